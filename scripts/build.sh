@@ -1,0 +1,19 @@
+#!/bin/bash
+# Builds the native target (with sanitizers) and both Windows targets.
+# Usage: scripts/build.sh [native|win64|win32 ...]   (default: all three)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+jobs="$(nproc)"
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(native win64 win32)
+
+for t in "${targets[@]}"; do
+  case "$t" in
+    native) args=(-DVEL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug) ;;
+    win64) args=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release) ;;
+    win32) args=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-i686.cmake" -DCMAKE_BUILD_TYPE=Release) ;;
+    *) echo "unknown target $t" >&2; exit 2 ;;
+  esac
+  cmake -S "$root" -B "$root/build/$t" -DVEL_WERROR=ON "${args[@]}" >/dev/null
+  cmake --build "$root/build/$t" -j"$jobs"
+done

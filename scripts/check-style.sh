@@ -1,0 +1,27 @@
+#!/bin/bash
+# House rules that a compiler does not check:
+#  - the code follows .clang-format;
+#  - only win/ folders, src/ui/ and src/platform/win/ include <windows.h>.
+set -uo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+status=0
+
+mapfile -t sources < <(git ls-files --cached --others --exclude-standard -- '*.h' '*.cpp' | grep -v '^build/')
+if ! clang-format --dry-run -Werror "${sources[@]}" 2>/tmp/velmo-format.$$; then
+  echo "format: these files differ from .clang-format (run clang-format -i on them):"
+  grep -o '^[^:]*:' /tmp/velmo-format.$$ | sort -u | sed 's/:$//; s/^/  /'
+  status=1
+fi
+rm -f /tmp/velmo-format.$$
+
+for f in "${sources[@]}"; do
+  case "$f" in
+    */win/*|src/ui/*|tools/*) continue ;;
+  esac
+  if grep -Eq '^\s*#\s*include\s*[<"](windows|winuser|winbase|objbase|shlobj|commctrl)\.h[>"]' "$f"; then
+    echo "includes: $f includes a Windows header outside a win/ folder"
+    status=1
+  fi
+done
+exit $status

@@ -1,0 +1,76 @@
+#!/bin/bash
+# Installs what is missing, builds the native and both Windows targets, checks
+# the house rules, runs every unit test natively (sanitizers on) and under
+# Wine (ja_JP locale), and ends with the line "N passed, M failed".
+set -uo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+logs="$root/build/test-logs"
+
+passed=0
+failed=0
+skipped=0
+failures=()
+
+fail() { failed=$((failed + 1)); failures+=("$1"); }
+
+# Adds the counts of one GoogleTest run; a run that ends without its summary
+# (a crash, a hang cut short) counts as one failure.
+count_gtest() {
+  local name="$1" log="$2" rc="$3"
+  local p f s
+  p=$(grep -aoE '^\[  PASSED  \] [0-9]+ test' "$log" | grep -oE '[0-9]+' | tail -1)
+  f=$(grep -aoE '^\[  FAILED  \] [0-9]+ test' "$log" | grep -oE '[0-9]+' | tail -1)
+  s=$(grep -aoE '^\[  SKIPPED \] [0-9]+ test' "$log" | grep -oE '[0-9]+' | tail -1)
+  passed=$((passed + ${p:-0}))
+  skipped=$((skipped + ${s:-0}))
+  if [ -n "$f" ]; then
+    failed=$((failed + f))
+    failures+=("$name: $(grep -aE '^\[  FAILED  \] [A-Za-z]' "$log" | sed 's/^\[  FAILED  \] //' | sort -u | tr '\n' ' ')")
+  elif [ -z "$p" ] || [ "$rc" -ne 0 ]; then
+    fail "$name: ended without a test summary (exit $rc), see $log"
+  fi
+}
+
+mkdir -p "$logs"
+bash scripts/install-deps.sh || { echo "installing the dependencies failed"; echo "0 passed, 1 failed"; exit 1; }
+
+for target in native win64 win32; do
+  if bash scripts/build.sh "$target" >"$logs/build-$target.log" 2>&1; then
+    passed=$((passed + 1))
+  else
+    fail "build $target (see $logs/build-$target.log)"
+    tail -30 "$logs/build-$target.log"
+  fi
+done
+
+if bash scripts/check-style.sh >"$logs/style.log" 2>&1; then
+  passed=$((passed + 1))
+else
+  fail "house rules (see $logs/style.log)"
+  cat "$logs/style.log"
+fi
+
+if [ -x build/native/tests/unit/unit_tests ]; then
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    build/native/tests/unit/unit_tests --gtest_brief=1 >"$logs/unit-native.log" 2>&1
+  count_gtest "native unit tests" "$logs/unit-native.log" $?
+fi
+
+source scripts/wine-env.sh
+wine_start
+for target in win64 win32; do
+  exe="build/$target/tests/unit/unit_tests.exe"
+  [ -f "$exe" ] || continue
+  timeout 600 wine "$exe" --gtest_brief=1 </dev/null >"$logs/unit-$target.log" 2>&1
+  count_gtest "$target unit tests under Wine" "$logs/unit-$target.log" $?
+done
+wine_stop
+
+for f in "${failures[@]}"; do echo "FAILED: $f"; done
+if [ "$skipped" -gt 0 ]; then
+  echo "$passed passed, $failed failed, $skipped skipped"
+else
+  echo "$passed passed, $failed failed"
+fi
+[ "$failed" -eq 0 ]

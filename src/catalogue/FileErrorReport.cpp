@@ -1,0 +1,27 @@
+#include "catalogue/FileErrorReport.h"
+
+#include "platform/FileCause.h"
+#include "platform/UserMessages.h"
+
+std::string FileErrorText(const std::string& path, int cause) {
+  const char* reason = "ﾌｧｲﾙｴﾗｰが発生しました。";
+  switch (cause) {
+    case platform::kFileNotFound: reason = "ﾌｧｲﾙが見つかりません。"; break;
+    case platform::kFileBadPath: reason = "ﾊﾟｽが正しくありません。"; break;
+    case platform::kFileTooManyOpen: reason = "開いているﾌｧｲﾙが多すぎます。"; break;
+    case platform::kFileAccessDenied: reason = "ｱｸｾｽが拒否されました。"; break;
+    case platform::kFileInvalid: reason = "ﾌｧｲﾙが正しくありません。"; break;
+    case platform::kFileBadSeek: reason = "ﾌｧｲﾙ位置の設定に失敗しました。"; break;
+    case platform::kFileHardwareError: reason = "ﾊｰﾄﾞｳｪｱｴﾗｰが発生しました。"; break;
+    case platform::kFileSharingViolation: reason = "ﾌｧｲﾙは他のﾌﾟﾛｸﾞﾗﾑが使用中です。"; break;
+    case platform::kFileLockViolation: reason = "ﾌｧｲﾙはﾛｯｸされています。"; break;
+    case platform::kFileDiskFull: reason = "ﾃﾞｨｽｸがいっぱいです。"; break;
+    case platform::kFileEndOfFile: reason = "ﾌｧｲﾙの終わりを越えて読み込もうとしました。"; break;
+    default: break;
+  }
+  return path + "\n" + reason + " (" + std::to_string(cause) + ")";
+}
+
+void ReportFileError(const std::string& path, int cause) {
+  platform::ShowMessage(platform::MessageKind::kError, FileErrorText(path, cause));
+}

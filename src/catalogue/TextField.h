@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+// Copies text into a fixed field of size bytes with its terminating zero,
+// cutting a longer text after its last whole code page 932 character.
+void CopyText(char* field, std::size_t size, std::string_view text);
+
+// Length of the longest prefix of text, at most limit bytes, that ends on a
+// character boundary.
+std::size_t WholeCharacterLength(std::string_view text, std::size_t limit);
+
+// The text of a fixed field: up to its first zero, never past its end.
+std::string_view FieldText(const char* field, std::size_t size);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "catalogue/Result.h"
+
+// 0x800107xx: media list files and the CSV export.
+constexpr Result kListFileError = ResultCode(0x80010700);
+constexpr Result kJobWalkFailed = ResultCode(0x8001070A);
+constexpr Result kListBadMagic = ResultCode(0x8001070E);       // no "TDLE"
+constexpr Result kListBadHeaderSize = ResultCode(0x8001070F);  // header size is not 1160
+constexpr Result kListBadVersion = ResultCode(0x80010710);
+constexpr Result kListItemBadVersion = ResultCode(0x80010712);
+constexpr Result kListItemBadMagic = ResultCode(0x80010713);
+constexpr Result kListItemRefusedFlag = ResultCode(0x80010714);
+constexpr Result kListItemOther = ResultCode(0x800107FF);

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/FileCause.h"
+
+namespace platform {
+
+// A file opened by its Windows path (code page 932). Every operation answers
+// a FileCause: 0 on success. The object closes its file when destroyed.
+class File {
+ public:
+  enum Mode {
+    kRead,       // existing file, read only, others may read too
+    kReadWrite,  // existing file, read and write
+    kCreate,     // create or truncate, read and write
+  };
+  enum Origin { kBegin, kCurrent, kEnd };
+
+  File() = default;
+  ~File();
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  int Open(const char* path, Mode mode);
+  bool IsOpen() const { return handle_ != kNoHandle; }
+
+  // Reads up to size bytes; *done gets the count (short only at the end).
+  int Read(void* buffer, std::size_t size, std::size_t* done);
+  // Reads exactly size bytes; a short read is kFileEndOfFile.
+  int ReadExact(void* buffer, std::size_t size);
+  int Write(const void* buffer, std::size_t size);
+  int Seek(std::int64_t offset, Origin origin, std::uint64_t* position = nullptr);
+  int GetLength(std::uint64_t* length);
+  // Last-write time as a file time (100 ns units since 1601-01-01 UTC).
+  int GetLastWriteTime(std::uint64_t* fileTime);
+  // Pushes written data to the disk before the file is relied upon.
+  int Flush();
+  int Close();
+
+ private:
+  static constexpr std::intptr_t kNoHandle = -1;
+  std::intptr_t handle_ = kNoHandle;
+};
+
+// Opens the file for no access at all (existing files only) and reads its
+// last-write time; the query of the presence check and the recheck.
+int QueryLastWriteTime(const char* path, std::uint64_t* fileTime);
+
+// Replaces target by source (both in one folder) in one step, so that the
+// target is always either the old or the new complete file.
+int ReplaceFileWith(const char* source, const char* target);
+int RemoveFile(const char* path);
+int CreateFolder(const char* path);
+bool FolderExists(const char* path);
+bool FileExists(const char* path);
+
+}  // namespace platform

@@ -1,0 +1,25 @@
+#pragma once
+
+namespace platform {
+
+// Cause numbers of the file layer. A failed file operation answers one of
+// these; callers keep it for their messages ("OS Error code > %d").
+enum FileCause : int {
+  kFileOk = 0,
+  kFileGeneric = 1,
+  kFileNotFound = 2,
+  kFileBadPath = 3,
+  kFileTooManyOpen = 4,
+  kFileAccessDenied = 5,
+  kFileInvalid = 6,
+  kFileRemoveCurrentFolder = 7,
+  kFileFolderFull = 8,
+  kFileBadSeek = 9,
+  kFileHardwareError = 10,
+  kFileSharingViolation = 11,
+  kFileLockViolation = 12,
+  kFileDiskFull = 13,
+  kFileEndOfFile = 14,
+};
+
+}  // namespace platform

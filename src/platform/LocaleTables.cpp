@@ -1,0 +1,131 @@
+#include "platform/LocaleTables.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "platform/CodePage.h"
+#include "platform/LocaleMap.h"
+
+namespace platform {
+namespace {
+
+struct Range {
+  char16_t first, last;
+};
+
+// Characters of the code page 932 repertoire that the symbol removal drops:
+// ASCII blanks and control spacing, punctuation and symbols. The ideographic
+// space, letters, digits, circled and Roman numerals stay.
+constexpr Range kSymbols[] = {
+    {0x0009, 0x000D}, {0x0020, 0x002F}, {0x003A, 0x0040}, {0x005B, 0x0060}, {0x007B, 0x007E}, {0x00A7, 0x00A8},
+    {0x00B0, 0x00B1}, {0x00B4, 0x00B4}, {0x00B6, 0x00B6}, {0x00D7, 0x00D7}, {0x00F7, 0x00F7}, {0x2010, 0x2010},
+    {0x2015, 0x2015}, {0x2018, 0x2019}, {0x201C, 0x201D}, {0x2020, 0x2021}, {0x2025, 0x2026}, {0x2030, 0x2030},
+    {0x2032, 0x2033}, {0x203B, 0x203B}, {0x2103, 0x2103}, {0x2116, 0x2116}, {0x2121, 0x2121}, {0x2190, 0x2193},
+    {0x21D2, 0x21D2}, {0x21D4, 0x21D4}, {0x2200, 0x2200}, {0x2202, 0x2203}, {0x2207, 0x2208}, {0x220B, 0x220B},
+    {0x2211, 0x2211}, {0x221A, 0x221A}, {0x221D, 0x2220}, {0x2225, 0x2225}, {0x2227, 0x222C}, {0x222E, 0x222E},
+    {0x2234, 0x2235}, {0x223D, 0x223D}, {0x2252, 0x2252}, {0x2260, 0x2261}, {0x2266, 0x2267}, {0x226A, 0x226B},
+    {0x2282, 0x2283}, {0x2286, 0x2287}, {0x22A5, 0x22A5}, {0x22BF, 0x22BF}, {0x2312, 0x2312}, {0x2500, 0x257F},
+    {0x25A0, 0x25A1}, {0x25B2, 0x25B3}, {0x25BC, 0x25BD}, {0x25C6, 0x25C7}, {0x25CB, 0x25CB}, {0x25CE, 0x25CF},
+    {0x25EF, 0x25EF}, {0x2605, 0x2606}, {0x2640, 0x2640}, {0x2642, 0x2642}, {0x266A, 0x266A}, {0x266D, 0x266D},
+    {0x266F, 0x266F}, {0x3001, 0x3003}, {0x3008, 0x3015}, {0x301D, 0x301D}, {0x301F, 0x301F}, {0x309B, 0x309C},
+    {0x30FB, 0x30FB}, {0x3231, 0x3232}, {0x3239, 0x3239}, {0x32A4, 0x32A8}, {0x3303, 0x3303}, {0x330D, 0x330D},
+    {0x3314, 0x3314}, {0x3318, 0x3318}, {0x3322, 0x3323}, {0x3326, 0x3327}, {0x332B, 0x332B}, {0x3336, 0x3336},
+    {0x333B, 0x333B}, {0x3349, 0x334A}, {0x334D, 0x334D}, {0x3351, 0x3351}, {0x3357, 0x3357}, {0x337B, 0x337E},
+    {0x338E, 0x338F}, {0x339C, 0x339E}, {0x33A1, 0x33A1}, {0x33C4, 0x33C4}, {0x33CD, 0x33CD}, {0xFF01, 0xFF0F},
+    {0xFF1A, 0xFF20}, {0xFF3B, 0xFF40}, {0xFF5B, 0xFF5E}, {0xFF61, 0xFF65}, {0xFFE0, 0xFFE5},
+};
+
+bool IsSymbol(char16_t c) {
+  auto it = std::upper_bound(std::begin(kSymbols), std::end(kSymbols), c,
+                             [](char16_t v, const Range& r) { return v < r.first; });
+  return it != std::begin(kSymbols) && c <= std::prev(it)->last;
+}
+
+char16_t ToUpper(char16_t c) {
+  if ((c >= u'a' && c <= u'z') || (c >= 0xFF41 && c <= 0xFF5A) || (c >= 0x0430 && c <= 0x044F) ||
+      (c >= 0x03B1 && c <= 0x03C9 && c != 0x03C2))
+    return static_cast<char16_t>(c - 0x20);
+  if (c == 0x0451) return 0x0401;                                          // ё
+  if (c >= 0x2170 && c <= 0x217F) return static_cast<char16_t>(c - 0x10);  // small Roman numerals
+  return c;
+}
+
+// Full-width katakana for the half-width forms U+FF61 to U+FF9F.
+constexpr char16_t kKatakana[0x3F] = {
+    0x3002, 0x300C, 0x300D, 0x3001, 0x30FB, 0x30F2, 0x30A1, 0x30A3, 0x30A5, 0x30A7, 0x30A9, 0x30E3, 0x30E5,
+    0x30E7, 0x30C3, 0x30FC, 0x30A2, 0x30A4, 0x30A6, 0x30A8, 0x30AA, 0x30AB, 0x30AD, 0x30AF, 0x30B1, 0x30B3,
+    0x30B5, 0x30B7, 0x30B9, 0x30BB, 0x30BD, 0x30BF, 0x30C1, 0x30C4, 0x30C6, 0x30C8, 0x30CA, 0x30CB, 0x30CC,
+    0x30CD, 0x30CE, 0x30CF, 0x30D2, 0x30D5, 0x30D8, 0x30DB, 0x30DE, 0x30DF, 0x30E0, 0x30E1, 0x30E2, 0x30E4,
+    0x30E6, 0x30E8, 0x30E9, 0x30EA, 0x30EB, 0x30EC, 0x30ED, 0x30EF, 0x30F3, 0x3099, 0x309A,
+};
+
+// The letter that a following half-width voiced (U+FF9E) or semi-voiced
+// (U+FF9F) mark makes of a half-width katakana, or 0 when they do not join.
+char16_t Voiced(char16_t letter, char16_t mark) {
+  const bool semi = mark == 0xFF9F;
+  if (letter >= 0xFF8A && letter <= 0xFF8E)  // ha hi fu he ho: ba / pa
+    return static_cast<char16_t>(kKatakana[letter - 0xFF61] + (semi ? 2 : 1));
+  if (semi) return 0;
+  if (letter >= 0xFF76 && letter <= 0xFF84)  // ka to to: ga to do
+    return static_cast<char16_t>(kKatakana[letter - 0xFF61] + 1);
+  switch (letter) {
+    case 0xFF73: return 0x30F4;  // vu
+    case 0xFF9C: return 0x30F7;  // va
+    case 0xFF66: return 0x30FA;  // vo
+    default: return 0;
+  }
+}
+
+char16_t ToFullWidth(char16_t c) {
+  if (c == u' ') return 0x3000;
+  // The backslash keeps its place: in this locale it is the yen sign.
+  if (c > u' ' && c <= u'~' && c != u'\\') return static_cast<char16_t>(c + 0xFEE0);
+  if (c >= 0xFF61 && c <= 0xFF9F) return kKatakana[c - 0xFF61];
+  if (c == 0x309B) return 0x3099;
+  if (c == 0x309C) return 0x309A;
+  return c;
+}
+
+}  // namespace
+
+std::u16string MapUtf16Portable(unsigned flags, std::u16string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char16_t c = text[i];
+    if ((flags & kMapIgnoreSymbols) && IsSymbol(c)) continue;
+    if (flags & kMapFullWidth) {
+      if (c >= 0xFF61 && c <= 0xFF9D && i + 1 < text.size()) {
+        if (char16_t joined = Voiced(c, text[i + 1])) {
+          out.push_back(joined);
+          ++i;
+          continue;
+        }
+      }
+      c = ToFullWidth(c);
+    }
+    if (flags & kMapUpperCase) c = ToUpper(c);
+    out.push_back(c);
+  }
+  return out;
+}
+
+void UseSpacingSoundMarks(std::u16string* text) {
+  for (char16_t& c : *text) {
+    if (c == 0x3099) c = 0x309B;
+    if (c == 0x309A) c = 0x309C;
+  }
+}
+
+bool MapTextPortable(unsigned flags, std::string_view src, char* dst, std::size_t size, std::size_t* length) {
+  std::u16string wide = MapUtf16Portable(flags, Cp932ToUtf16(src));
+  UseSpacingSoundMarks(&wide);
+  std::string narrow;
+  if (!Utf16ToCp932(wide, &narrow) || narrow.size() + 1 > size) return false;
+  std::copy(narrow.begin(), narrow.end(), dst);
+  dst[narrow.size()] = '\0';
+  *length = narrow.size();
+  return true;
+}
+
+}  // namespace platform

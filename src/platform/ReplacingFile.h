@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+#include "platform/File.h"
+
+namespace platform {
+
+// Writes a file beside the target and puts it in the target's place only
+// when everything was written: a full disk, a crash or an error part way
+// leaves the previous target whole. Without Commit the temporary file is
+// removed again.
+class ReplacingFile {
+ public:
+  explicit ReplacingFile(std::string target);
+  ~ReplacingFile();
+  ReplacingFile(const ReplacingFile&) = delete;
+  ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+  int Open();
+  int Write(const void* buffer, std::size_t size);
+  // Flushes, closes and replaces the target; on failure the target is kept.
+  int Commit();
+  // Drops what was written; the target stays as it was.
+  void Abandon();
+
+  File& file() { return file_; }
+  const std::string& temporaryPath() const { return temporary_; }
+
+ private:
+  std::string target_;
+  std::string temporary_;
+  File file_;
+  bool open_ = false;
+};
+
+}  // namespace platform

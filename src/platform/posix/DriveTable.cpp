@@ -1,0 +1,343 @@
+#include "platform/posix/DriveTable.h"
+
+#include <unistd.h>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "platform/CodePage.h"
+#include "platform/FileCause.h"
+
+namespace platform::posix {
+namespace {
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// Splits a code page 932 path at its separators, stepping over double-byte
+// characters whose second byte is a backslash.
+std::vector<std::string> Components(const char* path, std::size_t start) {
+  std::vector<std::string> parts;
+  std::string current;
+  for (std::size_t i = start; path[i] != '\0'; ++i) {
+    const unsigned char c = static_cast<unsigned char>(path[i]);
+    if (IsLeadByte(c) && path[i + 1] != '\0') {
+      current.push_back(path[i]);
+      current.push_back(path[++i]);
+    } else if (c == '\\' || c == '/') {
+      if (!current.empty()) parts.push_back(current);
+      current.clear();
+    } else {
+      current.push_back(path[i]);
+    }
+  }
+  if (!current.empty()) parts.push_back(current);
+  return parts;
+}
+
+// Resolves "." and ".." the way Windows does below a root: never above it.
+std::vector<std::string> Normalised(const std::vector<std::string>& parts) {
+  std::vector<std::string> out;
+  for (const std::string& part : parts) {
+    if (part == ".") continue;
+    if (part == "..") {
+      if (!out.empty()) out.pop_back();
+      continue;
+    }
+    out.push_back(part);
+  }
+  return out;
+}
+
+std::string JoinHost(const std::string& root, const std::vector<std::string>& parts) {
+  std::string host = root;
+  for (const std::string& part : parts) {
+    if (host.empty() || host.back() != '/') host.push_back('/');
+    host += Cp932ToUtf8(part);
+  }
+  return host.empty() ? "/" : host;
+}
+
+bool ParseType(const std::string& word, std::uint32_t* type) {
+  static const std::map<std::string, std::uint32_t> kTypes = {
+      {"unknown", kDriveUnknown}, {"removable", kDriveRemovable}, {"fixed", kDriveFixed},     {"network", kDriveRemote},
+      {"remote", kDriveRemote},   {"cdrom", kDriveCdRom},         {"ramdisk", kDriveRamDisk},
+  };
+  auto it = kTypes.find(word);
+  if (it == kTypes.end()) return false;
+  *type = it->second;
+  return true;
+}
+
+// Words of a table line; double quotes keep blanks inside a word.
+std::vector<std::string> Words(const std::string& line) {
+  std::vector<std::string> words;
+  std::string word;
+  bool quoted = false, any = false;
+  for (char c : line) {
+    if (c == '"') {
+      quoted = !quoted;
+      any = true;
+    } else if (!quoted && (c == ' ' || c == '\t')) {
+      if (any) words.push_back(word);
+      word.clear();
+      any = false;
+    } else {
+      word.push_back(c);
+      any = true;
+    }
+  }
+  if (any) words.push_back(word);
+  return words;
+}
+
+bool ParseNumber(const std::string& text, int base, std::uint64_t* value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  *value = std::strtoull(text.c_str(), &end, base);
+  return errno == 0 && *end == '\0';
+}
+
+bool ParseVolumeWords(const std::vector<std::string>& words, std::size_t from, Volume* volume, std::string* error) {
+  for (std::size_t i = from; i < words.size(); ++i) {
+    const std::string& w = words[i];
+    const std::size_t eq = w.find('=');
+    const std::string key = w.substr(0, eq), value = eq == std::string::npos ? "" : w.substr(eq + 1);
+    std::uint64_t n = 0;
+    if (eq == std::string::npos) {
+      *error = "expected key=value: " + w;
+      return false;
+    } else if (key == "label") {
+      volume->label = Utf8ToCp932(value);
+    } else if (key == "fs") {
+      volume->fileSystem = value;
+    } else if (key == "serial" && ParseNumber(value, 16, &n) && n <= 0xFFFFFFFFu) {
+      volume->serial = static_cast<std::uint32_t>(n);
+    } else if (key == "total" && ParseNumber(value, 10, &n)) {
+      volume->total = n;
+    } else if (key == "free" && ParseNumber(value, 10, &n)) {
+      volume->free = n;
+    } else if (key == "avail" && ParseNumber(value, 10, &n)) {
+      volume->freeToCaller = n;
+    } else {
+      *error = "bad value: " + w;
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+DriveTable& DriveTable::Instance() {
+  static DriveTable table;
+  return table;
+}
+
+DriveTable::DriveTable() { Reset(); }
+
+void DriveTable::Reset() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  drives_.clear();
+  shares_.clear();
+  network_ = true;
+  Volume root;
+  root.hostFolder = "/";
+  root.serial = 0x43000000;  // what Wine reports for C:
+  drives_['C'] = root;
+}
+
+void DriveTable::Clear() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  drives_.clear();
+  shares_.clear();
+}
+
+void DriveTable::SetDrive(char letter, const Volume& volume) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  drives_[static_cast<char>(std::toupper(static_cast<unsigned char>(letter)))] = volume;
+}
+
+void DriveTable::RemoveDrive(char letter) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  drives_.erase(static_cast<char>(std::toupper(static_cast<unsigned char>(letter))));
+}
+
+void DriveTable::SetShare(const std::string& server, const std::string& share, const Volume& volume) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  Volume v = volume;
+  v.type = kDriveRemote;
+  shares_[Upper(server)][Upper(share)] = v;
+}
+
+void DriveTable::RemoveShare(const std::string& server, const std::string& share) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = shares_.find(Upper(server));
+  if (it == shares_.end()) return;
+  it->second.erase(Upper(share));
+  if (it->second.empty()) shares_.erase(it);
+}
+
+void DriveTable::SetNetworkAvailable(bool available) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  network_ = available;
+}
+
+bool DriveTable::NetworkAvailable() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return network_;
+}
+
+std::map<std::string, std::map<std::string, Volume>> DriveTable::Shares() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return network_ ? shares_ : std::map<std::string, std::map<std::string, Volume>>{};
+}
+
+bool DriveTable::LoadFile(const std::string& hostPath, std::string* error) {
+  std::ifstream in(hostPath);
+  if (!in) {
+    *error = "cannot read " + hostPath;
+    return false;
+  }
+  std::map<char, Volume> drives;
+  std::map<std::string, std::map<std::string, Volume>> shares;
+  bool network = true;
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    const std::vector<std::string> words = Words(line);
+    if (words.empty() || words[0][0] == '#') continue;
+    const std::string where = hostPath + ":" + std::to_string(number) + ": ";
+    Volume volume;
+    if (words[0] == "drive" && words.size() >= 4 && words[1].size() == 2 && words[1][1] == ':' &&
+        std::isalpha(static_cast<unsigned char>(words[1][0])) && ParseType(words[2], &volume.type)) {
+      volume.hostFolder = words[3];
+      if (!ParseVolumeWords(words, 4, &volume, error)) {
+        *error = where + *error;
+        return false;
+      }
+      drives[static_cast<char>(std::toupper(static_cast<unsigned char>(words[1][0])))] = volume;
+    } else if (words[0] == "share" && words.size() >= 3 && words[1].rfind("\\\\", 0) == 0) {
+      const std::vector<std::string> parts = Components(words[1].c_str(), 2);
+      if (parts.size() != 2) {
+        *error = where + "a share is \\\\server\\share";
+        return false;
+      }
+      volume.type = kDriveRemote;
+      volume.hostFolder = words[2];
+      if (!ParseVolumeWords(words, 3, &volume, error)) {
+        *error = where + *error;
+        return false;
+      }
+      shares[Upper(parts[0])][Upper(parts[1])] = volume;
+    } else if (words[0] == "network" && words.size() == 2 && (words[1] == "on" || words[1] == "off")) {
+      network = words[1] == "on";
+    } else {
+      *error = where + "not understood: " + line;
+      return false;
+    }
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  drives_ = drives;
+  shares_ = shares;
+  network_ = network;
+  return true;
+}
+
+std::uint32_t DriveTable::DriveMask() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::uint32_t mask = 0;
+  for (const auto& entry : drives_)
+    if (entry.first >= 'A' && entry.first <= 'Z') mask |= 1u << (entry.first - 'A');
+  return mask;
+}
+
+bool DriveTable::VolumeOf(const char* path, Volume* out) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (path[0] == '\\' && path[1] == '\\') {
+    const std::vector<std::string> parts = Components(path, 2);
+    if (!network_ || parts.size() < 2) return false;
+    auto server = shares_.find(Upper(parts[0]));
+    if (server == shares_.end()) return false;
+    auto share = server->second.find(Upper(parts[1]));
+    if (share == server->second.end()) return false;
+    *out = share->second;
+    return true;
+  }
+  if (path[0] != '\0' && path[1] == ':') {
+    auto drive = drives_.find(static_cast<char>(std::toupper(static_cast<unsigned char>(path[0]))));
+    if (drive == drives_.end()) return false;
+    *out = drive->second;
+    return true;
+  }
+  return false;
+}
+
+int DriveTable::ToHostPath(const char* path, std::string* hostPath) const {
+  if (path == nullptr || path[0] == '\0') return kFileBadPath;
+  const bool unc = path[0] == '\\' && path[1] == '\\';
+  const bool drive = !unc && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
+  if (!unc && !drive) {
+    if (path[0] == '\\' || path[0] == '/') {
+      // The root of the current folder's drive.
+      char cwd[4096];
+      std::string current;
+      if (!getcwd(cwd, sizeof cwd) || !ToWindowsPath(cwd, &current) || current.size() < 2) return kFileBadPath;
+      return ToHostPath((current.substr(0, unc ? 0 : 2) + path).c_str(), hostPath);
+    }
+    std::string host;
+    for (const std::string& part : Components(path, 0)) {
+      if (!host.empty()) host.push_back('/');
+      host += Cp932ToUtf8(part);
+    }
+    *hostPath = host.empty() ? "." : host;
+    return kFileOk;
+  }
+  Volume volume;
+  if (!VolumeOf(path, &volume)) return kFileBadPath;
+  std::vector<std::string> parts = Components(path, 2);
+  if (unc) parts.erase(parts.begin(), parts.begin() + 2);
+  *hostPath = JoinHost(volume.hostFolder, Normalised(parts));
+  return kFileOk;
+}
+
+bool DriveTable::ToWindowsPath(const std::string& hostPath, std::string* windowsPath) const {
+  if (hostPath.empty() || hostPath[0] != '/') return false;
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::string bestRoot;
+  std::size_t bestLength = 0;
+  bool found = false;
+  auto consider = [&](const std::string& root, const std::string& folder) {
+    std::string f = folder;
+    while (f.size() > 1 && f.back() == '/') f.pop_back();
+    const bool matches = f == "/" || hostPath == f || hostPath.compare(0, f.size() + 1, f + "/") == 0;
+    if (matches && (!found || f.size() > bestLength)) {
+      found = true;
+      bestLength = f == "/" ? 0 : f.size();
+      bestRoot = root;
+    }
+  };
+  for (const auto& d : drives_) consider(std::string(1, d.first) + ":", d.second.hostFolder);
+  for (const auto& server : shares_)
+    for (const auto& share : server.second)
+      consider("\\\\" + server.first + "\\" + share.first, share.second.hostFolder);
+  if (!found) return false;
+  std::string out = bestRoot;
+  std::string rest = hostPath.substr(bestLength);
+  std::stringstream stream(rest);
+  std::string part;
+  while (std::getline(stream, part, '/')) {
+    if (part.empty() || part == ".") continue;
+    out += "\\" + Utf8ToCp932(part);
+  }
+  if (out == bestRoot) out += "\\";
+  *windowsPath = out;
+  return true;
+}
+
+}  // namespace platform::posix

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "platform/Drives.h"
+
+namespace platform::posix {
+
+// What a drive letter or a network share stands for on this machine: the
+// host folder that holds its files and the volume facts the system would
+// report for it. Sizes of 0 are taken from the host file system.
+struct Volume {
+  std::string hostFolder;
+  std::uint32_t type = kDriveFixed;
+  std::string label;  // code page 932
+  std::uint32_t serial = 0;
+  std::uint64_t total = 0;
+  std::uint64_t free = 0;
+  std::uint64_t freeToCaller = 0;
+  std::string fileSystem = "NTFS";
+  std::uint32_t maxComponentLength = 255;
+  std::uint32_t fileSystemFlags = 0x0002000F;
+};
+
+// The posix stand-in for the drives and shares of Windows: drive letter ->
+// volume, server\share -> volume. Tests build their own table in a temporary
+// folder; by default C: is the host's root folder.
+class DriveTable {
+ public:
+  static DriveTable& Instance();
+
+  // Back to the default table (C: is "/").
+  void Reset();
+  void Clear();
+  void SetDrive(char letter, const Volume& volume);
+  void RemoveDrive(char letter);
+  void SetShare(const std::string& server, const std::string& share, const Volume& volume);
+  void RemoveShare(const std::string& server, const std::string& share);
+  void SetNetworkAvailable(bool available);
+  bool NetworkAvailable() const;
+
+  // Reads a table file; see docs/ARCHITECTURE.md for its lines. False with a
+  // message when a line cannot be understood (the table is then unchanged).
+  bool LoadFile(const std::string& hostPath, std::string* error);
+
+  std::uint32_t DriveMask() const;
+  // The volume whose root the Windows path names ("X:\..." or
+  // "\\server\share\..."); false when it is none of the table's.
+  bool VolumeOf(const char* windowsPath, Volume* out) const;
+  // Host path of a Windows path (code page 932). Relative paths stay
+  // relative to the host's current folder. Answers a file cause.
+  int ToHostPath(const char* windowsPath, std::string* hostPath) const;
+  // Windows path of an absolute host path; false when no drive holds it.
+  bool ToWindowsPath(const std::string& hostPath, std::string* windowsPath) const;
+
+  // Every server with its shares, for the network enumeration.
+  std::map<std::string, std::map<std::string, Volume>> Shares() const;
+
+ private:
+  DriveTable();
+  mutable std::mutex mutex_;
+  std::map<char, Volume> drives_;
+  // Keys in upper case: Windows compares server and share names so.
+  std::map<std::string, std::map<std::string, Volume>> shares_;
+  bool network_ = true;
+};
+
+}  // namespace platform::posix

@@ -1,0 +1,204 @@
+#include "platform/File.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include "platform/Clock.h"
+#include "platform/posix/DriveTable.h"
+
+namespace platform {
+namespace {
+
+int CauseOfErrno(int error) {
+  switch (error) {
+    case 0: return kFileOk;
+    case ENOENT: return kFileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+    case EINVAL: return kFileBadPath;
+    case EMFILE:
+    case ENFILE: return kFileTooManyOpen;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case EEXIST: return kFileAccessDenied;
+    case EBADF: return kFileInvalid;
+    case ESPIPE: return kFileBadSeek;
+    case EIO: return kFileHardwareError;
+    case EBUSY:
+    case ETXTBSY: return kFileSharingViolation;
+    case EAGAIN: return kFileLockViolation;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return kFileDiskFull;
+    default: return kFileGeneric;
+  }
+}
+
+// Windows tells a missing file (2) from a missing folder on the way (3).
+int CauseOfOpen(int error, const std::string& host) {
+  if (error != ENOENT) return CauseOfErrno(error);
+  const std::size_t slash = host.find_last_of('/');
+  if (slash == std::string::npos || slash == 0) return kFileNotFound;
+  struct stat st;
+  const std::string parent = host.substr(0, slash);
+  return stat(parent.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? kFileNotFound : kFileBadPath;
+}
+
+int HostPath(const char* path, std::string* host) { return posix::DriveTable::Instance().ToHostPath(path, host); }
+
+std::uint64_t FileTimeOf(const struct stat& st) {
+  const std::int64_t seconds = st.st_mtim.tv_sec;
+  const std::int64_t ticks = seconds * 10000000LL + st.st_mtim.tv_nsec / 100;
+  return static_cast<std::uint64_t>(ticks + static_cast<std::int64_t>(kFileTimeUnixEpoch));
+}
+
+}  // namespace
+
+File::~File() { Close(); }
+
+int File::Open(const char* path, Mode mode) {
+  Close();
+  std::string host;
+  if (const int cause = HostPath(path, &host)) return cause;
+  int flags = O_CLOEXEC;
+  switch (mode) {
+    case kRead: flags |= O_RDONLY; break;
+    case kReadWrite: flags |= O_RDWR; break;
+    case kCreate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+  }
+  const int fd = ::open(host.c_str(), flags, 0666);
+  if (fd < 0) return CauseOfOpen(errno, host);
+  struct stat st;
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return kFileAccessDenied;  // what Windows answers for a folder
+  }
+  handle_ = fd;
+  return kFileOk;
+}
+
+int File::Read(void* buffer, std::size_t size, std::size_t* done) {
+  *done = 0;
+  if (!IsOpen()) return kFileInvalid;
+  char* out = static_cast<char*>(buffer);
+  while (*done < size) {
+    const ssize_t n = ::read(static_cast<int>(handle_), out + *done, size - *done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return CauseOfErrno(errno);
+    }
+    if (n == 0) break;
+    *done += static_cast<std::size_t>(n);
+  }
+  return kFileOk;
+}
+
+int File::ReadExact(void* buffer, std::size_t size) {
+  std::size_t done = 0;
+  if (const int cause = Read(buffer, size, &done)) return cause;
+  return done == size ? kFileOk : kFileEndOfFile;
+}
+
+int File::Write(const void* buffer, std::size_t size) {
+  if (!IsOpen()) return kFileInvalid;
+  const char* in = static_cast<const char*>(buffer);
+  while (size > 0) {
+    const ssize_t n = ::write(static_cast<int>(handle_), in, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return CauseOfErrno(errno);
+    }
+    in += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return kFileOk;
+}
+
+int File::Seek(std::int64_t offset, Origin origin, std::uint64_t* position) {
+  if (!IsOpen()) return kFileInvalid;
+  const int whence = origin == kBegin ? SEEK_SET : origin == kCurrent ? SEEK_CUR : SEEK_END;
+  const off_t at = ::lseek(static_cast<int>(handle_), static_cast<off_t>(offset), whence);
+  if (at < 0) return errno == EINVAL ? kFileBadSeek : CauseOfErrno(errno);
+  if (position) *position = static_cast<std::uint64_t>(at);
+  return kFileOk;
+}
+
+int File::GetLength(std::uint64_t* length) {
+  struct stat st;
+  if (!IsOpen()) return kFileInvalid;
+  if (fstat(static_cast<int>(handle_), &st) != 0) return CauseOfErrno(errno);
+  *length = static_cast<std::uint64_t>(st.st_size);
+  return kFileOk;
+}
+
+int File::GetLastWriteTime(std::uint64_t* fileTime) {
+  struct stat st;
+  if (!IsOpen()) return kFileInvalid;
+  if (fstat(static_cast<int>(handle_), &st) != 0) return CauseOfErrno(errno);
+  *fileTime = FileTimeOf(st);
+  return kFileOk;
+}
+
+int File::Flush() {
+  if (!IsOpen()) return kFileInvalid;
+  return fsync(static_cast<int>(handle_)) == 0 ? kFileOk : CauseOfErrno(errno);
+}
+
+int File::Close() {
+  if (!IsOpen()) return kFileOk;
+  const int fd = static_cast<int>(handle_);
+  handle_ = kNoHandle;
+  return ::close(fd) == 0 ? kFileOk : CauseOfErrno(errno);
+}
+
+int QueryLastWriteTime(const char* path, std::uint64_t* fileTime) {
+  std::string host;
+  if (const int cause = HostPath(path, &host)) return cause;
+  struct stat st;
+  if (stat(host.c_str(), &st) != 0) return CauseOfOpen(errno, host);
+  // Opening a folder with normal attributes fails on Windows, and so here.
+  if (S_ISDIR(st.st_mode)) return kFileAccessDenied;
+  *fileTime = FileTimeOf(st);
+  return kFileOk;
+}
+
+int ReplaceFileWith(const char* source, const char* target) {
+  std::string from, to;
+  if (const int cause = HostPath(source, &from)) return cause;
+  if (const int cause = HostPath(target, &to)) return cause;
+  return ::rename(from.c_str(), to.c_str()) == 0 ? kFileOk : CauseOfOpen(errno, to);
+}
+
+int RemoveFile(const char* path) {
+  std::string host;
+  if (const int cause = HostPath(path, &host)) return cause;
+  return ::unlink(host.c_str()) == 0 ? kFileOk : CauseOfOpen(errno, host);
+}
+
+int CreateFolder(const char* path) {
+  std::string host;
+  if (const int cause = HostPath(path, &host)) return cause;
+  return ::mkdir(host.c_str(), 0777) == 0 ? kFileOk : CauseOfOpen(errno, host);
+}
+
+bool FolderExists(const char* path) {
+  std::string host;
+  struct stat st;
+  return HostPath(path, &host) == kFileOk && stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool FileExists(const char* path) {
+  std::string host;
+  struct stat st;
+  return HostPath(path, &host) == kFileOk && stat(host.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+}  // namespace platform

@@ -1,0 +1,34 @@
+#include "platform/UserMessages.h"
+
+#include <windows.h>
+
+#include "platform/win/WinText.h"
+
+namespace platform {
+namespace {
+
+class MessageBoxes : public IUserMessages {
+ public:
+  MessageAnswer Show(MessageKind kind, const std::string& text, const std::string& caption) override {
+    UINT type = MB_OK | MB_ICONEXCLAMATION;
+    switch (kind) {
+      case MessageKind::kError: type = MB_OK | MB_ICONEXCLAMATION; break;
+      case MessageKind::kInformation: type = MB_OK | MB_ICONINFORMATION; break;
+      case MessageKind::kQuestion: type = MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2; break;
+      case MessageKind::kWarning: type = MB_OK | MB_ICONWARNING; break;
+    }
+    const int answer =
+        MessageBoxW(GetActiveWindow(), win::Wide(text.c_str()).c_str(), win::Wide(caption.c_str()).c_str(), type);
+    if (kind != MessageKind::kQuestion) return MessageAnswer::kOk;
+    return answer == IDYES ? MessageAnswer::kYes : MessageAnswer::kNo;
+  }
+};
+
+}  // namespace
+
+IUserMessages& PlatformUserMessages() {
+  static MessageBoxes messages;
+  return messages;
+}
+
+}  // namespace platform
