@@ -62,6 +62,7 @@ constexpr char16_t kKatakana[0x3F] = {
 // The letter that a following half-width voiced (U+FF9E) or semi-voiced
 // (U+FF9F) mark makes of a half-width katakana, or 0 when they do not join.
 char16_t Voiced(char16_t letter, char16_t mark) {
+  if (mark != 0xFF9E && mark != 0xFF9F) return 0;
   const bool semi = mark == 0xFF9F;
   if (letter >= 0xFF8A && letter <= 0xFF8E)  // ha hi fu he ho: ba / pa
     return static_cast<char16_t>(kKatakana[letter - 0xFF61] + (semi ? 2 : 1));
