@@ -1,2 +1,44 @@
+// velmodex-cli: the program's catalogue files from the command line.
+
 #include <cstdio>
-int main() { return 0; }
+#include <string>
+
+#include "Commands.h"
+#include "Host.h"
+
+int main(int argc, char** argv) {
+  PrepareConsole();
+  const std::vector<std::string> args = HostArguments(argc, argv);
+  std::size_t i = 0;
+  while (i < args.size() && !args[i].empty() && args[i][0] == '-') {
+    if (args[i] == "--help" || args[i] == "-h") {
+      PrintUsage(stdout);
+      return kExitOk;
+    }
+    const int taken = HostOption(args, i);
+    if (taken < 0) return kExitUsage;
+    if (taken == 0) {
+      std::fprintf(stderr, "velmodex-cli: unknown option %s\n\n", args[i].c_str());
+      PrintUsage(stderr);
+      return kExitUsage;
+    }
+    i += static_cast<std::size_t>(taken);
+  }
+  if (i == args.size()) {
+    PrintUsage(stdout);
+    return kExitOk;
+  }
+  if (args[i] == "help") {
+    if (i + 1 < args.size())
+      return CommandUsage(args[i + 1].c_str(), FindCommand(args[i + 1]) ? "" : "no such command");
+    PrintUsage(stdout);
+    return kExitOk;
+  }
+  const Command* command = FindCommand(args[i]);
+  if (command == nullptr) {
+    std::fprintf(stderr, "velmodex-cli: unknown command %s\n\n", args[i].c_str());
+    PrintUsage(stderr);
+    return kExitUsage;
+  }
+  return command->run(CommandArgs(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end()));
+}

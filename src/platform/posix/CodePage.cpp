@@ -67,9 +67,17 @@ char16_t DecodeRefused(const unsigned char* p, std::size_t left, std::size_t* le
   return 0x30FB;
 }
 
+bool IsAscii(std::string_view text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
 }  // namespace
 
 std::u16string Cp932ToUtf16(std::string_view text) {
+  // Most tag texts and paths are plain ASCII, which needs no converter.
+  if (IsAscii(text)) return std::u16string(text.begin(), text.end());
   std::u16string out;
   out.reserve(text.size());
   Converter& decoder = Decoder();
@@ -93,6 +101,12 @@ std::u16string Cp932ToUtf16(std::string_view text) {
 
 bool Utf16ToCp932(std::u16string_view text, std::string* out) {
   out->clear();
+  bool ascii = true;
+  for (char16_t c : text) ascii = ascii && c < 0x80;
+  if (ascii) {
+    out->assign(text.begin(), text.end());
+    return true;
+  }
   Converter& encoder = Encoder();
   if (!encoder.ok()) return false;
   std::string bytes;

@@ -81,7 +81,9 @@ File::~File() { Close(); }
 
 int File::Open(const char* path, Mode mode) {
   Close();
-  DWORD access = GENERIC_READ, share = FILE_SHARE_READ, disposition = OPEN_EXISTING;
+  // Readers let others go on writing (a player, a tag editor); writers keep the
+  // file to themselves.
+  DWORD access = GENERIC_READ, share = FILE_SHARE_READ | FILE_SHARE_WRITE, disposition = OPEN_EXISTING;
   if (mode == kReadWrite) access |= GENERIC_WRITE, share = 0;
   if (mode == kCreate) access |= GENERIC_WRITE, share = 0, disposition = CREATE_ALWAYS;
   const HANDLE h =

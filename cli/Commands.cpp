@@ -1,0 +1,46 @@
+#include "Commands.h"
+
+#include <cstdio>
+
+#include "Host.h"
+
+namespace {
+
+// One line here (and a Run function) adds a subcommand.
+constexpr Command kCommands[] = {
+    {"settings", "[--defaults] [FILE]",
+     "show a settings file (default Velmodex.ini) as JSON; --defaults writes a default one", RunSettings},
+};
+
+}  // namespace
+
+const Command* FindCommand(const std::string& name) {
+  for (const Command& command : kCommands)
+    if (name == command.name) return &command;
+  return nullptr;
+}
+
+void PrintUsage(std::FILE* out) {
+  std::fprintf(out,
+               "usage: velmodex-cli [OPTIONS] COMMAND [ARGS]\n"
+               "       velmodex-cli COMMAND --help\n"
+               "\noptions:\n"
+               "  --help, -h      this text\n"
+               "%s"
+               "\ncommands:\n",
+               HostOptionsUsage());
+  for (const Command& command : kCommands)
+    std::fprintf(out, "  %s %s\n      %s\n", command.name, command.synopsis, command.summary);
+  std::fprintf(out,
+               "\nFile names are host paths. Exit status: 0 done, 1 the input was refused or a file failed,\n"
+               "2 the command line was not understood.\n");
+}
+
+int CommandUsage(const char* name, const std::string& problem) {
+  const Command* command = FindCommand(name);
+  std::FILE* out = problem.empty() ? stdout : stderr;
+  if (!problem.empty()) std::fprintf(out, "velmodex-cli %s: %s\n", name, problem.c_str());
+  if (command)
+    std::fprintf(out, "usage: velmodex-cli %s %s\n  %s\n", command->name, command->synopsis, command->summary);
+  return problem.empty() ? kExitOk : kExitUsage;
+}

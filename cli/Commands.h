@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// A subcommand gets the words after its name, in UTF-8, and answers the
+// process exit code.
+using CommandArgs = std::vector<std::string>;
+using CommandFunction = int (*)(const CommandArgs& args);
+
+struct Command {
+  const char* name;
+  const char* synopsis;  // the arguments, for the usage text
+  const char* summary;
+  CommandFunction run;
+};
+
+// Exit codes shared by every subcommand.
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;  // the program refused the input or a file failed
+constexpr int kExitUsage = 2;   // the command line was not understood
+
+// The usage of one command: with no problem on stdout, answering kExitOk
+// (its --help); else the problem and the usage on stderr, kExitUsage.
+int CommandUsage(const char* name, const std::string& problem);
+
+// The table of subcommands.
+const Command* FindCommand(const std::string& name);
+void PrintUsage(std::FILE* out);
+
+int RunSettings(const CommandArgs& args);

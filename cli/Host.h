@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// What differs between the host systems the tool runs on.
+
+// The command line in UTF-8, without the program name.
+std::vector<std::string> HostArguments(int argc, char** argv);
+
+// Lets the console show the UTF-8 the tool prints.
+void PrepareConsole();
+
+// A file name as the user typed it (UTF-8, host form) to the program's
+// Windows path in code page 932. False with a reason when it has none.
+bool ToProgramPath(const std::string& hostPath, std::string* programPath, std::string* error);
+
+// A global option of this host (e.g. the posix drive table). Answers the
+// number of words it took from args at index, 0 when it is not one, -1 on
+// an error (already reported).
+int HostOption(const std::vector<std::string>& args, std::size_t index);
+// Usage lines of the host's global options.
+const char* HostOptionsUsage();

@@ -1,0 +1,57 @@
+#include "Host.h"
+
+#include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
+
+#include "platform/CodePage.h"
+
+namespace {
+
+std::string Utf8Of(const wchar_t* text) {
+  const int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  if (length <= 1) return std::string();
+  std::string out(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text, -1, &out[0], length, nullptr, nullptr);
+  out.resize(static_cast<std::size_t>(length - 1));
+  return out;
+}
+
+}  // namespace
+
+// The narrow argv is in the system's code page, which need not be 932; the
+// wide command line is exact.
+std::vector<std::string> HostArguments(int, char**) {
+  std::vector<std::string> args;
+  int count = 0;
+  wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (words == nullptr) return args;
+  for (int i = 1; i < count; ++i) args.push_back(Utf8Of(words[i]));
+  LocalFree(words);
+  return args;
+}
+
+void PrepareConsole() { SetConsoleOutputCP(CP_UTF8); }
+
+bool ToProgramPath(const std::string& hostPath, std::string* programPath, std::string* error) {
+  const int length = MultiByteToWideChar(CP_UTF8, 0, hostPath.c_str(), -1, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 1), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, hostPath.c_str(), -1, &wide[0], length);
+  // Absolute, so that what the tool reports names the file wherever it is read.
+  wchar_t full[4096];
+  const DWORD fullLength = GetFullPathNameW(wide.c_str(), 4096, full, nullptr);
+  if (fullLength == 0 || fullLength >= 4096) {
+    *error = hostPath + ": not a valid file name";
+    return false;
+  }
+  const std::u16string text(full, full + fullLength);
+  if (!platform::Utf16ToCp932(text, programPath) || platform::Cp932ToUtf16(*programPath) != text) {
+    *error = hostPath + ": the name has characters outside code page 932";
+    return false;
+  }
+  return true;
+}
+
+int HostOption(const std::vector<std::string>&, std::size_t) { return 0; }
+
+const char* HostOptionsUsage() { return ""; }

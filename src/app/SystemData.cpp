@@ -1,0 +1,224 @@
+#include "app/SystemData.h"
+
+#include <cstring>
+
+#include "catalogue/TextField.h"
+#include "platform/File.h"
+#include "platform/ReplacingFile.h"
+#include "platform/SystemColors.h"
+#include "platform/UserMessages.h"
+
+namespace {
+
+constexpr char kMagic[4] = {'V', 'D', 'N', '2'};
+constexpr int kShadeSteps = 10;
+
+// Each older version is a prefix of today's record; the fields it lacks keep
+// their defaults.
+struct OldVersion {
+  std::uint32_t version;
+  std::uint32_t size;
+  const char* message;
+};
+constexpr OldVersion kOldVersions[] = {
+    {0x20000, 3620, "ｼｽﾃﾑﾃﾞｰﾀｺﾝﾊﾞｰﾄ成功\nVer2.000 → Ver2.008"},
+    {0x20005, 5152, "ｼｽﾃﾑﾃﾞｰﾀｺﾝﾊﾞｰﾄ成功\nVer2.005 → Ver2.008"},
+    {0x20006, 5696, "ｼｽﾃﾑﾃﾞｰﾀｺﾝﾊﾞｰﾄ成功\nVer2.006 → Ver2.008"},
+};
+constexpr std::uint32_t kVersion2005 = 0x20005;
+// Colours 15 to 17 of the list block were never used; 2.005 files may hold
+// anything there.
+constexpr std::size_t kUnusedListColorFirst = 15;
+constexpr std::size_t kUnusedListColorEnd = 18;
+
+constexpr ColumnEntry kDefaultColumns[] = {
+    {100, 1}, {100, 4},  {100, 3},  {100, 2}, {100, 5}, {100, 7},
+    {100, 6}, {100, 10}, {100, 12}, {100, 8}, {100, 9}, {100, 0},
+};
+
+// Groups of fields are compared byte for byte over [begin, end).
+bool Differs(const SystemDataRecord& a, const SystemDataRecord& b, std::size_t begin, std::size_t end) {
+  return std::memcmp(reinterpret_cast<const char*>(&a) + begin, reinterpret_cast<const char*>(&b) + begin,
+                     end - begin) != 0;
+}
+
+}  // namespace
+
+const char* SettingsLoadMessage(int result) {
+  switch (result) {
+    case SettingsLoad::kUnknownVersion: return "不正なﾊﾞｰｼﾞｮﾝのｼｽﾃﾑﾃﾞｰﾀです。\nｼｽﾃﾑﾃﾞｰﾀは初期化されました。";
+    case SettingsLoad::kBadSize: return "不正なｼｽﾃﾑﾃﾞｰﾀです。\nｼｽﾃﾑﾃﾞｰﾀは初期化されました。";
+    case SettingsLoad::kBadMagic: return "不正なｼｽﾃﾑﾃﾞｰﾀです。 1\nｼｽﾃﾑﾃﾞｰﾀは初期化されました。";
+    case SettingsLoad::kFileError: return "ｼｽﾃﾑﾃﾞｰﾀ読み込み中にﾌｧｲﾙｴﾗｰが発生しました。\nｼｽﾃﾑﾃﾞｰﾀは初期化されました。";
+    default: return nullptr;
+  }
+}
+
+const char* const kSettingsSaveFailedMessage =
+    "ｼｽﾃﾑﾃﾞｰﾀ書き込み中にﾌｧｲﾙｴﾗｰが発生しました。\nｼｽﾃﾑﾃﾞｰﾀは保存されませんでした。";
+
+void CSystemData::SetDefaults() {
+  std::memset(&record, 0, sizeof record);
+  std::memcpy(record.magic, kMagic, sizeof kMagic);
+  record.version = kVersion;
+  record.recordSize = kRecordSize;
+  CopyText(record.tempFolder, sizeof record.tempFolder, "Temp");
+  record.mainWindow = {0, 0, 200, 200};
+  record.treeColumnWidth = 100;
+  record.listRowHeight = 100;
+  static_assert(sizeof kDefaultColumns <= sizeof record.mediaListColumns, "");
+  std::memcpy(record.mediaListColumns, kDefaultColumns, sizeof kDefaultColumns);
+  std::memcpy(record.playListColumns, kDefaultColumns, sizeof kDefaultColumns);
+  record.csvFields[0] = 17;
+  record.playerWord = 0x100;
+  SetSystemColors(record.treeColors, record.listColors);
+  record.favouritesDays = 2;
+  record.favouritesWeeks = 1;
+  record.favouritesMonths = 1;
+  record.favouritesCount = 10;
+}
+
+int CSystemData::Load(const char* fileName) {
+  SetDefaults();
+  platform::File file;
+  int cause = file.Open(fileName, platform::File::kRead);
+  char header[12];
+  std::size_t done = 0;
+  if (cause == platform::kFileOk) cause = file.Read(header, sizeof header, &done);
+  // A file too short for its header is still judged by what it begins with.
+  const std::size_t magicBytes = done < sizeof kMagic ? done : sizeof kMagic;
+  if (cause == platform::kFileOk && done > 0 && std::memcmp(header, kMagic, magicBytes) != 0)
+    return SettingsLoad::kBadMagic;
+  if (cause == platform::kFileOk && done != sizeof header) cause = platform::kFileEndOfFile;
+  if (cause != platform::kFileOk) {
+    errorCause = cause;
+    return SettingsLoad::kFileError;
+  }
+
+  std::uint32_t version, size;
+  std::memcpy(&version, header + 4, sizeof version);
+  std::memcpy(&size, header + 8, sizeof size);
+  const char* message = nullptr;
+  std::uint32_t required = 0;
+  if (version == kVersion) {
+    required = kRecordSize;
+  } else {
+    for (const OldVersion& old : kOldVersions) {
+      if (old.version == version) {
+        required = old.size;
+        message = old.message;
+      }
+    }
+    if (required == 0) return SettingsLoad::kUnknownVersion;
+  }
+  if (size != required) return SettingsLoad::kBadSize;
+
+  cause = file.Seek(0, platform::File::kBegin);
+  if (cause == platform::kFileOk) cause = file.Read(&record, required, &done);
+  if (cause == platform::kFileOk && done != required) cause = platform::kFileEndOfFile;
+  // The record in memory is always today's layout, whatever the file said,
+  // so that a later save writes a file that loads again.
+  record.version = kVersion;
+  record.recordSize = kRecordSize;
+  if (cause != platform::kFileOk) {
+    errorCause = cause;
+    return SettingsLoad::kFileError;
+  }
+  if (version == kVersion2005) {
+    for (std::size_t i = kUnusedListColorFirst; i < kUnusedListColorEnd; ++i) record.listColors[i] = 0;
+  }
+  if (message) platform::ShowMessage(platform::MessageKind::kInformation, message);
+  return SettingsLoad::kOk;
+}
+
+int CSystemData::Save(const char* fileName) {
+  platform::ReplacingFile file(fileName);
+  int cause = file.Open();
+  if (cause == platform::kFileOk) cause = file.Write(&record, sizeof record);
+  if (cause == platform::kFileOk) cause = file.Commit();
+  if (cause != platform::kFileOk) {
+    errorCause = cause;
+    return SettingsLoad::kFileError;
+  }
+  return 0;
+}
+
+std::uint32_t CSystemData::CompareSettings(const SystemDataRecord& a, const SystemDataRecord& b) {
+  using R = SystemDataRecord;
+  struct Group {
+    std::size_t begin, end;
+    std::uint32_t bit;
+  };
+  static constexpr Group kGroups[] = {
+      {offsetof(R, magic), offsetof(R, tempFolder), SettingsChange::kHeader},
+      {offsetof(R, optionFlags), offsetof(R, reserved2), SettingsChange::kOptionFlags},
+      {offsetof(R, reserved2), offsetof(R, mainWindow), SettingsChange::kReserved},
+      {offsetof(R, mainWindow), offsetof(R, mediaListColumns), SettingsChange::kLayout},
+      {offsetof(R, mediaListColumns), offsetof(R, playListColumns), SettingsChange::kMediaListColumns},
+      {offsetof(R, playListColumns), offsetof(R, initialSort), SettingsChange::kPlayListColumns},
+      {offsetof(R, initialSort), offsetof(R, csvFields), SettingsChange::kInitialSort},
+      {offsetof(R, csvFields), offsetof(R, playerWord), SettingsChange::kCsvFields},
+      {offsetof(R, playerWord), offsetof(R, searchHistory), SettingsChange::kPlayer},
+      {offsetof(R, searchHistory), offsetof(R, playListFileHistory), SettingsChange::kSearch},
+      {offsetof(R, playListFileHistory), offsetof(R, treeColors), SettingsChange::kPlayListFiles},
+      {offsetof(R, treeColors), offsetof(R, listColors), SettingsChange::kTreeColors},
+      {offsetof(R, listColors), offsetof(R, m3uSaveFolder), SettingsChange::kListColors},
+  };
+  std::uint32_t mask = 0;
+  for (const Group& group : kGroups)
+    if (Differs(a, b, group.begin, group.end)) mask |= group.bit;
+  // What follows the folder's terminating zero does not count.
+  if (FieldText(a.tempFolder, sizeof a.tempFolder) != FieldText(b.tempFolder, sizeof b.tempFolder))
+    mask |= SettingsChange::kTempFolder;
+  return mask;
+}
+
+void CSystemData::SetSystemColors(TreeColors& tree, ListColors& list) {
+  using platform::SystemColor;
+  const std::uint32_t text = platform::GetSystemColor(SystemColor::kWindowText);
+  const std::uint32_t window = platform::GetSystemColor(SystemColor::kWindow);
+  const std::uint32_t highlightText = platform::GetSystemColor(SystemColor::kHighlightText);
+  const std::uint32_t highlight = platform::GetSystemColor(SystemColor::kHighlight);
+  const std::uint32_t gray = platform::GetSystemColor(SystemColor::kGrayText);
+  const std::uint32_t hot = platform::GetSystemColor(SystemColor::kHotTrack);
+
+  const std::uint32_t treeDefaults[SystemDataRecord::kTreeColorCount] = {
+      text, window, highlightText, highlight,  // normal
+      gray, window, gray,          highlight,  // abnormal
+      gray, window, gray,          highlight,  // before search
+  };
+  std::memcpy(tree, treeDefaults, sizeof treeDefaults);
+
+  // Each style: text, odd column (shaded), even column.
+  struct Style {
+    std::uint32_t text, background;
+  };
+  const Style styles[8] = {
+      {text, window},              // normal
+      {highlightText, highlight},  // normal selected
+      {gray, window},              // abnormal
+      {gray, highlight},           // abnormal selected
+      {highlightText, hot},        // insertion target
+      {0, 0},                      // not used
+      {highlightText, hot},        // normal selected cell
+      {highlightText, hot},        // abnormal selected cell
+  };
+  for (std::size_t i = 0; i < 8; ++i) {
+    const bool unused = i == kUnusedListColorFirst / 3;
+    list[i * 3] = styles[i].text;
+    list[i * 3 + 1] = unused ? 0 : ShadeColor(styles[i].background, kShadeSteps);
+    list[i * 3 + 2] = styles[i].background;
+  }
+}
+
+std::uint32_t CSystemData::ShadeColor(std::uint32_t color, int amount) {
+  std::uint32_t out = 0;
+  for (int shift = 0; shift < 24; shift += 8) {
+    int channel = static_cast<int>((color >> shift) & 0xFF);
+    channel = channel > 128 ? channel - amount : channel + amount;
+    if (channel < 0) channel = 0;
+    if (channel > 255) channel = 255;
+    out |= static_cast<std::uint32_t>(channel) << shift;
+  }
+  return out;
+}

@@ -1,0 +1,185 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// One column of a list view layout; a type of 0 ends the layout.
+struct ColumnEntry {
+  std::int32_t width;
+  std::int32_t type;
+};
+static_assert(sizeof(ColumnEntry) == 8, "");
+
+struct WindowRect {
+  std::int32_t left;
+  std::int32_t top;
+  std::int32_t right;
+  std::int32_t bottom;
+};
+static_assert(sizeof(WindowRect) == 16, "");
+
+// The settings record, byte for byte the layout of the settings file. Texts
+// are code page 932, zero-terminated; colours are RGB with red in the low
+// byte. Every part of the program reads and writes these fields in place.
+struct SystemDataRecord {
+  static constexpr std::size_t kPathSize = 260;
+  static constexpr std::size_t kTextSize = 128;
+  static constexpr std::size_t kColumnCount = 16;
+  static constexpr std::size_t kCsvFieldCount = 18;
+  static constexpr std::size_t kHistorySize = 10;
+  static constexpr std::size_t kTreeColorCount = 12;
+  static constexpr std::size_t kListColorCount = 24;
+
+  char magic[4];  // "VDN2"
+  std::uint32_t version;
+  std::uint32_t recordSize;
+  char tempFolder[kPathSize];
+  std::uint32_t reserved1;
+  char lastCreationFolder[kPathSize];
+  std::uint32_t optionFlags;
+  std::uint32_t reserved2;
+  WindowRect mainWindow;
+  std::int32_t treeColumnWidth;
+  std::int32_t listRowHeight;
+  ColumnEntry mediaListColumns[kColumnCount];
+  ColumnEntry playListColumns[kColumnCount];
+  std::int32_t initialSort;
+  std::int32_t csvFields[kCsvFieldCount];
+  std::uint32_t playerWord;
+  char winampPath[kPathSize];
+  char scmpxPath[kPathSize];
+  char reservedPath[kPathSize];
+  char otherPlayerM3uPath[kPathSize];
+  char otherPlayerFilePath[kPathSize];
+  char searchHistory[kHistorySize][kTextSize];
+  char searchText[kTextSize];
+  std::int32_t searchField;
+  std::int32_t searchHistoryCount;
+  char playListFileHistory[kHistorySize][kTextSize];
+  char playListFileSelection[kTextSize];  // the first byte is the selected index
+  std::int32_t playListFileHistoryCount;
+  std::uint32_t treeColors[kTreeColorCount];
+  std::uint32_t listColors[kListColorCount];
+  char m3uSaveFolder[kPathSize];
+  char playListSaveFolder[kPathSize];
+  std::int32_t favouritesTimeCondition;  // 0 none, 1 days, 2 weeks, 3 months
+  std::int32_t favouritesDays;
+  std::int32_t favouritesWeeks;
+  std::int32_t favouritesMonths;
+  std::int32_t favouritesCount;
+};
+static_assert(sizeof(SystemDataRecord) == 5716, "settings record is 5716 bytes");
+static_assert(offsetof(SystemDataRecord, magic) == 0, "");
+static_assert(offsetof(SystemDataRecord, version) == 4, "");
+static_assert(offsetof(SystemDataRecord, recordSize) == 8, "");
+static_assert(offsetof(SystemDataRecord, tempFolder) == 12, "");
+static_assert(offsetof(SystemDataRecord, reserved1) == 272, "");
+static_assert(offsetof(SystemDataRecord, lastCreationFolder) == 276, "");
+static_assert(offsetof(SystemDataRecord, optionFlags) == 536, "");
+static_assert(offsetof(SystemDataRecord, reserved2) == 540, "");
+static_assert(offsetof(SystemDataRecord, mainWindow) == 544, "");
+static_assert(offsetof(SystemDataRecord, treeColumnWidth) == 560, "");
+static_assert(offsetof(SystemDataRecord, listRowHeight) == 564, "");
+static_assert(offsetof(SystemDataRecord, mediaListColumns) == 568, "");
+static_assert(offsetof(SystemDataRecord, playListColumns) == 696, "");
+static_assert(offsetof(SystemDataRecord, initialSort) == 824, "");
+static_assert(offsetof(SystemDataRecord, csvFields) == 828, "");
+static_assert(offsetof(SystemDataRecord, playerWord) == 900, "");
+static_assert(offsetof(SystemDataRecord, winampPath) == 904, "");
+static_assert(offsetof(SystemDataRecord, scmpxPath) == 1164, "");
+static_assert(offsetof(SystemDataRecord, reservedPath) == 1424, "");
+static_assert(offsetof(SystemDataRecord, otherPlayerM3uPath) == 1684, "");
+static_assert(offsetof(SystemDataRecord, otherPlayerFilePath) == 1944, "");
+static_assert(offsetof(SystemDataRecord, searchHistory) == 2204, "");
+static_assert(offsetof(SystemDataRecord, searchText) == 3484, "");
+static_assert(offsetof(SystemDataRecord, searchField) == 3612, "");
+static_assert(offsetof(SystemDataRecord, searchHistoryCount) == 3616, "");
+static_assert(offsetof(SystemDataRecord, playListFileHistory) == 3620, "");
+static_assert(offsetof(SystemDataRecord, playListFileSelection) == 4900, "");
+static_assert(offsetof(SystemDataRecord, playListFileHistoryCount) == 5028, "");
+static_assert(offsetof(SystemDataRecord, treeColors) == 5032, "");
+static_assert(offsetof(SystemDataRecord, listColors) == 5080, "");
+static_assert(offsetof(SystemDataRecord, m3uSaveFolder) == 5176, "");
+static_assert(offsetof(SystemDataRecord, playListSaveFolder) == 5436, "");
+static_assert(offsetof(SystemDataRecord, favouritesTimeCondition) == 5696, "");
+static_assert(offsetof(SystemDataRecord, favouritesDays) == 5700, "");
+static_assert(offsetof(SystemDataRecord, favouritesWeeks) == 5704, "");
+static_assert(offsetof(SystemDataRecord, favouritesMonths) == 5708, "");
+static_assert(offsetof(SystemDataRecord, favouritesCount) == 5712, "");
+
+// Bits of SystemDataRecord::optionFlags.
+namespace OptionFlag {
+constexpr std::uint32_t kSingleInstance = 0x01;
+constexpr std::uint32_t kListChangesToTree = 0x02;    // stored and edited only
+constexpr std::uint32_t kExclusiveTreeExpand = 0x04;  // stored and edited only
+constexpr std::uint32_t kPlayableFirst = 0x08;
+constexpr std::uint32_t kTreeCommentTips = 0x20;
+constexpr std::uint32_t kPlayerToolbar = 0x40;
+}  // namespace OptionFlag
+
+// Bits of the mask CompareSettings answers, one per group of fields.
+namespace SettingsChange {
+constexpr std::uint32_t kHeader = 0x1;
+constexpr std::uint32_t kTempFolder = 0x2;
+constexpr std::uint32_t kOptionFlags = 0x4;
+constexpr std::uint32_t kReserved = 0x8;
+constexpr std::uint32_t kLayout = 0x10;
+constexpr std::uint32_t kMediaListColumns = 0x20;
+constexpr std::uint32_t kPlayListColumns = 0x40;
+constexpr std::uint32_t kInitialSort = 0x80;
+constexpr std::uint32_t kPlayListFiles = 0x100;
+constexpr std::uint32_t kPlayer = 0x200;
+constexpr std::uint32_t kSearch = 0x400;
+constexpr std::uint32_t kCsvFields = 0x800;
+constexpr std::uint32_t kTreeColors = 0x80000800;
+constexpr std::uint32_t kListColors = 0x80001000;
+}  // namespace SettingsChange
+
+// Answers of CSystemData::Load.
+namespace SettingsLoad {
+constexpr int kOk = 0;
+constexpr int kUnknownVersion = 1;
+constexpr int kBadSize = 2;
+constexpr int kBadMagic = 3;
+constexpr int kFileError = 5;
+}  // namespace SettingsLoad
+
+// What the program tells the user after a load with that result (nullptr for
+// success and anything unknown), and after a failed save. Code page 932.
+const char* SettingsLoadMessage(int result);
+extern const char* const kSettingsSaveFailedMessage;
+
+// The program's settings: the record plus the cause of the last file error.
+class CSystemData {
+ public:
+  static constexpr const char* kDefaultFileName = "Velmodex.ini";
+  static constexpr std::uint32_t kVersion = 0x20008;
+  static constexpr std::uint32_t kRecordSize = sizeof(SystemDataRecord);
+
+  using TreeColors = std::uint32_t[SystemDataRecord::kTreeColorCount];
+  using ListColors = std::uint32_t[SystemDataRecord::kListColorCount];
+
+  CSystemData() { SetDefaults(); }
+  virtual ~CSystemData() = default;
+  CSystemData(const CSystemData&) = default;
+  CSystemData& operator=(const CSystemData&) = default;
+
+  void SetDefaults();
+  // Reads the file over the defaults, converting older versions; answers a
+  // SettingsLoad value. The file name is used as given.
+  int Load(const char* fileName = kDefaultFileName);
+  // Answers 0, or 5 with errorCause set; the old file stays whole on failure.
+  int Save(const char* fileName = kDefaultFileName);
+
+  static std::uint32_t CompareSettings(const SystemDataRecord& before, const SystemDataRecord& after);
+  static std::uint32_t CompareSettings(const CSystemData& before, const CSystemData& after) {
+    return CompareSettings(before.record, after.record);
+  }
+  // Both colour blocks to their defaults from the current display colours.
+  static void SetSystemColors(TreeColors& tree, ListColors& list);
+  // Moves each channel amount steps towards the middle; top byte 0.
+  static std::uint32_t ShadeColor(std::uint32_t color, int amount);
+
+  SystemDataRecord record;
+  int errorCause = 0;  // file cause of the last failed load or save
+};

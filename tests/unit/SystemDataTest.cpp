@@ -1,0 +1,389 @@
+#include "app/SystemData.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/File.h"
+#include "platform/SystemColors.h"
+#include "support/RecordingMessages.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using platform::MessageKind;
+using R = SystemDataRecord;
+
+std::string Bytes(const SystemDataRecord& record, std::size_t size = sizeof(SystemDataRecord)) {
+  return std::string(reinterpret_cast<const char*>(&record), size);
+}
+
+std::uint32_t WordAt(const std::string& bytes, std::size_t offset) {
+  std::uint32_t word = 0;
+  std::memcpy(&word, bytes.data() + offset, sizeof word);
+  return word;
+}
+
+void PutWord(std::string* bytes, std::size_t offset, std::uint32_t word) {
+  std::memcpy(&(*bytes)[offset], &word, sizeof word);
+}
+
+// A settings file of the given version and length whose bytes after the
+// header differ from every default, so that each byte shows where it came from.
+std::string PatternFile(std::uint32_t version, std::uint32_t sizeWord, std::size_t length) {
+  std::string bytes(length, '\0');
+  for (std::size_t i = 0; i < length; ++i) bytes[i] = static_cast<char>((i * 7 + 3) | 0x80);
+  if (length >= 12) {
+    std::memcpy(&bytes[0], "VDN2", 4);
+    PutWord(&bytes, 4, version);
+    PutWord(&bytes, 8, sizeWord);
+  }
+  return bytes;
+}
+
+class SystemDataTest : public ::testing::Test {
+ protected:
+  std::string Path(const std::string& name = "Velmodex.ini") const { return folder.Join(name); }
+
+  TempFolder folder;
+  RecordingMessages messages;
+  CSystemData data;
+  const CSystemData defaults;
+};
+
+TEST_F(SystemDataTest, DefaultsAreTheDocumentedValues) {
+  const R& r = defaults.record;
+  EXPECT_EQ(std::string(r.magic, 4), "VDN2");
+  EXPECT_EQ(r.version, 0x20008u);
+  EXPECT_EQ(r.recordSize, 5716u);
+  EXPECT_STREQ(r.tempFolder, "Temp");
+  EXPECT_STREQ(r.lastCreationFolder, "");
+  EXPECT_EQ(r.optionFlags, 0u);
+  EXPECT_EQ(r.mainWindow.left, 0);
+  EXPECT_EQ(r.mainWindow.top, 0);
+  EXPECT_EQ(r.mainWindow.right, 200);
+  EXPECT_EQ(r.mainWindow.bottom, 200);
+  EXPECT_EQ(r.treeColumnWidth, 100);
+  EXPECT_EQ(r.listRowHeight, 100);
+  const int types[] = {1, 4, 3, 2, 5, 7, 6, 10, 12, 8, 9, 0};
+  for (std::size_t i = 0; i < R::kColumnCount; ++i) {
+    const std::int32_t width = i < 12 ? 100 : 0, type = i < 12 ? types[i] : 0;
+    EXPECT_EQ(r.mediaListColumns[i].width, width) << i;
+    EXPECT_EQ(r.mediaListColumns[i].type, type) << i;
+    EXPECT_EQ(r.playListColumns[i].width, width) << i;
+    EXPECT_EQ(r.playListColumns[i].type, type) << i;
+  }
+  EXPECT_EQ(r.initialSort, 0);
+  for (std::size_t i = 0; i < R::kCsvFieldCount; ++i) EXPECT_EQ(r.csvFields[i], i == 0 ? 17 : 0) << i;
+  EXPECT_EQ(r.playerWord, 0x100u);
+  EXPECT_EQ(r.searchHistoryCount, 0);
+  EXPECT_EQ(r.playListFileHistoryCount, 0);
+  EXPECT_EQ(r.favouritesTimeCondition, 0);
+  EXPECT_EQ(r.favouritesDays, 2);
+  EXPECT_EQ(r.favouritesWeeks, 1);
+  EXPECT_EQ(r.favouritesMonths, 1);
+  EXPECT_EQ(r.favouritesCount, 10);
+}
+
+TEST_F(SystemDataTest, ColourDefaultsFollowTheSystemColours) {
+  using platform::GetSystemColor;
+  using platform::SystemColor;
+  const std::uint32_t text = GetSystemColor(SystemColor::kWindowText), window = GetSystemColor(SystemColor::kWindow),
+                      hiText = GetSystemColor(SystemColor::kHighlightText),
+                      hi = GetSystemColor(SystemColor::kHighlight), gray = GetSystemColor(SystemColor::kGrayText),
+                      hot = GetSystemColor(SystemColor::kHotTrack);
+  auto shade = [](std::uint32_t c) { return CSystemData::ShadeColor(c, 10); };
+  const std::uint32_t tree[12] = {text, window, hiText, hi, gray, window, gray, hi, gray, window, gray, hi};
+  const std::uint32_t list[24] = {
+      text,   shade(window), window, hiText, shade(hi), hi, gray,   shade(window), window, gray,   shade(hi),  hi,
+      hiText, shade(hot),    hot,    0,      0,         0,  hiText, shade(hot),    hot,    hiText, shade(hot), hot};
+  for (std::size_t i = 0; i < 12; ++i) EXPECT_EQ(defaults.record.treeColors[i], tree[i]) << "tree " << i;
+  for (std::size_t i = 0; i < 24; ++i) EXPECT_EQ(defaults.record.listColors[i], list[i]) << "list " << i;
+
+  std::uint32_t treeBlock[12], listBlock[24];
+  std::memset(treeBlock, 0xAB, sizeof treeBlock);
+  std::memset(listBlock, 0xAB, sizeof listBlock);
+  CSystemData::SetSystemColors(treeBlock, listBlock);
+  EXPECT_EQ(std::memcmp(treeBlock, tree, sizeof tree), 0);
+  EXPECT_EQ(std::memcmp(listBlock, list, sizeof list), 0);
+}
+
+TEST(SystemDataShade, MovesEachChannelTowardsTheMiddle) {
+  struct Case {
+    std::uint32_t color, shaded;
+  };
+  const Case cases[] = {
+      {0xFFFFFF, 0xF5F5F5}, {0x000000, 0x0A0A0A},   {0x808080, 0x8A8A8A}, {0x818181, 0x777777},
+      {0xC56A31, 0xBB743B}, {0xFF000000, 0x0A0A0A}, {0x0000FF, 0x0A0AF5},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CSystemData::ShadeColor(c.color, 10), c.shaded) << std::hex << c.color;
+}
+
+TEST_F(SystemDataTest, MissingFileGivesDefaultsAndFirstSaveWritesTodaysFile) {
+  data.record.favouritesCount = 99;
+  EXPECT_EQ(data.Load(Path().c_str()), SettingsLoad::kFileError);
+  EXPECT_EQ(data.errorCause, platform::kFileNotFound);
+  EXPECT_EQ(Bytes(data.record), Bytes(defaults.record));
+
+  ASSERT_EQ(data.Save(Path().c_str()), 0);
+  const std::string saved = folder.ReadFile("Velmodex.ini");
+  ASSERT_EQ(saved.size(), 5716u);
+  EXPECT_EQ(WordAt(saved, 4), 0x20008u);
+  EXPECT_EQ(saved, Bytes(defaults.record));
+
+  CSystemData again;
+  EXPECT_EQ(again.Load(Path().c_str()), SettingsLoad::kOk);
+  EXPECT_EQ(Bytes(again.record), saved);
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(SystemDataTest, SavedFieldsComeBack) {
+  std::strcpy(data.record.tempFolder, "データ");
+  data.record.optionFlags = OptionFlag::kSingleInstance | OptionFlag::kPlayerToolbar;
+  data.record.listColors[23] = 0x123456;
+  data.record.favouritesCount = 42;
+  ASSERT_EQ(data.Save(Path().c_str()), 0);
+  CSystemData loaded;
+  EXPECT_EQ(loaded.Load(Path().c_str()), SettingsLoad::kOk);
+  EXPECT_EQ(Bytes(loaded.record), Bytes(data.record));
+}
+
+TEST_F(SystemDataTest, OlderVersionsAreConvertedAndKeepDefaultsBeyondTheirEnd) {
+  struct Case {
+    std::uint32_t version, size;
+    const char* message;
+  };
+  const Case cases[] = {
+      {0x20000, 3620, "ｼｽﾃﾑﾃﾞｰﾀｺﾝﾊﾞｰﾄ成功\nVer2.000 → Ver2.008"},
+      {0x20005, 5152, "ｼｽﾃﾑﾃﾞｰﾀｺﾝﾊﾞｰﾄ成功\nVer2.005 → Ver2.008"},
+      {0x20006, 5696, "ｼｽﾃﾑﾃﾞｰﾀｺﾝﾊﾞｰﾄ成功\nVer2.006 → Ver2.008"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    messages.shown.clear();
+    const std::string file = PatternFile(c.version, c.size, c.size);
+    folder.WriteFile("old.ini", file);
+    CSystemData loaded;
+    ASSERT_EQ(loaded.Load(Path("old.ini").c_str()), SettingsLoad::kOk);
+
+    std::string expected = Bytes(defaults.record);
+    expected.replace(12, c.size - 12, file, 12, c.size - 12);
+    if (c.version == 0x20005) {
+      for (std::size_t i = 15; i < 18; ++i) PutWord(&expected, offsetof(R, listColors) + 4 * i, 0);
+    }
+    EXPECT_EQ(Bytes(loaded.record), expected);
+
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].kind, MessageKind::kInformation);
+    EXPECT_EQ(messages.shown[0].text, c.message);
+    EXPECT_EQ(messages.shown[0].caption, platform::ApplicationName());
+
+    // The converted record is saved as today's version.
+    ASSERT_EQ(loaded.Save(Path("old.ini").c_str()), 0);
+    const std::string saved = folder.ReadFile("old.ini");
+    ASSERT_EQ(saved.size(), 5716u);
+    EXPECT_EQ(WordAt(saved, 4), 0x20008u);
+    EXPECT_EQ(WordAt(saved, 8), 5716u);
+  }
+}
+
+TEST_F(SystemDataTest, Version2005FieldsPastItsEndHoldDefaults) {
+  folder.WriteFile("old.ini", PatternFile(0x20005, 5152, 5152));
+  ASSERT_EQ(data.Load(Path("old.ini").c_str()), SettingsLoad::kOk);
+  for (std::size_t i = 15; i < 18; ++i) EXPECT_EQ(data.record.listColors[i], 0u) << i;
+  for (std::size_t i = 18; i < 24; ++i) EXPECT_EQ(data.record.listColors[i], defaults.record.listColors[i]) << i;
+  EXPECT_STREQ(data.record.m3uSaveFolder, "");
+  EXPECT_STREQ(data.record.playListSaveFolder, "");
+  EXPECT_EQ(data.record.favouritesDays, 2);
+}
+
+TEST_F(SystemDataTest, RejectedFilesLeaveDefaultsAndShowNothing) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int result;
+  };
+  const Case cases[] = {
+      {"today's version with the 2.006 size", PatternFile(0x20008, 5696, 5716), SettingsLoad::kBadSize},
+      {"today's version, size of a short file", PatternFile(0x20008, 5696, 5696), SettingsLoad::kBadSize},
+      {"2.006 with today's size", PatternFile(0x20006, 5716, 5716), SettingsLoad::kBadSize},
+      {"2.000 with the 2.005 size", PatternFile(0x20000, 5152, 5716), SettingsLoad::kBadSize},
+      {"other magic", "VDN1" + PatternFile(0x20008, 5716, 5716).substr(4), SettingsLoad::kBadMagic},
+      {"magic in lower case", "vdn2" + PatternFile(0x20008, 5716, 5716).substr(4), SettingsLoad::kBadMagic},
+      {"too short, other magic", "ABC", SettingsLoad::kBadMagic},
+      {"unknown version 2.007", PatternFile(0x20007, 5716, 5716), SettingsLoad::kUnknownVersion},
+      {"unknown version 1.5", PatternFile(0x10005, 5716, 5716), SettingsLoad::kUnknownVersion},
+      {"empty file", "", SettingsLoad::kFileError},
+      {"header cut short", std::string("VDN2\x08\x00\x02", 7), SettingsLoad::kFileError},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    folder.WriteFile("bad.ini", c.bytes);
+    CSystemData loaded;
+    loaded.record.initialSort = 2;
+    EXPECT_EQ(loaded.Load(Path("bad.ini").c_str()), c.result);
+    EXPECT_EQ(Bytes(loaded.record), Bytes(defaults.record));
+    if (c.result == SettingsLoad::kFileError) {
+      EXPECT_EQ(loaded.errorCause, platform::kFileEndOfFile);
+    }
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(folder.ReadFile("bad.ini"), c.bytes);  // nothing written back
+  }
+}
+
+TEST_F(SystemDataTest, TruncatedFileKeepsWhatWasReadOverTheDefaults) {
+  struct Case {
+    std::uint32_t version, size;
+    std::size_t length;
+  };
+  // The header stays today's, so that a later save writes a loadable file.
+  const Case cases[] = {{0x20008, 5716, 3000}, {0x20008, 5716, 5715}, {0x20006, 5696, 4000}, {0x20000, 3620, 12}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
+    const std::string file = PatternFile(c.version, c.size, c.length);
+    folder.WriteFile("cut.ini", file);
+    CSystemData loaded;
+    EXPECT_EQ(loaded.Load(Path("cut.ini").c_str()), SettingsLoad::kFileError);
+    EXPECT_EQ(loaded.errorCause, platform::kFileEndOfFile);
+    std::string expected = Bytes(defaults.record);
+    expected.replace(12, c.length - 12, file, 12, c.length - 12);
+    EXPECT_EQ(Bytes(loaded.record), expected);
+  }
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(SystemDataTest, DefaultFileNameIsLookedUpInTheCurrentFolder) {
+  namespace fs = std::filesystem;
+  const fs::path before = fs::current_path();
+  fs::current_path(fs::u8path(folder.hostPath()));
+  data.record.initialSort = 1;
+  const int saved = data.Save();
+  CSystemData loaded;
+  const int result = loaded.Load();
+  fs::current_path(before);
+  EXPECT_EQ(saved, 0);
+  EXPECT_EQ(result, SettingsLoad::kOk);
+  EXPECT_EQ(loaded.record.initialSort, 1);
+  EXPECT_EQ(folder.ReadFile("Velmodex.ini").size(), 5716u);
+}
+
+std::vector<std::string> Entries(const TempFolder& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::u8path(folder.hostPath())))
+    names.push_back(entry.path().filename().u8string());
+  return names;
+}
+
+TEST_F(SystemDataTest, FailedSaveKeepsThePreviousFile) {
+  // Into a folder in the file's place.
+  ASSERT_EQ(platform::CreateFolder(Path("folder.ini").c_str()), 0);
+  EXPECT_EQ(data.Save(Path("folder.ini").c_str()), SettingsLoad::kFileError);
+  EXPECT_NE(data.errorCause, 0);
+  EXPECT_TRUE(platform::FolderExists(Path("folder.ini").c_str()));
+
+  // A name that leaves no room for the temporary file beside it: the old
+  // file must survive untouched.
+  const std::string longName(240, 'n');
+  const std::string old = Bytes(defaults.record);
+  folder.WriteFile(longName, old);
+  data.errorCause = 0;
+  data.record.favouritesCount = 77;
+  EXPECT_EQ(data.Save(Path(longName).c_str()), SettingsLoad::kFileError);
+  EXPECT_NE(data.errorCause, 0);
+  EXPECT_EQ(folder.ReadFile(longName), old);
+
+  // Into a folder that does not exist.
+  data.errorCause = 0;
+  EXPECT_EQ(data.Save(Path("missing\\Velmodex.ini").c_str()), SettingsLoad::kFileError);
+  EXPECT_EQ(data.errorCause, platform::kFileBadPath);
+
+  // No temporary file is left behind.
+  std::vector<std::string> names = Entries(folder);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"folder.ini", longName}));
+}
+
+TEST(SystemDataCompare, EachGroupSetsItsBit) {
+  struct Case {
+    const char* name;
+    std::function<void(R&)> change;
+    std::uint32_t mask;
+  };
+  const Case cases[] = {
+      {"nothing", [](R&) {}, 0},
+      {"magic", [](R& r) { r.magic[3] = '3'; }, 0x1},
+      {"version", [](R& r) { r.version = 0x20006; }, 0x1},
+      {"record size", [](R& r) { r.recordSize = 5696; }, 0x1},
+      {"TEMP folder", [](R& r) { std::strcpy(r.tempFolder, "Temp2"); }, 0x2},
+      {"TEMP folder past its end", [](R& r) { r.tempFolder[200] = 'x'; }, 0},
+      {"reserved at 272", [](R& r) { r.reserved1 = 1; }, 0},
+      {"last creation folder", [](R& r) { std::strcpy(r.lastCreationFolder, "C:\\"); }, 0},
+      {"option flags", [](R& r) { r.optionFlags = OptionFlag::kPlayableFirst; }, 0x4},
+      {"reserved at 540", [](R& r) { r.reserved2 = 1; }, 0x8},
+      {"window rectangle", [](R& r) { r.mainWindow.bottom = 300; }, 0x10},
+      {"tree column width", [](R& r) { r.treeColumnWidth = 1; }, 0x10},
+      {"list row height", [](R& r) { r.listRowHeight = 1; }, 0x10},
+      {"media list columns", [](R& r) { r.mediaListColumns[15].type = 3; }, 0x20},
+      {"playlist columns", [](R& r) { r.playListColumns[0].width = 1; }, 0x40},
+      {"initial sort", [](R& r) { r.initialSort = 2; }, 0x80},
+      {"CSV fields", [](R& r) { r.csvFields[17] = 1; }, 0x800},
+      {"player word", [](R& r) { r.playerWord = 1; }, 0x200},
+      {"reserved path", [](R& r) { r.reservedPath[0] = 'x'; }, 0x200},
+      {"last player path", [](R& r) { r.otherPlayerFilePath[259] = 'x'; }, 0x200},
+      {"search history", [](R& r) { r.searchHistory[9][127] = 'x'; }, 0x400},
+      {"search text", [](R& r) { r.searchText[0] = 'x'; }, 0x400},
+      {"search field", [](R& r) { r.searchField = 3; }, 0x400},
+      {"search history count", [](R& r) { r.searchHistoryCount = 1; }, 0x400},
+      {"playlist-file history", [](R& r) { r.playListFileHistory[0][0] = 'x'; }, 0x100},
+      {"playlist-file selection", [](R& r) { r.playListFileSelection[0] = 2; }, 0x100},
+      {"playlist-file count", [](R& r) { r.playListFileHistoryCount = 2; }, 0x100},
+      {"tree colours", [](R& r) { r.treeColors[11] ^= 1; }, 0x80000800},
+      {"list colours", [](R& r) { r.listColors[23] ^= 1; }, 0x80001000},
+      {"M3U save folder", [](R& r) { r.m3uSaveFolder[0] = 'x'; }, 0},
+      {"playlist save folder", [](R& r) { r.playListSaveFolder[0] = 'x'; }, 0},
+      {"favourites", [](R& r) { r.favouritesTimeCondition = 1, r.favouritesCount = 5, r.favouritesMonths = 3; }, 0},
+      {"CSV fields and tree colours", [](R& r) { r.csvFields[0] = 1, r.treeColors[0] ^= 1; }, 0x80000800},
+      {"both colour blocks", [](R& r) { r.treeColors[0] ^= 1, r.listColors[0] ^= 1; }, 0x80001800},
+      {"flags and sort", [](R& r) { r.optionFlags = 1, r.initialSort = 1; }, 0x84},
+  };
+  const CSystemData base;
+  for (const Case& c : cases) {
+    CSystemData changed = base;
+    c.change(changed.record);
+    EXPECT_EQ(CSystemData::CompareSettings(base, changed), c.mask) << c.name;
+    EXPECT_EQ(CSystemData::CompareSettings(changed.record, base.record), c.mask) << c.name;
+  }
+}
+
+TEST(SystemDataMessages, EachLoadResultHasItsText) {
+  struct Case {
+    int result;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, nullptr},
+      {1, "不正なﾊﾞｰｼﾞｮﾝのｼｽﾃﾑﾃﾞｰﾀです。\nｼｽﾃﾑﾃﾞｰﾀは初期化されました。"},
+      {2, "不正なｼｽﾃﾑﾃﾞｰﾀです。\nｼｽﾃﾑﾃﾞｰﾀは初期化されました。"},
+      {3, "不正なｼｽﾃﾑﾃﾞｰﾀです。 1\nｼｽﾃﾑﾃﾞｰﾀは初期化されました。"},
+      {4, nullptr},
+      {5, "ｼｽﾃﾑﾃﾞｰﾀ読み込み中にﾌｧｲﾙｴﾗｰが発生しました。\nｼｽﾃﾑﾃﾞｰﾀは初期化されました。"},
+  };
+  for (const Case& c : cases) {
+    const char* text = SettingsLoadMessage(c.result);
+    if (c.text == nullptr) {
+      EXPECT_EQ(text, nullptr) << c.result;
+    } else {
+      ASSERT_NE(text, nullptr) << c.result;
+      EXPECT_STREQ(text, c.text) << c.result;
+    }
+  }
+  EXPECT_STREQ(kSettingsSaveFailedMessage,
+               "ｼｽﾃﾑﾃﾞｰﾀ書き込み中にﾌｧｲﾙｴﾗｰが発生しました。\nｼｽﾃﾑﾃﾞｰﾀは保存されませんでした。");
+}
+
+}  // namespace
