@@ -3,7 +3,7 @@
 # does nothing when everything is there already.
 set -euo pipefail
 
-packages=(cmake make g++ clang-format googletest
+packages=(cmake make g++ clang clang-format libclang-rt-14-dev googletest
           g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64
           wine wine64 wine32:i386 xvfb xauth fonts-ipafont-gothic locales imagemagick)
 

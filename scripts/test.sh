@@ -1,7 +1,7 @@
 #!/bin/bash
 # Installs what is missing, builds the native and both Windows targets, checks
 # the house rules, runs every unit test natively (sanitizers on) and under
-# Wine (ja_JP locale), and ends with the line "N passed, M failed".
+# Wine (ja_JP locale), fuzzes the readers briefly, and ends with the line "N passed, M failed".
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -56,6 +56,14 @@ if [ -x build/native/tests/unit/unit_tests ]; then
     build/native/tests/unit/unit_tests --gtest_brief=1 >"$logs/unit-native.log" 2>&1
   count_gtest "native unit tests" "$logs/unit-native.log" $?
 fi
+
+# A short fuzzing round of every reader of outside bytes.
+if bash scripts/fuzz.sh 20 >"$logs/fuzz.log" 2>&1; then
+  passed=$((passed + 1))
+else
+  fail "fuzzing (see $logs/fuzz.log)"
+fi
+cat "$logs/fuzz.log"
 
 source scripts/wine-env.sh
 wine_start
