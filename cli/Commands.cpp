@@ -8,8 +8,10 @@ namespace {
 
 // One line here (and a Run function) adds a subcommand.
 constexpr Command kCommands[] = {
-    {"settings", "[--defaults] [FILE]",
-     "show a settings file (default Velmodex.ini) as JSON; --defaults writes a default one", RunSettings},
+    {"settings", "[--defaults [--force]] [FILE]",
+     "show a settings file (default Velmodex.ini) as JSON; --defaults writes a default one (--force: over an "
+     "existing file)",
+     RunSettings},
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "Host.h"
 #include "SettingsJson.h"
 #include "platform/CodePage.h"
+#include "platform/File.h"
 
 namespace {
 
@@ -16,12 +17,14 @@ constexpr const char* kName = "settings";
 // with the default settings. A file the program would refuse is reported
 // with the program's own message and left as it is.
 int RunSettings(const CommandArgs& args) {
-  bool writeDefaults = false;
+  bool writeDefaults = false, force = false;
   std::string hostFile;
   bool haveFile = false;
   for (const std::string& arg : args) {
     if (arg == "--defaults") {
       writeDefaults = true;
+    } else if (arg == "--force") {
+      force = true;
     } else if (arg == "--help" || arg == "-h") {
       return CommandUsage(kName, "");
     } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
@@ -44,6 +47,12 @@ int RunSettings(const CommandArgs& args) {
   ConsoleMessages messages;
   CSystemData settings;
   if (writeDefaults) {
+    // Settings someone has made are not overwritten by accident.
+    if (!force && platform::FileExists(file.c_str())) {
+      std::fprintf(stderr, "velmodex-cli settings: %s exists; pass --force to replace it with the defaults\n",
+                   hostFile.c_str());
+      return kExitFailed;
+    }
     if (settings.Save(file.c_str()) != 0) {
       platform::ShowMessage(platform::MessageKind::kError, kSettingsSaveFailedMessage);
       std::fprintf(stderr, "(%s, file cause %d)\n", hostFile.c_str(), settings.errorCause);
