@@ -210,6 +210,7 @@ bool DriveTable::LoadFile(const std::string& hostPath, std::string* error) {
   bool network = true;
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();  // written on Windows
     const std::vector<std::string> words = Words(line);
     if (words.empty() || words[0][0] == '#') continue;
     const std::string where = hostPath + ":" + std::to_string(number) + ": ";
@@ -288,7 +289,14 @@ int DriveTable::ToHostPath(const char* path, std::string* hostPath) const {
       char cwd[4096];
       std::string current;
       if (!getcwd(cwd, sizeof cwd) || !ToWindowsPath(cwd, &current) || current.size() < 2) return kFileBadPath;
-      return ToHostPath((current.substr(0, unc ? 0 : 2) + path).c_str(), hostPath);
+      std::string root = current.substr(0, 2);
+      if (root == "\\\\") {
+        // In a share the root is the share's, not the two backslashes.
+        const std::vector<std::string> names = Components(current.c_str(), 2);
+        if (names.size() < 2) return kFileBadPath;
+        root += names[0] + "\\" + names[1];
+      }
+      return ToHostPath((root + path).c_str(), hostPath);
     }
     std::string host;
     for (const std::string& part : Components(path, 0)) {
