@@ -118,15 +118,18 @@ void UseSpacingSoundMarks(std::u16string* text) {
   }
 }
 
-bool MapTextPortable(unsigned flags, std::string_view src, char* dst, std::size_t size, std::size_t* length) {
-  std::u16string wide = MapUtf16Portable(flags, Cp932ToUtf16(src));
-  UseSpacingSoundMarks(&wide);
+bool StoreMapped(std::u16string mapped, char* dst, std::size_t size, std::size_t* length) {
+  UseSpacingSoundMarks(&mapped);
   std::string narrow;
-  if (!Utf16ToCp932(wide, &narrow) || narrow.size() + 1 > size) return false;
+  if (!Utf16ToCp932(mapped, &narrow) || narrow.size() + 1 > size) return false;
   std::copy(narrow.begin(), narrow.end(), dst);
   dst[narrow.size()] = '\0';
   *length = narrow.size();
   return true;
+}
+
+bool MapTextPortable(unsigned flags, std::string_view src, char* dst, std::size_t size, std::size_t* length) {
+  return StoreMapped(MapUtf16Portable(flags, Cp932ToUtf16(src)), dst, size, length);
 }
 
 }  // namespace platform

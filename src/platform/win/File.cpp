@@ -107,12 +107,6 @@ int File::Read(void* buffer, std::size_t size, std::size_t* done) {
   return kFileOk;
 }
 
-int File::ReadExact(void* buffer, std::size_t size) {
-  std::size_t done = 0;
-  if (const int cause = Read(buffer, size, &done)) return cause;
-  return done == size ? kFileOk : kFileEndOfFile;
-}
-
 int File::Write(const void* buffer, std::size_t size) {
   if (!IsOpen()) return kFileInvalid;
   const char* in = static_cast<const char*>(buffer);

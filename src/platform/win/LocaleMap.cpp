@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "platform/CodePage.h"
 #include "platform/LocaleTables.h"
@@ -31,13 +31,7 @@ bool MapText(unsigned flags, std::string_view src, char* dst, std::size_t size, 
     if (needed > 0 && LCMapStringW(kJapanese, options, in, n, reinterpret_cast<wchar_t*>(&mapped[0]), needed) != needed)
       return false;
   }
-  UseSpacingSoundMarks(&mapped);
-  std::string narrow;
-  if (!Utf16ToCp932(mapped, &narrow) || narrow.size() + 1 > size) return false;
-  std::copy(narrow.begin(), narrow.end(), dst);
-  dst[narrow.size()] = '\0';
-  *length = narrow.size();
-  return true;
+  return StoreMapped(std::move(mapped), dst, size, length);
 }
 
 }  // namespace platform
