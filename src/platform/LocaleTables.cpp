@@ -1,7 +1,11 @@
 #include "platform/LocaleTables.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 #include "platform/CodePage.h"
 #include "platform/LocaleMap.h"
@@ -128,8 +132,85 @@ bool StoreMapped(std::u16string mapped, char* dst, std::size_t size, std::size_t
   return true;
 }
 
+namespace {
+
+// The mapping of one character (or of a half-width kana with its mark), as
+// code page 932 bytes.
+struct Mapped {
+  std::uint8_t length = 0;
+  char bytes[6] = {};
+};
+
+Mapped MapSlowly(unsigned flags, std::string_view text) {
+  std::string narrow;
+  std::u16string wide = MapUtf16Portable(flags, Cp932ToUtf16(text));
+  UseSpacingSoundMarks(&wide);
+  Utf16ToCp932(wide, &narrow);
+  Mapped out;
+  out.length = static_cast<std::uint8_t>(std::min(narrow.size(), sizeof out.bytes));
+  std::copy(narrow.begin(), narrow.begin() + out.length, out.bytes);
+  return out;
+}
+
+// The mapping works character by character, except that a half-width kana
+// joins a following voiced or semi-voiced mark; so every character's result
+// is worked out once, through UTF-16, and texts are mapped by table.
+class CharacterTable {
+ public:
+  explicit CharacterTable(unsigned flags) : single_(256), pair_(0x10000), kana_(0x40 * 2) {
+    for (int b = 1; b < 256; ++b) single_[b] = MapSlowly(flags, std::string(1, static_cast<char>(b)));
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+      if (!IsLeadByte(static_cast<unsigned char>(lead))) continue;
+      for (int trail = 1; trail < 256; ++trail)
+        pair_[lead << 8 | trail] = MapSlowly(flags, std::string{static_cast<char>(lead), static_cast<char>(trail)});
+    }
+    for (int kana = 0xA1; kana <= 0xDF; ++kana)
+      for (int mark = 0; mark < 2; ++mark)
+        kana_[(kana - 0xA0) * 2 + mark] =
+            MapSlowly(flags, std::string{static_cast<char>(kana), static_cast<char>(0xDE + mark)});
+    joins_ = (flags & kMapFullWidth) != 0;
+  }
+
+  bool Map(std::string_view src, char* dst, std::size_t size, std::size_t* length) const {
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < src.size();) {
+      const unsigned char c = static_cast<unsigned char>(src[i]);
+      const unsigned char next = i + 1 < src.size() ? static_cast<unsigned char>(src[i + 1]) : 0;
+      const Mapped* m;
+      if (IsLeadByte(c) && next != 0) {
+        m = &pair_[c << 8 | next];
+        i += 2;
+      } else if (joins_ && c >= 0xA1 && c <= 0xDF && (next == 0xDE || next == 0xDF)) {
+        m = &kana_[(c - 0xA0) * 2 + (next - 0xDE)];
+        i += 2;
+      } else {
+        m = &single_[c];
+        i += 1;
+      }
+      if (out + m->length + 1 > size) return false;
+      std::copy(m->bytes, m->bytes + m->length, dst + out);
+      out += m->length;
+    }
+    if (out + 1 > size) return false;
+    dst[out] = '\0';
+    *length = out;
+    return true;
+  }
+
+ private:
+  std::vector<Mapped> single_, pair_, kana_;
+  bool joins_ = false;
+};
+
+}  // namespace
+
 bool MapTextPortable(unsigned flags, std::string_view src, char* dst, std::size_t size, std::size_t* length) {
-  return StoreMapped(MapUtf16Portable(flags, Cp932ToUtf16(src)), dst, size, length);
+  // One table per combination of the three options, made on first use.
+  static std::once_flag once[8];
+  static std::unique_ptr<CharacterTable> tables[8];
+  const unsigned index = flags & 7u;
+  std::call_once(once[index], [index] { tables[index] = std::make_unique<CharacterTable>(index); });
+  return tables[index]->Map(src, dst, size, length);
 }
 
 }  // namespace platform

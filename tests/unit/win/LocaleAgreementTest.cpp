@@ -2,6 +2,7 @@
 // for every character of code page 932 and every half-width kana pair.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,13 +25,15 @@ std::vector<std::string> EveryCharacter() {
   return all;
 }
 
-TEST(LocaleAgreement, PortableTablesMatchTheSystem) {
-  const unsigned flagSets[] = {platform::kMapUpperCase, platform::kMapFullWidth, platform::kMapIgnoreSymbols,
-                               platform::kMapFullWidth | platform::kMapUpperCase};
+const unsigned kFlagSets[] = {platform::kMapUpperCase, platform::kMapFullWidth, platform::kMapIgnoreSymbols,
+                              platform::kMapFullWidth | platform::kMapUpperCase};
+
+// Counts (and reports the first few) texts that the two mappings disagree on.
+int Mismatches(const std::vector<std::string>& texts) {
   int mismatches = 0;
-  for (const std::string& text : EveryCharacter()) {
-    for (unsigned flags : flagSets) {
-      char system[16], portable[16];
+  for (const std::string& text : texts) {
+    for (unsigned flags : kFlagSets) {
+      char system[64], portable[64];
       std::size_t systemLength = 0, portableLength = 0;
       const bool systemOk = platform::MapText(flags, text, system, sizeof system, &systemLength);
       const bool portableOk = platform::MapTextPortable(flags, text, portable, sizeof portable, &portableLength);
@@ -43,7 +46,30 @@ TEST(LocaleAgreement, PortableTablesMatchTheSystem) {
       }
     }
   }
-  EXPECT_EQ(mismatches, 0);
+  return mismatches;
+}
+
+TEST(LocaleAgreement, PortableTablesMatchTheSystem) { EXPECT_EQ(Mismatches(EveryCharacter()), 0); }
+
+// The tables map character by character; texts of mixed characters (kana
+// before marks, broken pairs, blanks between kanji) must come out as the
+// system maps the whole text.
+TEST(LocaleAgreement, MixedTextsMatchTheSystem) {
+  const std::vector<std::string> all = EveryCharacter();
+  std::vector<std::string> texts;
+  std::uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  for (int n = 0; n < 3000; ++n) {
+    std::string text;
+    const int count = 1 + static_cast<int>(next() >> 16) % 10;
+    for (int k = 0; k < count; ++k) {
+      const std::uint32_t r = next() >> 8;
+      // Every third character from the single bytes, where the marks are.
+      text += r % 3 == 0 ? std::string(1, static_cast<char>(0x20 + (r >> 2) % 0xE0)) : all[(r >> 2) % all.size()];
+    }
+    texts.push_back(text);
+  }
+  EXPECT_EQ(Mismatches(texts), 0);
 }
 
 }  // namespace
