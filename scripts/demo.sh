@@ -3,7 +3,7 @@
 # into a demo folder and shows it as the program reads it.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-bash "$root/scripts/install-deps.sh"
+bash "$root/scripts/install-deps.sh" native
 cmake -S "$root" -B "$root/build/demo" -DVEL_TESTS=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$root/build/demo" -j"$(nproc)" --target velmodex-cli >/dev/null
 cli="$root/build/demo/cli/velmodex-cli"

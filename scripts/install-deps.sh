@@ -1,11 +1,15 @@
 #!/bin/bash
 # Installs what building, testing and running need on a Debian 12 machine;
 # does nothing when everything is there already.
+# Usage: install-deps.sh [native]   (native: only what the native tool needs)
 set -euo pipefail
 
-packages=(cmake make g++ clang clang-format libclang-rt-14-dev googletest
-          g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64
-          wine wine64 wine32:i386 xvfb xauth fonts-ipafont-gothic locales imagemagick)
+packages=(cmake make g++)
+if [ "${1:-all}" != native ]; then
+  packages+=(clang clang-format libclang-rt-14-dev googletest
+             g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64
+             wine wine64 wine32:i386 xvfb xauth fonts-ipafont-gothic locales imagemagick)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -17,12 +21,14 @@ sudo=""
 
 if [ ${#missing[@]} -gt 0 ]; then
   echo "installing: ${missing[*]}"
-  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  if printf '%s\n' "${missing[@]}" | grep -q ':i386$' && ! dpkg --print-foreign-architectures | grep -qx i386; then
     $sudo dpkg --add-architecture i386
   fi
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
+
+[ "${1:-all}" != native ] || exit 0
 
 # Wine and the tests run in the Japanese locale.
 if ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then

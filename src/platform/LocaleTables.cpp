@@ -142,13 +142,13 @@ struct Mapped {
 };
 
 Mapped MapSlowly(unsigned flags, std::string_view text) {
-  std::string narrow;
-  std::u16string wide = MapUtf16Portable(flags, Cp932ToUtf16(text));
-  UseSpacingSoundMarks(&wide);
-  Utf16ToCp932(wide, &narrow);
   Mapped out;
-  out.length = static_cast<std::uint8_t>(std::min(narrow.size(), sizeof out.bytes));
-  std::copy(narrow.begin(), narrow.begin() + out.length, out.bytes);
+  char bytes[sizeof out.bytes + 1];
+  std::size_t length = 0;
+  if (StoreMapped(MapUtf16Portable(flags, Cp932ToUtf16(text)), bytes, sizeof bytes, &length)) {
+    out.length = static_cast<std::uint8_t>(length);
+    std::copy(bytes, bytes + length, out.bytes);
+  }
   return out;
 }
 
