@@ -12,6 +12,7 @@ export WINEDLLOVERRIDES="mscoree=;mshtml="
 # warms it up so that services started by the first Wine process do not hold
 # the pipes of the test runner open.
 wine_start() {
+  display_start
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     mkdir -p "$WINEPREFIX"
     wineboot -i </dev/null >/dev/null 2>&1
@@ -23,4 +24,34 @@ wine_start() {
 
 wine_stop() {
   wineserver -k >/dev/null 2>&1 || true
+  display_stop
+}
+
+# A virtual display of our own on the first free number from 90, so that
+# windows, message boxes and screenshots work without a desktop and never
+# land on another run's server.
+display_start() {
+  [ -n "${VEL_XVFB_PID:-}" ] && return 0
+  local n
+  for n in $(seq 90 140); do
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    VEL_XVFB_PID=$!
+    sleep 0.5
+    if kill -0 "$VEL_XVFB_PID" 2>/dev/null; then
+      export DISPLAY=":$n" VEL_XVFB_PID
+      return 0
+    fi
+    VEL_XVFB_PID=""
+  done
+  echo "no free display for Xvfb" >&2
+  return 1
+}
+
+display_stop() {
+  if [ -n "${VEL_XVFB_PID:-}" ]; then
+    kill "$VEL_XVFB_PID" 2>/dev/null
+    wait "$VEL_XVFB_PID" 2>/dev/null
+    VEL_XVFB_PID=""
+  fi
 }
