@@ -52,6 +52,13 @@ std::string Json::Dump() const {
   return out;
 }
 
+std::string Json::DumpLine() const {
+  std::string out;
+  Write(&out, -1);
+  out.push_back('\n');
+  return out;
+}
+
 bool Json::IsFlat() const {
   for (const auto& member : members_) {
     const Kind k = member.second.kind_;
@@ -71,8 +78,8 @@ void Json::Write(std::string* out, int depth) const {
   }
   const bool object = kind_ == Kind::kObject;
   out->push_back(object ? '{' : '[');
-  const bool flat = IsFlat();
-  const std::string indent(static_cast<std::size_t>(depth + 1) * 2, ' ');
+  const bool flat = depth < 0 || IsFlat();
+  const std::string indent(depth < 0 ? 0 : static_cast<std::size_t>(depth + 1) * 2, ' ');
   for (std::size_t i = 0; i < members_.size(); ++i) {
     if (i > 0) out->push_back(',');
     if (flat) {
@@ -85,7 +92,7 @@ void Json::Write(std::string* out, int depth) const {
       *out += JsonQuote(members_[i].first);
       *out += ": ";
     }
-    members_[i].second.Write(out, depth + 1);
+    members_[i].second.Write(out, depth < 0 ? depth : depth + 1);
   }
   if (!flat && !members_.empty()) {
     out->push_back('\n');

@@ -28,9 +28,11 @@ class Json {
   Kind kind() const { return kind_; }
   // Two-space indentation; containers of numbers only stay on one line.
   std::string Dump() const;
+  // The whole value on one line, for line-per-record output.
+  std::string DumpLine() const;
 
  private:
-  void Write(std::string* out, int depth) const;
+  void Write(std::string* out, int depth) const;  // depth < 0: one line
   bool IsFlat() const;
 
   Kind kind_ = Kind::kNull;

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstddef>
+
+#include "Json.h"
+#include "catalogue/MediaItem.h"
+
+// A fixed code page 932 field as a JSON string: its bytes up to the first
+// zero in UTF-8, each byte that is no character becoming U+FFFD.
+Json FieldJson(const char* field, std::size_t size);
+
+// A 32-bit value as "0x%08x".
+Json HexJson(std::uint32_t value);
+
+// The tag and stream members of an item, in the order the inspect line
+// gives them: flags, title, artist, album, year, comment, genre, track,
+// genre_code, mpeg.
+void AddItemTags(Json* object, const CMediaItem& item);
+// The name members: file_name, folder_name.
+void AddItemNames(Json* object, const CMediaItem& item);
