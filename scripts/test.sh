@@ -67,6 +67,9 @@ cat "$logs/fuzz.log"
 
 source scripts/wine-env.sh
 wine_start
+# CD-ROM drives for the medium search tests.
+source scripts/wine-discs.sh
+wine_discs_setup
 for target in win64 win32; do
   exe="build/$target/tests/unit/unit_tests.exe"
   [ -f "$exe" ] || continue

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "catalogue/Result.h"
+#include "catalogue/VolumeRecord.h"
+
+// Finding the medium or network location a media list was scanned from.
+
+// A drive holds the stored medium when its volume record has the same
+// serial number, total size, free size and label (byte for byte).
+bool IsSameMedium(const VolumeRecord& stored, const VolumeRecord& now);
+
+// The letter of the first drive, C to Z (A and B are never looked at), that
+// exists and holds the stored medium; 0 when none does.
+char FindDriveHolding(const VolumeRecord& stored);
+
+// Whether the server of a network path is listed by the network: 0 when it
+// is (or when the enumeration failed for a reason that says nothing about
+// the server), kShareServerNotFound, kShareNoNetwork, kShareExtendedError,
+// or kJobFatal for an invalid parameter. Server names compare without
+// regard to ASCII letter case, since the network may list them otherwise.
+Result FindServerOnNetwork(const char* networkPath);
+
+// Whether the drive root of a drive path ("X:\") answers its volume
+// information: 0, or kNetworkDriveVolumeFailed.
+Result ProbeDriveRoot(const char* drivePath);

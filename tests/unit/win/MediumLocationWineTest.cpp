@@ -1,0 +1,103 @@
+// The medium search against the system's own drives. The test run sets up
+// two CD-ROM drives under Wine and names them in VEL_WINE_DISCS
+// ("R:LABEL:SERIAL S:LABEL:SERIAL"); elsewhere there is nothing to find.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "catalogue/TextField.h"
+#include "engine/FileQueries.h"
+#include "engine/MediumLocation.h"
+#include "platform/Drives.h"
+
+namespace {
+
+struct Disc {
+  char letter;
+  std::string label;
+  std::uint32_t serial;
+};
+
+std::vector<Disc> DiscsOfTheTestRun() {
+  std::vector<Disc> discs;
+  const char* spec = std::getenv("VEL_WINE_DISCS");
+  if (spec == nullptr) return discs;
+  std::istringstream words(spec);
+  std::string word;
+  while (words >> word) {
+    const std::size_t a = word.find(':'), b = word.find(':', a + 1);
+    if (a != 1 || b == std::string::npos) continue;
+    discs.push_back({word[0], word.substr(a + 1, b - a - 1),
+                     static_cast<std::uint32_t>(std::strtoul(word.substr(b + 1).c_str(), nullptr, 16))});
+  }
+  return discs;
+}
+
+// The discs' free size is the host disk's, which other programs change:
+// search again while the drive's record moves under the test.
+char FindStable(const VolumeRecord& stored, char letter) {
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    const char found = FindDriveHolding(stored);
+    VolumeRecord now{};
+    const char root[] = {letter, ':', '\\', '\0'};
+    if (found != 0 || !ReadVolumeRecord(root, &now) || IsSameMedium(stored, now)) return found;
+  }
+  return FindDriveHolding(stored);
+}
+
+class MediumLocationWine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    discs_ = DiscsOfTheTestRun();
+    if (discs_.size() < 2) GTEST_SKIP() << "no CD-ROM drives of the test run (VEL_WINE_DISCS)";
+  }
+  static VolumeRecord Refreshed(char letter) {
+    VolumeRecord record{};
+    const char root[] = {letter, ':', '\\', '\0'};
+    EXPECT_TRUE(ReadVolumeRecord(root, &record)) << root;
+    return record;
+  }
+  std::vector<Disc> discs_;
+};
+
+TEST_F(MediumLocationWine, TheDrivesAreCdRomsWithTheirLabelsAndSerials) {
+  for (const Disc& disc : discs_) {
+    const VolumeRecord record = Refreshed(disc.letter);
+    EXPECT_EQ(record.driveType, static_cast<std::uint32_t>(platform::kDriveCdRom)) << disc.letter;
+    EXPECT_EQ(FieldText(record.label, sizeof record.label), disc.label) << disc.letter;
+    EXPECT_EQ(record.serial, disc.serial) << disc.letter;
+    EXPECT_NE(platform::LogicalDriveMask() & (1u << (disc.letter - 'A')), 0u);
+  }
+}
+
+TEST_F(MediumLocationWine, FindsEachDiscInItsDrive) {
+  for (const Disc& disc : discs_) {
+    const VolumeRecord stored = Refreshed(disc.letter);
+    EXPECT_EQ(FindStable(stored, disc.letter), disc.letter);
+  }
+}
+
+TEST_F(MediumLocationWine, AnotherSerialOrLabelIsAnotherDisc) {
+  const VolumeRecord real = Refreshed(discs_[0].letter);
+  VolumeRecord otherSerial = real;
+  otherSerial.serial ^= 0x00010000;
+  EXPECT_EQ(FindDriveHolding(otherSerial), 0);
+  VolumeRecord otherLabel = real;
+  CopyText(otherLabel.label, sizeof otherLabel.label, discs_[1].label);
+  EXPECT_EQ(FindDriveHolding(otherLabel), 0) << "the label of one disc with the serial of the other";
+  VolumeRecord otherTotal = real;
+  otherTotal.totalBytes += 512;
+  EXPECT_EQ(FindDriveHolding(otherTotal), 0);
+}
+
+TEST(NetworkWine, TheEnumerationOfANetworklessMachineSaysSo) {
+  // Wine answers ERROR_NO_NETWORK for every network enumeration.
+  if (std::getenv("VEL_WINE_DISCS") == nullptr) GTEST_SKIP() << "Wine only";
+  EXPECT_EQ(FindServerOnNetwork("\\\\SERVER\\music"), static_cast<Result>(0x80010614));
+}
+
+}  // namespace
