@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,11 @@ class FakeWindowMessaging : public platform::IWindowMessaging {
     bool operator==(const Message& other) const {
       return kind == other.kind && message == other.message && wParam == other.wParam && lParam == other.lParam &&
              data == other.data;
+    }
+    friend void PrintTo(const Message& m, std::ostream* out) {
+      static const char* const kinds[] = {"send", "post", "copydata"};
+      *out << kinds[m.kind] << " 0x" << std::hex << m.message << " w=0x" << m.wParam << " l=0x" << m.lParam << std::dec;
+      if (m.kind == kCopyData) *out << " data of " << m.data.size() << " bytes";
     }
   };
   using Answer = std::function<std::intptr_t(const Message&)>;
