@@ -100,3 +100,19 @@ std::string Hex(const std::string& bytes) {
   }
   return out;
 }
+
+void CloseAllOfClass(const wchar_t* className) {
+  for (int i = 0; i < 10; ++i) {
+    HWND window = FindWindowW(className, nullptr);
+    if (window == nullptr) return;
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, processId);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    if (process) {
+      if (WaitForSingleObject(process, 5000) != WAIT_OBJECT_0) TerminateProcess(process, 1);
+      WaitForSingleObject(process, 5000);
+      CloseHandle(process);
+    }
+  }
+}

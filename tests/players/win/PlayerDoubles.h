@@ -48,3 +48,7 @@ std::vector<std::string> ProtocolMessages(const std::string& logPath);
 bool WaitForLine(const std::string& logPath, const std::string& line);
 
 std::string Hex(const std::string& bytes);
+
+// Closes every window of that class (doubles the program under test started
+// itself) and waits for their processes to end.
+void CloseAllOfClass(const wchar_t* className);
