@@ -5,7 +5,7 @@
 //
 // Environment: VEL_PLAYER_LOG the log file; VEL_PLAYER_DELAY_MS a wait
 // before the window exists (a player that starts slowly);
-// VEL_PLAYER_SHOW=minimised shows the window minimised.
+// VEL_PLAYER_SHOW=minimised or normal shows the window so.
 
 #include <windows.h>
 
@@ -171,8 +171,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   HWND window =
       CreateWindowExW(0, kClass, kClass, WS_OVERLAPPEDWINDOW, 10, 10, 300, 120, nullptr, nullptr, instance, nullptr);
   if (window == nullptr) return 1;
-  const bool minimised = GetEnvironmentVariableW(L"VEL_PLAYER_SHOW", value, 64) > 0 && value[0] == L'm';
-  ShowWindow(window, minimised ? SW_SHOWMINNOACTIVE : SW_SHOWNOACTIVATE);
+  // Hidden unless asked: Wine takes two seconds to destroy a window that
+  // was shown, and the tests start and close many doubles.
+  if (GetEnvironmentVariableW(L"VEL_PLAYER_SHOW", value, 64) > 0)
+    ShowWindow(window, value[0] == L'm' ? SW_SHOWMINNOACTIVE : SW_SHOWNOACTIVATE);
   log.Line("ready pid=%lu", GetCurrentProcessId());
 
   MSG message;
