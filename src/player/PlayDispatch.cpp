@@ -23,6 +23,18 @@ void SleepFor(int milliseconds) { std::this_thread::sleep_for(std::chrono::milli
 
 }  // namespace
 
+const char* PlayResultMessage(PlayResult result) {
+  switch (result) {
+    case kResultOk: return nullptr;
+    // Without a TEMP folder the temporary file cannot be made either.
+    case kPlayM3uFailed:
+    case kPlayNoTempFolder: return "ﾃﾝﾎﾟﾗﾘM3Uﾌｧｲﾙの作成に失敗しました。";
+    case kPlayStartFailed: return "ﾌﾟﾚｰﾔの起動に失敗しました。";
+    case kPlayEmptyList: return "再生するｱｲﾃﾑがありません。";
+  }
+  return "再生に失敗しました。";
+}
+
 std::string TempM3uPath(const char* folder) {
   std::string path = folder ? folder : "";
   AddBackslash(&path);

@@ -82,6 +82,10 @@ class CPlayDispatch {
   SleepFunction sleep_;
 };
 
+// The text the program shows for a failed Play (code page 932), nullptr for
+// success.
+const char* PlayResultMessage(PlayResult result);
+
 // The temporary M3U file in folder, with a backslash between unless the
 // folder ends with one; empty when the path would not fit in 260 bytes.
 std::string TempM3uPath(const char* folder);

@@ -8,6 +8,7 @@
 
 #include "catalogue/TextField.h"
 #include "catalogue/results/PlayResults.h"
+#include "platform/CodePage.h"
 #include "support/FakeWindowMessaging.h"
 
 namespace {
@@ -321,6 +322,20 @@ TEST_F(PlayDispatchTest, UnknownPlayerKinds) {
   }
   EXPECT_TRUE(shell.empty());
   EXPECT_EQ(store[0]->record.playCount, 0u);
+}
+
+TEST(PlayResultMessage, EachFailureHasItsText) {
+  EXPECT_EQ(PlayResultMessage(kResultOk), nullptr);
+  const std::pair<PlayResult, const char*> cases[] = {
+      {kPlayM3uFailed, u8"ﾃﾝﾎﾟﾗﾘM3Uﾌｧｲﾙの作成に失敗しました。"},
+      {kPlayNoTempFolder, u8"ﾃﾝﾎﾟﾗﾘM3Uﾌｧｲﾙの作成に失敗しました。"},
+      {kPlayStartFailed, u8"ﾌﾟﾚｰﾔの起動に失敗しました。"},
+      {kPlayEmptyList, u8"再生するｱｲﾃﾑがありません。"},
+      {kPlayNothingPlayable, u8"再生に失敗しました。"},
+      {kPlayBadPlayerKind, u8"再生に失敗しました。"},
+      {kPlayNoProgramPath, u8"再生に失敗しました。"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::Cp932ToUtf8(PlayResultMessage(c.first)), c.second) << c.first;
 }
 
 }  // namespace
