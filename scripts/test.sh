@@ -86,12 +86,16 @@ for target in win64 win32; do
   timeout 600 wine "$exe" --gtest_brief=1 </dev/null >"$logs/unit-$target.log" 2>&1
   count_gtest "$target unit tests under Wine" "$logs/unit-$target.log" $?
 done
+# The player channels against the player doubles, each a process of its own.
+for target in win64 win32; do
+  exe="build/$target/bin/player_tests.exe"
+  [ -f "$exe" ] || continue
+  timeout 600 wine "$exe" --gtest_brief=1 </dev/null >"$logs/players-$target.log" 2>&1
+  count_gtest "$target player tests under Wine" "$logs/players-$target.log" $?
+done
 wine_stop
 
 for f in "${failures[@]}"; do echo "FAILED: $f"; done
-if [ "$skipped" -gt 0 ]; then
-  echo "$passed passed, $failed failed, $skipped skipped"
-else
-  echo "$passed passed, $failed failed"
-fi
+[ "$skipped" -eq 0 ] || echo "$skipped skipped"
+echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
