@@ -127,8 +127,8 @@ Result ReadText(BufferedReader& in, char* field, std::size_t size, int* cause) {
   if ((*cause = in.ReadWord(&n))) return kItemReadFileError;
   if (n == 0 || n > size) return kItemBadTextLength;
   if ((*cause = in.Read(field, n))) return kItemReadFileError;
-  // The zero the format puts at the end is made sure of, and what the
-  // scratch item held behind it is cleared.
+  // The zero the format puts at the end is made sure of, and the rest of
+  // the field is cleared.
   std::memset(field + n - 1, 0, size - (n - 1));
   return kResultOk;
 }
@@ -166,8 +166,7 @@ Result ReadItemRecord(BufferedReader& in, MediaItemRecord* r, int* cause) {
   if ((*cause = in.Read(&r->listId, sizeof r->listId))) return kItemReadFileError;
 
   if (r->version == CMediaItem::kOldVersion) {
-    // No play block in the file: the whole block starts empty rather than
-    // keeping what the previous record left in the scratch item.
+    // No play block in the file: the whole block starts empty.
     std::memset(&r->playCount, 0, kPlayBlockSize);
     r->version = CMediaItem::kVersion;
   } else if (r->version == CMediaItem::kVersion) {
@@ -346,15 +345,18 @@ Result CMediaItemList::Load(const char* path) {
     // The count is trusted only as far as the file goes: items are added one
     // by one as their records are read, so a count larger than the file
     // ends in the end-of-file error without anything allocated for it.
+    // Each record is read straight into a new item in the reset state, which
+    // is dropped again when the record fails.
     header.itemCount = 0;
-    CMediaItem scratch;
     for (std::uint32_t i = 0; i < count; ++i) {
-      const Result item = ReadItemRecord(in, &scratch.record, &cause);
-      if (item != kResultOk) {
-        if (item == kItemReadFileError) lastFileError = cause;
-        return ListResultOfItem(item);
+      CMediaItem& item = items_.emplace_back();
+      const Result read = ReadItemRecord(in, &item.record, &cause);
+      if (read != kResultOk) {
+        items_.pop_back();
+        if (read == kItemReadFileError) lastFileError = cause;
+        return ListResultOfItem(read);
       }
-      AddTail(scratch);
+      ++header.itemCount;
     }
     CopyText(header.savePath, sizeof header.savePath, path);
     SetItemFlags(ItemFlag::kNotChecked, 0);

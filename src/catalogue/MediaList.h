@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstddef>
-#include <map>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "catalogue/ErrorLog.h"
 #include "catalogue/MediaItemList.h"
@@ -12,9 +15,17 @@
 // The block a running engine job gets; the engine defines it.
 struct EngineJob;
 
+// The key hash is cheap to compute again, so nodes do not store it: a media
+// list holds a node per distinct text of each of its items' fields.
+struct KeyHash {
+  std::size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>()(key); }
+};
+
 // A normalised item text to the references of every item that gives it, in
-// list order. The map owns its tables; lookups take a std::string_view.
-using KeyMap = std::map<std::string, CRefTable, std::less<>>;
+// list order. The map owns its tables; the key texts live in their media
+// list (see CMediaList), valid while its maps are. Its order is its own (the
+// tree sorts the groups it shows).
+using KeyMap = std::unordered_map<std::string_view, CRefTable, KeyHash>;
 
 // One media list in memory: its items and header, the key maps over their
 // texts, the log of the engine jobs run on it and the slot of the job that
@@ -56,4 +67,24 @@ class CMediaList {
   KeyMap keyMaps[kKeyMapCount];
   EngineJob* job = nullptr;  // filled when a job starts
   Result jobResult = kResultOk;
+
+ private:
+  // The key texts of one map, packed into large blocks: one allocation per
+  // distinct text would cost more than the text.
+  class KeyStore {
+   public:
+    std::string_view Store(std::string_view key);
+    void Clear();
+
+   private:
+    static constexpr std::size_t kBlockSize = 64 * 1024;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::size_t used_ = kBlockSize;
+  };
+
+  // Finds the table of every item in map k, then sizes and fills the
+  // tables. Touches only map k and its key store.
+  void BuildKeyMap(int k);
+
+  KeyStore keyStores_[kKeyMapCount];
 };

@@ -31,6 +31,14 @@ class CRefTable {
   void Append(const CRefTable& other) { entries_.insert(entries_.end(), other.entries_.begin(), other.entries_.end()); }
   void Assign(const CRefTable& other);
 
+  // A table filled in one go can be sized exactly: Announce each entry to
+  // come, then ReserveAnnounced once before adding them.
+  void Announce() { ++announced_; }
+  void ReserveAnnounced() {
+    entries_.reserve(entries_.size() + announced_);
+    announced_ = 0;
+  }
+
   std::size_t GetCount() const { return entries_.size(); }
   bool IsEmpty() const { return entries_.empty(); }
   ItemRef& operator[](std::size_t index) { return entries_[index]; }
@@ -51,4 +59,5 @@ class CRefTable {
 
  private:
   std::vector<ItemRef> entries_;
+  std::uint32_t announced_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,8 @@ void SetText(CMediaItem* item, int key, const std::string& text) {
 
 std::vector<std::string> Keys(const KeyMap& map) {
   std::vector<std::string> keys;
-  for (const auto& entry : map) keys.push_back(entry.first);
+  for (const auto& entry : map) keys.push_back(std::string(entry.first));
+  std::sort(keys.begin(), keys.end());
   return keys;
 }
 
@@ -99,9 +101,47 @@ TEST(MediaList, LongFileNamesStillGiveAKeyThatFits) {
   SetText(&item, CMediaList::kFileNameKey, std::string(259, 'a'));
   list.items.AddTail(item);
   ASSERT_EQ(list.BuildKeyMaps(), kResultOk);
-  const std::string key = list.keyMaps[CMediaList::kFileNameKey].begin()->first;
+  const std::string_view key = list.keyMaps[CMediaList::kFileNameKey].begin()->first;
   EXPECT_LT(key.size(), CMediaList::kKeySize);
   EXPECT_EQ(key.size() % 2, 0u);  // whole full-width characters only
+}
+
+TEST(MediaList, ALargeListIndexesEveryItemOnceInListOrder) {
+  // Large enough for the maps to be built side by side.
+  CMediaList list;
+  const int count = 5000;
+  for (int i = 0; i < count; ++i) {
+    CMediaItem item = MakeItem(i);
+    SetText(&item, CMediaList::kAlbumKey, "Album " + std::to_string(i / 10));
+    SetText(&item, CMediaList::kCommentKey, i % 3 ? "" : "c" + std::to_string(i % 7));
+    list.items.AddTail(item);
+  }
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_EQ(list.BuildKeyMaps(), kResultOk);
+    for (int k = 0; k < CMediaList::kKeyMapCount; ++k) {
+      std::size_t refs = 0;
+      for (const auto& entry : list.keyMaps[k]) {
+        const CRefTable& table = entry.second;
+        refs += table.GetCount();
+        char key[CMediaList::kKeySize];
+        for (std::size_t i = 0; i < table.GetCount(); ++i) {
+          std::size_t size = 0;
+          const char* field = CMediaList::KeyText(table[i].position->record, k, &size);
+          CStringTool::Convert(key, std::string(FieldText(field, size)).c_str(), sizeof key, CStringTool::kFullWidth);
+          ASSERT_EQ(entry.first, key) << k;
+          ASSERT_EQ(table[i].itemId, table[i].position->record.itemId);
+          // List order: item ids grow along the list.
+          if (i > 0) {
+            ASSERT_LT(table[i - 1].itemId.data1, table[i].itemId.data1);
+          }
+        }
+      }
+      EXPECT_EQ(refs, static_cast<std::size_t>(count)) << k;
+    }
+  }
+  EXPECT_EQ(list.keyMaps[CMediaList::kAlbumKey].size(), 500u);
+  EXPECT_EQ(list.keyMaps[CMediaList::kTitleKey].size(), static_cast<std::size_t>(count));
+  EXPECT_EQ(list.keyMaps[CMediaList::kCommentKey].size(), 8u);
 }
 
 TEST(MediaList, CopyFromGivesKeyMapsOverItsOwnItems) {
@@ -127,8 +167,10 @@ TEST(MediaList, CopyFromGivesKeyMapsOverItsOwnItems) {
   }
   // Positions into the original stay good while the copy changes.
   const ItemRef first = *original.keyMaps[CMediaList::kTitleKey].begin()->second.begin();
+  const std::string title = first.position->record.title;
+  EXPECT_EQ(first.list, &original);
   copy.Clear();
-  EXPECT_STREQ(original.items.GetAt(first.position).record.title, "Title 0");
+  EXPECT_EQ(original.items.GetAt(first.position).record.title, title);
 
   CMediaList empty;
   EXPECT_EQ(copy.CopyFrom(empty), kKeyMapsNoItems);
