@@ -12,6 +12,8 @@ constexpr Command kCommands[] = {
      "show a settings file (default Velmodex.ini) as JSON; --defaults writes a default one (--force: over an "
      "existing file)",
      RunSettings},
+    {"dump", "FILE.MLF", "show a media list file: its load result and header, then one line per item", RunDump},
+    {"refs", "FILE.rt", "show a reference list file: its load result, then one line per reference", RunRefs},
 };
 
 }  // namespace

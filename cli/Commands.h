@@ -30,3 +30,5 @@ const Command* FindCommand(const std::string& name);
 void PrintUsage(std::FILE* out);
 
 int RunSettings(const CommandArgs& args);
+int RunDump(const CommandArgs& args);
+int RunRefs(const CommandArgs& args);

@@ -1,0 +1,60 @@
+#!/usr/bin/env python3
+"""Writes the seed files of ListFileFuzz and RefFileFuzz: small media list
+files of each version (with empty, full-length and Japanese texts) and
+reference list files, made from the formats' own layout."""
+import os
+import struct
+import sys
+
+root = os.path.dirname(os.path.abspath(__file__))
+
+
+def text(data, size):
+    data = data[: size - 1]
+    return struct.pack("<I", len(data) + 1) + data + b"\0"
+
+
+def header(version, count, flags=0x22):
+    h = b"TDLE" + struct.pack("<IIII", 1160, version, count, flags)
+    h += b"seed list".ljust(256, b"\0") + b"".ljust(256, b"\0")
+    h += b"C:\\seed.MLF".ljust(260, b"\0") + b"D:\\music".ljust(260, b"\0")
+    volume = struct.pack("<QQQ", 1, 2, 3) + b"DISC".ljust(36, b"\0") + struct.pack("<III", 0x1234ABCD, 255, 0)
+    volume += b"NTFS".ljust(12, b"\0") + struct.pack("<I", 3)
+    assert len(volume) == 88
+    h += b"\0" * 4 + volume + bytes(range(16))
+    assert len(h) == 1160
+    return h
+
+
+def record(i, version):
+    r = b"MPTI" + struct.pack("<III", 1760, version, 0x12)
+    japanese = "夜の歌".encode("cp932")
+    for t in (b"Artist %d" % i, b"", japanese, b"Rock", b"2001", b"x" * 127):
+        r += text(t, 128)
+    r += struct.pack("<ii", i, 17) + bytes(28)
+    for t in (b"D:\\music\\%d.mp3" % i, b"%d" % i, b"music"):
+        r += text(t, 260)
+    r += struct.pack("<Q", 0x01D000000000 + i) + bytes(88) + struct.pack("<I", i) + bytes(12) + bytes(16)
+    if version == 0x00020002:
+        r += struct.pack("<IIqII", i, 0, 1700000000 + i, 0, 0)
+    return r
+
+
+def write(folder, name, data):
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+lists = os.path.join(root, "seeds", "ListFileFuzz")
+write(lists, "current-3.MLF", header(0x00020002, 3) + b"".join(record(i, 0x00020002) for i in range(3)))
+write(lists, "v2000-2.MLF", header(0x00020000, 2) + b"".join(record(i, 0x00020000) for i in range(2)))
+write(lists, "v2001-1.MLF", header(0x00020001, 1) + record(0, 0x00020002))
+write(lists, "empty-list.MLF", header(0x00020002, 0, 0x00080000))
+
+refs = os.path.join(root, "seeds", "RefFileFuzz")
+magic = b"Velmorandine_RefTableDatasREFT" + struct.pack("<I", 0x00020000)
+entries = b"".join(bytes([i] * 16) + bytes([i + 1] * 16) + struct.pack("<i", i % 2) for i in range(3))
+write(refs, "three.rt", magic + struct.pack("<I", 3) + entries)
+write(refs, "empty.rt", magic + struct.pack("<I", 0))
+sys.exit(0)
