@@ -101,6 +101,22 @@ int File::Read(void* buffer, std::size_t size, std::size_t* done) {
   return kFileOk;
 }
 
+int File::ReadAt(std::uint64_t offset, void* buffer, std::size_t size, std::size_t* done) {
+  *done = 0;
+  if (!IsOpen()) return kFileInvalid;
+  char* out = static_cast<char*>(buffer);
+  while (*done < size) {
+    const ssize_t n = ::pread(static_cast<int>(handle_), out + *done, size - *done, static_cast<off_t>(offset + *done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return CauseOfErrno(errno);
+    }
+    if (n == 0) break;
+    *done += static_cast<std::size_t>(n);
+  }
+  return kFileOk;
+}
+
 int File::Write(const void* buffer, std::size_t size) {
   if (!IsOpen()) return kFileInvalid;
   const char* in = static_cast<const char*>(buffer);
@@ -137,6 +153,15 @@ int File::GetLastWriteTime(std::uint64_t* fileTime) {
   struct stat st;
   if (!IsOpen()) return kFileInvalid;
   if (fstat(static_cast<int>(handle_), &st) != 0) return CauseOfErrno(errno);
+  *fileTime = FileTimeOf(st);
+  return kFileOk;
+}
+
+int File::GetLengthAndTime(std::uint64_t* length, std::uint64_t* fileTime) {
+  struct stat st;
+  if (!IsOpen()) return kFileInvalid;
+  if (fstat(static_cast<int>(handle_), &st) != 0) return CauseOfErrno(errno);
+  *length = static_cast<std::uint64_t>(st.st_size);
   *fileTime = FileTimeOf(st);
   return kFileOk;
 }
