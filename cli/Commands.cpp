@@ -12,6 +12,7 @@ constexpr Command kCommands[] = {
      "show a settings file (default Velmodex.ini) as JSON; --defaults writes a default one (--force: over an "
      "existing file)",
      RunSettings},
+    {"inspect", "FILE...", "read each audio file as a scan would and print one JSON line per file", RunInspect},
 };
 
 }  // namespace

@@ -30,3 +30,4 @@ const Command* FindCommand(const std::string& name);
 void PrintUsage(std::FILE* out);
 
 int RunSettings(const CommandArgs& args);
+int RunInspect(const CommandArgs& args);
