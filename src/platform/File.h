@@ -24,6 +24,9 @@ class File {
   File& operator=(const File&) = delete;
 
   int Open(const char* path, Mode mode);
+  // Opens an existing file as kRead does and answers its length and
+  // last-write time from the same query: the readers' one open per file.
+  int OpenForRead(const char* path, std::uint64_t* length, std::uint64_t* fileTime);
   bool IsOpen() const { return handle_ != kNoHandle; }
 
   // Reads up to size bytes; *done gets the count (short only at the end).

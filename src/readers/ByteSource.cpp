@@ -47,10 +47,7 @@ int FileSource::Fetch(std::uint64_t offset, std::size_t length, const std::uint8
   Block* block = &blocks_[0];
   for (Block& candidate : blocks_)
     if (candidate.lastUse < block->lastUse) block = &candidate;
-  // Near the end the block ends with the file, so that it holds the ID3v1
-  // tag and whatever lies in front of it.
-  std::uint64_t start = offset;
-  if (size() - start < kBlockSize) start = size() > kBlockSize ? size() - kBlockSize : 0;
+  const std::uint64_t start = offset;
   const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kBlockSize, size() - start));
   block->length = 0;
   if (const int cause = file_.ReadAt(start, block->data, want, &done)) return cause;

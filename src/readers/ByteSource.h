@@ -42,11 +42,10 @@ class MemorySource : public ByteSource {
   const std::uint8_t* data_;
 };
 
-// An open file of a known length. A miss reads one block of kBlockSize
-// bytes in one request (the last block of the file for a request near its
-// end), so the head, the tail and the audio behind a skipped picture frame
-// are one read each; a longer request gets a buffer of its own, never
-// longer than what the file holds there.
+// An open file of a known length. A miss reads up to kBlockSize bytes from
+// the requested offset in one request, so the head, the ID3v1 tail and the
+// audio behind a skipped picture frame are one read each; a longer request
+// gets a buffer of its own, never longer than what the file holds there.
 class FileSource : public ByteSource {
  public:
   static constexpr std::size_t kBlockSize = 4096;

@@ -24,11 +24,7 @@ Result CMediaFileReader::ReadMediaFile(const char* path, CMediaItem* item, const
   item->Reset();
   platform::File file;
   std::uint64_t length = 0, time = 0;
-  if (const int cause = file.Open(path, platform::File::kRead)) {
-    errorCause = cause;
-    return kMediaFileError;
-  }
-  if (const int cause = file.GetLengthAndTime(&length, &time)) {
+  if (const int cause = file.OpenForRead(path, &length, &time)) {
     errorCause = cause;
     return kMediaFileError;
   }

@@ -93,6 +93,15 @@ int File::Open(const char* path, Mode mode) {
   return kFileOk;
 }
 
+int File::OpenForRead(const char* path, std::uint64_t* length, std::uint64_t* fileTime) {
+  if (const int cause = Open(path, kRead)) return cause;
+  if (const int cause = GetLengthAndTime(length, fileTime)) {
+    Close();
+    return cause;
+  }
+  return kFileOk;
+}
+
 int File::Read(void* buffer, std::size_t size, std::size_t* done) {
   *done = 0;
   if (!IsOpen()) return kFileInvalid;
