@@ -102,8 +102,8 @@ Result CMpegFrameHeader::LocateFirstFrame(readers::ByteSource& file, std::uint64
 Result CMpegFrameHeader::ReadFile(const char* path) {
   facts = StreamFacts{};
   platform::File file;
-  std::uint64_t length = 0;
-  if (file.Open(path, platform::File::kRead) || file.GetLength(&length)) return kMpegFileError;
+  std::uint64_t length = 0, time = 0;
+  if (file.OpenForRead(path, &length, &time)) return kMpegFileError;
   readers::FileSource source(file, length);
   return ReadFile(source);
 }
