@@ -7,10 +7,7 @@
 #include "catalogue/results/RiffInfoResults.h"
 #include "engine/PathTools.h"
 #include "platform/File.h"
-#include "readers/Id3v1Reader.h"
-#include "readers/Id3v2Reader.h"
 #include "readers/MpegFrameHeader.h"
-#include "readers/RiffInfoReader.h"
 
 namespace {
 
@@ -21,10 +18,10 @@ constexpr std::uint32_t kId3v1Bits = 0x000000FF;
 
 Result CMediaFileReader::ReadMediaFile(const char* path, CMediaItem* item, const platform::Guid& listId,
                                        const VolumeRecord& volume) {
-  item->Reset();
   platform::File file;
   std::uint64_t length = 0, time = 0;
   if (const int cause = file.OpenForRead(path, &length, &time)) {
+    item->Reset();
     errorCause = cause;
     return kMediaFileError;
   }
@@ -35,9 +32,9 @@ Result CMediaFileReader::ReadMediaFile(const char* path, CMediaItem* item, const
 Result CMediaFileReader::ReadMediaBytes(readers::ByteSource& file, std::uint64_t lastWriteTime, const char* path,
                                         CMediaItem* item, const platform::Guid& listId, const VolumeRecord& volume) {
   item->Reset();
-  CId3v1Reader id3v1;
-  CId3v2Reader id3v2;
-  CRiffInfoReader riff;
+  CId3v1Reader& id3v1 = id3v1_;
+  CId3v2Reader& id3v2 = id3v2_;
+  CRiffInfoReader& riff = riff_;
   // All three readers run, in this order; a file error ends the call.
   id3v1Result = id3v1.ReadFile(file);
   if (id3v1Result == kId3v1FileError) {

@@ -7,6 +7,9 @@
 #include "catalogue/VolumeRecord.h"
 #include "platform/Guid.h"
 #include "readers/ByteSource.h"
+#include "readers/Id3v1Reader.h"
+#include "readers/Id3v2Reader.h"
+#include "readers/RiffInfoReader.h"
 
 // One audio file into one media item: the texts of the best of three tag
 // sources (ID3v2, else RIFF INFO, else ID3v1), the stream facts, the file's
@@ -33,4 +36,10 @@ class CMediaFileReader {
   Result id3v2Result = 0;
   Result riffResult = 0;
   Result mpegResult = 0;
+
+ private:
+  // Kept from call to call, as each resets its own item part when it reads.
+  CId3v1Reader id3v1_;
+  CId3v2Reader id3v2_;
+  CRiffInfoReader riff_;
 };
