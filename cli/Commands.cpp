@@ -14,6 +14,7 @@ constexpr Command kCommands[] = {
      RunSettings},
     {"dump", "FILE.MLF", "show a media list file: its load result and header, then one line per item", RunDump},
     {"refs", "FILE.rt", "show a reference list file: its load result, then one line per reference", RunRefs},
+    {"inspect", "FILE...", "read each audio file as a scan would and print one JSON line per file", RunInspect},
 };
 
 }  // namespace

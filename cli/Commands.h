@@ -32,3 +32,4 @@ void PrintUsage(std::FILE* out);
 int RunSettings(const CommandArgs& args);
 int RunDump(const CommandArgs& args);
 int RunRefs(const CommandArgs& args);
+int RunInspect(const CommandArgs& args);

@@ -11,6 +11,7 @@
 #include "platform/File.h"
 #include "platform/ReplacingFile.h"
 #include "platform/UserMessages.h"
+#include "readers/GenreTable.h"
 
 namespace {
 
@@ -221,6 +222,13 @@ void CMediaItemList::ApplyDriveLetter(CMediaItem& item) const {
   if ((header.listFlags & ListFlag::kRemovable) && driveLetter != 0) item.record.fullPath[0] = driveLetter;
 }
 
+bool CMediaItemList::ApplyGenreNames(const char* genreFile) {
+  CGenreTable table;
+  if (!table.Load(genreFile)) return false;
+  for (ItemPosition at = GetHeadPosition(); !IsEnd(at);) table.ApplyGenreName(&GetNext(at));
+  return true;
+}
+
 CMediaItem& CMediaItemList::GetAt(ItemPosition position) {
   CMediaItem& item = *position;
   ApplyDriveLetter(item);
@@ -329,11 +337,11 @@ Result CMediaItemList::Load(const char* path) {
       return kListFileError;
     }
     const std::uint32_t count = header.itemCount;
+    // Lists of the first version were stored before genre names were
+    // filled from the genre codes.
+    const bool fillGenres = header.version == kVersion2000;
     switch (header.version) {
       case kVersion2000:
-        // Lists of this version were stored before genre names were filled
-        // from the genre codes.
-        [[fallthrough]];
       case kVersion2001:
         header.version = kVersion;
         header.listFlags |= ListFlag::kModified;
@@ -358,6 +366,7 @@ Result CMediaItemList::Load(const char* path) {
       }
       ++header.itemCount;
     }
+    if (fillGenres) ApplyGenreNames();
     CopyText(header.savePath, sizeof header.savePath, path);
     SetItemFlags(ItemFlag::kNotChecked, 0);
     return kResultOk;

@@ -95,6 +95,9 @@ class CMediaItemList {
   // The base name a new list is stored under; false for a list never
   // filled.
   bool FileBaseName(std::string* name) const;
+  // Fills empty genre names of ID3v1.0 items from the genre codes through
+  // the genre file; false (nothing changed) when it cannot be read.
+  bool ApplyGenreNames(const char* genreFile = "genres.txt");
 
   void SetModified() { header.listFlags |= ListFlag::kModified; }
   bool IsModified() const { return (header.listFlags & ListFlag::kModified) != 0; }

@@ -11,6 +11,7 @@
 #include "catalogue/ListFileMessages.h"
 #include "catalogue/TextField.h"
 #include "catalogue/results/ListFileResults.h"
+#include "platform/Drives.h"
 #include "platform/File.h"
 #include "platform/FileCause.h"
 #include "support/ListFixtures.h"
@@ -348,3 +349,31 @@ TEST_F(MediaItemListTest, FileBaseNameFollowsTheDriveKind) {
 }
 
 }  // namespace
+
+TEST_F(MediaItemListTest, OnlyTheFirstVersionFillsGenreNamesFromTheGenreFileOnLoad) {
+  CMediaItem tagged = MakeItem(1);
+  tagged.record.flags = ItemFlag::kId3v10;
+  tagged.record.genreName[0] = 0;
+  tagged.record.genreCode = 3;
+  folder.WriteFile("genres.txt", "// names\r\n3.Dance\r\n");
+  folder.WriteFile("v0.MLF", HeaderBytes(list, 0x00020000, 1) + RecordBytes(tagged.record, 0x00020000));
+  folder.WriteFile("v1.MLF", HeaderBytes(list, 0x00020001, 1) + RecordBytes(tagged.record, 0x00020002));
+
+  // The genre file is looked up by its bare name in the current folder.
+  const std::string before = platform::CurrentFolder();
+  ASSERT_TRUE(platform::SetCurrentFolder(folder.path().c_str()));
+  CMediaItemList first, second;
+  const Result firstResult = first.Load(Path("v0.MLF").c_str());
+  const Result secondResult = second.Load(Path("v1.MLF").c_str());
+  platform::SetCurrentFolder(before.c_str());
+
+  ASSERT_EQ(firstResult, kResultOk);
+  ASSERT_EQ(secondResult, kResultOk);
+  EXPECT_STREQ(Items(first)[0].record.genreName, "Dance");
+  EXPECT_STREQ(Items(second)[0].record.genreName, "");
+
+  EXPECT_FALSE(second.ApplyGenreNames(Path("no-such-genres.txt").c_str()));
+  EXPECT_STREQ(Items(second)[0].record.genreName, "");
+  EXPECT_TRUE(second.ApplyGenreNames(Path("genres.txt").c_str()));
+  EXPECT_STREQ(Items(second)[0].record.genreName, "Dance");
+}
