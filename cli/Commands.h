@@ -33,3 +33,8 @@ int RunSettings(const CommandArgs& args);
 int RunDump(const CommandArgs& args);
 int RunRefs(const CommandArgs& args);
 int RunInspect(const CommandArgs& args);
+int RunScan(const CommandArgs& args);
+int RunLists(const CommandArgs& args);
+int RunRecheck(const CommandArgs& args);
+int RunCheck(const CommandArgs& args);
+int RunSearch(const CommandArgs& args);

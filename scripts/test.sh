@@ -60,7 +60,7 @@ fi
 # The engine's worker threads under ThreadSanitizer: the job and collection tests only.
 if bash scripts/build.sh tsan >"$logs/build-tsan.log" 2>&1; then
   TSAN_OPTIONS=halt_on_error=1 build/tsan/tests/unit/unit_tests --gtest_brief=1 \
-    --gtest_filter='EngineJob*:EngineWorker*:PlatformEvent*:MediumLocation*:CreationScan*:Recheck*:PresenceCheck*:MediaListCollection*' \
+    --gtest_filter='EngineJob*:EngineWorker*:PlatformEvent*:MediumLocation*:CreationScan*:Recheck*:PresenceCheck*:MediaListCollection*:EngineDrives*' \
     >"$logs/unit-tsan.log" 2>&1
   count_gtest "engine tests under ThreadSanitizer" "$logs/unit-tsan.log" $?
 else
@@ -94,6 +94,7 @@ for target in win64 win32; do
   count_gtest "$target player tests under Wine" "$logs/players-$target.log" $?
 done
 wine_stop
+wine_discs_cleanup
 
 for f in "${failures[@]}"; do echo "FAILED: $f"; done
 [ "$skipped" -eq 0 ] || echo "$skipped skipped"

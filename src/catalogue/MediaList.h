@@ -10,10 +10,8 @@
 #include "catalogue/ErrorLog.h"
 #include "catalogue/MediaItemList.h"
 #include "catalogue/Result.h"
+#include "engine/EngineJob.h"
 #include "references/RefTable.h"
-
-// The block a running engine job gets; the engine defines it.
-struct EngineJob;
 
 // The key hash is cheap to compute again, so nodes do not store it: a media
 // list holds a node per distinct text of each of its items' fields.
@@ -61,12 +59,14 @@ class CMediaList {
   // The item text that key map index gives its key from.
   static const char* KeyText(const MediaItemRecord& record, int index, std::size_t* size);
 
-  bool busy = false;  // an engine job runs on this list
   CErrorLog errorLog;
   CMediaItemList items;
   KeyMap keyMaps[kKeyMapCount];
-  EngineJob* job = nullptr;  // filled when a job starts
+  EngineJob job;  // filled when a job starts
   Result jobResult = kResultOk;
+  // The thread of the job that runs on this list; busy while one does.
+  // Declared last, so that a running job ends before the rest goes.
+  CEngineWorker worker;
 
  private:
   // The key texts of one map, packed into large blocks: one allocation per

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/MediaList.h"
 #include "catalogue/TextField.h"
 #include "catalogue/results/EngineResults.h"
 #include "engine/FileQueries.h"
@@ -61,4 +62,57 @@ Result ProbeDriveRoot(const char* drivePath) {
   AddBackslash(&root);
   VolumeRecord record;
   return ReadVolumeRecord(root.c_str(), &record) ? kResultOk : kNetworkDriveVolumeFailed;
+}
+
+namespace {
+
+void MarkAllMissing(CMediaList& list) { list.items.SetItemFlags(ItemFlag::kMissing, 0); }
+
+std::string SearchFolder(const CMediaList& list) {
+  const MediaListHeader& header = list.items.header;
+  return std::string(FieldText(header.searchFolder, sizeof header.searchFolder));
+}
+
+}  // namespace
+
+Result Locate(CMediaList& list, bool markMissing) {
+  const std::uint32_t flags = list.items.header.listFlags;
+  if (flags & ListFlag::kRemovable) return FindMediumDrive(list, markMissing);
+  if (flags & ListFlag::kNetwork) {
+    const Result result = IsNetworkPath(SearchFolder(list).c_str()) ? CheckShare(list, markMissing)
+                                                                    : CheckNetworkDrive(list, markMissing);
+    return Failed(result) ? result : kLocateNothingToDo;
+  }
+  return kLocateNothingToDo;
+}
+
+Result FindMediumDrive(CMediaList& list, bool markMissing) {
+  if ((list.items.header.listFlags & ListFlag::kRemovable) == 0) return kMediumNotRemovable;
+  list.items.SetItemFlags(0, ItemFlag::kNotChecked);
+  const char letter = FindDriveHolding(list.items.header.volume);
+  if (letter == 0) {
+    if (markMissing) MarkAllMissing(list);
+    return kMediumNotFound;
+  }
+  list.items.driveLetter = letter;
+  list.items.SetItemFlags(ItemFlag::kMediumFound, ItemFlag::kNotChecked);
+  return kResultOk;
+}
+
+Result CheckShare(CMediaList& list, bool markMissing) {
+  if ((list.items.header.listFlags & ListFlag::kNetwork) == 0) return kLocateNotNetworkList;
+  const std::string folder = SearchFolder(list);
+  if (!IsNetworkPath(folder.c_str())) return kShareNotNetworkPath;
+  const Result result = FindServerOnNetwork(folder.c_str());
+  if (result == kShareServerNotFound && markMissing) MarkAllMissing(list);
+  return result;
+}
+
+Result CheckNetworkDrive(CMediaList& list, bool markMissing) {
+  if ((list.items.header.listFlags & ListFlag::kNetwork) == 0) return kLocateNotNetworkList;
+  const std::string folder = SearchFolder(list);
+  if (IsNetworkPath(folder.c_str())) return kNetworkDriveIsNetworkPath;
+  const Result result = ProbeDriveRoot(folder.c_str());
+  if (Failed(result) && markMissing) MarkAllMissing(list);
+  return result;
 }

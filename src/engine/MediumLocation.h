@@ -23,3 +23,21 @@ Result FindServerOnNetwork(const char* networkPath);
 // Whether the drive root of a drive path ("X:\") answers its volume
 // information: 0, or kNetworkDriveVolumeFailed.
 Result ProbeDriveRoot(const char* drivePath);
+
+class CMediaList;
+
+// The location of a whole list, by its list flags. Each may mark every item
+// missing (flag 0x80000000) when the medium or share cannot be found and
+// markMissing is set; callers look at the items, not at the answer.
+//   removable list: FindMediumDrive; network list: CheckNetworkDrive for a
+//   drive path, CheckShare for a network path (success: kLocateNothingToDo);
+//   any other: kLocateNothingToDo.
+Result Locate(CMediaList& list, bool markMissing);
+// Finds the drive that holds a removable list's medium; the list then reads
+// its paths with that drive's letter and its items get flag 0x01000000.
+// 0, kMediumNotFound, or kMediumNotRemovable for another list.
+Result FindMediumDrive(CMediaList& list, bool markMissing);
+// 0 when the server of a network list's folder is listed by the network.
+Result CheckShare(CMediaList& list, bool markMissing);
+// 0 when the drive of a network list scanned through a drive letter answers.
+Result CheckNetworkDrive(CMediaList& list, bool markMissing);

@@ -185,7 +185,7 @@ TEST(MediaList, ClearEmptiesMapsItemsAndLog) {
   EXPECT_EQ(list.items.GetCount(), 0u);
   EXPECT_TRUE(list.errorLog.entries().empty());
   for (const KeyMap& map : list.keyMaps) EXPECT_TRUE(map.empty());
-  EXPECT_FALSE(list.busy);
+  EXPECT_FALSE(list.worker.IsBusy());
   EXPECT_EQ(list.jobResult, kResultOk);
 }
 

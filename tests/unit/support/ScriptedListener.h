@@ -32,7 +32,9 @@ class ScriptedListener : public IEngineListener {
     if (beforeAnswer) beforeAnswer(code, record);
     int answer = EngineAnswer::kGoOn;
     auto script = answers.find(code);
-    if (script != answers.end() && !script->second.empty()) {
+    if (decide) {
+      answer = decide(code, record);
+    } else if (script != answers.end() && !script->second.empty()) {
       answer = script->second.front();
       script->second.pop_front();
     } else if (defaults.count(code)) {
@@ -65,6 +67,8 @@ class ScriptedListener : public IEngineListener {
 
   std::map<int, std::deque<int>> answers;
   std::map<int, int> defaults;
+  // When set, answers every event instead of the scripts (by path, say).
+  std::function<int(int code, const EngineEventRecord& record)> decide;
   // Runs before each answer, on the worker (to unlock a file, for instance).
   std::function<void(int code, const EngineEventRecord& record)> beforeAnswer;
   std::vector<Seen> events;
