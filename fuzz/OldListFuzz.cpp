@@ -41,8 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case COldMediaList::kNoRecords: break;
     default: __builtin_trap();
   }
-  // A record takes at least 112 bytes behind the 1094 of the header.
-  if (list.records.size() > (size > 1094 ? (size - 1094) / 112 : 0)) __builtin_trap();
+  // A record takes at least 88 bytes behind the 1094 of the header (its
+  // counted values may be shorter than their members).
+  if (list.records.size() > (size > 1094 ? (size - 1094) / 88 : 0)) __builtin_trap();
   if (result == COldMediaList::kOk && list.records.empty()) __builtin_trap();
   return 0;
 }
