@@ -24,8 +24,13 @@ constexpr Command kCommands[] = {
     {"search", "TEXT [--field 0-7]", "search every media list (0 title ... 6 file name, 7 all fields)", RunSearch},
     {"csv", "LIST.MLF OUT.csv [--fields 3,1,16,17]",
      "write the items of a media list file as CSV lines (fields: the settings' slots, or --fields)", RunCsv},
-    {"m3u", "OUT.m3u LIST.MLF", "write the items of a media list file as an M3U playlist", RunM3u},
+    {"m3u", "OUT.m3u (LIST.MLF | --search TEXT [--field 0-7])",
+     "write the items of a media list file, or those a search finds, as an M3U playlist", RunM3u},
     {"old", "FILE.MFL...", "read version 1.5 cache files and report each one's result and record count", RunOld},
+    {"favourites", "[--count N] [--days N | --weeks N | --months N]",
+     "the most played items of every media list (count and time window: the settings', or these)", RunFavourites},
+    {"play", "(LIST.MLF | --search TEXT [--field 0-7]) [--add]",
+     "hand the playable items to the configured player (--add: append to its playlist); counts the plays", RunPlay},
 };
 
 }  // namespace

@@ -41,3 +41,5 @@ int RunSearch(const CommandArgs& args);
 int RunCsv(const CommandArgs& args);
 int RunM3u(const CommandArgs& args);
 int RunOld(const CommandArgs& args);
+int RunFavourites(const CommandArgs& args);
+int RunPlay(const CommandArgs& args);

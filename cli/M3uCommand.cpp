@@ -3,9 +3,10 @@
 
 #include "Commands.h"
 #include "ConsoleMessages.h"
+#include "ItemSource.h"
 #include "ListFiles.h"
 #include "ListJson.h"
-#include "catalogue/MediaList.h"
+#include "catalogue/MediaListCollection.h"
 #include "platform/CodePage.h"
 #include "references/RefTable.h"
 
@@ -15,37 +16,35 @@ constexpr const char* kName = "m3u";
 
 }  // namespace
 
-// m3u OUT.m3u LIST: every item of a media list file as an M3U playlist, as
-// the list view's export writes it (playable or not, plays not counted).
+// m3u OUT.m3u (LIST | --search TEXT [--field N]): the items of a media list
+// file, or those a search of every list finds, as an M3U playlist, as the
+// list view's export writes it (playable or not, plays not counted).
 int RunM3u(const CommandArgs& args) {
-  std::string hostOut, hostList;
-  for (const std::string& arg : args) {
+  std::string hostOut;
+  ItemSource source;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    std::string problem;
     if (arg == "--help" || arg == "-h") return CommandUsage(kName, "");
-    if (!arg.empty() && arg[0] == '-') return CommandUsage(kName, "unknown option " + arg);
-    if (hostOut.empty()) {
+    if (source.TakeOption(args, &i, &problem)) {
+      if (!problem.empty()) return CommandUsage(kName, problem);
+    } else if (!arg.empty() && arg[0] == '-') {
+      return CommandUsage(kName, "unknown option " + arg);
+    } else if (hostOut.empty()) {
       hostOut = arg;
-    } else if (hostList.empty()) {
-      hostList = arg;
-    } else {
+    } else if (!source.TakeList(arg)) {
       return CommandUsage(kName, "too many files");
     }
   }
-  if (hostList.empty()) return CommandUsage(kName, "an M3U file and a media list file are needed");
-  std::string out, list;
-  if (!ProgramPathOrReport(hostOut, &out) || !ProgramPathOrReport(hostList, &list)) return kExitFailed;
+  if (hostOut.empty()) return CommandUsage(kName, "an M3U file is needed");
+  if (const std::string problem = source.Problem(); !problem.empty()) return CommandUsage(kName, problem);
+  std::string out;
+  if (!ProgramPathOrReport(hostOut, &out)) return kExitFailed;
 
   ConsoleMessages messages;
-  CMediaList media;
-  if (!LoadListFile(hostList, list, &media.items)) return kExitFailed;
+  CMediaListCollection collection;
   CRefTable table;
-  for (ItemPosition at = media.items.GetHeadPosition(); !media.items.IsEnd(at); ++at) {
-    ItemRef ref;
-    ref.position = at;
-    ref.list = &media;
-    ref.itemId = at->record.itemId;
-    ref.listId = media.items.header.listId;
-    table.AddTail(ref);
-  }
+  if (!source.Load(kName, &collection, &table)) return kExitFailed;
   const Result result = table.WriteM3U(out.c_str(), false, false);
   if (Failed(result)) {
     platform::ShowMessage(platform::MessageKind::kError, out + "\nM3Uﾌｧｲﾙの作成に失敗しました。");

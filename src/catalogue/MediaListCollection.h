@@ -8,6 +8,9 @@
 #include "catalogue/Result.h"
 #include "references/RefTable.h"
 
+class CSystemData;
+struct FavouritesRequest;
+
 // What Search looks for.
 struct SearchRequest {
   static constexpr int kAllFields = 7;
@@ -51,6 +54,11 @@ class CMediaListCollection {
   // Full paths of the playable items the table names, in its order.
   Result PlayablePaths(const CRefTable& table, std::vector<std::string>* paths) const;
 
+  // Refills the favourites table with the played items the request keeps,
+  // most played first (equal counts in list and item order), cut to its
+  // limit; see references/Favourites.cpp.
+  CRefTable& FindFavourites(const FavouritesRequest& request);
+
   // folder\base.extension, or base_%001% and so on up to _%1023%, the first
   // name no file below folder has (letter case ignored); empty when all
   // are taken.
@@ -62,7 +70,7 @@ class CMediaListCollection {
   CMediaList* FindList(const platform::Guid& listId);
 
   CRefTable favourites;
-  const void* playerSettings = nullptr;  // set by the frame; read by the play dispatch
+  const CSystemData* playerSettings = nullptr;  // set by the frame; read by the play dispatch
   const char* tempFolder = nullptr;
 
  private:

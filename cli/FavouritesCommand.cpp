@@ -1,0 +1,98 @@
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "Catalogue.h"
+#include "Commands.h"
+#include "ConsoleMessages.h"
+#include "ItemJson.h"
+#include "ItemSource.h"
+#include "Json.h"
+#include "catalogue/MediaListCollection.h"
+#include "platform/Clock.h"
+#include "platform/CodePage.h"
+#include "references/Favourites.h"
+
+namespace {
+
+constexpr const char* kName = "favourites";
+
+// A whole number from low to high; false for anything else.
+bool ParseNumber(const std::string& text, long long low, long long high, long long* value) {
+  if (text.empty() || text[0] == '-' || text[0] == '+') return false;
+  char* end = nullptr;
+  *value = std::strtoll(text.c_str(), &end, 10);
+  return *end == '\0' && *value >= low && *value <= high;
+}
+
+// "2026-12-18 16:19:36" in local time; null for an item never played.
+Json TimeJson(std::int64_t unixTime) {
+  platform::CivilTime t;
+  if (unixTime == 0 || !platform::ToLocalTime(unixTime, &t)) return Json::Null();
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
+  return Json::String(text);
+}
+
+}  // namespace
+
+// favourites [--count N] [--days N | --weeks N | --months N]: the most played
+// items of every media list of the TEMP folder, as the favourites search
+// finds them with the settings' count and time condition, or the ones
+// given here; one JSON line per item, most played first.
+int RunFavourites(const CommandArgs& args) {
+  long long count = -1, span = 0;
+  std::int32_t condition = -1;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--help" || arg == "-h") return CommandUsage(kName, "");
+    if (arg == "--count") {
+      if (i + 1 >= args.size() || !ParseNumber(args[++i], 0, 0xFFFFFFFFLL, &count))
+        return CommandUsage(kName, "--count needs a number from 0");
+    } else if (arg == "--days" || arg == "--weeks" || arg == "--months") {
+      if (condition >= 0) return CommandUsage(kName, "one of --days, --weeks and --months");
+      if (i + 1 >= args.size() || !ParseNumber(args[++i], 1, 999, &span))
+        return CommandUsage(kName, arg + " needs 1 to 999");
+      condition = arg == "--days"    ? FavouritesTime::kDays
+                  : arg == "--weeks" ? FavouritesTime::kWeeks
+                                     : FavouritesTime::kMonths;
+    } else {
+      return CommandUsage(kName, "unknown argument " + arg);
+    }
+  }
+
+  ConsoleMessages messages;
+  CSystemData settings;
+  std::string temp;
+  if (!LoadCurrentSettings(&settings) || !CatalogueTempFolder(&temp)) return kExitFailed;
+  SystemDataRecord& r = settings.record;
+  if (count >= 0) r.favouritesCount = static_cast<std::int32_t>(static_cast<std::uint32_t>(count));
+  if (condition >= 0) {
+    r.favouritesTimeCondition = condition;
+    const std::int32_t value = static_cast<std::int32_t>(span);
+    if (condition == FavouritesTime::kDays) r.favouritesDays = value;
+    if (condition == FavouritesTime::kWeeks) r.favouritesWeeks = value;
+    if (condition == FavouritesTime::kMonths) r.favouritesMonths = value;
+  }
+  CMediaListCollection collection;
+  if (!collection.LoadAll(temp)) {
+    std::fprintf(stderr, "velmodex-cli %s: cannot read the folder %s\n", kName, platform::Cp932ToUtf8(temp).c_str());
+    return kExitFailed;
+  }
+  const CRefTable& found = collection.FindFavourites(MakeFavouritesRequest(r, platform::CurrentUnixTime()));
+  for (const ItemRef& ref : found) {
+    const CMediaItem& item = ref.list->items.GetAt(ref.position);
+    const MediaListHeader& header = ref.list->items.header;
+    Json line = Json::Object();
+    line.Add("list", FieldJson(header.title, sizeof header.title))
+        .Add("path", FieldJson(item.record.fullPath, sizeof item.record.fullPath));
+    AddItemTags(&line, item);
+    AddItemNames(&line, item);
+    line.Add("play_count", Json::Number(item.record.playCount))
+        .Add("last_played", Json::Number(item.record.lastPlayed))
+        .Add("last_played_time", TimeJson(item.record.lastPlayed));
+    const std::string text = line.DumpLine();
+    std::fwrite(text.data(), 1, text.size(), stdout);
+  }
+  return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
+}

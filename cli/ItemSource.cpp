@@ -1,0 +1,100 @@
+#include "ItemSource.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "Catalogue.h"
+#include "ListFiles.h"
+#include "catalogue/TextField.h"
+#include "engine/MediumLocation.h"
+#include "platform/CodePage.h"
+#include "platform/File.h"
+#include "platform/UserMessages.h"
+
+bool LoadCurrentSettings(CSystemData* settings) {
+  settings->SetDefaults();
+  if (!platform::FileExists(CSystemData::kDefaultFileName)) return true;
+  const int result = settings->Load(CSystemData::kDefaultFileName);
+  if (result == SettingsLoad::kOk) return true;
+  const char* text = SettingsLoadMessage(result);
+  platform::ShowMessage(platform::MessageKind::kError, text ? text : "");
+  return false;
+}
+
+ItemRef RefTo(CMediaList* list, ItemPosition position) {
+  ItemRef ref;
+  ref.position = position;
+  ref.list = list;
+  ref.itemId = position->record.itemId;
+  ref.listId = list->items.header.listId;
+  return ref;
+}
+
+bool ItemSource::TakeOption(const CommandArgs& args, std::size_t* i, std::string* problem) {
+  const std::string& arg = args[*i];
+  if (arg == "--search") {
+    if (*i + 1 >= args.size()) {
+      *problem = "--search needs a text";
+    } else if (search_) {
+      *problem = "more than one --search";
+    } else {
+      search_ = true;
+      text_ = args[++*i];
+    }
+    return true;
+  }
+  if (arg != "--field") return false;
+  char* end = nullptr;
+  const long value = *i + 1 < args.size() ? std::strtol(args[*i + 1].c_str(), &end, 10) : -1;
+  if (end == nullptr || *end != '\0' || args[*i + 1].empty() || value < 0 || value > SearchRequest::kAllFields) {
+    *problem = "--field needs 0 to 7";
+  } else {
+    field_ = static_cast<int>(value);
+    ++*i;
+  }
+  return true;
+}
+
+bool ItemSource::TakeList(const std::string& hostList) {
+  if (!hostList_.empty()) return false;
+  hostList_ = hostList;
+  return true;
+}
+
+std::string ItemSource::Problem() const {
+  if (search_ && !hostList_.empty()) return "a list file or --search, not both";
+  if (!search_ && hostList_.empty()) return "a list file or --search TEXT is needed";
+  if (!search_ && field_ >= 0) return "--field goes with --search";
+  return "";
+}
+
+bool ItemSource::Load(const char* command, CMediaListCollection* collection, CRefTable* table) const {
+  table->RemoveAll();
+  if (search_) {
+    std::string temp;
+    if (!CatalogueTempFolder(&temp)) return false;
+    if (!collection->LoadAll(temp)) {
+      std::fprintf(stderr, "velmodex-cli %s: cannot read the folder %s\n", command,
+                   platform::Cp932ToUtf8(temp).c_str());
+      return false;
+    }
+    SearchRequest request;
+    request.fieldIndex = field_ < 0 ? SearchRequest::kAllFields : field_;
+    CopyText(request.text, sizeof request.text, platform::Utf8ToCp932(text_));
+    collection->Search(request, table);
+    return true;
+  }
+  std::string path;
+  if (!ProgramPathOrReport(hostList_, &path)) return false;
+  CMediaList loaded;
+  if (!LoadListFile(hostList_, path, &loaded.items)) return false;
+  // The copy is the collection's, saved back to the file it came from.
+  CMediaList* list = collection->AddCopy(loaded);
+  if (list == nullptr) {
+    std::fprintf(stderr, "velmodex-cli %s: no memory for %s\n", command, hostList_.c_str());
+    return false;
+  }
+  Locate(*list, true);
+  for (ItemPosition at = list->items.GetHeadPosition(); !list->items.IsEnd(at); ++at) table->AddTail(RefTo(list, at));
+  return true;
+}

@@ -1,0 +1,72 @@
+#include <cstdio>
+#include <string>
+
+#include "Commands.h"
+#include "ConsoleMessages.h"
+#include "ItemSource.h"
+#include "Json.h"
+#include "ListJson.h"
+#include "catalogue/MediaListCollection.h"
+#include "player/PlayItems.h"
+
+namespace {
+
+constexpr const char* kName = "play";
+
+}  // namespace
+
+// play (LIST | --search TEXT [--field N]) [--add]: hands the playable items
+// to the player of the settings (Velmodex.ini in the current folder, the
+// defaults without one) as the list view's play all does, or adds them to
+// its playlist with --add. The play counts go back into the list files.
+int RunPlay(const CommandArgs& args) {
+  ItemSource source;
+  bool replace = true;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    std::string problem;
+    if (arg == "--help" || arg == "-h") return CommandUsage(kName, "");
+    if (source.TakeOption(args, &i, &problem)) {
+      if (!problem.empty()) return CommandUsage(kName, problem);
+    } else if (arg == "--add") {
+      replace = false;
+    } else if (!arg.empty() && arg[0] == '-') {
+      return CommandUsage(kName, "unknown option " + arg);
+    } else if (!source.TakeList(arg)) {
+      return CommandUsage(kName, "more than one list");
+    }
+  }
+  if (const std::string problem = source.Problem(); !problem.empty()) return CommandUsage(kName, problem);
+
+  ConsoleMessages messages;
+  CSystemData settings;
+  if (!LoadCurrentSettings(&settings)) return kExitFailed;
+  CMediaListCollection collection;
+  collection.playerSettings = &settings;
+  collection.tempFolder = settings.record.tempFolder;
+  CRefTable found;
+  if (!source.Load(kName, &collection, &found)) return kExitFailed;
+  // The view hands over only the rows that can be played, and nothing when
+  // none is left.
+  CRefTable playable;
+  for (const ItemRef& ref : found)
+    if (ref.list->items.GetAt(ref.position).IsValid()) playable.AddTail(ref);
+
+  const PlayResult result = Play(collection, playable, replace);
+  // What was handed over stays counted even when the player then failed to
+  // start, as in the program, which saves its lists when it ends.
+  const bool saved = collection.SaveModified();
+  if (Failed(result)) {
+    platform::ShowMessage(platform::MessageKind::kError, PlayResultMessage(result));
+    std::fprintf(stderr, "(result 0x%08x)\n", static_cast<unsigned>(result));
+    return kExitFailed;
+  }
+  Json line = Json::Object();
+  line.Add("result", ResultJson(result))
+      .Add("found", Json::Number(static_cast<std::int64_t>(found.GetCount())))
+      .Add("playable", Json::Number(static_cast<std::int64_t>(playable.GetCount())))
+      .Add("saved", Json::Bool(saved));
+  const std::string text = line.DumpLine();
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  return std::fflush(stdout) == 0 && saved ? kExitOk : kExitFailed;
+}

@@ -1,0 +1,33 @@
+#include "player/PlayItems.h"
+
+#include "app/SystemData.h"
+#include "catalogue/MediaList.h"
+#include "catalogue/TextField.h"
+#include "catalogue/results/PlayResults.h"
+
+CRefTablePlayCatalogue::CRefTablePlayCatalogue(const CRefTable& table) {
+  for (const ItemRef& ref : table) {
+    if (ref.list == nullptr) continue;
+    table_.AddTail(ref);
+    items_.push_back(&ref.list->items.GetAt(ref.position));
+  }
+}
+
+std::string CRefTablePlayCatalogue::ResolvedPath(std::size_t entry) {
+  const ItemRef& ref = table_[entry];
+  const CMediaItem& item = ref.list->items.GetAt(ref.position);
+  return std::string(FieldText(item.record.fullPath, sizeof item.record.fullPath));
+}
+
+void CRefTablePlayCatalogue::MarkListModified(std::size_t entry) { table_[entry].list->items.SetModified(); }
+
+Result CRefTablePlayCatalogue::WriteM3u(const char* path) { return table_.WriteM3U(path, true, true); }
+
+PlayResult Play(CMediaListCollection& collection, const CRefTable& items, bool replace,
+                platform::IWindowMessaging& messaging, CPlayDispatch::ShellOpenFunction shellOpen,
+                CPlayDispatch::SleepFunction sleep) {
+  if (collection.playerSettings == nullptr) return kPlayBadPlayerKind;
+  CRefTablePlayCatalogue catalogue(items);
+  CPlayDispatch dispatch(*collection.playerSettings, catalogue, messaging, std::move(shellOpen), std::move(sleep));
+  return dispatch.Play(catalogue.items(), replace);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "catalogue/MediaListCollection.h"
+#include "player/PlayDispatch.h"
+#include "references/RefTable.h"
+
+// The catalogue side of play dispatch for the items of a reference table:
+// each entry's item is read through its media list (so a list on a
+// removable medium gives the drive it is in now), marks go to that list,
+// and the temporary M3U file is the table's own playlist.
+class CRefTablePlayCatalogue : public IPlayCatalogue {
+ public:
+  // Keeps the references of table that name a list, in its order; one not
+  // yet resolved names no item and cannot be played.
+  explicit CRefTablePlayCatalogue(const CRefTable& table);
+
+  // The entries' items, in table order: what CPlayDispatch::Play takes.
+  const std::vector<CMediaItem*>& items() const { return items_; }
+
+  std::string ResolvedPath(std::size_t entry) override;
+  void MarkListModified(std::size_t entry) override;
+  // Playable items only, each one written counted as played.
+  Result WriteM3u(const char* path) override;
+
+ private:
+  CRefTable table_;
+  std::vector<CMediaItem*> items_;
+};
+
+// Hands the items to the player configured in collection.playerSettings, as
+// the frame does for a play request: replace plays them in place of the
+// player's playlist, else they are added to it. Play counts, last-played
+// times and modified marks change in the items' lists; saving them is the
+// caller's (SaveModified). The TEMP folder of the temporary M3U file is the
+// settings' own. Without settings the player kind is unknown:
+// kPlayBadPlayerKind.
+PlayResult Play(CMediaListCollection& collection, const CRefTable& items, bool replace,
+                platform::IWindowMessaging& messaging = platform::WindowMessaging(),
+                CPlayDispatch::ShellOpenFunction shellOpen = platform::ShellOpen,
+                CPlayDispatch::SleepFunction sleep = nullptr);
