@@ -1,0 +1,159 @@
+// velmodex-cli m3u, favourites and play as a user runs them: in a folder of
+// their own with the lists of a scan in its TEMP folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "Commands.h"
+#include "app/SystemData.h"
+#include "catalogue/MediaItemList.h"
+#include "catalogue/TextField.h"
+#include "platform/Clock.h"
+#include "platform/Drives.h"
+#include "support/AudioFixtures.h"
+#include "support/TempFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ItemCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = platform::CurrentFolder();
+    ASSERT_TRUE(platform::SetCurrentFolder(home_.path().c_str()));
+    fs::create_directories(home_.hostPath() + "/music/disc");
+    home_.WriteFile("music\\a.mp3", Mp3File("Blue Sky", "Band"));
+    home_.WriteFile("music\\disc\\b.mp3", Mp3File("Night", "Band", "Blue  Sky"));
+    home_.WriteFile("music\\c.mp3", Mp3File("Rain", "Solo"));
+    std::string out;
+    ASSERT_EQ(Run(RunScan, {home_.hostPath() + "/music"}, &out), kExitOk) << errors_;
+    list_ = home_.Join("Temp\\music.MLF");
+  }
+  void TearDown() override { platform::SetCurrentFolder(previous_.c_str()); }
+
+  int Run(CommandFunction command, const CommandArgs& args, std::string* out) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int status = command(args);
+    *out = testing::internal::GetCapturedStdout();
+    errors_ = testing::internal::GetCapturedStderr();
+    return status;
+  }
+
+  // Sets the play data of the stored list's items, by file name.
+  void SetPlays(const std::map<std::string, std::pair<std::uint32_t, std::int64_t>>& plays) {
+    CMediaItemList items;
+    ASSERT_EQ(items.Load(list_.c_str()), kResultOk);
+    for (ItemPosition at = items.GetHeadPosition(); !items.IsEnd(at); ++at) {
+      const auto found = plays.find(std::string(FieldText(at->record.fileName, sizeof at->record.fileName)));
+      if (found == plays.end()) continue;
+      at->record.playCount = found->second.first;
+      at->record.lastPlayed = found->second.second;
+    }
+    ASSERT_EQ(items.Save(list_.c_str()), kResultOk);
+  }
+
+  static int Lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+  static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+  TempFolder home_;
+  std::string previous_, errors_, list_;
+};
+
+TEST_F(ItemCommandsTest, M3uOfAListOrOfASearch) {
+  std::string out;
+  ASSERT_EQ(Run(RunM3u, {"all.m3u", home_.hostPath() + "/Temp/music.MLF"}, &out), kExitOk) << errors_;
+  EXPECT_TRUE(Has(out, "\"lines\": 3")) << out;
+  ASSERT_EQ(Run(RunM3u, {"found.m3u", "--search", "blue sky"}, &out), kExitOk) << errors_;
+  // Found as a title first, then as an album.
+  EXPECT_EQ(home_.ReadFile("found.m3u"),
+            home_.Join("music\\a.mp3") + "\r\n" + home_.Join("music\\disc\\b.mp3") + "\r\n");
+  ASSERT_EQ(Run(RunM3u, {"artist.m3u", "--field", "2", "--search", "solo"}, &out), kExitOk) << errors_;
+  EXPECT_EQ(home_.ReadFile("artist.m3u"), home_.Join("music\\c.mp3") + "\r\n");
+
+  // Nothing found: the writer's failure, with the program's message.
+  EXPECT_EQ(Run(RunM3u, {"none.m3u", "--search", "nowhere"}, &out), kExitFailed);
+  EXPECT_TRUE(Has(errors_, u8"M3Uﾌｧｲﾙの作成に失敗しました。")) << errors_;
+  EXPECT_FALSE(fs::exists(home_.hostPath() + "/none.m3u"));
+
+  for (const CommandArgs& wrong : std::vector<CommandArgs>{{"x.m3u"},
+                                                           {"x.m3u", "Temp/music.MLF", "--search", "a"},
+                                                           {"x.m3u", "Temp/music.MLF", "--field", "1"},
+                                                           {"x.m3u", "--search"},
+                                                           {"x.m3u", "--search", "a", "--field", "8"}})
+    EXPECT_EQ(Run(RunM3u, wrong, &out), kExitUsage) << wrong.back();
+}
+
+TEST_F(ItemCommandsTest, FavouritesWithTheSettingsCountOrTheOnesGiven) {
+  const std::int64_t now = platform::CurrentUnixTime();
+  SetPlays({{"a", {3, now - 49 * 3600}}, {"b", {7, now - 47 * 3600}}, {"c", {2, now - 10 * 86400}}});
+  std::string out;
+  ASSERT_EQ(Run(RunFavourites, {}, &out), kExitOk) << errors_;
+  ASSERT_EQ(Lines(out), 3) << "the default count of 10, no window:\n" << out;
+  EXPECT_LT(out.find("\"Night\""), out.find("\"Blue Sky\"")) << out;
+  EXPECT_LT(out.find("\"Blue Sky\""), out.find("\"Rain\"")) << out;
+  EXPECT_TRUE(Has(out, "\"play_count\": 7, \"last_played\": " + std::to_string(now - 47 * 3600))) << out;
+  EXPECT_TRUE(Has(out, "\"last_played_time\": \"")) << out;
+
+  ASSERT_EQ(Run(RunFavourites, {"--days", "2"}, &out), kExitOk) << errors_;
+  EXPECT_EQ(Lines(out), 1) << out;
+  EXPECT_TRUE(Has(out, "\"Night\"")) << out;
+  ASSERT_EQ(Run(RunFavourites, {"--weeks", "1", "--count", "2"}, &out), kExitOk) << errors_;
+  EXPECT_EQ(Lines(out), 2) << out;
+  ASSERT_EQ(Run(RunFavourites, {"--count", "0"}, &out), kExitOk) << errors_;
+  EXPECT_EQ(out, "");
+
+  // The settings' own count and window.
+  CSystemData settings;
+  settings.record.favouritesCount = 1;
+  settings.record.favouritesTimeCondition = 1;
+  settings.record.favouritesDays = 3;
+  ASSERT_EQ(settings.Save(), 0);
+  ASSERT_EQ(Run(RunFavourites, {}, &out), kExitOk) << errors_;
+  EXPECT_EQ(Lines(out), 1) << out;
+  EXPECT_TRUE(Has(out, "\"Night\"")) << out;
+
+  for (const CommandArgs& wrong : std::vector<CommandArgs>{{"--days", "0"},
+                                                           {"--months", "1000"},
+                                                           {"--days", "1", "--weeks", "1"},
+                                                           {"--count", "-1"},
+                                                           {"--count"},
+                                                           {"extra"}})
+    EXPECT_EQ(Run(RunFavourites, wrong, &out), kExitUsage) << wrong.front();
+}
+
+TEST_F(ItemCommandsTest, PlayFailuresShowTheProgramsMessage) {
+  CSystemData settings;
+  settings.record.playerWord = 2;  // another program with the M3U file, none configured
+  ASSERT_EQ(settings.Save(), 0);
+  std::string out;
+  EXPECT_EQ(Run(RunPlay, {"--search", "band"}, &out), kExitFailed);
+  EXPECT_TRUE(Has(errors_, u8"再生に失敗しました。")) << errors_;
+  EXPECT_EQ(out, "");
+
+  // Only missing items found: nothing to play.
+  fs::remove(home_.hostPath() + "/music/c.mp3");
+  CMediaItemList items;
+  ASSERT_EQ(items.Load(list_.c_str()), kResultOk);
+  items.SetItemFlags(ItemFlag::kMissing, 0);
+  ASSERT_EQ(items.Save(list_.c_str()), kResultOk);
+  EXPECT_EQ(Run(RunPlay, {"--search", "solo"}, &out), kExitFailed);
+  EXPECT_TRUE(Has(errors_, u8"再生するｱｲﾃﾑがありません。")) << errors_;
+
+  // A program that is not there.
+  CopyText(settings.record.otherPlayerM3uPath, 260, home_.Join("no-player.exe"));
+  ASSERT_EQ(settings.Save(), 0);
+  EXPECT_EQ(Run(RunPlay, {home_.hostPath() + "/Temp/music.MLF", "--add"}, &out), kExitFailed);
+  EXPECT_TRUE(Has(errors_, u8"再生するｱｲﾃﾑがありません。")) << "every item is missing now:\n" << errors_;
+  items.SetItemFlags(0, ItemFlag::kMissing);
+  ASSERT_EQ(items.Save(list_.c_str()), kResultOk);
+  EXPECT_EQ(Run(RunPlay, {home_.hostPath() + "/Temp/music.MLF", "--add"}, &out), kExitFailed);
+  EXPECT_TRUE(Has(errors_, u8"ﾌﾟﾚｰﾔの起動に失敗しました。")) << errors_;
+
+  EXPECT_EQ(Run(RunPlay, {}, &out), kExitUsage);
+  EXPECT_EQ(Run(RunPlay, {"a.MLF", "b.MLF"}, &out), kExitUsage);
+  EXPECT_EQ(Run(RunPlay, {"--search", "x", "--replace"}, &out), kExitUsage);
+}
+
+}  // namespace
