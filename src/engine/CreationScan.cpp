@@ -59,10 +59,14 @@ class CreationScan {
       return Fail(kJobNoGuid, "GUIDの発行に失敗しました。");
 
     job.Notify(EngineEvent::kSearchStarted);
-    std::vector<std::string> paths;
-    if (!tool.WalkFiles(job.folder.c_str(), "MP3", &paths))
+    // One walk gives what a walk for MP3 files and one for APE files would:
+    // every MP3 file in walk order, then every APE file. A failed walk is
+    // the failure of the MP3 walk.
+    std::vector<std::vector<std::string>> found;
+    if (!tool.WalkFiles(job.folder.c_str(), {"MP3", "APE"}, &found))
       return Fail(kJobWalkFailed, "MP3ﾌｧｲﾙの一覧取得に失敗しました。");
-    tool.WalkFiles(job.folder.c_str(), "APE", &paths);  // its failure is no failure of the scan
+    std::vector<std::string>& paths = found[0];
+    paths.insert(paths.end(), found[1].begin(), found[1].end());
 
     const std::int32_t total = static_cast<std::int32_t>(paths.size());
     if (total == 0) return Fail(kJobNoAudioFiles, "指定されたﾊﾟｽには、MP3ﾌｧｲﾙが存在しませんでした。");
