@@ -22,6 +22,10 @@ constexpr Command kCommands[] = {
      RunRecheck},
     {"check", "LIST", "presence check of a media list file: its missing and changed files", RunCheck},
     {"search", "TEXT [--field 0-7]", "search every media list (0 title ... 6 file name, 7 all fields)", RunSearch},
+    {"csv", "LIST.MLF OUT.csv [--fields 3,1,16,17]",
+     "write the items of a media list file as CSV lines (fields: the settings' slots, or --fields)", RunCsv},
+    {"m3u", "OUT.m3u LIST.MLF", "write the items of a media list file as an M3U playlist", RunM3u},
+    {"old", "FILE.MFL...", "read version 1.5 cache files and report each one's result and record count", RunOld},
 };
 
 }  // namespace

@@ -38,3 +38,6 @@ int RunLists(const CommandArgs& args);
 int RunRecheck(const CommandArgs& args);
 int RunCheck(const CommandArgs& args);
 int RunSearch(const CommandArgs& args);
+int RunCsv(const CommandArgs& args);
+int RunM3u(const CommandArgs& args);
+int RunOld(const CommandArgs& args);

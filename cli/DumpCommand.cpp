@@ -3,8 +3,8 @@
 #include "Commands.h"
 #include "ConsoleMessages.h"
 #include "Host.h"
+#include "ListFiles.h"
 #include "ListJson.h"
-#include "catalogue/ListFileMessages.h"
 #include "catalogue/MediaItemList.h"
 #include "platform/CodePage.h"
 
@@ -26,25 +26,15 @@ int RunDump(const CommandArgs& args) {
     hostFile = arg;
   }
   if (hostFile.empty()) return CommandUsage(kName, "no media list file given");
-  std::string file, error;
-  if (!ToProgramPath(hostFile, &file, &error)) {
-    std::fprintf(stderr, "velmodex-cli: %s\n", error.c_str());
-    return kExitFailed;
-  }
-
+  std::string file;
+  if (!ProgramPathOrReport(hostFile, &file)) return kExitFailed;
   ConsoleMessages messages;
   CMediaItemList list;
-  const Result result = list.Load(file.c_str());
-  if (Failed(result)) {
-    platform::ShowMessage(platform::MessageKind::kError, ListLoadMessage(result, file, list.lastFileError));
-    std::fprintf(stderr, "(%s, load result 0x%08x, %zu items read)\n", hostFile.c_str(), static_cast<unsigned>(result),
-                 list.GetCount());
-    return kExitFailed;
-  }
+  if (!LoadListFile(hostFile, file, &list)) return kExitFailed;
 
   Json head = Json::Object();
   head.Add("file", Json::String(platform::Cp932ToUtf8(file)))
-      .Add("result", ResultJson(result))
+      .Add("result", ResultJson(kResultOk))
       .Add("header", ListHeaderJson(list.header));
   std::string out = head.DumpLine();
   for (ItemPosition at = list.GetHeadPosition(); !list.IsEnd(at);) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the seed files of ListFileFuzz and RefFileFuzz: small media list
-files of each version (with empty, full-length and Japanese texts) and
-reference list files, made from the formats' own layout."""
+"""Writes the seed files of ListFileFuzz, RefFileFuzz and OldListFuzz: small
+media list files of each version (with empty, full-length and Japanese
+texts), reference list files and version 1.5 cache files, made from the
+formats' own layout."""
 import os
 import struct
 import sys
@@ -57,4 +58,26 @@ magic = b"Velmorandine_RefTableDatasREFT" + struct.pack("<I", 0x00020000)
 entries = b"".join(bytes([i] * 16) + bytes([i + 1] * 16) + struct.pack("<i", i % 2) for i in range(3))
 write(refs, "three.rt", magic + struct.pack("<I", 3) + entries)
 write(refs, "empty.rt", magic + struct.pack("<I", 0))
+
+
+def counted(data):
+    return struct.pack("<I", len(data)) + data
+
+
+def old_record(i):
+    r = b"INFO"
+    for t in (b"title %d" % i, b"artist\0pad", b"", "夜".encode("cp932"), b"x", b"y"):
+        r += counted(t)
+    for v in (i, 2, 3):
+        r += counted(struct.pack("<I", v))
+    r += counted(b"D:\\old\\%d.mp3" % i) + counted(b"")
+    r += counted(struct.pack("<I", 7)) + counted(struct.pack("<Q", 8)) + bytes(16) + bytes([i]) * 16
+    return r
+
+
+old = os.path.join(root, "seeds", "OldListFuzz")
+for version in (b"3.50", b"3.55", b"3.63"):
+    body = b"Borlacinth Cashfile header Ver" + version + bytes(1056) + struct.pack("<I", 2)
+    write(old, "ver%s.MFL" % version.decode(), body + old_record(0) + old_record(1))
+write(old, "ver3.00.MFL", b"Borlacinth Cashfile header Ver3.00" + bytes(1060))
 sys.exit(0)

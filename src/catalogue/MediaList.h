@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,6 +56,14 @@ class CMediaList {
   void Clear();
   // The other's items, header and log, then BuildKeyMaps; its result.
   Result CopyFrom(const CMediaList& other);
+
+  // Writes one CSV line per item, the fields of slots[0..17] up to the end
+  // code (CsvField::kEnd), code page 932, CR LF. 0; kCsvNoItems for a list
+  // never filled; kCsvBadField for a code above the end code (the lines
+  // before it stay in the file); kListFileError (cause in the items' last
+  // file error; an existing file is left whole).
+  static constexpr std::size_t kCsvSlotCount = 18;
+  Result WriteCSV(const char* path, const std::int32_t* slots);
 
   // The item text that key map index gives its key from.
   static const char* KeyText(const MediaItemRecord& record, int index, std::size_t* size);

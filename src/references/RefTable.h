@@ -55,6 +55,14 @@ class CRefTable {
   // yet; the results of RefFileResults.h. A file that fails adds nothing.
   Result LoadFile(const char* path);
 
+  // The full path of every referenced item, one a line (CR LF), code page
+  // 932: 0 when a line was written; kRefFileEmpty for an empty table (no
+  // file made); kRefNothingWritten when no item passed playableOnly (the
+  // file is there, empty); kRefFileError (cause in errorCause, reported).
+  // countAsPlayed marks each written item played and its list modified once
+  // the file is in place. A failed write leaves an existing file whole.
+  Result WriteM3U(const char* path, bool playableOnly, bool countAsPlayed);
+
   int errorCause = 0;  // file cause of the last failed file operation
 
  private:
