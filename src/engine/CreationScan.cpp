@@ -10,6 +10,7 @@
 #include "engine/FileQueries.h"
 #include "engine/FileTool.h"
 #include "engine/PathTools.h"
+#include "engine/ReadAhead.h"
 #include "platform/Drives.h"
 
 namespace {
@@ -107,9 +108,11 @@ class CreationScan {
     const MediaListHeader& header = items_.header;
     const std::int32_t total = static_cast<std::int32_t>(paths.size());
     std::int32_t index = 0;
-    for (const std::string& path : paths) {
+    CReadAhead ahead(paths, read_, header.listId, header.volume);
+    for (std::size_t taken = 0; taken < paths.size(); ++taken) {
+      const std::string& path = paths[taken];
       int cause = 0;
-      Result h = read_(path, &scratch_, header.listId, header.volume, &cause);
+      Result h = ahead.Take(taken, &scratch_, &cause);
       if (job_->progress == nullptr) {
         // Without a dialog a file that cannot be read is left out.
         if (Succeeded(h) && Failed(Append())) return kResultOutOfMemory;
