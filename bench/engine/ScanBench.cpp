@@ -4,6 +4,7 @@
 // that both runs find them in the page cache.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -55,18 +56,28 @@ std::string Mp3(int n) {
 
 }  // namespace
 
-int main() {
-  const fs::path root = fs::temp_directory_path() / ("velmo-scan-bench-" + std::to_string(::getpid()));
-  for (int i = 0; i < kFiles; ++i) {
-    const fs::path folder = root / ("album" + std::to_string(i / 10));
-    if (i % 10 == 0) fs::create_directories(folder);
-    std::ofstream(folder / ("track" + std::to_string(i) + ".mp3"), std::ios::binary) << Mp3(i);
+int main(int argc, char** argv) {
+  // The readers benchmark's corpus when given (bench/make-corpus.py), else
+  // small files of our own.
+  const bool own = argc < 2;
+  const fs::path root =
+      own ? fs::temp_directory_path() / ("velmo-scan-bench-" + std::to_string(::getpid())) : fs::absolute(argv[1]);
+  if (own) {
+    for (int i = 0; i < kFiles; ++i) {
+      const fs::path folder = root / ("album" + std::to_string(i / 10));
+      if (i % 10 == 0) fs::create_directories(folder);
+      std::ofstream(folder / ("track" + std::to_string(i) + ".mp3"), std::ios::binary) << Mp3(i);
+    }
   }
-  std::string folder;
-  if (!platform::posix::DriveTable::Instance().ToWindowsPath(root.string(), &folder)) {
+  const fs::path store = fs::temp_directory_path() / ("velmo-scan-store-" + std::to_string(::getpid()));
+  fs::create_directories(store);
+  std::string folder, storeFolder;
+  if (!platform::posix::DriveTable::Instance().ToWindowsPath(root.string(), &folder) ||
+      !platform::posix::DriveTable::Instance().ToWindowsPath(store.string(), &storeFolder)) {
     std::fprintf(stderr, "no drive holds %s\n", root.string().c_str());
     return 1;
   }
+  const std::string saveAs = storeFolder + "\\bench.MLF";
 
   CFileTool tool;
   tool.Create();
@@ -88,26 +99,47 @@ int main() {
   };
   bareReads();  // into the page cache
 
-  constexpr int kRounds = 3;
-  double bare = 0, scan = 0;
+  // Alternating, best round of each kept.
+  constexpr int kRounds = 5;
+  double bare = 1e9, scan = 1e9;
   int read = 0;
   std::size_t items = 0;
   for (int round = 0; round < kRounds; ++round) {
     auto start = std::chrono::steady_clock::now();
     read = bareReads();
-    bare += Seconds(start);
+    bare = std::min(bare, Seconds(start));
 
     start = std::chrono::steady_clock::now();
     CMediaList list;
     StartCreation(list, folder, nullptr, nullptr);
     list.worker.Join();
-    list.items.Save((folder + "\\bench.MLF").c_str());
-    scan += Seconds(start);
+    list.items.Save(saveAs.c_str());
+    scan = std::min(scan, Seconds(start));
     items = list.items.GetCount();
   }
-  fs::remove_all(root);
-  std::printf("files %d: bare reads %.1f ms (%d read), creation scan with key maps and save %.1f ms (%zu items)\n",
-              kFiles, bare / kRounds * 1e3, read, scan / kRounds * 1e3, items);
+  // Where the difference goes: the walk, the key maps, the save.
+  double walk = 0, keys = 0, save = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    auto start = std::chrono::steady_clock::now();
+    std::vector<std::vector<std::string>> found;
+    tool.WalkFiles(folder.c_str(), {"MP3", "APE"}, &found);
+    walk += Seconds(start);
+    CMediaList list;
+    StartCreation(list, folder, nullptr, nullptr);
+    list.worker.Join();
+    start = std::chrono::steady_clock::now();
+    list.BuildKeyMaps();
+    keys += Seconds(start);
+    start = std::chrono::steady_clock::now();
+    list.items.Save(saveAs.c_str());
+    save += Seconds(start);
+  }
+  if (own) fs::remove_all(root);
+  fs::remove_all(store);
+  std::printf("of which: walks %.1f ms, key maps %.1f ms, save %.1f ms\n", walk / kRounds * 1e3, keys / kRounds * 1e3,
+              save / kRounds * 1e3);
+  std::printf("files %zu: bare reads %.1f ms (%d read), creation scan with key maps and save %.1f ms (%zu items)\n",
+              paths.size(), bare * 1e3, read, scan * 1e3, items);
   std::printf("ratio: scan / bare reads = %.2f\n", scan / bare);
   return 0;
 }

@@ -68,6 +68,15 @@ class CMediaList {
   // The item text that key map index gives its key from.
   static const char* KeyText(const MediaItemRecord& record, int index, std::size_t* size);
 
+  // The entries of key map index in the map's own order, in one array: a
+  // search reads every key, and a walk of the map's nodes would wait for
+  // memory at each. Valid while the maps are (built with them).
+  struct KeyEntry {
+    std::string_view key;
+    const CRefTable* table;
+  };
+  const std::vector<KeyEntry>& Keys(int index) const { return keyLists_[index]; }
+
   CErrorLog errorLog;
   CMediaItemList items;
   KeyMap keyMaps[kKeyMapCount];
@@ -96,4 +105,5 @@ class CMediaList {
   void BuildKeyMap(int k);
 
   KeyStore keyStores_[kKeyMapCount];
+  std::vector<KeyEntry> keyLists_[kKeyMapCount];
 };

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <new>
 #include <set>
 
@@ -46,30 +45,37 @@ std::string LoadFailureText(Result result, const std::string& path, int cause) {
 }
 
 // Finds a normalised text in keys, only at character boundaries (a trail
-// byte that looks like the text's first byte is no match). The searcher is
-// made once per search, not once per key.
+// byte that looks like the text's first byte is no match). Candidates are
+// found by the text's last byte: in normalised keys that is mostly the
+// trail byte of a full-width character, which few places of a key share,
+// while every other byte is the same lead byte.
 class KeyMatcher {
  public:
-  explicit KeyMatcher(const std::string& text) : text_(text), searcher_(text_.begin(), text_.end()) {}
+  explicit KeyMatcher(std::string text) : text_(std::move(text)) {}
 
   bool operator()(std::string_view key) const {
-    if (text_.empty()) return true;
+    const std::size_t n = text_.size();
+    if (n == 0) return true;
+    if (key.size() < n) return false;
+    const char* begin = key.data();
+    const char* end = begin + key.size();
     std::size_t boundary = 0;  // a character starts here
-    for (auto from = key.begin();;) {
-      const auto found = std::search(from, key.end(), searcher_);
-      if (found == key.end()) return false;
-      const std::size_t at = static_cast<std::size_t>(found - key.begin());
+    for (const char* p = begin + n - 1; p < end; ++p) {
+      p = static_cast<const char*>(std::memchr(p, text_.back(), static_cast<std::size_t>(end - p)));
+      if (p == nullptr) return false;
+      const char* start = p - (n - 1);
+      if (std::memcmp(start, text_.data(), n - 1) != 0) continue;
+      const std::size_t at = static_cast<std::size_t>(start - begin);
       while (boundary < at)
         boundary +=
             platform::IsLeadByte(static_cast<unsigned char>(key[boundary])) && boundary + 1 < key.size() ? 2 : 1;
       if (boundary == at) return true;
-      from = found + 1;
     }
+    return false;
   }
 
  private:
   std::string text_;
-  std::boyer_moore_horspool_searcher<std::string::const_iterator> searcher_;
 };
 
 std::string UpperName(const std::string& name) {
@@ -164,8 +170,8 @@ Result CMediaListCollection::SearchList(CMediaList& list, const SearchRequest& r
   const KeyMatcher matches{std::string(normalised)};
 
   if (request.fieldIndex < SearchRequest::kAllFields) {
-    for (const auto& entry : list.keyMaps[request.fieldIndex])
-      if (matches(entry.first)) result->Append(entry.second);
+    for (const CMediaList::KeyEntry& entry : list.Keys(request.fieldIndex))
+      if (matches(entry.key)) result->Append(*entry.table);
   } else {
     // Marks are 0 outside a search, and this one clears those it set: the
     // references it found name every marked item.
@@ -173,9 +179,9 @@ Result CMediaListCollection::SearchList(CMediaList& list, const SearchRequest& r
     std::vector<const ItemRef*> found;
     for (int k = 0; k < SearchRequest::kAllFields; ++k) {
       found.clear();
-      for (const auto& entry : list.keyMaps[k])
-        if (matches(entry.first))
-          for (const ItemRef& ref : entry.second) found.push_back(&ref);
+      for (const CMediaList::KeyEntry& entry : list.Keys(k))
+        if (matches(entry.key))
+          for (const ItemRef& ref : *entry.table) found.push_back(&ref);
       // Each mark is a read of an item somewhere in memory: ask for the
       // items a few references ahead while this one is looked at.
       constexpr std::size_t kAhead = 8;

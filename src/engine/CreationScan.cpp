@@ -10,6 +10,7 @@
 #include "engine/FileQueries.h"
 #include "engine/FileTool.h"
 #include "engine/PathTools.h"
+#include "engine/ReadAhead.h"
 #include "platform/Drives.h"
 
 namespace {
@@ -59,10 +60,14 @@ class CreationScan {
       return Fail(kJobNoGuid, "GUIDの発行に失敗しました。");
 
     job.Notify(EngineEvent::kSearchStarted);
-    std::vector<std::string> paths;
-    if (!tool.WalkFiles(job.folder.c_str(), "MP3", &paths))
+    // One walk gives what a walk for MP3 files and one for APE files would:
+    // every MP3 file in walk order, then every APE file. A failed walk is
+    // the failure of the MP3 walk.
+    std::vector<std::vector<std::string>> found;
+    if (!tool.WalkFiles(job.folder.c_str(), {"MP3", "APE"}, &found))
       return Fail(kJobWalkFailed, "MP3ﾌｧｲﾙの一覧取得に失敗しました。");
-    tool.WalkFiles(job.folder.c_str(), "APE", &paths);  // its failure is no failure of the scan
+    std::vector<std::string>& paths = found[0];
+    paths.insert(paths.end(), found[1].begin(), found[1].end());
 
     const std::int32_t total = static_cast<std::int32_t>(paths.size());
     if (total == 0) return Fail(kJobNoAudioFiles, "指定されたﾊﾟｽには、MP3ﾌｧｲﾙが存在しませんでした。");
@@ -103,9 +108,11 @@ class CreationScan {
     const MediaListHeader& header = items_.header;
     const std::int32_t total = static_cast<std::int32_t>(paths.size());
     std::int32_t index = 0;
-    for (const std::string& path : paths) {
+    CReadAhead ahead(paths, read_, header.listId, header.volume);
+    for (std::size_t taken = 0; taken < paths.size(); ++taken) {
+      const std::string& path = paths[taken];
       int cause = 0;
-      Result h = read_(path, &scratch_, header.listId, header.volume, &cause);
+      Result h = ahead.Take(taken, &scratch_, &cause);
       if (job_->progress == nullptr) {
         // Without a dialog a file that cannot be read is left out.
         if (Succeeded(h) && Failed(Append())) return kResultOutOfMemory;

@@ -32,9 +32,12 @@ class Recheck {
       return Fail(kRecheckNoIdList, "ｱｲﾃﾑIDﾘｽﾄの取得に失敗しました。");
 
     job.Notify(EngineEvent::kResearchStarted);
-    if (!tool.WalkFiles(folder.c_str(), "MP3", &paths_))
+    // One walk for both extensions, MP3 files first (see CreationScan.cpp).
+    std::vector<std::vector<std::string>> found;
+    if (!tool.WalkFiles(folder.c_str(), {"MP3", "APE"}, &found))
       return Fail(kJobWalkFailed, "MP3ﾌｧｲﾙの一覧取得に失敗しました。");
-    tool.WalkFiles(folder.c_str(), "APE", &paths_);
+    paths_.swap(found[0]);
+    paths_.insert(paths_.end(), found[1].begin(), found[1].end());
     total_ = static_cast<std::int32_t>(paths_.size());
     if (total_ == 0) return Fail(kJobNoAudioFiles, "指定されたﾊﾟｽには、MP3ﾌｧｲﾙが存在しませんでした。");
     job.Notify(EngineEvent::kRecheckFilesFound, 0, total_);

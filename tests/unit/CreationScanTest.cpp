@@ -13,6 +13,7 @@
 #include "catalogue/results/EngineResults.h"
 #include "catalogue/results/ListFileResults.h"
 #include "catalogue/results/MediaFileResults.h"
+#include "engine/FileTool.h"
 #include "engine/PathTools.h"
 #include "platform/Event.h"
 #include "platform/File.h"
@@ -261,3 +262,64 @@ TEST_F(CreationScanTest, ASecondScanIsRefusedWhileOneRuns) {
 }
 
 }  // namespace
+
+// Enough files for the scan to read ahead on helper threads.
+class CreationScanManyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (int i = 0; i < kFiles; ++i)
+      temp_.WriteFile("f" + std::to_string(i) + ".mp3", Mp3File("T" + std::to_string(i)));
+    CFileTool tool;
+    ASSERT_TRUE(tool.WalkFiles(temp_.path().c_str(), "MP3", &walk_));
+    ASSERT_EQ(walk_.size(), static_cast<std::size_t>(kFiles));
+  }
+  Result Scan(IEngineListener* progress, JobFileReader reader) {
+    EXPECT_TRUE(StartCreation(list_, temp_.path(), progress, nullptr, reader));
+    list_.worker.Join();
+    return list_.jobResult;
+  }
+  static constexpr int kFiles = 300;
+  TempFolder temp_;
+  std::vector<std::string> walk_;
+  CMediaList list_;
+};
+
+TEST_F(CreationScanManyTest, FilesReadAheadAreReportedAndListedInWalkOrder) {
+  TroubleReader trouble;
+  const std::string locked = walk_[120], broken = walk_[200];
+  trouble.lockedReads[locked] = 2;
+  trouble.broken[broken] = kMediaStreamFailed;
+  ScriptedListener progress;
+  progress.decide = [&](int, const EngineEventRecord& record) {
+    if (record.code == kMediaFileError) return EngineAnswer::kRetry;
+    return Failed(record.code) ? EngineAnswer::kSkip : EngineAnswer::kGoOn;
+  };
+  ASSERT_EQ(Scan(&progress, trouble.Reader()), kResultOk);
+  std::vector<std::string> reported;
+  for (const auto& seen : progress.Of(3))
+    if (reported.empty() || reported.back() != seen.text) reported.push_back(seen.text);
+  EXPECT_EQ(reported, walk_) << "every file once, in walk order, its retries right after it";
+  EXPECT_EQ(progress.Of(3).size(), static_cast<std::size_t>(kFiles + 2));
+  EXPECT_EQ(trouble.ReadsOf(locked), 3);
+  EXPECT_EQ(trouble.ReadsOf(walk_[0]), 1) << "a file read ahead is not read again";
+
+  std::vector<std::string> expected = walk_;
+  expected.erase(expected.begin() + 200);
+  EXPECT_EQ(ItemPaths(list_), expected);
+  for (ItemPosition p = list_.items.GetHeadPosition(); !list_.items.IsEnd(p);) {
+    const CMediaItem& item = list_.items.GetNext(p);
+    EXPECT_EQ("T" + Text(item.record.fileName, 260).substr(1), Text(item.record.title, 128))
+        << "each item is the read of its own file";
+  }
+}
+
+TEST_F(CreationScanManyTest, CancelWhileFilesAreReadAhead) {
+  ScriptedListener progress;
+  progress.answers[3] = {0, 0, 0, 0, 0, EngineAnswer::kCancel};
+  ASSERT_EQ(Scan(&progress, {}), kJobCancelled);
+  EXPECT_EQ(progress.Of(3).size(), 6u);
+  EXPECT_EQ(list_.items.GetCount(), 0u);
+  // Free for the next job at once.
+  ASSERT_EQ(Scan(nullptr, {}), kResultOk);
+  EXPECT_EQ(list_.items.GetCount(), static_cast<std::size_t>(kFiles));
+}
