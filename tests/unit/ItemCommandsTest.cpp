@@ -2,7 +2,9 @@
 // their own with the lists of a scan in its TEMP folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "Commands.h"
 #include "app/SystemData.h"
