@@ -69,7 +69,7 @@ void ConvertInSteps(char* destination, const char* source, std::size_t size, int
 // kana joins a following sound mark; the units below are those of the
 // locale tables. A unit whose full-width form is not a single character,
 // or whose key is longer than that form without blanks, is left to the
-// steps (broken pairs, kana with a mark they do not join).
+// steps (broken pairs, kana with a mark they do not join, lone marks).
 struct KeyUnit {
   static constexpr std::uint8_t kSteps = 0xFF;
   std::uint8_t wideLength = 0;  // bytes of the full-width form, cut by the size
@@ -129,6 +129,9 @@ class KeyUnits {
     for (int kana = 0xA1; kana <= 0xDF; ++kana)
       for (int mark = 0xDE; mark <= 0xDF; ++mark)
         kana_[kana - 0xA1][mark - 0xDE] = MakeKeyUnit(std::string{static_cast<char>(kana), static_cast<char>(mark)});
+    // A sound mark after anything but a half-width kana: the system's
+    // mapping joins some full-width letters with it (ヽ and ﾞ give ヾ).
+    single_[0xDE] = single_[0xDF] = KeyUnit();
   }
 
   KeyUnit single_[0x100];  // a lone lead byte at the end stays with the steps

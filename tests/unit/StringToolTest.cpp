@@ -85,9 +85,10 @@ TEST(StringTool, KeyLevelInOnePassEqualsTheSteps) {
                                     "ab c",
                                     "\\server\\share",
                                     "Track 01 - Blue river",
-                                    "\xB6\xDE\xB0\xC3\xDE\xDD \x96\xE9",  // ｶﾞｰﾃﾞﾝ 夜
-                                    "\xB1\xDE\xDE\xCA\xDF",               // ｱﾞﾞﾊﾟ
-                                    "abc\x81",                            // a lone lead byte at the end
+                                    "\xB6\xDE\xB0\xC3\xDE\xDD \x96\xE9",       // ｶﾞｰﾃﾞﾝ 夜
+                                    "\xB1\xDE\xDE\xCA\xDF",                    // ｱﾞﾞﾊﾟ
+                                    "\x81\x52\xDE \x81\x54\xDE \x83\x4A\xDE",  // ヽﾞ ゝﾞ カﾞ
+                                    "abc\x81",                                 // a lone lead byte at the end
                                     std::string(200, 'a'),
                                     std::string(130, 'x') + "\xBC\xDE\xAC\xBD\xDE"};
   for (const std::string& unit : units) texts.push_back(unit);
