@@ -92,6 +92,8 @@ class CMediaList {
   class KeyStore {
    public:
     std::string_view Store(std::string_view key);
+    // Gives back the room of key, which must be the last one stored.
+    void Unstore(std::string_view key);
     void Clear();
 
    private:
@@ -100,9 +102,9 @@ class CMediaList {
     std::size_t used_ = kBlockSize;
   };
 
-  // Finds the table of every item in map k, then sizes and fills the
-  // tables. Touches only map k and its key store.
-  void BuildKeyMap(int k);
+  // Finds the table of every item (at positions, in list order) in map k,
+  // then sizes and fills the tables. Touches only map k and its key store.
+  void BuildKeyMap(int k, const std::vector<ItemPosition>& positions);
 
   KeyStore keyStores_[kKeyMapCount];
   std::vector<KeyEntry> keyLists_[kKeyMapCount];
