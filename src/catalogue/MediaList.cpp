@@ -102,6 +102,9 @@ void CMediaList::BuildKeyMap(int k, const std::vector<ItemPosition>& positions) 
   // Each table gets exactly the room for its entries, then the entries in
   // list order.
   for (auto& entry : map) entry.second.ReserveAnnounced();
+  // The map's nodes never move, so the array can point at its tables.
+  keyLists_[k].reserve(map.size());
+  for (const auto& entry : map) keyLists_[k].push_back({entry.first, &entry.second});
   ItemRef ref;
   ref.list = this;
   ref.listId = items.header.listId;
@@ -176,6 +179,7 @@ void CMediaList::KeyStore::Clear() {
 void CMediaList::ClearKeyMaps() {
   for (KeyMap& map : keyMaps) KeyMap().swap(map);
   for (KeyStore& store : keyStores_) store.Clear();
+  for (std::vector<KeyEntry>& keys : keyLists_) std::vector<KeyEntry>().swap(keys);
 }
 
 void CMediaList::Clear() {
