@@ -1,5 +1,6 @@
 #include "catalogue/MediaList.h"
 
+#include <atomic>
 #include <cstring>
 #include <exception>
 #include <system_error>
@@ -8,6 +9,7 @@
 
 #include "catalogue/StringTool.h"
 #include "catalogue/results/EngineResults.h"
+#include "platform/Processors.h"
 
 namespace {
 
@@ -124,26 +126,30 @@ Result CMediaList::BuildKeyMaps() {
   positions.reserve(count);
   for (ItemPosition at = items.GetHeadPosition(); !items.IsEnd(at); ++at) positions.push_back(at);
   // The seven maps share nothing but the items they read, so they are
-  // built side by side when the machine has the cores for it.
+  // built side by side on the processors this process may use. Each thread
+  // takes the next map not yet taken, the two with a key per item (title,
+  // file name) first, so that two threads already share the work evenly.
+  static constexpr int kOrder[kKeyMapCount] = {0, 6, 1, 2, 3, 4, 5};
   std::exception_ptr failure[kKeyMapCount];
-  auto build = [&](int k) {
-    try {
-      BuildKeyMap(k, positions);
-    } catch (...) {
-      failure[k] = std::current_exception();
+  std::atomic<int> next{0};
+  auto build = [&] {
+    for (int i; (i = next.fetch_add(1)) < kKeyMapCount;) {
+      const int k = kOrder[i];
+      try {
+        BuildKeyMap(k, positions);
+      } catch (...) {
+        failure[k] = std::current_exception();
+      }
     }
   };
-  const unsigned cores = std::thread::hardware_concurrency();
+  const unsigned processors = count >= kParallelFrom ? platform::UsableProcessors() : 1;
   std::vector<std::thread> workers;
-  int k = 0;
-  if (cores > 1 && count >= kParallelFrom) {
-    try {
-      for (; k < kKeyMapCount - 1 && workers.size() + 1 < cores; ++k) workers.emplace_back(build, k);
-    } catch (const std::system_error&) {
-      // No more threads: the rest is built here.
-    }
+  try {
+    while (workers.size() + 1 < processors && workers.size() + 1 < kKeyMapCount) workers.emplace_back(build);
+  } catch (const std::system_error&) {
+    // No more threads: the rest is built here.
   }
-  for (; k < kKeyMapCount; ++k) build(k);
+  build();
   for (std::thread& worker : workers) worker.join();
   for (const std::exception_ptr& thrown : failure)
     if (thrown) std::rethrow_exception(thrown);
