@@ -102,9 +102,6 @@ void CMediaList::BuildKeyMap(int k, const std::vector<ItemPosition>& positions) 
   // Each table gets exactly the room for its entries, then the entries in
   // list order.
   for (auto& entry : map) entry.second.ReserveAnnounced();
-  // The map's nodes never move, so the array can point at its tables.
-  keyLists_[k].reserve(map.size());
-  for (const auto& entry : map) keyLists_[k].push_back({entry.first, &entry.second});
   ItemRef ref;
   ref.list = this;
   ref.listId = items.header.listId;
@@ -174,6 +171,18 @@ void CMediaList::KeyStore::Unstore(std::string_view key) { used_ -= key.size(); 
 void CMediaList::KeyStore::Clear() {
   blocks_.clear();
   used_ = kBlockSize;
+}
+
+const std::vector<CMediaList::KeyEntry>& CMediaList::Keys(int index) {
+  std::vector<KeyEntry>& keys = keyLists_[index];
+  const KeyMap& map = keyMaps[index];
+  if (keys.size() != map.size()) {
+    // The map's nodes never move, so the array can point at its tables.
+    keys.clear();
+    keys.reserve(map.size());
+    for (const auto& entry : map) keys.push_back({entry.first, &entry.second});
+  }
+  return keys;
 }
 
 void CMediaList::ClearKeyMaps() {

@@ -70,12 +70,13 @@ class CMediaList {
 
   // The entries of key map index in the map's own order, in one array: a
   // search reads every key, and a walk of the map's nodes would wait for
-  // memory at each. Valid while the maps are (built with them).
+  // memory at each. Made by the first search after the maps were built, so
+  // that loading a list pays nothing for it; valid while the maps are.
   struct KeyEntry {
     std::string_view key;
     const CRefTable* table;
   };
-  const std::vector<KeyEntry>& Keys(int index) const { return keyLists_[index]; }
+  const std::vector<KeyEntry>& Keys(int index);
 
   CErrorLog errorLog;
   CMediaItemList items;
