@@ -73,6 +73,19 @@ for target in win64 win32; do
   timeout 600 wine "$exe" --gtest_brief=1 </dev/null >"$logs/unit-$target.log" 2>&1
   count_gtest "$target unit tests under Wine" "$logs/unit-$target.log" $?
 done
+# The Windows program: its classes in-process, then the real Velmodex.exe
+# driven from outside; the screenshot is build/<target>/e2e-main-window.png.
+wine_prepare_gui
+for target in win64 win32; do
+  for suite in ui e2e; do
+    exe="build/$target/tests/$suite/${suite}_tests.exe"
+    [ -f "$exe" ] || continue
+    timeout 300 wine "$exe" --gtest_brief=1 </dev/null >"$logs/$suite-$target.log" 2>&1
+    count_gtest "$target $suite tests under Wine" "$logs/$suite-$target.log" $?
+  done
+  [ -f "build/$target/e2e-main-window.bmp" ] &&
+    convert "build/$target/e2e-main-window.bmp" "build/$target/e2e-main-window.png" 2>/dev/null
+done
 wine_stop
 
 for f in "${failures[@]}"; do echo "FAILED: $f"; done
