@@ -12,6 +12,13 @@ constexpr Command kCommands[] = {
      "show a settings file (default Velmodex.ini) as JSON; --defaults writes a default one (--force: over an "
      "existing file)",
      RunSettings},
+    {"dump", "FILE.MLF", "show a media list file: its load result and header, then one line per item", RunDump},
+    {"refs", "FILE.rt", "show a reference list file: its load result, then one line per reference", RunRefs},
+    {"inspect", "FILE...", "read each audio file as a scan would and print one JSON line per file", RunInspect},
+    {"csv", "LIST.MLF OUT.csv [--fields 3,1,16,17]",
+     "write the items of a media list file as CSV lines (fields: the settings' slots, or --fields)", RunCsv},
+    {"m3u", "OUT.m3u LIST.MLF", "write the items of a media list file as an M3U playlist", RunM3u},
+    {"old", "FILE.MFL...", "read version 1.5 cache files and report each one's result and record count", RunOld},
 };
 
 }  // namespace

@@ -30,3 +30,9 @@ const Command* FindCommand(const std::string& name);
 void PrintUsage(std::FILE* out);
 
 int RunSettings(const CommandArgs& args);
+int RunDump(const CommandArgs& args);
+int RunRefs(const CommandArgs& args);
+int RunInspect(const CommandArgs& args);
+int RunCsv(const CommandArgs& args);
+int RunM3u(const CommandArgs& args);
+int RunOld(const CommandArgs& args);

@@ -86,6 +86,13 @@ for target in win64 win32; do
   [ -f "build/$target/e2e-main-window.bmp" ] &&
     convert "build/$target/e2e-main-window.bmp" "build/$target/e2e-main-window.png" 2>/dev/null
 done
+# The player channels against the player doubles, each a process of its own.
+for target in win64 win32; do
+  exe="build/$target/bin/player_tests.exe"
+  [ -f "$exe" ] || continue
+  timeout 600 wine "$exe" --gtest_brief=1 </dev/null >"$logs/players-$target.log" 2>&1
+  count_gtest "$target player tests under Wine" "$logs/players-$target.log" $?
+done
 wine_stop
 
 for f in "${failures[@]}"; do echo "FAILED: $f"; done

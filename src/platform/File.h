@@ -24,17 +24,25 @@ class File {
   File& operator=(const File&) = delete;
 
   int Open(const char* path, Mode mode);
+  // Opens an existing file as kRead does and answers its length and
+  // last-write time from the same query: the readers' one open per file.
+  int OpenForRead(const char* path, std::uint64_t* length, std::uint64_t* fileTime);
   bool IsOpen() const { return handle_ != kNoHandle; }
 
   // Reads up to size bytes; *done gets the count (short only at the end).
   int Read(void* buffer, std::size_t size, std::size_t* done);
   // Reads exactly size bytes; a short read is kFileEndOfFile.
   int ReadExact(void* buffer, std::size_t size);
+  // Reads up to size bytes at offset in one request (short only at the end);
+  // where the file position stands afterwards is not defined.
+  int ReadAt(std::uint64_t offset, void* buffer, std::size_t size, std::size_t* done);
   int Write(const void* buffer, std::size_t size);
   int Seek(std::int64_t offset, Origin origin, std::uint64_t* position = nullptr);
   int GetLength(std::uint64_t* length);
   // Last-write time as a file time (100 ns units since 1601-01-01 UTC).
   int GetLastWriteTime(std::uint64_t* fileTime);
+  // Length and last-write time from one query of the system.
+  int GetLengthAndTime(std::uint64_t* length, std::uint64_t* fileTime);
   // Pushes written data to the disk before the file is relied upon.
   int Flush();
   int Close();

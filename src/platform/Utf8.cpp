@@ -62,11 +62,22 @@ std::string Utf16ToUtf8(std::u16string_view text) {
   return out;
 }
 
+// Plain ASCII is the same bytes in all three; most paths and tag texts are.
+bool IsAscii(std::string_view text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
 }  // namespace
 
-std::string Cp932ToUtf8(std::string_view text) { return Utf16ToUtf8(Cp932ToUtf16(text)); }
+std::string Cp932ToUtf8(std::string_view text) {
+  if (IsAscii(text)) return std::string(text);
+  return Utf16ToUtf8(Cp932ToUtf16(text));
+}
 
 std::string Utf8ToCp932(std::string_view text) {
+  if (IsAscii(text)) return std::string(text);
   std::string out;
   Utf16ToCp932(Utf8ToUtf16(text), &out);
   return out;

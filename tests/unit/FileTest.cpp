@@ -259,4 +259,25 @@ TEST_F(FileTest, JapaneseNamesRoundTrip) {
   EXPECT_TRUE(GetLastWriteTime(Path("\x83\x5C\x81\x5B\x83\x58\\\x95\x5C.txt").c_str(), &time));
 }
 
+TEST_F(FileTest, ReadAtAndOneQueryForLengthAndTime) {
+  temp_.WriteFile("a.bin", "0123456789");
+  File file;
+  ASSERT_EQ(file.Open(Path("a.bin").c_str(), File::kRead), platform::kFileOk);
+  char bytes[8] = {};
+  std::size_t done = 0;
+  ASSERT_EQ(file.ReadAt(6, bytes, sizeof bytes, &done), platform::kFileOk);
+  EXPECT_EQ(std::string(bytes, done), "6789");  // short only at the end
+  ASSERT_EQ(file.ReadAt(2, bytes, 3, &done), platform::kFileOk);
+  EXPECT_EQ(std::string(bytes, done), "234");
+  ASSERT_EQ(file.ReadAt(50, bytes, 3, &done), platform::kFileOk);
+  EXPECT_EQ(done, 0u);
+  std::uint64_t length = 0, time = 0, alone = 0;
+  ASSERT_EQ(file.GetLengthAndTime(&length, &time), platform::kFileOk);
+  ASSERT_EQ(file.GetLastWriteTime(&alone), platform::kFileOk);
+  EXPECT_EQ(length, 10u);
+  EXPECT_EQ(time, alone);
+  file.Close();
+  EXPECT_EQ(file.GetLengthAndTime(&length, &time), platform::kFileInvalid);
+}
+
 }  // namespace

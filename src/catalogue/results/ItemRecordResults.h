@@ -7,3 +7,6 @@
 constexpr Result kItemBadMagic = ResultCode(0x80010500);     // not "MPTI"
 constexpr Result kItemRefusedFlag = ResultCode(0x80010501);  // flag 0x00010000 set
 constexpr Result kItemBadVersion = ResultCode(0x80010509);   // neither 0x00020000 nor 0x00020002
+// A stored text length of 0 or above its field's size: the record is
+// damaged (loading a list gives kListItemOther).
+constexpr Result kItemBadTextLength = ResultCode(0x80010502);

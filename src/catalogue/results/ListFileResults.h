@@ -12,3 +12,6 @@ constexpr Result kListItemBadVersion = ResultCode(0x80010712);
 constexpr Result kListItemBadMagic = ResultCode(0x80010713);
 constexpr Result kListItemRefusedFlag = ResultCode(0x80010714);
 constexpr Result kListItemOther = ResultCode(0x800107FF);
+// The CSV export of a media list.
+constexpr Result kCsvNoItems = ResultCode(0x80010704);   // the list was never filled (its new flag is set)
+constexpr Result kCsvBadField = ResultCode(0x8001070D);  // a slot before the end holds a code above 17

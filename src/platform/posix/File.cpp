@@ -60,28 +60,47 @@ std::uint64_t FileTimeOf(const struct stat& st) {
   return static_cast<std::uint64_t>(ticks + static_cast<std::int64_t>(kFileTimeUnixEpoch));
 }
 
+// Opens the file and queries it once; a folder is refused.
+int OpenDescriptor(const char* path, File::Mode mode, struct stat* st, int* fd) {
+  std::string host;
+  if (const int cause = HostPath(path, &host)) return cause;
+  int flags = O_CLOEXEC;
+  switch (mode) {
+    case File::kRead: flags |= O_RDONLY; break;
+    case File::kReadWrite: flags |= O_RDWR; break;
+    case File::kCreate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+  }
+  *fd = ::open(host.c_str(), flags, 0666);
+  if (*fd < 0) return CauseOfOpen(errno, host);
+  if (fstat(*fd, st) != 0 || S_ISDIR(st->st_mode)) {
+    ::close(*fd);
+    *fd = -1;
+    return kFileAccessDenied;  // what Windows answers for a folder
+  }
+  return kFileOk;
+}
+
 }  // namespace
 
 File::~File() { Close(); }
 
 int File::Open(const char* path, Mode mode) {
   Close();
-  std::string host;
-  if (const int cause = HostPath(path, &host)) return cause;
-  int flags = O_CLOEXEC;
-  switch (mode) {
-    case kRead: flags |= O_RDONLY; break;
-    case kReadWrite: flags |= O_RDWR; break;
-    case kCreate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
-  }
-  const int fd = ::open(host.c_str(), flags, 0666);
-  if (fd < 0) return CauseOfOpen(errno, host);
   struct stat st;
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    return kFileAccessDenied;  // what Windows answers for a folder
-  }
+  int fd = -1;
+  if (const int cause = OpenDescriptor(path, mode, &st, &fd)) return cause;
   handle_ = fd;
+  return kFileOk;
+}
+
+int File::OpenForRead(const char* path, std::uint64_t* length, std::uint64_t* fileTime) {
+  Close();
+  struct stat st;
+  int fd = -1;
+  if (const int cause = OpenDescriptor(path, kRead, &st, &fd)) return cause;
+  handle_ = fd;
+  *length = static_cast<std::uint64_t>(st.st_size);
+  *fileTime = FileTimeOf(st);
   return kFileOk;
 }
 
@@ -91,6 +110,22 @@ int File::Read(void* buffer, std::size_t size, std::size_t* done) {
   char* out = static_cast<char*>(buffer);
   while (*done < size) {
     const ssize_t n = ::read(static_cast<int>(handle_), out + *done, size - *done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return CauseOfErrno(errno);
+    }
+    if (n == 0) break;
+    *done += static_cast<std::size_t>(n);
+  }
+  return kFileOk;
+}
+
+int File::ReadAt(std::uint64_t offset, void* buffer, std::size_t size, std::size_t* done) {
+  *done = 0;
+  if (!IsOpen()) return kFileInvalid;
+  char* out = static_cast<char*>(buffer);
+  while (*done < size) {
+    const ssize_t n = ::pread(static_cast<int>(handle_), out + *done, size - *done, static_cast<off_t>(offset + *done));
     if (n < 0) {
       if (errno == EINTR) continue;
       return CauseOfErrno(errno);
@@ -137,6 +172,15 @@ int File::GetLastWriteTime(std::uint64_t* fileTime) {
   struct stat st;
   if (!IsOpen()) return kFileInvalid;
   if (fstat(static_cast<int>(handle_), &st) != 0) return CauseOfErrno(errno);
+  *fileTime = FileTimeOf(st);
+  return kFileOk;
+}
+
+int File::GetLengthAndTime(std::uint64_t* length, std::uint64_t* fileTime) {
+  struct stat st;
+  if (!IsOpen()) return kFileInvalid;
+  if (fstat(static_cast<int>(handle_), &st) != 0) return CauseOfErrno(errno);
+  *length = static_cast<std::uint64_t>(st.st_size);
   *fileTime = FileTimeOf(st);
   return kFileOk;
 }

@@ -93,6 +93,15 @@ int File::Open(const char* path, Mode mode) {
   return kFileOk;
 }
 
+int File::OpenForRead(const char* path, std::uint64_t* length, std::uint64_t* fileTime) {
+  if (const int cause = Open(path, kRead)) return cause;
+  if (const int cause = GetLengthAndTime(length, fileTime)) {
+    Close();
+    return cause;
+  }
+  return kFileOk;
+}
+
 int File::Read(void* buffer, std::size_t size, std::size_t* done) {
   *done = 0;
   if (!IsOpen()) return kFileInvalid;
@@ -101,6 +110,28 @@ int File::Read(void* buffer, std::size_t size, std::size_t* done) {
     const DWORD chunk = static_cast<DWORD>(size - *done > 0x40000000 ? 0x40000000 : size - *done);
     DWORD got = 0;
     if (!ReadFile(H(handle_), out + *done, chunk, &got, nullptr)) return LastCause();
+    if (got == 0) break;
+    *done += got;
+  }
+  return kFileOk;
+}
+
+int File::ReadAt(std::uint64_t offset, void* buffer, std::size_t size, std::size_t* done) {
+  *done = 0;
+  if (!IsOpen()) return kFileInvalid;
+  char* out = static_cast<char*>(buffer);
+  while (*done < size) {
+    const DWORD chunk = static_cast<DWORD>(size - *done > 0x40000000 ? 0x40000000 : size - *done);
+    const std::uint64_t at = offset + *done;
+    OVERLAPPED where = {};
+    where.Offset = static_cast<DWORD>(at);
+    where.OffsetHigh = static_cast<DWORD>(at >> 32);
+    DWORD got = 0;
+    if (!ReadFile(H(handle_), out + *done, chunk, &got, &where)) {
+      // A read that starts at or past the end is the end, not a failure.
+      if (GetLastError() == ERROR_HANDLE_EOF) break;
+      return LastCause();
+    }
     if (got == 0) break;
     *done += got;
   }
@@ -144,6 +175,15 @@ int File::GetLastWriteTime(std::uint64_t* fileTime) {
   FILETIME written;
   if (!GetFileTime(H(handle_), nullptr, nullptr, &written)) return LastCause();
   *fileTime = Join(written);
+  return kFileOk;
+}
+
+int File::GetLengthAndTime(std::uint64_t* length, std::uint64_t* fileTime) {
+  if (!IsOpen()) return kFileInvalid;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(H(handle_), &info)) return LastCause();
+  *length = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+  *fileTime = Join(info.ftLastWriteTime);
   return kFileOk;
 }
 

@@ -1,0 +1,229 @@
+// Loads of a 100,000-item media list, each mode run as its own process so
+// that start-up, reading and freeing are all in the figure:
+//   ListBench make N FILE.MLF FILE.db   generate N items, save both stores
+//   ListBench load FILE.MLF             Load plus BuildKeyMaps
+//   ListBench sqlite FILE.db            every row of the table into a list
+//   ListBench idle                      start and end: the memory floor
+// Each mode prints "items=N maxrss_kb=K" on stdout.
+#include <sqlite3.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "catalogue/MediaList.h"
+#include "catalogue/TextField.h"
+#include "platform/CodePage.h"
+
+namespace {
+
+long PeakKilobytes() {
+  struct rusage usage;
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// A host path as the program's path: the default drive table maps C: to
+// the host's root.
+std::string ProgramPath(const char* host) {
+  std::string path = std::string("C:") + host;
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  return path;
+}
+
+std::string Cp932(const char* utf8) { return platform::Utf8ToCp932(utf8); }
+
+// Texts vary the way a real catalogue does: many albums of about ten tracks,
+// fewer artists, a few dozen genres, mostly empty comments, and a share of
+// Japanese names in both widths.
+CMediaItem MakeItem(int i, const platform::Guid& listId) {
+  static const std::string words[] = {Cp932("夜"),    Cp932("ｶﾞｰﾃﾞﾝ"), "Blue", "river", Cp932("東京"), "Night",
+                                      Cp932("ﾒﾛﾃﾞｨ"), "Song",          "of",   "Light", Cp932("海"),   "Dream"};
+  static const char* genres[] = {"Rock",       "Pop",  "Jazz",    "Classical",  "Blues",   "Country",
+                                 "Electronic", "Folk", "Hip-Hop", "Soundtrack", "Ambient", "Metal",
+                                 "Reggae",     "Soul", "Funk",    "Trance"};
+  const int album = i / 10, artist = album / 4, track = i % 10 + 1;
+  CMediaItem item;
+  MediaItemRecord& r = item.record;
+  const std::string title = words[i % 12] + " " + words[(i / 12) % 12] + " " + std::to_string(i);
+  const std::string artistName = (artist % 3 == 0 ? Cp932("ｱｰﾃｨｽﾄ ") : std::string("Artist ")) + std::to_string(artist);
+  const std::string albumName = words[album % 12] + " Album " + std::to_string(album);
+  CopyText(r.title, sizeof r.title, title);
+  CopyText(r.artist, sizeof r.artist, artistName);
+  CopyText(r.album, sizeof r.album, albumName);
+  CopyText(r.year, sizeof r.year, std::to_string(1970 + album % 50));
+  CopyText(r.comment, sizeof r.comment, i % 7 == 0 ? "ripped " + std::to_string(album % 40) : "");
+  CopyText(r.genreName, sizeof r.genreName, genres[artist % 16]);
+  r.trackNumber = track;
+  r.genreCode = artist % 16;
+  r.streamFacts.version = 1;
+  r.streamFacts.layer = 1;
+  r.streamFacts.bitRate = static_cast<std::uint16_t>(128 + 32 * (i % 4));
+  r.streamFacts.samplingRate = 44100;
+  r.streamFacts.streamLength = 4000000u + static_cast<std::uint32_t>(i);
+  r.streamFacts.playingTime = static_cast<std::uint16_t>(120 + i % 300);
+  const std::string fileName = (track < 10 ? "0" : "") + std::to_string(track) + " " + title;
+  CopyText(r.fileName, sizeof r.fileName, fileName);
+  CopyText(r.folderName, sizeof r.folderName, albumName);
+  CopyText(r.fullPath, sizeof r.fullPath, "D:\\music\\" + artistName + "\\" + albumName + "\\" + fileName + ".mp3");
+  r.lastWriteTime.Set(0x01D5000000000000ULL + static_cast<std::uint64_t>(i) * 10000000ULL);
+  CopyText(r.volume.label, sizeof r.volume.label, "MUSIC");
+  r.volume.serial = 0x1234ABCD;
+  r.volume.driveType = 3;
+  r.itemId.data1 = static_cast<std::uint32_t>(i) + 1;
+  r.itemId.data2 = 0xBEEF;
+  r.listId = listId;
+  r.flags = ItemFlag::kId3v11 | ItemFlag::kId3v2 | ItemFlag::kReadComplete;
+  r.playCount = static_cast<std::uint32_t>(i % 13);
+  r.lastPlayed = i % 13 ? 1700000000 + i : 0;
+  return item;
+}
+
+// The table holds every stored field of an item: its texts as texts, its
+// numbers as integers and its binary blocks as blobs.
+const char kCreate[] =
+    "CREATE TABLE items (id INTEGER PRIMARY KEY, flags INTEGER, title TEXT, artist TEXT, album TEXT, year TEXT, "
+    "comment TEXT, genre TEXT, track INTEGER, genre_code INTEGER, facts BLOB, full_path TEXT, file_name TEXT, "
+    "folder_name TEXT, last_write INTEGER, volume BLOB, item_id BLOB, list_id BLOB, play_count INTEGER, "
+    "last_played INTEGER, play_reserve INTEGER)";
+const char kInsert[] = "INSERT INTO items VALUES (NULL, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+const char kSelect[] =
+    "SELECT flags, title, artist, album, year, comment, genre, track, genre_code, facts, full_path, file_name, "
+    "folder_name, last_write, volume, item_id, list_id, play_count, last_played, play_reserve FROM items ORDER BY id";
+
+bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+int Make(int count, const char* listPath, const char* dbPath) {
+  CMediaList list;
+  list.items.header.listFlags = ListFlag::kFixed | ListFlag::kScanned;
+  list.items.header.listId.data1 = 0x5EED;
+  CopyText(list.items.header.title, sizeof list.items.header.title, "bench");
+  CopyText(list.items.header.searchFolder, sizeof list.items.header.searchFolder, "D:\\music");
+  for (int i = 0; i < count; ++i) list.items.AddTail(MakeItem(i, list.items.header.listId));
+  if (list.items.Save(ProgramPath(listPath).c_str()) != 0) return 1;
+
+  std::remove(dbPath);
+  sqlite3* db = nullptr;
+  if (sqlite3_open(dbPath, &db) != SQLITE_OK || !Exec(db, kCreate) || !Exec(db, "BEGIN")) return 1;
+  sqlite3_stmt* insert = nullptr;
+  if (sqlite3_prepare_v2(db, kInsert, -1, &insert, nullptr) != SQLITE_OK) return 1;
+  for (ItemPosition at = list.items.GetHeadPosition(); !list.items.IsEnd(at);) {
+    const MediaItemRecord& r = list.items.GetNext(at).record;
+    int c = 1;
+    auto text = [&](const char* field, std::size_t size) {
+      sqlite3_bind_text(insert, c++, field, static_cast<int>(strnlen(field, size)), SQLITE_STATIC);
+    };
+    sqlite3_bind_int64(insert, c++, r.flags);
+    text(r.title, sizeof r.title);
+    text(r.artist, sizeof r.artist);
+    text(r.album, sizeof r.album);
+    text(r.year, sizeof r.year);
+    text(r.comment, sizeof r.comment);
+    text(r.genreName, sizeof r.genreName);
+    sqlite3_bind_int(insert, c++, r.trackNumber);
+    sqlite3_bind_int(insert, c++, r.genreCode);
+    sqlite3_bind_blob(insert, c++, &r.streamFacts, sizeof r.streamFacts, SQLITE_STATIC);
+    text(r.fullPath, sizeof r.fullPath);
+    text(r.fileName, sizeof r.fileName);
+    text(r.folderName, sizeof r.folderName);
+    sqlite3_bind_int64(insert, c++, static_cast<sqlite3_int64>(r.lastWriteTime.Value()));
+    sqlite3_bind_blob(insert, c++, &r.volume, sizeof r.volume, SQLITE_STATIC);
+    sqlite3_bind_blob(insert, c++, &r.itemId, sizeof r.itemId, SQLITE_STATIC);
+    sqlite3_bind_blob(insert, c++, &r.listId, sizeof r.listId, SQLITE_STATIC);
+    sqlite3_bind_int64(insert, c++, r.playCount);
+    sqlite3_bind_int64(insert, c++, r.lastPlayed);
+    sqlite3_bind_int64(insert, c++, r.playReserve);
+    if (sqlite3_step(insert) != SQLITE_DONE) return 1;
+    sqlite3_reset(insert);
+  }
+  sqlite3_finalize(insert);
+  if (!Exec(db, "COMMIT")) return 1;
+  sqlite3_close(db);
+  std::printf("items=%d maxrss_kb=%ld\n", count, PeakKilobytes());
+  return 0;
+}
+
+int Load(const char* listPath) {
+  CMediaList list;
+  const auto t0 = std::chrono::steady_clock::now();
+  if (list.items.Load(ProgramPath(listPath).c_str()) != 0) return 1;
+  const auto t1 = std::chrono::steady_clock::now();
+  const long rssLoad = PeakKilobytes();
+  if (list.BuildKeyMaps() != 0) return 1;
+  const auto t2 = std::chrono::steady_clock::now();
+  std::fprintf(stderr, "load %.3f s (peak %ld KB), key maps %.3f s\n", std::chrono::duration<double>(t1 - t0).count(),
+               rssLoad, std::chrono::duration<double>(t2 - t1).count());
+  std::size_t refs = 0;
+  for (const KeyMap& map : list.keyMaps)
+    for (const auto& entry : map) refs += entry.second.GetCount();
+  std::printf("items=%zu refs=%zu maxrss_kb=%ld\n", list.items.GetCount(), refs, PeakKilobytes());
+  return 0;
+}
+
+void Blob(sqlite3_stmt* row, int column, void* out, std::size_t size) {
+  const int n = sqlite3_column_bytes(row, column);
+  std::memset(out, 0, size);
+  if (n > 0) std::memcpy(out, sqlite3_column_blob(row, column), static_cast<std::size_t>(n) < size ? n : size);
+}
+
+int LoadSqlite(const char* dbPath) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(dbPath, &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return 1;
+  sqlite3_stmt* row = nullptr;
+  if (sqlite3_prepare_v2(db, kSelect, -1, &row, nullptr) != SQLITE_OK) return 1;
+  CMediaItemList items;
+  CMediaItem item;
+  int step;
+  while ((step = sqlite3_step(row)) == SQLITE_ROW) {
+    MediaItemRecord& r = item.record;
+    auto text = [&](int column, char* field, std::size_t size) {
+      const char* value = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+      CopyText(field, size, value ? std::string_view(value, sqlite3_column_bytes(row, column)) : std::string_view());
+    };
+    r.flags = static_cast<std::uint32_t>(sqlite3_column_int64(row, 0));
+    text(1, r.title, sizeof r.title);
+    text(2, r.artist, sizeof r.artist);
+    text(3, r.album, sizeof r.album);
+    text(4, r.year, sizeof r.year);
+    text(5, r.comment, sizeof r.comment);
+    text(6, r.genreName, sizeof r.genreName);
+    r.trackNumber = sqlite3_column_int(row, 7);
+    r.genreCode = sqlite3_column_int(row, 8);
+    Blob(row, 9, &r.streamFacts, sizeof r.streamFacts);
+    text(10, r.fullPath, sizeof r.fullPath);
+    text(11, r.fileName, sizeof r.fileName);
+    text(12, r.folderName, sizeof r.folderName);
+    r.lastWriteTime.Set(static_cast<std::uint64_t>(sqlite3_column_int64(row, 13)));
+    Blob(row, 14, &r.volume, sizeof r.volume);
+    Blob(row, 15, &r.itemId, sizeof r.itemId);
+    Blob(row, 16, &r.listId, sizeof r.listId);
+    r.playCount = static_cast<std::uint32_t>(sqlite3_column_int64(row, 17));
+    r.lastPlayed = sqlite3_column_int64(row, 18);
+    r.playReserve = static_cast<std::uint32_t>(sqlite3_column_int64(row, 19));
+    items.AddTail(item);
+  }
+  sqlite3_finalize(row);
+  sqlite3_close(db);
+  if (step != SQLITE_DONE) return 1;
+  std::printf("items=%zu maxrss_kb=%ld\n", items.GetCount(), PeakKilobytes());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string mode = argc > 1 ? argv[1] : "";
+  if (mode == "make" && argc == 5) return Make(std::atoi(argv[2]), argv[3], argv[4]);
+  if (mode == "load" && argc == 3) return Load(argv[2]);
+  if (mode == "sqlite" && argc == 3) return LoadSqlite(argv[2]);
+  if (mode == "idle") {
+    std::printf("items=0 maxrss_kb=%ld\n", PeakKilobytes());
+    return 0;
+  }
+  std::fprintf(stderr, "usage: ListBench make N FILE.MLF FILE.db | load FILE.MLF | sqlite FILE.db | idle\n");
+  return 2;
+}

@@ -1,0 +1,49 @@
+#include <cstdio>
+
+#include "Commands.h"
+#include "ConsoleMessages.h"
+#include "Host.h"
+#include "ListFiles.h"
+#include "ListJson.h"
+#include "catalogue/MediaItemList.h"
+#include "platform/CodePage.h"
+
+namespace {
+
+constexpr const char* kName = "dump";
+
+}  // namespace
+
+// dump FILE.MLF: the load result and header on the first line, then one line
+// per item. A file the program refuses gets the program's own message and a
+// non-zero exit.
+int RunDump(const CommandArgs& args) {
+  std::string hostFile;
+  for (const std::string& arg : args) {
+    if (arg == "--help" || arg == "-h") return CommandUsage(kName, "");
+    if (!arg.empty() && arg[0] == '-') return CommandUsage(kName, "unknown option " + arg);
+    if (!hostFile.empty()) return CommandUsage(kName, "more than one file");
+    hostFile = arg;
+  }
+  if (hostFile.empty()) return CommandUsage(kName, "no media list file given");
+  std::string file;
+  if (!ProgramPathOrReport(hostFile, &file)) return kExitFailed;
+  ConsoleMessages messages;
+  CMediaItemList list;
+  if (!LoadListFile(hostFile, file, &list)) return kExitFailed;
+
+  Json head = Json::Object();
+  head.Add("file", Json::String(platform::Cp932ToUtf8(file)))
+      .Add("result", ResultJson(kResultOk))
+      .Add("header", ListHeaderJson(list.header));
+  std::string out = head.DumpLine();
+  for (ItemPosition at = list.GetHeadPosition(); !list.IsEnd(at);) {
+    out += StoredItemJson(list.GetNext(at)).DumpLine();
+    if (out.size() > 1 << 16) {
+      std::fwrite(out.data(), 1, out.size(), stdout);
+      out.clear();
+    }
+  }
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
+}

@@ -1,0 +1,59 @@
+#include <cstdio>
+
+#include "Commands.h"
+#include "Host.h"
+#include "ItemJson.h"
+#include "catalogue/results/MediaFileResults.h"
+#include "readers/MediaFileReader.h"
+
+namespace {
+
+constexpr const char* kName = "inspect";
+
+}  // namespace
+
+// inspect FILE...: reads each file as a scan would and prints one JSON line
+// per file. A bad file gets its line like any other; the exit status tells
+// whether every file was read completely.
+int RunInspect(const CommandArgs& args) {
+  std::vector<std::string> files;
+  bool options = true;
+  for (const std::string& arg : args) {
+    if (options && arg == "--") {
+      options = false;
+    } else if (options && (arg == "--help" || arg == "-h")) {
+      return CommandUsage(kName, "");
+    } else if (options && arg.size() > 1 && arg[0] == '-') {
+      return CommandUsage(kName, "unknown option " + arg);
+    } else {
+      files.push_back(arg);
+    }
+  }
+  if (files.empty()) return CommandUsage(kName, "no file given");
+
+  int status = kExitOk;
+  for (const std::string& hostFile : files) {
+    std::string path, error;
+    CMediaFileReader reader;
+    CMediaItem item;
+    Result result = kMediaFileError;  // a file without a program path cannot be opened
+    if (ToProgramPath(hostFile, &path, &error)) {
+      result = reader.ReadMediaFile(path.c_str(), &item, platform::Guid{}, VolumeRecord{});
+    } else {
+      std::fprintf(stderr, "velmodex-cli: %s\n", error.c_str());
+    }
+    if (result != 0) status = kExitFailed;
+    Json line = Json::Object();
+    line.Add("path", Json::String(hostFile));
+    line.Add("result", HexJson(static_cast<std::uint32_t>(result)));
+    AddItemTags(&line, item);
+    line.Add("id3v1", HexJson(static_cast<std::uint32_t>(reader.id3v1Result)));
+    line.Add("id3v2", HexJson(static_cast<std::uint32_t>(reader.id3v2Result)));
+    line.Add("riff", HexJson(static_cast<std::uint32_t>(reader.riffResult)));
+    line.Add("mpeg_result", HexJson(static_cast<std::uint32_t>(reader.mpegResult)));
+    AddItemNames(&line, item);
+    const std::string text = line.DumpLine();
+    std::fwrite(text.data(), 1, text.size(), stdout);
+  }
+  return std::fflush(stdout) == 0 ? status : kExitFailed;
+}

@@ -1,0 +1,51 @@
+#include <cstdio>
+#include <string>
+
+#include "Commands.h"
+#include "ConsoleMessages.h"
+#include "ListFiles.h"
+#include "ListJson.h"
+#include "export/OldMediaList.h"
+#include "platform/CodePage.h"
+
+namespace {
+
+constexpr const char* kName = "old";
+
+}  // namespace
+
+// old FILE.MFL...: reads each version 1.5 cache file as the conversion
+// dialog does and reports its result and record count, one line a file;
+// the dialog's failure message for each file that does not read.
+int RunOld(const CommandArgs& args) {
+  std::vector<std::string> hostFiles;
+  for (const std::string& arg : args) {
+    if (arg == "--help" || arg == "-h") return CommandUsage(kName, "");
+    if (!arg.empty() && arg[0] == '-') return CommandUsage(kName, "unknown option " + arg);
+    hostFiles.push_back(arg);
+  }
+  if (hostFiles.empty()) return CommandUsage(kName, "no cache file given");
+
+  ConsoleMessages messages;
+  COldMediaList list;  // one scratch list for every file, as in the dialog
+  int exit = kExitOk;
+  for (const std::string& hostFile : hostFiles) {
+    std::string path;
+    if (!ProgramPathOrReport(hostFile, &path)) {
+      exit = kExitFailed;
+      continue;
+    }
+    const std::int32_t result = list.ReadFile(path.c_str());
+    if (result != COldMediaList::kOk) {
+      platform::ShowMessage(platform::MessageKind::kError, "ﾒﾃﾞｨｱﾘｽﾄの読み込みに失敗しました。");
+      exit = kExitFailed;
+    }
+    Json line = Json::Object();
+    line.Add("file", Json::String(platform::Cp932ToUtf8(path)))
+        .Add("result", Json::Number(result))
+        .Add("records", Json::Number(static_cast<std::int64_t>(list.records.size())));
+    const std::string text = line.DumpLine();
+    std::fwrite(text.data(), 1, text.size(), stdout);
+  }
+  return std::fflush(stdout) == 0 ? exit : kExitFailed;
+}

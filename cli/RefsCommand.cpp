@@ -1,0 +1,69 @@
+#include <cstdio>
+
+#include "Commands.h"
+#include "ConsoleMessages.h"
+#include "Host.h"
+#include "ListJson.h"
+#include "catalogue/results/RefFileResults.h"
+#include "platform/CodePage.h"
+#include "references/RefTable.h"
+
+namespace {
+
+constexpr const char* kName = "refs";
+
+// The program reports only file errors of a reference file (through the
+// file layer's message); the other refusals get a plain description here.
+const char* RefusalText(Result result) {
+  switch (result) {
+    case kRefFileEmpty: return "the file holds no references";
+    case kRefFileBadMagic: return "not a reference list file (no Velmorandine_RefTableDatas)";
+    case kRefFileBadTag: return "not a reference list file (no REFT)";
+    case kRefFileBadVersion: return "unknown reference list version";
+    default: return "the file was refused";
+  }
+}
+
+}  // namespace
+
+// refs FILE.rt: the result and the entries of a reference list file, one
+// entry a line after the result line.
+int RunRefs(const CommandArgs& args) {
+  std::string hostFile;
+  for (const std::string& arg : args) {
+    if (arg == "--help" || arg == "-h") return CommandUsage(kName, "");
+    if (!arg.empty() && arg[0] == '-') return CommandUsage(kName, "unknown option " + arg);
+    if (!hostFile.empty()) return CommandUsage(kName, "more than one file");
+    hostFile = arg;
+  }
+  if (hostFile.empty()) return CommandUsage(kName, "no reference file given");
+  std::string file, error;
+  if (!ToProgramPath(hostFile, &file, &error)) {
+    std::fprintf(stderr, "velmodex-cli: %s\n", error.c_str());
+    return kExitFailed;
+  }
+
+  ConsoleMessages messages;  // a file error is shown by the reader itself
+  CRefTable table;
+  const Result result = table.LoadFile(file.c_str());
+  if (Failed(result)) {
+    if (result != kRefFileError)
+      std::fprintf(stderr, "velmodex-cli refs: %s: %s\n", hostFile.c_str(), RefusalText(result));
+    std::fprintf(stderr, "(%s, load result 0x%08x)\n", hostFile.c_str(), static_cast<unsigned>(result));
+    return kExitFailed;
+  }
+  Json head = Json::Object();
+  head.Add("file", Json::String(platform::Cp932ToUtf8(file)))
+      .Add("result", ResultJson(result))
+      .Add("count", Json::Number(static_cast<std::int64_t>(table.GetCount())));
+  std::string out = head.DumpLine();
+  for (const ItemRef& ref : table) {
+    Json entry = Json::Object();
+    entry.Add("list_id", GuidJson(ref.listId))
+        .Add("item_id", GuidJson(ref.itemId))
+        .Add("selected", Json::Number(ref.selected));
+    out += entry.DumpLine();
+  }
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
+}

@@ -1,0 +1,377 @@
+#include "catalogue/MediaItemList.h"
+
+#include <cstring>
+#include <new>
+
+#include "catalogue/FileErrorReport.h"
+#include "catalogue/TextField.h"
+#include "catalogue/results/ItemRecordResults.h"
+#include "catalogue/results/ListFileResults.h"
+#include "engine/PathTools.h"
+#include "platform/File.h"
+#include "platform/ReplacingFile.h"
+#include "platform/UserMessages.h"
+#include "readers/GenreTable.h"
+
+namespace {
+
+constexpr char kListMagic[4] = {'T', 'D', 'L', 'E'};
+constexpr char kItemMagic[4] = {'M', 'P', 'T', 'I'};
+// The play block of an item record: play count, reserved, last played,
+// play reserve, reserved.
+constexpr std::size_t kPlayBlockSize = 24;
+static_assert(sizeof(MediaItemRecord) - offsetof(MediaItemRecord, playCount) == kPlayBlockSize, "");
+constexpr std::size_t kIoBufferSize = 64 * 1024;
+
+// Reads the list file through a buffer: a record is read field by field,
+// and one system call per field would cost more than the parsing.
+class BufferedReader {
+ public:
+  explicit BufferedReader(platform::File& file) : file_(file), buffer_(new char[kIoBufferSize]) {}
+  ~BufferedReader() { delete[] buffer_; }
+  BufferedReader(const BufferedReader&) = delete;
+  BufferedReader& operator=(const BufferedReader&) = delete;
+
+  // Exactly size bytes, or a file cause (kFileEndOfFile when the file ends).
+  int Read(void* out, std::size_t size) {
+    char* to = static_cast<char*>(out);
+    while (size > 0) {
+      if (at_ == end_) {
+        if (const int cause = Fill()) return cause;
+      }
+      const std::size_t n = size < end_ - at_ ? size : end_ - at_;
+      std::memcpy(to, buffer_ + at_, n);
+      at_ += n;
+      to += n;
+      size -= n;
+    }
+    return platform::kFileOk;
+  }
+  int ReadWord(std::uint32_t* value) { return Read(value, sizeof *value); }
+
+ private:
+  int Fill() {
+    std::size_t done = 0;
+    if (const int cause = file_.Read(buffer_, kIoBufferSize, &done)) return cause;
+    if (done == 0) return platform::kFileEndOfFile;
+    at_ = 0;
+    end_ = done;
+    return platform::kFileOk;
+  }
+
+  platform::File& file_;
+  char* buffer_;
+  std::size_t at_ = 0;
+  std::size_t end_ = 0;
+};
+
+// Collects what Save writes and hands it to the file in large pieces.
+class BufferedWriter {
+ public:
+  explicit BufferedWriter(platform::ReplacingFile& file) : file_(file) { data_.reserve(kIoBufferSize + 4096); }
+
+  void Put(const void* bytes, std::size_t size) { data_.append(static_cast<const char*>(bytes), size); }
+  void PutWord(std::uint32_t value) { Put(&value, sizeof value); }
+  // A text as its length N (text plus terminating zero, at most the field's
+  // size) and N bytes; an empty text is N = 1 and one zero byte.
+  void PutText(const char* field, std::size_t size) {
+    const std::size_t length = strnlen(field, size - 1);
+    PutWord(static_cast<std::uint32_t>(length + 1));
+    Put(field, length);
+    data_.push_back('\0');
+  }
+  int FlushIfFull() { return data_.size() >= kIoBufferSize ? Flush() : platform::kFileOk; }
+  int Flush() {
+    const int cause = file_.Write(data_.data(), data_.size());
+    data_.clear();
+    return cause;
+  }
+
+ private:
+  platform::ReplacingFile& file_;
+  std::string data_;
+};
+
+void PutItemRecord(BufferedWriter& out, const MediaItemRecord& r) {
+  out.Put(r.magic, sizeof r.magic);
+  out.PutWord(r.recordSize);
+  out.PutWord(r.version);
+  out.PutWord(r.flags);
+  out.PutText(r.artist, sizeof r.artist);
+  out.PutText(r.album, sizeof r.album);
+  out.PutText(r.title, sizeof r.title);
+  out.PutText(r.genreName, sizeof r.genreName);
+  out.PutText(r.year, sizeof r.year);
+  out.PutText(r.comment, sizeof r.comment);
+  out.Put(&r.trackNumber, sizeof r.trackNumber);
+  out.Put(&r.genreCode, sizeof r.genreCode);
+  out.Put(&r.streamFacts, sizeof r.streamFacts);
+  out.PutText(r.fullPath, sizeof r.fullPath);
+  out.PutText(r.fileName, sizeof r.fileName);
+  out.PutText(r.folderName, sizeof r.folderName);
+  out.Put(&r.lastWriteTime, sizeof r.lastWriteTime);
+  out.Put(&r.volume, sizeof r.volume);
+  out.Put(&r.itemId, sizeof r.itemId);
+  out.Put(&r.listId, sizeof r.listId);
+  out.Put(&r.playCount, kPlayBlockSize);
+}
+
+// What reading one item record gives besides the item codes: a file error
+// (its cause in *cause) or a damaged text.
+constexpr Result kItemReadFileError = kListFileError;
+
+// A stored text: N, then N bytes whose last is the terminating zero. N is
+// 1 to the field's size; 0 or more marks a damaged record, refused here
+// because reading on would take the following fields out of step.
+Result ReadText(BufferedReader& in, char* field, std::size_t size, int* cause) {
+  std::uint32_t n = 0;
+  if ((*cause = in.ReadWord(&n))) return kItemReadFileError;
+  if (n == 0 || n > size) return kItemBadTextLength;
+  if ((*cause = in.Read(field, n))) return kItemReadFileError;
+  // The zero the format puts at the end is made sure of, and the rest of
+  // the field is cleared.
+  std::memset(field + n - 1, 0, size - (n - 1));
+  return kResultOk;
+}
+
+Result ReadItemRecord(BufferedReader& in, MediaItemRecord* r, int* cause) {
+  char head[16];
+  if ((*cause = in.Read(head, sizeof head))) return kItemReadFileError;
+  if (std::memcmp(head, kItemMagic, sizeof kItemMagic) != 0) return kItemBadMagic;
+  std::memcpy(r->magic, head, 4);
+  std::memcpy(&r->recordSize, head + 4, 4);
+  std::memcpy(&r->version, head + 8, 4);
+  std::memcpy(&r->flags, head + 12, 4);
+
+  struct Text {
+    char* field;
+    std::size_t size;
+  };
+  const Text texts[] = {{r->artist, sizeof r->artist}, {r->album, sizeof r->album},
+                        {r->title, sizeof r->title},   {r->genreName, sizeof r->genreName},
+                        {r->year, sizeof r->year},     {r->comment, sizeof r->comment}};
+  for (const Text& text : texts) {
+    if (const Result result = ReadText(in, text.field, text.size, cause)) return result;
+  }
+  if ((*cause = in.Read(&r->trackNumber, sizeof r->trackNumber))) return kItemReadFileError;
+  if ((*cause = in.Read(&r->genreCode, sizeof r->genreCode))) return kItemReadFileError;
+  if ((*cause = in.Read(&r->streamFacts, sizeof r->streamFacts))) return kItemReadFileError;
+  const Text paths[] = {
+      {r->fullPath, sizeof r->fullPath}, {r->fileName, sizeof r->fileName}, {r->folderName, sizeof r->folderName}};
+  for (const Text& text : paths) {
+    if (const Result result = ReadText(in, text.field, text.size, cause)) return result;
+  }
+  if ((*cause = in.Read(&r->lastWriteTime, sizeof r->lastWriteTime))) return kItemReadFileError;
+  if ((*cause = in.Read(&r->volume, sizeof r->volume))) return kItemReadFileError;
+  if ((*cause = in.Read(&r->itemId, sizeof r->itemId))) return kItemReadFileError;
+  if ((*cause = in.Read(&r->listId, sizeof r->listId))) return kItemReadFileError;
+
+  if (r->version == CMediaItem::kOldVersion) {
+    // No play block in the file: the whole block starts empty.
+    std::memset(&r->playCount, 0, kPlayBlockSize);
+    r->version = CMediaItem::kVersion;
+  } else if (r->version == CMediaItem::kVersion) {
+    if ((*cause = in.Read(&r->playCount, kPlayBlockSize))) return kItemReadFileError;
+  } else {
+    return kItemBadVersion;
+  }
+  if (r->flags & ItemFlag::kRefusedOnLoad) return kItemRefusedFlag;
+  return kResultOk;
+}
+
+Result ListResultOfItem(Result item) {
+  switch (item) {
+    case kItemReadFileError: return kListFileError;
+    case kItemBadMagic: return kListItemBadMagic;
+    case kItemRefusedFlag: return kListItemRefusedFlag;
+    case kItemBadVersion: return kListItemBadVersion;
+    default: return kListItemOther;
+  }
+}
+
+}  // namespace
+
+void CMediaItemList::Reset() {
+  std::memset(&header, 0, sizeof header);
+  std::memcpy(header.magic, kListMagic, sizeof kListMagic);
+  header.headerSize = kHeaderSize;
+  header.version = kVersion;
+  header.listFlags = ListFlag::kNew;
+  lastFileError = 0;
+  driveLetter = 0;
+  items_.clear();
+}
+
+void CMediaItemList::RemoveAll() {
+  items_.clear();
+  header.itemCount = 0;
+}
+
+ItemPosition CMediaItemList::AddTail(const CMediaItem& item) {
+  items_.push_back(item);
+  header.itemCount = static_cast<std::uint32_t>(items_.size());
+  return std::prev(items_.end());
+}
+
+void CMediaItemList::RemoveAt(ItemPosition position) {
+  items_.erase(position);
+  header.itemCount = static_cast<std::uint32_t>(items_.size());
+}
+
+void CMediaItemList::ApplyDriveLetter(CMediaItem& item) const {
+  if ((header.listFlags & ListFlag::kRemovable) && driveLetter != 0) item.record.fullPath[0] = driveLetter;
+}
+
+bool CMediaItemList::ApplyGenreNames(const char* genreFile) {
+  CGenreTable table;
+  if (!table.Load(genreFile)) return false;
+  for (ItemPosition at = GetHeadPosition(); !IsEnd(at);) table.ApplyGenreName(&GetNext(at));
+  return true;
+}
+
+CMediaItem& CMediaItemList::GetAt(ItemPosition position) {
+  CMediaItem& item = *position;
+  ApplyDriveLetter(item);
+  return item;
+}
+
+CMediaItem& CMediaItemList::GetNext(ItemPosition& position) {
+  CMediaItem& item = GetAt(position);
+  ++position;
+  return item;
+}
+
+void CMediaItemList::SetItemFlags(std::uint32_t set, std::uint32_t clear) {
+  for (CMediaItem& item : items_) item.record.flags = (item.record.flags | set) & ~clear;
+}
+
+void CMediaItemList::ClearSearchMarks() {
+  for (CMediaItem& item : items_) item.searchMark = item.searchMark2 = 0;
+}
+
+void CMediaItemList::ResetPlayData() {
+  for (CMediaItem& item : items_) item.ResetPlayData();
+}
+
+void CMediaItemList::CopyFrom(const CMediaItemList& other) {
+  Reset();
+  items_ = other.items_;
+  header = other.header;
+  // The medium's drive goes along: the collection copies a list after its
+  // medium was located, and the copy must keep reading its paths there.
+  driveLetter = other.driveLetter;
+  lastFileError = 0;
+}
+
+bool CMediaItemList::FileBaseName(std::string* name) const {
+  name->clear();
+  if (header.listFlags == ListFlag::kNew) return false;
+  const std::string_view folder = FieldText(header.searchFolder, sizeof header.searchFolder);
+  if ((header.listFlags & ListFlag::kRemovable) || folder.size() == 3) {
+    *name = std::string(FieldText(header.volume.label, sizeof header.volume.label));
+  } else {
+    // The folder-name rule of a file path, applied to a file inside the
+    // search folder.
+    const std::string probe = std::string(folder) + "\\dummy.xxx";
+    *name = FolderName(probe.c_str());
+  }
+  return true;
+}
+
+Result CMediaItemList::Save(const char* path) {
+  const MediaListHeader before = header;
+  CopyText(header.savePath, sizeof header.savePath, path);
+  header.listFlags &= ~ListFlag::kClearedBySave;
+  header.itemCount = static_cast<std::uint32_t>(items_.size());
+
+  platform::ReplacingFile file(path);
+  BufferedWriter out(file);
+  CMediaItem* failedItem = nullptr;
+  int cause = file.Open();
+  if (cause == platform::kFileOk) out.Put(&header, sizeof header);
+  for (ItemPosition at = GetHeadPosition(); cause == platform::kFileOk && !IsEnd(at);) {
+    CMediaItem& item = GetNext(at);
+    PutItemRecord(out, item.record);
+    if ((cause = out.FlushIfFull())) failedItem = &item;
+  }
+  if (cause == platform::kFileOk) cause = out.Flush();
+  if (cause == platform::kFileOk) cause = file.Commit();
+  if (cause == platform::kFileOk) return kResultOk;
+
+  // Nothing was saved: the list keeps its modified flag and save path, so
+  // a later save tries again.
+  file.Abandon();
+  header = before;
+  lastFileError = cause;
+  if (failedItem) failedItem->lastFileError = cause;
+  ReportFileError(path, cause);
+  return kListFileError;
+}
+
+Result CMediaItemList::Load(const char* path) {
+  Reset();
+  try {
+    platform::File file;
+    int cause = file.Open(path, platform::File::kRead);
+    if (cause != platform::kFileOk) {
+      lastFileError = cause;
+      return kListFileError;
+    }
+    char start[20];
+    std::size_t done = 0;
+    if ((cause = file.Read(start, sizeof start, &done))) {
+      lastFileError = cause;
+      return kListFileError;
+    }
+    // A file too short to hold the magic is not a list file at all.
+    if (done < sizeof kListMagic || std::memcmp(start, kListMagic, sizeof kListMagic) != 0) return kListBadMagic;
+    std::uint32_t headerSize = 0;
+    if (done >= 8) std::memcpy(&headerSize, start + 4, sizeof headerSize);
+    if (done >= 8 && headerSize != kHeaderSize) return kListBadHeaderSize;
+
+    BufferedReader in(file);
+    if (!(cause = file.Seek(0, platform::File::kBegin))) cause = in.Read(&header, sizeof header);
+    if (cause != platform::kFileOk) {
+      Reset();
+      lastFileError = cause;
+      return kListFileError;
+    }
+    const std::uint32_t count = header.itemCount;
+    // Lists of the first version were stored before genre names were
+    // filled from the genre codes.
+    const bool fillGenres = header.version == kVersion2000;
+    switch (header.version) {
+      case kVersion2000:
+      case kVersion2001:
+        header.version = kVersion;
+        header.listFlags |= ListFlag::kModified;
+        break;
+      case kVersion: break;
+      default: return kListBadVersion;
+    }
+
+    // The count is trusted only as far as the file goes: items are added one
+    // by one as their records are read, so a count larger than the file
+    // ends in the end-of-file error without anything allocated for it.
+    // Each record is read straight into a new item in the reset state, which
+    // is dropped again when the record fails.
+    header.itemCount = 0;
+    for (std::uint32_t i = 0; i < count; ++i) {
+      CMediaItem& item = items_.emplace_back();
+      const Result read = ReadItemRecord(in, &item.record, &cause);
+      if (read != kResultOk) {
+        items_.pop_back();
+        if (read == kItemReadFileError) lastFileError = cause;
+        return ListResultOfItem(read);
+      }
+      ++header.itemCount;
+    }
+    if (fillGenres) ApplyGenreNames();
+    CopyText(header.savePath, sizeof header.savePath, path);
+    SetItemFlags(ItemFlag::kNotChecked, 0);
+    return kResultOk;
+  } catch (const std::bad_alloc&) {
+    platform::ShowMessage(platform::MessageKind::kError, "ﾒﾓﾘが不足しています。");
+    return kResultOutOfMemory;
+  }
+}

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <string>
+
+#include "catalogue/MediaItem.h"
+#include "catalogue/Result.h"
+#include "catalogue/VolumeRecord.h"
+#include "platform/Guid.h"
+
+// The 1160-byte header of a media list, stored verbatim at the start of its
+// *.MLF file.
+struct MediaListHeader {
+  static constexpr std::size_t kTitleSize = 256;
+  static constexpr std::size_t kPathSize = 260;
+
+  char magic[4];  // "TDLE"
+  std::uint32_t headerSize;
+  std::uint32_t version;
+  std::uint32_t itemCount;
+  std::uint32_t listFlags;
+  char title[kTitleSize];
+  char comment[kTitleSize];
+  char savePath[kPathSize];
+  char searchFolder[kPathSize];  // a drive's root is "X:\"
+  std::uint32_t reserved;
+  VolumeRecord volume;  // the scanned drive when the scan started
+  platform::Guid listId;
+};
+static_assert(sizeof(MediaListHeader) == 1160, "media list header is 1160 bytes");
+static_assert(offsetof(MediaListHeader, itemCount) == 12, "");
+static_assert(offsetof(MediaListHeader, listFlags) == 16, "");
+static_assert(offsetof(MediaListHeader, title) == 20, "");
+static_assert(offsetof(MediaListHeader, comment) == 276, "");
+static_assert(offsetof(MediaListHeader, savePath) == 532, "");
+static_assert(offsetof(MediaListHeader, searchFolder) == 792, "");
+static_assert(offsetof(MediaListHeader, reserved) == 1052, "");
+static_assert(offsetof(MediaListHeader, volume) == 1056, "");
+static_assert(offsetof(MediaListHeader, listId) == 1144, "");
+
+// Bits of MediaListHeader::listFlags.
+namespace ListFlag {
+constexpr std::uint32_t kRemovable = 0x00000001;  // title is the volume label; paths follow the drive letter
+constexpr std::uint32_t kFixed = 0x00000002;
+constexpr std::uint32_t kNetwork = 0x00000004;
+constexpr std::uint32_t kRamDisk = 0x00000008;
+constexpr std::uint32_t kOtherDrive = 0x00000010;
+constexpr std::uint32_t kScanned = 0x00000020;
+constexpr std::uint32_t kNew = 0x00080000;       // not yet filled by a creation scan
+constexpr std::uint32_t kModified = 0x04000000;  // must be saved
+// Save clears the whole top byte; the modified bit is the only one used there.
+constexpr std::uint32_t kClearedBySave = 0xFF000000;
+}  // namespace ListFlag
+
+// Items live in a std::list: a node never moves while other items are added
+// or removed, so the positions that key maps, reference tables and views
+// hold stay valid until their own item is removed.
+using ItemContainer = std::list<CMediaItem>;
+using ItemPosition = ItemContainer::iterator;
+
+// The ordered items of one media list with their header.
+class CMediaItemList {
+ public:
+  static constexpr std::uint32_t kHeaderSize = 1160;
+  static constexpr std::uint32_t kVersion = 0x00020002;
+  static constexpr std::uint32_t kVersion2000 = 0x00020000;  // items without a play block
+  static constexpr std::uint32_t kVersion2001 = 0x00020001;
+
+  CMediaItemList() { Reset(); }
+  CMediaItemList(const CMediaItemList&) = delete;
+  CMediaItemList& operator=(const CMediaItemList&) = delete;
+
+  void Reset();
+  void RemoveAll();
+  // Appends a copy of the item; answers the new last position.
+  ItemPosition AddTail(const CMediaItem& item);
+  void RemoveAt(ItemPosition position);
+  std::size_t GetCount() const { return items_.size(); }
+
+  ItemPosition GetHeadPosition() { return items_.begin(); }
+  bool IsEnd(ItemPosition position) const { return position == items_.end(); }
+  // The item at position, its full path first given the current drive
+  // letter when the list lies on a removable medium; every walk over the
+  // items goes through here or GetNext. GetNext also advances the position.
+  CMediaItem& GetAt(ItemPosition position);
+  CMediaItem& GetNext(ItemPosition& position);
+
+  // flags = (flags | set) & ~clear on every item.
+  void SetItemFlags(std::uint32_t set, std::uint32_t clear);
+  void ClearSearchMarks();
+  void ResetPlayData();
+  void CopyFrom(const CMediaItemList& other);
+  // The base name a new list is stored under; false for a list never
+  // filled.
+  bool FileBaseName(std::string* name) const;
+  // Fills empty genre names of ID3v1.0 items from the genre codes through
+  // the genre file; false (nothing changed) when it cannot be read.
+  bool ApplyGenreNames(const char* genreFile = "genres.txt");
+
+  void SetModified() { header.listFlags |= ListFlag::kModified; }
+  bool IsModified() const { return (header.listFlags & ListFlag::kModified) != 0; }
+
+  // Writes the list file beside path and puts it in place only when it is
+  // complete, so a failed save leaves the previous file whole. 0 or
+  // kListFileError (the cause in lastFileError, reported to the user).
+  Result Save(const char* path);
+  // Reads a list file; the results of ListFileResults.h. A damaged file
+  // leaves the items read before the damage in the list.
+  Result Load(const char* path);
+
+  int lastFileError = 0;
+  MediaListHeader header;
+  char driveLetter = 0;  // where the removable medium was last found; 0 unknown
+
+ private:
+  void ApplyDriveLetter(CMediaItem& item) const;
+
+  ItemContainer items_;
+};

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "catalogue/ErrorLog.h"
+#include "catalogue/MediaItemList.h"
+#include "catalogue/Result.h"
+#include "references/RefTable.h"
+
+// The block a running engine job gets; the engine defines it.
+struct EngineJob;
+
+// The key hash is cheap to compute again, so nodes do not store it: a media
+// list holds a node per distinct text of each of its items' fields.
+struct KeyHash {
+  std::size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>()(key); }
+};
+
+// A normalised item text to the references of every item that gives it, in
+// list order. The map owns its tables; the key texts live in their media
+// list (see CMediaList), valid while its maps are. Its order is its own (the
+// tree sorts the groups it shows).
+using KeyMap = std::unordered_map<std::string_view, CRefTable, KeyHash>;
+
+// One media list in memory: its items and header, the key maps over their
+// texts, the log of the engine jobs run on it and the slot of the job that
+// runs. Lists are never copied as objects (references point into them):
+// CopyFrom copies the contents and builds its own key maps.
+class CMediaList {
+ public:
+  // Key map indices, also the field numbers of the search.
+  enum KeyIndex {
+    kTitleKey = 0,
+    kAlbumKey = 1,
+    kArtistKey = 2,
+    kCommentKey = 3,
+    kFolderNameKey = 4,
+    kGenreNameKey = 5,
+    kFileNameKey = 6,
+  };
+  static constexpr int kKeyMapCount = 7;
+  static constexpr std::size_t kKeySize = 256;  // normalised key with its zero
+
+  CMediaList() = default;
+  virtual ~CMediaList() = default;
+  CMediaList(const CMediaList&) = delete;
+  CMediaList& operator=(const CMediaList&) = delete;
+
+  // 0, or kKeyMapsNoItems for a list without items (the maps stay empty).
+  Result BuildKeyMaps();
+  void ClearKeyMaps();
+  void Clear();
+  // The other's items, header and log, then BuildKeyMaps; its result.
+  Result CopyFrom(const CMediaList& other);
+
+  // Writes one CSV line per item, the fields of slots[0..17] up to the end
+  // code (CsvField::kEnd), code page 932, CR LF. 0; kCsvNoItems for a list
+  // never filled; kCsvBadField for a code above the end code (the lines
+  // before it stay in the file); kListFileError (cause in the items' last
+  // file error; an existing file is left whole).
+  static constexpr std::size_t kCsvSlotCount = 18;
+  Result WriteCSV(const char* path, const std::int32_t* slots);
+
+  // The item text that key map index gives its key from.
+  static const char* KeyText(const MediaItemRecord& record, int index, std::size_t* size);
+
+  bool busy = false;  // an engine job runs on this list
+  CErrorLog errorLog;
+  CMediaItemList items;
+  KeyMap keyMaps[kKeyMapCount];
+  EngineJob* job = nullptr;  // filled when a job starts
+  Result jobResult = kResultOk;
+
+ private:
+  // The key texts of one map, packed into large blocks: one allocation per
+  // distinct text would cost more than the text.
+  class KeyStore {
+   public:
+    std::string_view Store(std::string_view key);
+    void Clear();
+
+   private:
+    static constexpr std::size_t kBlockSize = 64 * 1024;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::size_t used_ = kBlockSize;
+  };
+
+  // Finds the table of every item in map k, then sizes and fills the
+  // tables. Touches only map k and its key store.
+  void BuildKeyMap(int k);
+
+  KeyStore keyStores_[kKeyMapCount];
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The engine's walk over a folder tree. Folders are named by their paths
+// (code page 932 Windows paths), not by shell identifiers.
+class CFileTool {
+ public:
+  // Nothing to obtain on a plain file system; kept so that the engine's
+  // steps stay as they are.
+  bool Create() {
+    created = true;
+    return true;
+  }
+
+  // Appends the full path of every file below folder whose extension is
+  // extension (letter case ignored), depth first: a subfolder's files come
+  // where the subfolder is met among its siblings, in the order the system
+  // lists them. False when a folder cannot be listed (paths keeps what was
+  // found until then); true otherwise, also when nothing was found. A path
+  // that would not fit into a path field is passed over.
+  bool WalkFiles(const char* folder, const char* extension, std::vector<std::string>* paths);
+
+  bool created = false;
+};

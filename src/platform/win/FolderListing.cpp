@@ -1,0 +1,53 @@
+#include "platform/FolderListing.h"
+
+#include <windows.h>
+
+#include "platform/FileCause.h"
+#include "platform/win/WinText.h"
+
+namespace platform {
+namespace {
+
+int CauseOf(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_INVALID_NAME:
+    case ERROR_DIRECTORY: return kFileBadPath;
+    case ERROR_ACCESS_DENIED: return kFileAccessDenied;
+    case ERROR_TOO_MANY_OPEN_FILES: return kFileTooManyOpen;
+    case ERROR_NOT_READY: return kFileHardwareError;
+    default: return kFileGeneric;
+  }
+}
+
+}  // namespace
+
+int ListFolder(const char* path, std::vector<FolderEntry>* entries) {
+  std::wstring pattern = win::Wide(path);
+  if (!pattern.empty() && pattern.back() != L'\\') pattern += L'\\';
+  pattern += L'*';
+  WIN32_FIND_DATAW data;
+  const HANDLE find = FindFirstFileW(pattern.c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return CauseOf(GetLastError());
+  std::vector<FolderEntry> found;
+  int cause = kFileOk;
+  do {
+    if (wcscmp(data.cFileName, L".") == 0 || wcscmp(data.cFileName, L"..") == 0) continue;
+    FolderEntry item;
+    item.name = win::Narrow(data.cFileName);
+    item.isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+                    (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+    found.push_back(std::move(item));
+  } while (FindNextFileW(find, &data));
+  const DWORD error = GetLastError();
+  if (error != ERROR_NO_MORE_FILES) cause = CauseOf(error);
+  FindClose(find);
+  if (cause == kFileOk) *entries = std::move(found);
+  return cause;
+}
+
+}  // namespace platform

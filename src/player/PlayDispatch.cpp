@@ -1,0 +1,168 @@
+#include "player/PlayDispatch.h"
+
+#include <chrono>
+#include <thread>
+
+#include "catalogue/TextField.h"
+#include "catalogue/results/PlayResults.h"
+#include "engine/PathTools.h"
+#include "player/ScmpxControl.h"
+#include "player/WinampControl.h"
+
+namespace {
+
+// The shell answers above 32 for success; 0 to 32 are its failures.
+bool ShellFailed(int answer) { return answer <= 32; }
+
+// A settings path, never read past its field.
+std::string Field(const char (&field)[SystemDataRecord::kPathSize]) {
+  return std::string(FieldText(field, sizeof field));
+}
+
+void SleepFor(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+}  // namespace
+
+const char* PlayResultMessage(PlayResult result) {
+  switch (result) {
+    case kResultOk: return nullptr;
+    // Without a TEMP folder the temporary file cannot be made either.
+    case kPlayM3uFailed:
+    case kPlayNoTempFolder: return "ﾃﾝﾎﾟﾗﾘM3Uﾌｧｲﾙの作成に失敗しました。";
+    case kPlayStartFailed: return "ﾌﾟﾚｰﾔの起動に失敗しました。";
+    case kPlayEmptyList: return "再生するｱｲﾃﾑがありません。";
+  }
+  return "再生に失敗しました。";
+}
+
+std::string TempM3uPath(const char* folder) {
+  std::string path = folder ? folder : "";
+  AddBackslash(&path);
+  path += CPlayDispatch::kTempM3uName;
+  return path.size() < kMaxPath ? path : std::string();
+}
+
+bool QuoteArgument(const std::string& path, std::string* argument) {
+  if (path.find('"') != std::string::npos) return false;
+  *argument = "\"" + path + "\"";
+  return true;
+}
+
+CPlayDispatch::CPlayDispatch(const CSystemData& settings, IPlayCatalogue& catalogue,
+                             platform::IWindowMessaging& messaging, ShellOpenFunction shellOpen, SleepFunction sleep)
+    : settings_(settings.record),
+      catalogue_(catalogue),
+      messaging_(messaging),
+      shellOpen_(std::move(shellOpen)),
+      sleep_(sleep ? std::move(sleep) : SleepFor) {}
+
+PlayResult CPlayDispatch::Play(const std::vector<CMediaItem*>& items, bool replace) {
+  if (items.empty()) return kPlayEmptyList;
+  if (settings_.playerWord & PlayerWord::kUseM3uAssociation) return PlayByAssociation();
+  switch (settings_.playerWord & PlayerWord::kKindMask) {
+    case PlayerWord::kKindWinamp: return PlayWinamp(items, replace);
+    case PlayerWord::kKindScmpx: return PlayScmpx(items, replace);
+    case PlayerWord::kKindOtherM3u: return PlayOtherWithM3u();
+    case PlayerWord::kKindOtherFile: return PlayOtherWithFile(items);
+  }
+  return kPlayBadPlayerKind;
+}
+
+std::string CPlayDispatch::HandOver(CMediaItem* item, std::size_t entry) {
+  const std::string path = catalogue_.ResolvedPath(entry);
+  catalogue_.MarkListModified(entry);
+  item->MarkPlayed();
+  return path;
+}
+
+PlayResult CPlayDispatch::WriteTempM3u(std::string* path) {
+  const std::string folder = Field(settings_.tempFolder);
+  if (folder.empty()) return kPlayNoTempFolder;
+  *path = TempM3uPath(folder.c_str());
+  // A path that does not fit cannot be written as the program builds it.
+  if (path->empty()) return kPlayM3uFailed;
+  return Failed(catalogue_.WriteM3u(path->c_str())) ? kPlayM3uFailed : kResultOk;
+}
+
+PlayResult CPlayDispatch::OpenWithArgument(const std::string& program, const std::string& path) {
+  std::string argument;
+  if (!QuoteArgument(path, &argument)) return kPlayStartFailed;
+  return ShellFailed(shellOpen_(program.c_str(), argument.c_str())) ? kPlayStartFailed : kResultOk;
+}
+
+PlayResult CPlayDispatch::PlayByAssociation() {
+  std::string path;
+  if (const PlayResult written = WriteTempM3u(&path); Failed(written)) return written;
+  return ShellFailed(shellOpen_(path.c_str(), nullptr)) ? kPlayStartFailed : kResultOk;
+}
+
+PlayResult CPlayDispatch::PlayOtherWithM3u() {
+  const std::string program = Field(settings_.otherPlayerM3uPath);
+  if (program.empty()) return kPlayNoProgramPath;
+  std::string path;
+  if (const PlayResult written = WriteTempM3u(&path); Failed(written)) return written;
+  return OpenWithArgument(program, path);
+}
+
+PlayResult CPlayDispatch::PlayOtherWithFile(const std::vector<CMediaItem*>& items) {
+  const std::string program = Field(settings_.otherPlayerFilePath);
+  if (program.empty()) return kPlayNoProgramPath;
+  // Only the first entry goes, playable or not.
+  return OpenWithArgument(program, HandOver(items[0], 0));
+}
+
+PlayResult CPlayDispatch::StartAndWait(const std::string& program, const std::function<bool()>& find) {
+  if (find()) return kResultOk;
+  if (program.empty()) return kPlayNoProgramPath;
+  if (ShellFailed(shellOpen_(program.c_str(), nullptr))) return kPlayStartFailed;
+  for (int sleeps = 0; !find(); ++sleeps) {
+    if (sleeps == kStartSleeps) return kPlayStartFailed;
+    sleep_(kStartSleepMs);
+  }
+  return kResultOk;
+}
+
+PlayResult CPlayDispatch::PlayWinamp(const std::vector<CMediaItem*>& items, bool replace) {
+  CWinampControl winamp(messaging_);
+  if (const PlayResult started = StartAndWait(Field(settings_.winampPath), [&] { return winamp.Find() == kResultOk; });
+      Failed(started))
+    return started;
+  if (settings_.playerWord & PlayerWord::kBringWinampForward) {
+    if (messaging_.IsMinimised(winamp.window()))
+      messaging_.Post(winamp.window(), player::kWmSysCommand, player::kScRestore, 0);
+    messaging_.SetForeground(winamp.window());
+  }
+  if (replace) {
+    winamp.Transport(kPlayerStop);
+    winamp.ClearPlaylist();
+  }
+  int added = 0;
+  for (std::size_t entry = 0; entry < items.size(); ++entry) {
+    const std::string path = HandOver(items[entry], entry);
+    if (!items[entry]->IsValid()) continue;
+    winamp.AddFile(path.c_str());
+    ++added;
+  }
+  if (added == 0) return kPlayNothingPlayable;
+  if (replace) winamp.Transport(kPlayerPlay);
+  return kResultOk;
+}
+
+PlayResult CPlayDispatch::PlayScmpx(const std::vector<CMediaItem*>& items, bool replace) {
+  CScmpxControl scmpx(messaging_);
+  if (const PlayResult started = StartAndWait(Field(settings_.scmpxPath), [&] { return scmpx.Find() == kResultOk; });
+      Failed(started))
+    return started;
+  if (replace) scmpx.ClearPlaylist();
+  int added = 0;
+  for (std::size_t entry = 0; entry < items.size(); ++entry) {
+    const std::string path = HandOver(items[entry], entry);
+    if (!items[entry]->IsValid()) continue;
+    // A name SCMPX refuses still counts: it was handed over.
+    scmpx.AddFile(path.c_str());
+    ++added;
+  }
+  // Sent even when nothing was added.
+  if (replace) scmpx.StartPlaying();
+  return added == 0 ? kPlayNothingPlayable : kResultOk;
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/SystemData.h"
+#include "catalogue/MediaItem.h"
+#include "catalogue/Result.h"
+#include "platform/WindowMessaging.h"
+
+using PlayResult = Result;
+
+// Bits of SystemDataRecord::playerWord.
+namespace PlayerWord {
+constexpr std::uint32_t kKindMask = 0x0000000F;
+constexpr std::uint32_t kKindWinamp = 0;
+constexpr std::uint32_t kKindScmpx = 1;
+constexpr std::uint32_t kKindOtherM3u = 2;   // the other player gets the temporary M3U file
+constexpr std::uint32_t kKindOtherFile = 3;  // the other player gets the first item's file
+constexpr std::uint32_t kUseM3uAssociation = 0x00000100;
+constexpr std::uint32_t kBringWinampForward = 0x00010000;
+}  // namespace PlayerWord
+
+// What play dispatch needs of the catalogue beside the items themselves:
+// the media lists that hold them and the M3U writer. Entries are named by
+// their index in the list handed to Play.
+class IPlayCatalogue {
+ public:
+  virtual ~IPlayCatalogue() = default;
+  // The entry's path as it is played now: for a list of a removable medium,
+  // with the drive letter under which the medium was last found.
+  virtual std::string ResolvedPath(std::size_t entry) = 0;
+  // Marks the media list that holds the entry as modified.
+  virtual void MarkListModified(std::size_t entry) = 0;
+  // Writes every playable entry to the M3U file at path (code page 932),
+  // counting each one written as played; the writer's result.
+  virtual Result WriteM3u(const char* path) = 0;
+};
+
+// Hands items to the configured player: by the M3U association, to Winamp or
+// SCMPX through their channels (starting them when they do not run), or on
+// the command line of another program. Reads the settings at each call.
+// Every item handed over is counted as played at once.
+class CPlayDispatch {
+ public:
+  using ShellOpenFunction = std::function<int(const char* file, const char* parameters)>;
+  using SleepFunction = std::function<void(int milliseconds)>;
+
+  // How long a started player is waited for: 20 sleeps of 500 ms.
+  static constexpr int kStartSleeps = 20;
+  static constexpr int kStartSleepMs = 500;
+  static constexpr const char* kTempM3uName = "Temp_m3u.m3u";
+
+  CPlayDispatch(const CSystemData& settings, IPlayCatalogue& catalogue,
+                platform::IWindowMessaging& messaging = platform::WindowMessaging(),
+                ShellOpenFunction shellOpen = platform::ShellOpen, SleepFunction sleep = nullptr);
+
+  // items: the entries in order; replace: the player's playlist is replaced
+  // and playback starts (false appends).
+  PlayResult Play(const std::vector<CMediaItem*>& items, bool replace);
+
+ private:
+  PlayResult PlayByAssociation();
+  PlayResult PlayOtherWithM3u();
+  PlayResult PlayOtherWithFile(const std::vector<CMediaItem*>& items);
+  PlayResult PlayWinamp(const std::vector<CMediaItem*>& items, bool replace);
+  PlayResult PlayScmpx(const std::vector<CMediaItem*>& items, bool replace);
+  // Starts the program and waits for find to succeed.
+  PlayResult StartAndWait(const std::string& program, const std::function<bool()>& find);
+  // Writes the temporary M3U file; its path in *path.
+  PlayResult WriteTempM3u(std::string* path);
+  PlayResult OpenWithArgument(const std::string& program, const std::string& path);
+  std::string HandOver(CMediaItem* item, std::size_t entry);
+
+  const SystemDataRecord& settings_;
+  IPlayCatalogue& catalogue_;
+  platform::IWindowMessaging& messaging_;
+  ShellOpenFunction shellOpen_;
+  SleepFunction sleep_;
+};
+
+// The text the program shows for a failed Play (code page 932), nullptr for
+// success.
+const char* PlayResultMessage(PlayResult result);
+
+// The temporary M3U file in folder, with a backslash between unless the
+// folder ends with one; empty when the path would not fit in 260 bytes.
+std::string TempM3uPath(const char* folder);
+
+// The path in double quotes, one argument for a program; false for a path
+// that holds a double quote, which could end the argument early and add
+// others (no Windows path holds one).
+bool QuoteArgument(const std::string& path, std::string* argument);

@@ -1,0 +1,89 @@
+#include "readers/MediaFileReader.h"
+
+#include "catalogue/TextField.h"
+#include "catalogue/results/Id3v1Results.h"
+#include "catalogue/results/Id3v2Results.h"
+#include "catalogue/results/MediaFileResults.h"
+#include "catalogue/results/RiffInfoResults.h"
+#include "engine/PathTools.h"
+#include "platform/File.h"
+#include "readers/MpegFrameHeader.h"
+
+namespace {
+
+// The ID3v1 bits that join another chosen source's.
+constexpr std::uint32_t kId3v1Bits = 0x000000FF;
+
+}  // namespace
+
+Result CMediaFileReader::ReadMediaFile(const char* path, CMediaItem* item, const platform::Guid& listId,
+                                       const VolumeRecord& volume) {
+  platform::File file;
+  std::uint64_t length = 0, time = 0;
+  if (const int cause = file.OpenForRead(path, &length, &time)) {
+    item->Reset();
+    errorCause = cause;
+    return kMediaFileError;
+  }
+  readers::FileSource source(file, length);
+  return ReadMediaBytes(source, time, path, item, listId, volume);
+}
+
+Result CMediaFileReader::ReadMediaBytes(readers::ByteSource& file, std::uint64_t lastWriteTime, const char* path,
+                                        CMediaItem* item, const platform::Guid& listId, const VolumeRecord& volume) {
+  item->Reset();
+  CId3v1Reader& id3v1 = id3v1_;
+  CId3v2Reader& id3v2 = id3v2_;
+  CRiffInfoReader& riff = riff_;
+  // All three readers run, in this order; a file error ends the call.
+  id3v1Result = id3v1.ReadFile(file);
+  if (id3v1Result == kId3v1FileError) {
+    errorCause = id3v1.errorCause;
+    return kMediaFileError;
+  }
+  id3v2Result = id3v2.ReadFile(file);
+  if (id3v2Result == kId3v2FileError) {
+    errorCause = id3v2.errorCause;
+    return kMediaFileError;
+  }
+  riffResult = riff.ReadFile(file);
+  if (riffResult == kRiffFileError) {
+    errorCause = riff.errorCause;
+    return kMediaFileError;
+  }
+
+  const bool haveId3v1 = Succeeded(id3v1Result);
+  const CMediaItem* chosen = nullptr;
+  if (Succeeded(id3v2Result)) {
+    chosen = &id3v2;
+  } else if (Succeeded(riffResult)) {
+    chosen = &riff;
+  } else if (haveId3v1) {
+    chosen = &id3v1;
+  }
+  MediaItemRecord& r = item->record;
+  if (chosen) r = chosen->record;
+  if (chosen && chosen != &id3v1 && haveId3v1) {
+    if (r.trackNumber == -1 && id3v1.record.trackNumber != -1) r.trackNumber = id3v1.record.trackNumber;
+    r.flags |= id3v1.record.flags & kId3v1Bits;
+  }
+
+  r.flags &= ~ItemFlag::kNotRead;
+  r.volume = volume;
+  r.lastWriteTime.Set(lastWriteTime);
+  CopyText(r.folderName, sizeof r.folderName, FolderName(path));
+  CopyText(r.fileName, sizeof r.fileName, FileTitle(path));
+  CopyText(r.fullPath, sizeof r.fullPath, path);
+  if (!item->AssignIds(listId)) return kMediaNoGuid;
+
+  if (ExtensionIs(path, "APE")) {
+    r.flags |= ItemFlag::kApe;
+  } else {
+    CMpegFrameHeader stream;
+    mpegResult = stream.ReadFile(file);
+    if (Failed(mpegResult)) return kMediaStreamFailed;
+    r.streamFacts = stream.facts;
+  }
+  r.flags |= ItemFlag::kReadComplete;
+  return kResultOk;
+}

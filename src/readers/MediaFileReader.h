@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+
+#include "catalogue/MediaItem.h"
+#include "catalogue/Result.h"
+#include "catalogue/VolumeRecord.h"
+#include "platform/Guid.h"
+#include "readers/ByteSource.h"
+#include "readers/Id3v1Reader.h"
+#include "readers/Id3v2Reader.h"
+#include "readers/RiffInfoReader.h"
+
+// One audio file into one media item: the texts of the best of three tag
+// sources (ID3v2, else RIFF INFO, else ID3v1), the stream facts, the file's
+// identity and the item's ids. The file is opened once and read through one
+// small cache; its length and time come from one query.
+class CMediaFileReader {
+ public:
+  CMediaFileReader() = default;
+  virtual ~CMediaFileReader() = default;
+
+  // Answers 0, kMediaFileError (cause in errorCause), kMediaStreamFailed,
+  // kMediaTimeFailed or kMediaNoGuid; on a failure the item holds what the
+  // steps before it set.
+  Result ReadMediaFile(const char* path, CMediaItem* item, const platform::Guid& listId, const VolumeRecord& volume);
+
+  // The tag and stream steps over bytes already at hand (the file's, or a
+  // block in memory); path names the file for its names and its extension.
+  Result ReadMediaBytes(readers::ByteSource& file, std::uint64_t lastWriteTime, const char* path, CMediaItem* item,
+                        const platform::Guid& listId, const VolumeRecord& volume);
+
+  // The results of the last call; they stay for the engine to read.
+  int errorCause = 0;
+  Result id3v1Result = 0;
+  Result id3v2Result = 0;
+  Result riffResult = 0;
+  Result mpegResult = 0;
+
+ private:
+  // Kept from call to call, as each resets its own item part when it reads.
+  CId3v1Reader id3v1_;
+  CId3v2Reader id3v2_;
+  CRiffInfoReader riff_;
+};

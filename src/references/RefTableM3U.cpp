@@ -1,0 +1,46 @@
+// CRefTable::WriteM3U: the playlist of a table, one full path a line.
+#include <string>
+#include <vector>
+
+#include "catalogue/FileErrorReport.h"
+#include "catalogue/MediaList.h"
+#include "catalogue/TextField.h"
+#include "catalogue/results/RefFileResults.h"
+#include "platform/ReplacingFile.h"
+#include "references/RefTable.h"
+
+Result CRefTable::WriteM3U(const char* path, bool playableOnly, bool countAsPlayed) {
+  if (entries_.empty()) return kRefFileEmpty;
+  // Paths are resolved through their lists, so a list on a removable medium
+  // gives the drive it is in now. A reference not yet resolved to a list
+  // names no file and is left out.
+  std::string text;
+  std::vector<const ItemRef*> written;
+  for (const ItemRef& ref : entries_) {
+    if (!ref.list) continue;
+    const CMediaItem& item = ref.list->items.GetAt(ref.position);
+    if (playableOnly && !item.IsValid()) continue;
+    text += FieldText(item.record.fullPath, sizeof item.record.fullPath);
+    text += "\r\n";
+    written.push_back(&ref);
+  }
+
+  platform::ReplacingFile file(path);
+  int cause = file.Open();
+  if (cause == platform::kFileOk) cause = file.Write(text.data(), text.size());
+  if (cause == platform::kFileOk) cause = file.Commit();
+  if (cause != platform::kFileOk) {
+    file.Abandon();
+    errorCause = cause;
+    ReportFileError(path, cause);
+    return kRefFileError;
+  }
+  // Plays count only once the playlist is there to be played.
+  if (countAsPlayed) {
+    for (const ItemRef* ref : written) {
+      ref->list->items.SetModified();
+      ref->position->MarkPlayed();
+    }
+  }
+  return written.empty() ? kRefNothingWritten : kResultOk;
+}

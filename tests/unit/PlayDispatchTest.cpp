@@ -1,0 +1,341 @@
+#include "player/PlayDispatch.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "catalogue/TextField.h"
+#include "catalogue/results/PlayResults.h"
+#include "platform/CodePage.h"
+#include "support/FakeWindowMessaging.h"
+
+namespace {
+
+using Message = FakeWindowMessaging::Message;
+
+// The catalogue side: paths by entry, and a record of what was asked.
+class FakeCatalogue : public IPlayCatalogue {
+ public:
+  std::string ResolvedPath(std::size_t entry) override { return paths.at(entry); }
+  void MarkListModified(std::size_t entry) override { marked.push_back(entry); }
+  Result WriteM3u(const char* path) override {
+    written.push_back(path);
+    return writeResult;
+  }
+  std::vector<std::string> paths;
+  std::vector<std::size_t> marked;
+  std::vector<std::string> written;
+  Result writeResult = 0;
+};
+
+struct ShellCall {
+  std::string file;
+  std::string parameters;  // "<none>" for none
+  bool operator==(const ShellCall& other) const { return file == other.file && parameters == other.parameters; }
+};
+
+class PlayDispatchTest : public ::testing::Test {
+ protected:
+  PlayDispatchTest() {
+    settings.record.playerWord = PlayerWord::kKindWinamp;
+    CopyText(settings.record.winampPath, 260, "C:\\Program Files\\Winamp\\winamp.exe");
+    CopyText(settings.record.scmpxPath, 260, "C:\\SCMPX\\scmpx.exe");
+    CopyText(settings.record.otherPlayerM3uPath, 260, "C:\\other\\m3u.exe");
+    CopyText(settings.record.otherPlayerFilePath, 260, "C:\\other\\mp3.exe");
+  }
+
+  // Entries named a.mp3, b.mp3, ... on D:; unplayable ones have a top flag bit.
+  void AddItems(const std::vector<bool>& playable) {
+    for (bool p : playable) {
+      auto item = std::make_unique<CMediaItem>();
+      item->record.flags = p ? ItemFlag::kReadComplete : ItemFlag::kMissing;
+      catalogue.paths.push_back(std::string("D:\\") + static_cast<char>('a' + store.size()) + ".mp3");
+      pointers.push_back(item.get());
+      store.push_back(std::move(item));
+    }
+  }
+
+  PlayResult Play(bool replace) {
+    CPlayDispatch dispatch(
+        settings, catalogue, fake,
+        [this](const char* file, const char* parameters) {
+          shell.push_back({file, parameters ? parameters : "<none>"});
+          if (onShell) onShell();
+          return shellAnswer;
+        },
+        [this](int milliseconds) {
+          sleeps.push_back(milliseconds);
+          if (onSleep) onSleep();
+        });
+    return dispatch.Play(pointers, replace);
+  }
+
+  std::vector<Message> Received(platform::WindowHandle window) { return fake.window(window).received; }
+
+  CSystemData settings;
+  FakeCatalogue catalogue;
+  FakeWindowMessaging fake;
+  std::vector<std::unique_ptr<CMediaItem>> store;
+  std::vector<CMediaItem*> pointers;
+  std::vector<ShellCall> shell;
+  int shellAnswer = 42;
+  std::function<void()> onShell;
+  std::vector<int> sleeps;
+  std::function<void()> onSleep;
+};
+
+const Message kStop{Message::kSend, 0x111, 40047, 0, {}};
+const Message kPlay{Message::kSend, 0x111, 40045, 0, {}};
+const Message kClear{Message::kSend, 0x400, 0, 101, {}};
+Message Add(const std::string& path) { return {Message::kCopyData, 0x4A, 0, 100, path + '\0'}; }
+
+TEST_F(PlayDispatchTest, AnEmptyListIsRefusedWhateverTheWay) {
+  for (std::uint32_t word : {0x100u, 0u, 1u, 2u, 3u, 7u}) {
+    settings.record.playerWord = word;
+    EXPECT_EQ(Play(true), kPlayEmptyList) << word;
+  }
+  EXPECT_TRUE(shell.empty());
+  EXPECT_TRUE(catalogue.written.empty());
+  EXPECT_TRUE(fake.calls.empty());
+}
+
+TEST_F(PlayDispatchTest, TheAssociationWayWinsOverThePlayerKind) {
+  const platform::WindowHandle scmpx = fake.AddWindow("SCMPX");
+  settings.record.playerWord = PlayerWord::kUseM3uAssociation | PlayerWord::kKindScmpx;
+  AddItems({true, false});
+  EXPECT_EQ(Play(false), kResultOk);
+  EXPECT_EQ(catalogue.written, std::vector<std::string>{"Temp\\Temp_m3u.m3u"});
+  EXPECT_EQ(shell, (std::vector<ShellCall>{{"Temp\\Temp_m3u.m3u", "<none>"}}));
+  EXPECT_TRUE(Received(scmpx).empty());
+  EXPECT_TRUE(fake.calls.empty()) << "SCMPX is not even looked for";
+  // The writer counts what it writes; dispatch itself counts nothing here.
+  EXPECT_EQ(store[0]->record.playCount, 0u);
+  EXPECT_TRUE(catalogue.marked.empty());
+}
+
+TEST_F(PlayDispatchTest, TheAssociationWaysFailures) {
+  settings.record.playerWord = PlayerWord::kUseM3uAssociation;
+  AddItems({true});
+  catalogue.writeResult = ResultCode(0x80010D00);
+  EXPECT_EQ(Play(true), kPlayM3uFailed);
+  EXPECT_TRUE(shell.empty());
+  catalogue.writeResult = 0;
+  for (int answer : {0, 2, 31, 32}) {
+    shellAnswer = answer;
+    EXPECT_EQ(Play(true), kPlayStartFailed) << answer;
+  }
+  shellAnswer = 33;
+  EXPECT_EQ(Play(true), kResultOk);
+  settings.record.tempFolder[0] = '\0';
+  EXPECT_EQ(Play(true), kPlayNoTempFolder);
+}
+
+TEST_F(PlayDispatchTest, TheTemporaryFilesPath) {
+  EXPECT_EQ(TempM3uPath("Temp"), "Temp\\Temp_m3u.m3u");
+  EXPECT_EQ(TempM3uPath("C:\\tmp\\"), "C:\\tmp\\Temp_m3u.m3u");
+  // 表 ends in the backslash byte and is no separator.
+  EXPECT_EQ(TempM3uPath("C:\\\x95\x5C"), "C:\\\x95\x5C\\Temp_m3u.m3u");
+  const std::string longest(259 - 13, 'f');
+  EXPECT_EQ(TempM3uPath(longest.c_str()), longest + "\\Temp_m3u.m3u");
+  EXPECT_EQ(TempM3uPath((longest + "f").c_str()), "");
+}
+
+TEST_F(PlayDispatchTest, AnOtherPlayerGetsTheM3uFileAsOneQuotedArgument) {
+  settings.record.playerWord = PlayerWord::kKindOtherM3u;
+  AddItems({true, true});
+  EXPECT_EQ(Play(true), kResultOk);
+  EXPECT_EQ(catalogue.written, std::vector<std::string>{"Temp\\Temp_m3u.m3u"});
+  EXPECT_EQ(shell, (std::vector<ShellCall>{{"C:\\other\\m3u.exe", "\"Temp\\Temp_m3u.m3u\""}}));
+
+  shellAnswer = 2;
+  EXPECT_EQ(Play(true), kPlayStartFailed);
+  catalogue.writeResult = ResultCode(0x80010D00);
+  EXPECT_EQ(Play(true), kPlayM3uFailed);
+  // The program is checked before the folder.
+  settings.record.tempFolder[0] = '\0';
+  EXPECT_EQ(Play(true), kPlayNoTempFolder);
+  settings.record.otherPlayerM3uPath[0] = '\0';
+  EXPECT_EQ(Play(true), kPlayNoProgramPath);
+  EXPECT_EQ(shell.size(), 2u);
+}
+
+TEST_F(PlayDispatchTest, AnOtherPlayerGetsOnlyTheFirstItem) {
+  settings.record.playerWord = PlayerWord::kKindOtherFile;
+  AddItems({false, true, true, true, true});
+  EXPECT_EQ(Play(true), kResultOk);
+  EXPECT_EQ(shell, (std::vector<ShellCall>{{"C:\\other\\mp3.exe", "\"D:\\a.mp3\""}}));
+  EXPECT_EQ(store[0]->record.playCount, 1u) << "no playable test";
+  EXPECT_NE(store[0]->record.lastPlayed, 0);
+  for (std::size_t i = 1; i < store.size(); ++i) EXPECT_EQ(store[i]->record.playCount, 0u);
+  EXPECT_EQ(catalogue.marked, std::vector<std::size_t>{0});
+  EXPECT_TRUE(catalogue.written.empty());
+
+  settings.record.otherPlayerFilePath[0] = '\0';
+  EXPECT_EQ(Play(true), kPlayNoProgramPath);
+}
+
+TEST_F(PlayDispatchTest, APathWithADoubleQuoteNeverReachesTheCommandLine) {
+  settings.record.playerWord = PlayerWord::kKindOtherFile;
+  AddItems({true});
+  catalogue.paths[0] = "D:\\a.mp3\" --evil \"x";
+  EXPECT_EQ(Play(true), kPlayStartFailed);
+  EXPECT_TRUE(shell.empty());
+  std::string argument;
+  EXPECT_FALSE(QuoteArgument("a\"b", &argument));
+  EXPECT_TRUE(QuoteArgument("C:\\a b.mp3", &argument));
+  EXPECT_EQ(argument, "\"C:\\a b.mp3\"");
+
+  settings.record.playerWord = PlayerWord::kKindOtherM3u;
+  CopyText(settings.record.tempFolder, 260, "T\"emp");
+  EXPECT_EQ(Play(true), kPlayStartFailed);
+  EXPECT_TRUE(shell.empty());
+}
+
+TEST_F(PlayDispatchTest, ReplacingWinampsPlaylist) {
+  const platform::WindowHandle winamp = fake.AddWindow("Winamp v1.x");
+  AddItems({true, false, true});
+  EXPECT_EQ(Play(true), kResultOk);
+  EXPECT_EQ(Received(winamp), (std::vector<Message>{kStop, kClear, Add("D:\\a.mp3"), Add("D:\\c.mp3"), kPlay}));
+  // Every entry is handed over, the unplayable one too.
+  for (const auto& item : store) EXPECT_EQ(item->record.playCount, 1u);
+  EXPECT_EQ(catalogue.marked, (std::vector<std::size_t>{0, 1, 2}));
+  EXPECT_TRUE(shell.empty());
+  EXPECT_TRUE(sleeps.empty());
+}
+
+TEST_F(PlayDispatchTest, AddingToWinampNeitherStopsNorClearsNorPlays) {
+  const platform::WindowHandle winamp = fake.AddWindow("Winamp v1.x");
+  AddItems({true, true});
+  EXPECT_EQ(Play(false), kResultOk);
+  EXPECT_EQ(Received(winamp), (std::vector<Message>{Add("D:\\a.mp3"), Add("D:\\b.mp3")}));
+}
+
+TEST_F(PlayDispatchTest, WinampWithNothingPlayable) {
+  const platform::WindowHandle winamp = fake.AddWindow("Winamp v1.x");
+  AddItems({false, false});
+  EXPECT_EQ(Play(true), kPlayNothingPlayable);
+  EXPECT_EQ(Received(winamp), (std::vector<Message>{kStop, kClear})) << "no play command";
+  EXPECT_EQ(store[1]->record.playCount, 1u);
+}
+
+TEST_F(PlayDispatchTest, BringingWinampForward) {
+  const platform::WindowHandle winamp = fake.AddWindow("Winamp v1.x");
+  AddItems({true});
+  EXPECT_EQ(Play(false), kResultOk);
+  EXPECT_EQ(std::count(fake.calls.begin(), fake.calls.end(), "foreground"), 0);
+
+  settings.record.playerWord |= PlayerWord::kBringWinampForward;
+  fake.window(winamp).received.clear();
+  EXPECT_EQ(Play(false), kResultOk);
+  EXPECT_EQ(fake.calls.back(), "foreground");
+  EXPECT_EQ(Received(winamp), (std::vector<Message>{Add("D:\\a.mp3")})) << "not minimised: no restore";
+
+  fake.window(winamp).minimised = true;
+  fake.window(winamp).received.clear();
+  EXPECT_EQ(Play(false), kResultOk);
+  EXPECT_EQ(Received(winamp), (std::vector<Message>{{Message::kPost, 0x112, 0xF120, 0, {}}, Add("D:\\a.mp3")}));
+  EXPECT_EQ(fake.calls.back(), "foreground");
+}
+
+TEST_F(PlayDispatchTest, StartingWinampAndWaitingForItsWindow) {
+  AddItems({true});
+  platform::WindowHandle winamp = 0;
+  onSleep = [&] {
+    if (sleeps.size() == 3) winamp = fake.AddWindow("Winamp v1.x");
+  };
+  EXPECT_EQ(Play(true), kResultOk);
+  EXPECT_EQ(shell, (std::vector<ShellCall>{{"C:\\Program Files\\Winamp\\winamp.exe", "<none>"}}));
+  EXPECT_EQ(sleeps, (std::vector<int>{500, 500, 500}));
+  ASSERT_NE(winamp, 0u);
+  EXPECT_EQ(Received(winamp), (std::vector<Message>{kStop, kClear, Add("D:\\a.mp3"), kPlay}));
+}
+
+TEST_F(PlayDispatchTest, AWinampThatNeverAppears) {
+  AddItems({true});
+  EXPECT_EQ(Play(true), kPlayStartFailed);
+  EXPECT_EQ(sleeps, std::vector<int>(20, 500));
+  // Looked for before starting it, at once after, and after each sleep.
+  EXPECT_EQ(std::count(fake.calls.begin(), fake.calls.end(), "find Winamp v1.x"), 22);
+  EXPECT_EQ(store[0]->record.playCount, 0u);
+}
+
+TEST_F(PlayDispatchTest, AWindowOnTheTwentiethLookAfterSleepingStillCounts) {
+  AddItems({true});
+  platform::WindowHandle winamp = 0;
+  onSleep = [&] {
+    if (sleeps.size() == 20) winamp = fake.AddWindow("Winamp v1.x");
+  };
+  EXPECT_EQ(Play(false), kResultOk);
+  EXPECT_EQ(sleeps.size(), 20u);
+  EXPECT_EQ(Received(winamp).size(), 1u);
+}
+
+TEST_F(PlayDispatchTest, StartingFailures) {
+  AddItems({true});
+  shellAnswer = 2;
+  EXPECT_EQ(Play(true), kPlayStartFailed);
+  EXPECT_TRUE(sleeps.empty());
+  settings.record.winampPath[0] = '\0';
+  EXPECT_EQ(Play(true), kPlayNoProgramPath);
+  settings.record.playerWord = PlayerWord::kKindScmpx;
+  settings.record.scmpxPath[0] = '\0';
+  EXPECT_EQ(Play(true), kPlayNoProgramPath);
+  EXPECT_EQ(shell.size(), 1u);
+}
+
+TEST_F(PlayDispatchTest, ReplacingScmpxsPlaylist) {
+  const platform::WindowHandle scmpx = fake.AddWindow("SCMPX");
+  settings.record.playerWord = PlayerWord::kKindScmpx;
+  AddItems({true, false});
+  catalogue.paths[0] = "D:\\\x95\x5C";
+  EXPECT_EQ(Play(true), kResultOk);
+  const std::vector<Message> expected = {kClear,
+                                         {Message::kSend, 0x400, 'D', 100, {}},
+                                         {Message::kSend, 0x400, ':', 100, {}},
+                                         {Message::kSend, 0x400, '\\', 100, {}},
+                                         {Message::kSend, 0x400, 0xFFFFFF95u, 100, {}},
+                                         {Message::kSend, 0x400, 0x5C, 100, {}},
+                                         {Message::kSend, 0x400, 0, 100, {}},
+                                         {Message::kSend, 0x400, 0, 102, {}}};
+  EXPECT_EQ(Received(scmpx), expected);
+  EXPECT_EQ(store[1]->record.playCount, 1u);
+}
+
+TEST_F(PlayDispatchTest, ScmpxWithNothingPlayableStillStartsPlaying) {
+  const platform::WindowHandle scmpx = fake.AddWindow("SCMPX");
+  settings.record.playerWord = PlayerWord::kKindScmpx;
+  AddItems({false});
+  EXPECT_EQ(Play(true), kPlayNothingPlayable);
+  EXPECT_EQ(Received(scmpx), (std::vector<Message>{kClear, {Message::kSend, 0x400, 0, 102, {}}}));
+  fake.window(scmpx).received.clear();
+  EXPECT_EQ(Play(false), kPlayNothingPlayable);
+  EXPECT_TRUE(Received(scmpx).empty());
+}
+
+TEST_F(PlayDispatchTest, UnknownPlayerKinds) {
+  AddItems({true});
+  for (std::uint32_t kind : {4u, 9u, 15u}) {
+    settings.record.playerWord = kind | PlayerWord::kBringWinampForward;
+    EXPECT_EQ(Play(true), kPlayBadPlayerKind) << kind;
+  }
+  EXPECT_TRUE(shell.empty());
+  EXPECT_EQ(store[0]->record.playCount, 0u);
+}
+
+TEST(PlayResultMessage, EachFailureHasItsText) {
+  EXPECT_EQ(PlayResultMessage(kResultOk), nullptr);
+  const std::pair<PlayResult, const char*> cases[] = {
+      {kPlayM3uFailed, u8"ﾃﾝﾎﾟﾗﾘM3Uﾌｧｲﾙの作成に失敗しました。"},
+      {kPlayNoTempFolder, u8"ﾃﾝﾎﾟﾗﾘM3Uﾌｧｲﾙの作成に失敗しました。"},
+      {kPlayStartFailed, u8"ﾌﾟﾚｰﾔの起動に失敗しました。"},
+      {kPlayEmptyList, u8"再生するｱｲﾃﾑがありません。"},
+      {kPlayNothingPlayable, u8"再生に失敗しました。"},
+      {kPlayBadPlayerKind, u8"再生に失敗しました。"},
+      {kPlayNoProgramPath, u8"再生に失敗しました。"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::Cp932ToUtf8(PlayResultMessage(c.first)), c.second) << c.first;
+}
+
+}  // namespace

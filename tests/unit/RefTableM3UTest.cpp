@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "catalogue/MediaList.h"
+#include "catalogue/TextField.h"
+#include "catalogue/results/RefFileResults.h"
+#include "platform/File.h"
+#include "references/RefTable.h"
+#include "support/ListFixtures.h"
+#include "support/RecordingMessages.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+class RefTableM3UTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (int i = 0; i < 3; ++i) list.items.AddTail(fixtures::MakeItem(i));
+  }
+  // A reference to every item of the list, in list order.
+  CRefTable AllItems() {
+    CRefTable table;
+    for (ItemPosition at = list.items.GetHeadPosition(); !list.items.IsEnd(at); ++at) {
+      ItemRef ref;
+      ref.position = at;
+      ref.list = &list;
+      table.AddTail(ref);
+    }
+    return table;
+  }
+  std::string Path(const std::string& name = "out.m3u") const { return folder.Join(name); }
+
+  TempFolder folder;
+  RecordingMessages messages;
+  CMediaList list;
+};
+
+TEST_F(RefTableM3UTest, OneFullPathALineWithCrLf) {
+  CMediaItem japanese = fixtures::MakeItem(7);
+  CopyText(japanese.record.fullPath, sizeof japanese.record.fullPath,
+           "D:\\\x89\xB9\x8A\x79\\\x95\x5C.mp3");  // 音楽, 表
+  list.items.AddTail(japanese);
+  CRefTable table = AllItems();
+  ASSERT_EQ(table.WriteM3U(Path().c_str(), false, false), kResultOk);
+  EXPECT_EQ(folder.ReadFile("out.m3u"),
+            "D:\\music\\Album\\track0.mp3\r\nD:\\music\\Album\\track1.mp3\r\nD:\\music\\Album\\track2.mp3\r\n"
+            "D:\\\x89\xB9\x8A\x79\\\x95\x5C.mp3\r\n");
+  EXPECT_FALSE(list.items.IsModified());
+}
+
+TEST_F(RefTableM3UTest, AnEmptyTableMakesNoFile) {
+  CRefTable empty;
+  EXPECT_EQ(empty.WriteM3U(Path().c_str(), false, false), kRefFileEmpty);
+  EXPECT_FALSE(platform::FileExists(Path().c_str()));
+}
+
+TEST_F(RefTableM3UTest, ACdRomListNowInDriveEWritesEPaths) {
+  list.items.header.listFlags = ListFlag::kRemovable | ListFlag::kScanned;
+  list.items.driveLetter = 'E';
+  CRefTable table = AllItems();
+  table.RemoveTail();
+  ASSERT_EQ(table.WriteM3U(Path().c_str(), false, false), kResultOk);
+  EXPECT_EQ(folder.ReadFile("out.m3u"), "E:\\music\\Album\\track0.mp3\r\nE:\\music\\Album\\track1.mp3\r\n");
+}
+
+TEST_F(RefTableM3UTest, UnplayableItemsAreWrittenUnlessFilteredAndOnlyWrittenOnesCount) {
+  ItemPosition second = std::next(list.items.GetHeadPosition());
+  second->record.flags |= ItemFlag::kMissing;
+  CRefTable table = AllItems();
+
+  ASSERT_EQ(table.WriteM3U(Path().c_str(), false, false), kResultOk);
+  EXPECT_NE(folder.ReadFile("out.m3u").find("track1.mp3"), std::string::npos);
+  EXPECT_EQ(second->record.playCount, 2u);  // unchanged
+
+  const std::uint32_t firstCount = list.items.GetHeadPosition()->record.playCount;
+  ASSERT_EQ(table.WriteM3U(Path().c_str(), true, true), kResultOk);
+  EXPECT_EQ(folder.ReadFile("out.m3u"), "D:\\music\\Album\\track0.mp3\r\nD:\\music\\Album\\track2.mp3\r\n");
+  EXPECT_EQ(list.items.GetHeadPosition()->record.playCount, firstCount + 1);
+  EXPECT_GT(list.items.GetHeadPosition()->record.lastPlayed, 1700000000);
+  EXPECT_EQ(second->record.playCount, 2u);
+  EXPECT_TRUE(list.items.IsModified());
+}
+
+TEST_F(RefTableM3UTest, OnlyUnplayableItemsGiveAnEmptyFile) {
+  list.items.SetItemFlags(ItemFlag::kMissing, 0);
+  CRefTable table = AllItems();
+  EXPECT_EQ(table.WriteM3U(Path().c_str(), true, true), kRefNothingWritten);
+  EXPECT_EQ(folder.ReadFile("out.m3u"), "");
+  EXPECT_FALSE(list.items.IsModified());
+}
+
+TEST_F(RefTableM3UTest, AFailedWriteKeepsTheFileThereAndCountsNoPlays) {
+  const std::string name(240, 'm');
+  folder.WriteFile(name, "old playlist\r\n");
+  CRefTable table = AllItems();
+  EXPECT_EQ(table.WriteM3U(Path(name).c_str(), false, true), kRefFileError);
+  EXPECT_NE(table.errorCause, 0);
+  EXPECT_EQ(folder.ReadFile(name), "old playlist\r\n");
+  EXPECT_EQ(list.items.GetHeadPosition()->record.playCount, 0u);
+  EXPECT_FALSE(list.items.IsModified());
+  EXPECT_EQ(messages.shown.size(), 1u);
+}
+
+}  // namespace

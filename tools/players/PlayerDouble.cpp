@@ -1,0 +1,187 @@
+// A pretend Winamp (built with PLAYER_DOUBLE_WINAMP) or SCMPX: a window of
+// the player's class that answers the player's window messages from a
+// playlist kept in this process, and logs every message it receives. It
+// never plays anything; "playing" is a flag.
+//
+// Environment: VEL_PLAYER_LOG the log file; VEL_PLAYER_DELAY_MS a wait
+// before the window exists (a player that starts slowly);
+// VEL_PLAYER_SHOW=minimised or normal shows the window so.
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "DoubleLog.h"
+
+namespace {
+
+#ifdef PLAYER_DOUBLE_WINAMP
+const wchar_t kClass[] = L"Winamp v1.x";
+#else
+const wchar_t kClass[] = L"SCMPX";
+#endif
+
+constexpr UINT kUser = 0x400;
+constexpr int kTrackSeconds = 180;
+// Entry index whose text address cannot be read: tests of a failed copy.
+constexpr WPARAM kUnreadableEntry = 999;
+
+// Entries are longer than the 260 bytes a reader copies, so that a copy
+// from any entry stays inside this process's memory.
+struct Entry {
+  char file[320];
+  char title[320];
+};
+Entry entries[64];
+int count = 0;
+int current = 0;
+bool playing = false;
+int positionMs = 0;
+#ifndef PLAYER_DOUBLE_WINAMP
+char pending[320];  // the name arriving byte by byte
+std::size_t pendingLength = 0;
+#endif
+DoubleLog* logFile = nullptr;
+
+bool IsLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+// Winamp shows a file's name as its title.
+void SetTitle(Entry* entry) {
+  const char* name = entry->file;
+  for (const char* p = entry->file; *p; ++p) {
+    if (IsLead(static_cast<unsigned char>(*p)) && p[1]) {
+      ++p;
+      continue;
+    }
+    if (*p == '\\') name = p + 1;
+  }
+  std::strncpy(entry->title, name, sizeof entry->title - 1);
+}
+
+void Append(const char* name, std::size_t length) {
+  if (count == static_cast<int>(sizeof entries / sizeof entries[0])) return;
+  Entry& entry = entries[count++];
+  std::memset(&entry, 0, sizeof entry);
+  if (length > sizeof entry.file - 1) length = sizeof entry.file - 1;
+  std::memcpy(entry.file, name, length);
+  SetTitle(&entry);
+  logFile->Line("added %s", DoubleLog::Hex(entry.file, length).c_str());
+}
+
+LRESULT EntryAddress(WPARAM index, bool title) {
+  if (index == kUnreadableEntry) return 0x1000;
+  if (index >= static_cast<WPARAM>(count)) return 0;
+  return reinterpret_cast<LRESULT>(title ? entries[index].title : entries[index].file);
+}
+
+void Transport(WPARAM id) {
+#ifdef PLAYER_DOUBLE_WINAMP
+  const WPARAM previous = 40044, play = 40045, pause = 40046, stop = 40047, next = 40048;
+#else
+  const WPARAM previous = 40024, play = 40021, pause = 0, stop = 40022, next = 40023;
+#endif
+  if (id == play && count > 0) playing = true;
+  if (id == pause && pause != 0) playing = !playing;
+  if (id == stop) {
+    playing = false;
+    positionMs = 0;
+  }
+  if (id == previous && current > 0) --current;
+  if (id == next && current + 1 < count) ++current;
+}
+
+LRESULT Request(WPARAM wParam, LPARAM lParam) {
+  switch (lParam) {
+#ifndef PLAYER_DOUBLE_WINAMP
+    case 100: {
+      const char byte = static_cast<char>(wParam & 0xFF);
+      if (byte == '\0') {
+        if (pendingLength > 0) Append(pending, pendingLength);
+        pendingLength = 0;
+      } else if (pendingLength < sizeof pending) {
+        pending[pendingLength++] = byte;
+      }
+      return 0;
+    }
+    case 102: playing = count > 0; return 0;
+#endif
+    case 101:
+      count = 0;
+      current = 0;
+      playing = false;
+      return 0;
+    case 105:
+      if (wParam == 1) return count > 0 ? kTrackSeconds : -1;
+      return playing ? positionMs : 0;
+#ifdef PLAYER_DOUBLE_WINAMP
+    case 106:
+      if (!playing) return -1;
+      if (static_cast<int>(wParam) > kTrackSeconds * 1000) return 1;
+      positionMs = static_cast<int>(wParam);
+      return 0;
+    case 121:
+      if (wParam < static_cast<WPARAM>(count)) current = static_cast<int>(wParam);
+      return 0;
+    case 212: return EntryAddress(wParam, true);
+#endif
+    case 124: return count;
+    case 125: return current;
+    case 211: return EntryAddress(wParam, false);
+  }
+  return 0;
+}
+
+LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  logFile->Line("msg %04X w=%llX l=%llX", message, static_cast<unsigned long long>(wParam),
+                static_cast<unsigned long long>(lParam));
+  switch (message) {
+    case kUser: return Request(wParam, lParam);
+    case WM_COMMAND: Transport(LOWORD(wParam)); return 0;
+#ifdef PLAYER_DOUBLE_WINAMP
+    case WM_COPYDATA: {
+      const COPYDATASTRUCT* record = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+      logFile->Line("copydata kind=%llu size=%lu data=%s", static_cast<unsigned long long>(record->dwData),
+                    record->cbData, DoubleLog::Hex(record->lpData, record->cbData).c_str());
+      if (record->dwData == 100 && record->cbData > 0) {
+        const char* text = static_cast<const char*>(record->lpData);
+        Append(text, strnlen(text, record->cbData));
+      }
+      return TRUE;
+    }
+#endif
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  DoubleLog log;
+  logFile = &log;
+  wchar_t value[64];
+  if (GetEnvironmentVariableW(L"VEL_PLAYER_DELAY_MS", value, 64) > 0) Sleep(std::wcstoul(value, nullptr, 10));
+
+  WNDCLASSW windowClass{};
+  windowClass.lpfnWndProc = WindowProc;
+  windowClass.hInstance = instance;
+  windowClass.lpszClassName = kClass;
+  if (!RegisterClassW(&windowClass)) return 1;
+  HWND window =
+      CreateWindowExW(0, kClass, kClass, WS_OVERLAPPEDWINDOW, 10, 10, 300, 120, nullptr, nullptr, instance, nullptr);
+  if (window == nullptr) return 1;
+  // Hidden unless asked: Wine takes two seconds to destroy a window that
+  // was shown, and the tests start and close many doubles.
+  if (GetEnvironmentVariableW(L"VEL_PLAYER_SHOW", value, 64) > 0)
+    ShowWindow(window, value[0] == L'm' ? SW_SHOWMINNOACTIVE : SW_SHOWNOACTIVATE);
+  log.Line("ready pid=%lu", GetCurrentProcessId());
+
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  log.Line("exit");
+  return 0;
+}
