@@ -258,8 +258,45 @@ bool CMainFrame::WaitForJob() {
   return !quitting;
 }
 
+int CMainFrame::OnEngineEvent(int code, const EngineEventRecord& record) {
+  HWND progress = statusBar_.Progress();
+  std::string text;
+  int answer = 0;
+  int position = 0;
+  switch (code) {
+    case EngineEvent::kCheckStarted:
+      text = std::to_string(record.total) + " 個のﾌｧｲﾙをﾁｪｯｸします。";
+      SendMessageW(progress, PBM_SETRANGE32, 0, record.total);
+      break;
+    case EngineEvent::kItemChecked:
+      text = "ﾁｪｯｸしたﾌｧｲﾙ : " + std::string(FieldText(record.text, sizeof record.text));
+      position = record.index + 1;
+      break;
+    case EngineEvent::kCheckEnded: text = "ﾌｧｲﾙﾁｪｯｸ完了"; break;
+    case EngineEvent::kFatal:
+      text = "致命的ｴﾗｰが発生しました。ﾁｪｯｸは終了できませんでした。";
+      answer = 1;
+      break;
+    default:
+      text = "不明なｴﾗｰが発生しました。ﾁｪｯｸは終了できませんでした。";
+      answer = 1;
+      break;
+  }
+  // The status text fits 255 bytes; a longer path is cut after its last
+  // whole character.
+  text.resize(WholeCharacterLength(text, 255));
+  statusBar_.SetText(0, ui::Wide(text.c_str()));
+  SendMessageW(progress, PBM_SETPOS, position, 0);
+  return answer;
+}
+
 LRESULT CMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case kWmEngineEvent:
+      return OnEngineEvent(static_cast<int>(wParam), *reinterpret_cast<const EngineEventRecord*>(lParam));
+    case kWmEngineDone:
+      // The end of a creation scan is taken up with the media lists.
+      return 0;
     case WM_SETFOCUS:
       if (treePane_.hwnd()) SetFocus(treePane_.hwnd());
       return 0;

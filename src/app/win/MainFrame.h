@@ -9,6 +9,7 @@
 #include "app/win/ControlToolBar.h"
 #include "app/win/OwnerDrawMenu.h"
 #include "app/win/ProgressStatusBar.h"
+#include "engine/EngineJob.h"
 #include "ui/Frame.h"
 #include "ui/Splitter.h"
 
@@ -54,6 +55,8 @@ class CMainFrame : public ui::FrameWindow {
   HWND SearchFieldBox() const;
   ui::Window& TreePane() { return treePane_; }
   void RecalcLayout();
+  // WM_ENGINE_EVENT of a presence check: status text and progress.
+  int OnEngineEvent(int code, const EngineEventRecord& record);
 
  protected:
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

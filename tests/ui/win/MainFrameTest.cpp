@@ -246,3 +246,37 @@ TEST_F(MainFrameTest, WaitingForAJobKeepsSentAndPostedMessagesFlowing) {
   EXPECT_EQ(tree.commands, (std::vector<int>{ID_LIST_SAVE}));
   EXPECT_EQ(WaitForSingleObject(event, 0), static_cast<DWORD>(WAIT_TIMEOUT));
 }
+
+TEST_F(MainFrameTest, PresenceCheckEventsShowInTheStatusBar) {
+  auto frame = Open();
+  HWND progress = frame->StatusBar().Progress();
+  EngineEventRecord record;
+  record.total = 4;
+  struct Case {
+    int code;
+    std::int32_t index;
+    const char* path;
+    const char* status;
+    int answer;
+    int position;
+  } cases[] = {
+      {EngineEvent::kCheckStarted, 0, nullptr, "4 個のﾌｧｲﾙをﾁｪｯｸします。", 0, 0},
+      {EngineEvent::kItemChecked, 2, "C:\\表\\a.mp3", "ﾁｪｯｸしたﾌｧｲﾙ : C:\\表\\a.mp3", 0, 3},
+      {EngineEvent::kCheckEnded, 0, nullptr, "ﾌｧｲﾙﾁｪｯｸ完了", 0, 0},
+      {EngineEvent::kFatal, 0, nullptr, "致命的ｴﾗｰが発生しました。ﾁｪｯｸは終了できませんでした。", 1, 0},
+      {EngineEvent::kFileRead, 0, nullptr, "不明なｴﾗｰが発生しました。ﾁｪｯｸは終了できませんでした。", 1, 0},
+  };
+  for (const Case& c : cases) {
+    record.index = c.index;
+    CopyText(record.text, sizeof record.text, c.path ? c.path : "\n");
+    EXPECT_EQ(SendMessageW(frame->hwnd(), kWmEngineEvent, c.code, reinterpret_cast<LPARAM>(&record)), c.answer);
+    EXPECT_EQ(ui::Narrow(frame->StatusBar().Text(0).c_str()), c.status) << c.code;
+    EXPECT_EQ(SendMessageW(progress, PBM_GETPOS, 0, 0), c.position) << c.code;
+  }
+  EXPECT_EQ(SendMessageW(progress, PBM_GETRANGE, FALSE, 0), 4);
+
+  std::string path = "C:\\" + std::string(300, 'p');
+  CopyText(record.text, sizeof record.text, path);
+  SendMessageW(frame->hwnd(), kWmEngineEvent, EngineEvent::kItemChecked, reinterpret_cast<LPARAM>(&record));
+  EXPECT_EQ(ui::Narrow(frame->StatusBar().Text(0).c_str()).size(), 255u);
+}
