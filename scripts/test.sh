@@ -74,7 +74,7 @@ for target in win64 win32; do
   count_gtest "$target unit tests under Wine" "$logs/unit-$target.log" $?
 done
 # The Windows program: its classes in-process, then the real Velmodex.exe
-# driven from outside; the screenshot is build/<target>/e2e-main-window.png.
+# driven from outside; its screenshots are build/<target>/e2e-*.png.
 wine_prepare_gui
 for target in win64 win32; do
   for suite in ui e2e; do
@@ -83,8 +83,9 @@ for target in win64 win32; do
     timeout 300 wine "$exe" --gtest_brief=1 </dev/null >"$logs/$suite-$target.log" 2>&1
     count_gtest "$target $suite tests under Wine" "$logs/$suite-$target.log" $?
   done
-  [ -f "build/$target/e2e-main-window.bmp" ] &&
-    convert "build/$target/e2e-main-window.bmp" "build/$target/e2e-main-window.png" 2>/dev/null
+  for shot in build/"$target"/e2e-*.bmp; do
+    [ -f "$shot" ] && convert "$shot" "${shot%.bmp}.png" 2>/dev/null
+  done
 done
 # The player channels against the player doubles, each a process of its own.
 for target in win64 win32; do

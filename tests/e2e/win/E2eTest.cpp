@@ -26,7 +26,9 @@ std::wstring ModuleFolder() {
 
 // tests/e2e/ and src/app/win/ of one build folder.
 std::wstring ProgramPath() { return ModuleFolder() + L"\\..\\..\\src\\app\\win\\Velmodex.exe"; }
-std::wstring ScreenshotPath() { return ModuleFolder() + L"\\..\\..\\e2e-main-window.bmp"; }
+std::wstring ScreenshotPath(const wchar_t* name = L"e2e-main-window.bmp") {
+  return ModuleFolder() + L"\\..\\..\\" + name;
+}
 
 std::wstring NewFolder() {
   static int count = 0;
@@ -142,6 +144,26 @@ bool WriteBitmap(const std::wstring& path, const RECT& area) {
   return ok;
 }
 
+BOOL CALLBACK CollectTexts(HWND child, LPARAM lParam) {
+  wchar_t text[256] = {};
+  GetWindowTextW(child, text, 256);
+  reinterpret_cast<std::vector<std::string>*>(lParam)->push_back(Narrow(text));
+  return TRUE;
+}
+
+std::vector<std::string> ChildTexts(HWND window) {
+  std::vector<std::string> texts;
+  EnumChildWindows(window, &CollectTexts, reinterpret_cast<LPARAM>(&texts));
+  return texts;
+}
+
+bool Contains(const std::vector<std::string>& texts, const std::string& text) {
+  for (const std::string& t : texts) {
+    if (t == text) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 TEST(EndToEnd, FirstStartWithoutSettingsShowsTheFileErrorOnceAndWritesTheFileAtExit) {
@@ -226,4 +248,32 @@ TEST(EndToEnd, ScreenshotOfTheMainWindowWithAMenuOpen) {
   Sleep(300);
   CloseAndWait(program, frame);
   EXPECT_NE(GetFileAttributesW(ScreenshotPath().c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST(EndToEnd, AboutBoxFromTheHelpMenuWithItsTextsAndScreenshot) {
+  const std::wstring folder = NewFolder();
+  WriteSettings(folder, 0);
+  Program program;
+  ASSERT_TRUE(program.Start(folder));
+  HWND frame = WaitFor(program.Pid(), true, 15000);
+  ASSERT_NE(frame, nullptr);
+  PostMessageW(frame, WM_COMMAND, 57664, 0);
+  HWND about = WaitFor(program.Pid(), false, 15000);
+  ASSERT_NE(about, nullptr);
+  Sleep(500);
+  wchar_t caption[64] = {};
+  GetWindowTextW(about, caption, 64);
+  EXPECT_EQ(Narrow(caption), "Velmorandine のﾊﾞｰｼﾞｮﾝ情報");
+  const std::vector<std::string> texts = ChildTexts(about);
+  EXPECT_TRUE(Contains(texts, "Velmorandine Ver2.012.02 (beta)"));
+  EXPECT_TRUE(Contains(texts, "(Release 2004/02/15)"));
+  EXPECT_TRUE(Contains(texts, "対応OS"));
+  EXPECT_TRUE(Contains(texts, "更新履歴, 障害情報は、HELPをご覧ください。"));
+  RECT area;
+  GetWindowRect(about, &area);
+  EXPECT_TRUE(WriteBitmap(ScreenshotPath(L"e2e-about-box.bmp"), area));
+  PostMessageW(about, WM_COMMAND, IDOK, 0);
+  for (int i = 0; i < 200 && IsWindow(about); ++i) Sleep(50);
+  EXPECT_FALSE(IsWindow(about));
+  CloseAndWait(program, frame);
 }
