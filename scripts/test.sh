@@ -1,7 +1,7 @@
 #!/bin/bash
 # Installs what is missing, builds the native and both Windows targets, checks
 # the house rules, runs every unit test natively (sanitizers on) and under
-# Wine (ja_JP locale), fuzzes the readers briefly, and ends with the line "N passed, M failed".
+# Wine (ja_JP locale), fuzzes every reader of outside bytes for 30 s a target, and ends with the line "N passed, M failed".
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -58,7 +58,7 @@ if [ -x build/native/tests/unit/unit_tests ]; then
 fi
 
 # A short fuzzing round of every reader of outside bytes.
-if bash scripts/fuzz.sh 20 >"$logs/fuzz.log" 2>&1; then
+if bash scripts/fuzz.sh 30 >"$logs/fuzz.log" 2>&1; then
   passed=$((passed + 1))
 else
   fail "fuzzing (see $logs/fuzz.log)"
