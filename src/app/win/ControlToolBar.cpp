@@ -184,7 +184,7 @@ bool CControlToolBar::LoadToolBar(int resourceId) {
   SendMessageW(hwnd(), TB_SETBITMAPSIZE, 0, MAKELONG(width, height));
   SendMessageW(hwnd(), TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images_));
   SendMessageW(hwnd(), TB_ADDBUTTONSW, buttons.size(), reinterpret_cast<LPARAM>(buttons.data()));
-  SendMessageW(hwnd(), TB_SETINDENT, 6, 0);  // room for the gripper
+  SendMessageW(hwnd(), TB_SETINDENT, 10, 0);  // room for the gripper
   return true;
 }
 

@@ -9,6 +9,36 @@
 #include "res/Resource.h"
 #include "ui/Text.h"
 
+CAboutDialog::~CAboutDialog() {
+  if (picture_) DeleteObject(picture_);
+}
+
+bool CAboutDialog::OnInitDialog() {
+  // The picture's grey background (192, 192, 192) becomes the dialog's
+  // face colour.
+  picture_ = static_cast<HBITMAP>(
+      LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDBM_ABOUT), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+  DIBSECTION dib = {};
+  if (picture_ && GetObjectW(picture_, sizeof(dib), &dib) == sizeof(dib) && dib.dsBm.bmBitsPixel == 24) {
+    const COLORREF face = GetSysColor(COLOR_3DFACE);
+    for (int y = 0; y < dib.dsBm.bmHeight; ++y) {
+      auto* row = static_cast<BYTE*>(dib.dsBm.bmBits) + y * dib.dsBm.bmWidthBytes;
+      for (int x = 0; x < dib.dsBm.bmWidth; ++x) {
+        BYTE* pixel = row + 3 * x;  // blue, green, red
+        if (pixel[0] == 192 && pixel[1] == 192 && pixel[2] == 192) {
+          pixel[0] = GetBValue(face);
+          pixel[1] = GetGValue(face);
+          pixel[2] = GetRValue(face);
+        }
+      }
+    }
+  }
+  if (picture_) {
+    SendDlgItemMessageW(hwnd(), IDT_ABOUT_PICTURE, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture_));
+  }
+  return true;
+}
+
 bool CAboutDialog::OnCommand(int id, int code, HWND control) {
   if (id == IDB_SUPPORT_WEB) {
     lastShellResult =

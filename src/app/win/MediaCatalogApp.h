@@ -7,6 +7,7 @@
 #include "app/SystemData.h"
 #include "app/win/MainFrame.h"
 #include "app/win/SingleInstanceGuard.h"
+#include "res/Resource.h"
 #include "ui/Application.h"
 #include "ui/Dialog.h"
 
@@ -17,12 +18,17 @@ constexpr const wchar_t* kSupportMailAddress = L"support@velmorandine.example.or
 // The about box (template 100) with its two support buttons.
 class CAboutDialog : public ui::Dialog {
  public:
-  CAboutDialog() : Dialog(100) {}
+  CAboutDialog() : Dialog(IDD_ABOUTBOX) {}
   // The shell's answers of the last button press (not shown to the user).
   INT_PTR lastShellResult = 0;
+  ~CAboutDialog() override;
 
  protected:
+  bool OnInitDialog() override;
   bool OnCommand(int id, int code, HWND control) override;
+
+ private:
+  HBITMAP picture_ = nullptr;
 };
 
 // The application object: owns the settings, the small icon, the
