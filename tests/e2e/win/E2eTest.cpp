@@ -277,3 +277,38 @@ TEST(EndToEnd, AboutBoxFromTheHelpMenuWithItsTextsAndScreenshot) {
   EXPECT_FALSE(IsWindow(about));
   CloseAndWait(program, frame);
 }
+
+TEST(EndToEnd, TheWindowPlaceAndTheSearchHistoryReachTheSettingsFileAtExit) {
+  const std::wstring folder = NewFolder();
+  WriteSettings(folder, 0);
+  Program program;
+  ASSERT_TRUE(program.Start(folder));
+  HWND frame = WaitFor(program.Pid(), true, 15000);
+  ASSERT_NE(frame, nullptr);
+  SetWindowPos(frame, nullptr, 60, 50, 900, 640, SWP_NOZORDER | SWP_NOACTIVATE);
+  HWND toolbar = GetDlgItem(frame, 59392);
+  HWND box = GetDlgItem(toolbar, 32799);
+  HWND edit = FindWindowExW(box, nullptr, L"Edit", nullptr);
+  ASSERT_NE(edit, nullptr);
+  const std::wstring words[] = {Wide("ﾋﾞｰﾄﾙｽﾞ"), L"jazz"};
+  for (const std::wstring& word : words) {
+    SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(word.c_str()));
+    SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
+  }
+  Sleep(300);
+  CloseAndWait(program, frame);
+
+  CSystemData written;
+  ASSERT_EQ(written.Load(Narrow((folder + L"\\Velmodex.ini").c_str()).c_str()), SettingsLoad::kOk);
+  const SystemDataRecord& r = written.record;
+  EXPECT_EQ(r.mainWindow.left, 60);
+  EXPECT_EQ(r.mainWindow.top, 50);
+  EXPECT_EQ(r.mainWindow.right, 960);
+  EXPECT_EQ(r.mainWindow.bottom, 690);
+  EXPECT_EQ(r.searchHistoryCount, 2);
+  EXPECT_STREQ(r.searchHistory[0], "jazz");
+  EXPECT_STREQ(r.searchHistory[1], "ﾋﾞｰﾄﾙｽﾞ");
+  EXPECT_STREQ(r.searchText, "jazz");
+  EXPECT_EQ(r.treeColumnWidth, 220);
+  EXPECT_EQ(r.listRowHeight, 330);
+}
