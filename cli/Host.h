@@ -11,6 +11,8 @@ std::vector<std::string> HostArguments(int argc, char** argv);
 
 // Lets the console show the UTF-8 the tool prints.
 void PrepareConsole();
+// Whether the standard error stream is a terminal (for progress lines).
+bool StderrIsTerminal();
 
 // A file name as the user typed it (UTF-8, host form) to the program's
 // Windows path in code page 932. False with a reason when it has none.

@@ -1,6 +1,6 @@
 #!/bin/bash
 # Builds the native target (with sanitizers) and both Windows targets.
-# Usage: scripts/build.sh [native|win64|win32 ...]   (default: all three)
+# Usage: scripts/build.sh [native|win64|win32|tsan ...]   (default: the first three)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
@@ -10,6 +10,7 @@ targets=("$@")
 for t in "${targets[@]}"; do
   case "$t" in
     native) args=(-DVEL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug) ;;
+    tsan) args=(-DVEL_TSAN=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
     win64) args=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release) ;;
     win32) args=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-i686.cmake" -DCMAKE_BUILD_TYPE=Release) ;;
     *) echo "unknown target $t" >&2; exit 2 ;;

@@ -57,6 +57,16 @@ if [ -x build/native/tests/unit/unit_tests ]; then
   count_gtest "native unit tests" "$logs/unit-native.log" $?
 fi
 
+# The engine's worker threads under ThreadSanitizer: the job and collection tests only.
+if bash scripts/build.sh tsan >"$logs/build-tsan.log" 2>&1; then
+  TSAN_OPTIONS=halt_on_error=1 build/tsan/tests/unit/unit_tests --gtest_brief=1 \
+    --gtest_filter='EngineJob*:EngineWorker*:PlatformEvent*:MediumLocation*:CreationScan*:Recheck*:PresenceCheck*:MediaListCollection*:EngineDrives*' \
+    >"$logs/unit-tsan.log" 2>&1
+  count_gtest "engine tests under ThreadSanitizer" "$logs/unit-tsan.log" $?
+else
+  fail "build tsan (see $logs/build-tsan.log)"
+fi
+
 # A short fuzzing round of every reader of outside bytes.
 if bash scripts/fuzz.sh 30 >"$logs/fuzz.log" 2>&1; then
   passed=$((passed + 1))
@@ -67,6 +77,9 @@ cat "$logs/fuzz.log"
 
 source scripts/wine-env.sh
 wine_start
+# CD-ROM drives for the medium search tests.
+source scripts/wine-discs.sh
+wine_discs_setup
 for target in win64 win32; do
   exe="build/$target/tests/unit/unit_tests.exe"
   [ -f "$exe" ] || continue
@@ -95,6 +108,7 @@ for target in win64 win32; do
   count_gtest "$target player tests under Wine" "$logs/players-$target.log" $?
 done
 wine_stop
+wine_discs_cleanup
 
 for f in "${failures[@]}"; do echo "FAILED: $f"; done
 [ "$skipped" -eq 0 ] || echo "$skipped skipped"

@@ -1,5 +1,7 @@
 #include "Host.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -11,6 +13,8 @@ std::vector<std::string> HostArguments(int argc, char** argv) {
 }
 
 void PrepareConsole() {}
+
+bool StderrIsTerminal() { return isatty(2) != 0; }
 
 bool ToProgramPath(const std::string& hostPath, std::string* programPath, std::string* error) {
   std::error_code failure;

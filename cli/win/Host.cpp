@@ -33,6 +33,11 @@ std::vector<std::string> HostArguments(int, char**) {
 
 void PrepareConsole() { SetConsoleOutputCP(CP_UTF8); }
 
+bool StderrIsTerminal() {
+  DWORD mode = 0;
+  return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+}
+
 bool ToProgramPath(const std::string& hostPath, std::string* programPath, std::string* error) {
   const int length = MultiByteToWideChar(CP_UTF8, 0, hostPath.c_str(), -1, nullptr, 0);
   std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 1), L'\0');

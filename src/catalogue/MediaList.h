@@ -11,10 +11,8 @@
 #include "catalogue/ErrorLog.h"
 #include "catalogue/MediaItemList.h"
 #include "catalogue/Result.h"
+#include "engine/EngineJob.h"
 #include "references/RefTable.h"
-
-// The block a running engine job gets; the engine defines it.
-struct EngineJob;
 
 // The key hash is cheap to compute again, so nodes do not store it: a media
 // list holds a node per distinct text of each of its items' fields.
@@ -70,12 +68,23 @@ class CMediaList {
   // The item text that key map index gives its key from.
   static const char* KeyText(const MediaItemRecord& record, int index, std::size_t* size);
 
-  bool busy = false;  // an engine job runs on this list
+  // The entries of key map index in the map's own order, in one array: a
+  // search reads every key, and a walk of the map's nodes would wait for
+  // memory at each. Valid while the maps are (built with them).
+  struct KeyEntry {
+    std::string_view key;
+    const CRefTable* table;
+  };
+  const std::vector<KeyEntry>& Keys(int index) const { return keyLists_[index]; }
+
   CErrorLog errorLog;
   CMediaItemList items;
   KeyMap keyMaps[kKeyMapCount];
-  EngineJob* job = nullptr;  // filled when a job starts
+  EngineJob job;  // filled when a job starts
   Result jobResult = kResultOk;
+  // The thread of the job that runs on this list; busy while one does.
+  // Declared last, so that a running job ends before the rest goes.
+  CEngineWorker worker;
 
  private:
   // The key texts of one map, packed into large blocks: one allocation per
@@ -83,6 +92,8 @@ class CMediaList {
   class KeyStore {
    public:
     std::string_view Store(std::string_view key);
+    // Gives back the room of key, which must be the last one stored.
+    void Unstore(std::string_view key);
     void Clear();
 
    private:
@@ -91,9 +102,10 @@ class CMediaList {
     std::size_t used_ = kBlockSize;
   };
 
-  // Finds the table of every item in map k, then sizes and fills the
-  // tables. Touches only map k and its key store.
-  void BuildKeyMap(int k);
+  // Finds the table of every item (at positions, in list order) in map k,
+  // then sizes and fills the tables. Touches only map k and its key store.
+  void BuildKeyMap(int k, const std::vector<ItemPosition>& positions);
 
   KeyStore keyStores_[kKeyMapCount];
+  std::vector<KeyEntry> keyLists_[kKeyMapCount];
 };

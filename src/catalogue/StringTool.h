@@ -27,5 +27,9 @@ class CStringTool {
   // cut after its last whole character: long file names still give a key.
   // Throws Except: kBadSize when size is 0, kUnknown when the system's
   // mapping fails, kOutOfMemory when no scratch buffer can be had.
+  // The key level takes one pass over the text into destination.
   static void Convert(char* destination, const char* source, std::size_t size, int level);
+  // The same result, every level step by step over a copy of the text:
+  // what the one-pass key level is held against.
+  static void ConvertInSteps(char* destination, const char* source, std::size_t size, int level);
 };

@@ -1,26 +1,46 @@
 #pragma once
 
-// How an engine job talks to the user-interface thread: the event codes,
-// their answers and the record, as far as the progress dialog needs them.
-// The jobs themselves (the EngineJob block, the worker) come with the
-// engine; they keep these names and this layout.
+// How an engine job talks to the user-interface thread.
 //
-// A job reports each step by calling Event(code, record) on its progress
-// listener and waits for the answer, which steers the job; when it ends it
-// calls Done(kind, record). The record lives on the worker's stack and is
-// valid only during the call. The Windows binding sends WM_ENGINE_EVENT /
-// WM_ENGINE_DONE with SendMessage, which waits across threads the same way.
+// A job (creation scan, recheck, presence check) runs on a worker thread of
+// its own. It reports each step by calling Event(code, record) on its
+// progress listener and waits for the answer, which steers the job as the
+// table of EngineEvent says. When it ends it calls Done(kind, record) on its
+// done listener. Either listener may be absent: without a progress listener
+// a job takes its silent paths (a file that cannot be read is left out,
+// nothing is asked). The record lives on the worker's stack and is valid
+// only during the call; the receiver only reads it. The Windows binding sends
+// WM_ENGINE_EVENT / WM_ENGINE_DONE with SendMessage, which waits across
+// threads the same way.
+//
+// Starting: refuse when the owner is busy, fill the EngineJob, set busy,
+// start the thread (clear busy and refuse when that fails). Ending, as the
+// job's last steps: the end event to the progress listener, Done to the done
+// listener, the closing log entry, the result, busy cleared, and only then
+// the job event, so that whoever waits for it sees the finished state.
 
-#include <cstddef>
+#include <atomic>
 #include <cstdint>
-#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
 
+#include "catalogue/Result.h"
+
+class CErrorLog;
 class CMediaItem;
+class CMediaItemList;
+class CMediaList;
+class CRefTable;
+namespace platform {
+class Event;
+}
 
 // The window messages of the Windows binding (WM_USER+1000, WM_USER+1001).
 constexpr unsigned kWmEngineEvent = 0x0400 + 1000;
 constexpr unsigned kWmEngineDone = 0x0400 + 1001;
 
+// Event codes and what the answer does:
 namespace EngineEvent {
 constexpr int kSearchStarted = 1;       // creation: the folder walk starts
 constexpr int kFilesFound = 2;          // creation: total files found
@@ -65,7 +85,11 @@ struct EngineEventRecord {
   char text[kTextSize];  // full path of the file, or a lone line feed
   const CMediaItem* item;
 
-  EngineEventRecord() : code(0), detail(0), total(0), index(0), text{'\n'}, item(nullptr) {}
+  EngineEventRecord() { Clear(); }
+  // All zero, the text a lone line feed, no item: what every record but a
+  // per-file one carries besides its code (and total).
+  void Clear();
+  void SetText(const std::string& path);
 };
 
 class IEngineListener {
@@ -73,4 +97,48 @@ class IEngineListener {
   virtual ~IEngineListener() = default;
   virtual int Event(int code, const EngineEventRecord& record) = 0;
   virtual void Done(int kind, const EngineEventRecord& record) = 0;
+};
+
+// The block a job gets when it starts: what it works on and whom it tells.
+struct EngineJob {
+  CMediaItemList* items = nullptr;  // absent for a presence check of references
+  CMediaList* owner = nullptr;
+  CRefTable* references = nullptr;  // presence check of references only
+  IEngineListener* progress = nullptr;
+  IEngineListener* done = nullptr;
+  std::string folder;  // creation scan only: the folder's path
+  platform::Event* jobEvent = nullptr;
+  CErrorLog* log = nullptr;
+  Result* result = nullptr;
+
+  // Event with a record that carries only the code (and total); the answer,
+  // or kGoOn when there is no progress listener.
+  int Notify(int code, Result recordCode = 0, std::int32_t total = 0) const;
+  int Notify(int code, const EngineEventRecord& record) const;
+};
+
+// The worker thread of a list's jobs and the busy flag that tells whether
+// one runs. The flag is set by the starter before the thread starts and
+// cleared by the worker as its last step.
+class CEngineWorker {
+ public:
+  CEngineWorker() = default;
+  ~CEngineWorker() { Join(); }
+  CEngineWorker(const CEngineWorker&) = delete;
+  CEngineWorker& operator=(const CEngineWorker&) = delete;
+
+  bool IsBusy() const { return busy_.load(std::memory_order_acquire); }
+  // Refuses (false) when busy or when the thread cannot be started; busy
+  // is then as it was before.
+  bool Start(std::function<void()> body);
+  // Waits for the thread of the last job, if any, to return.
+  void Join();
+
+  // The common last steps of every job (see the top of this file): end
+  // event, Done, closing log entry, result, busy cleared, job event.
+  void Finish(const EngineJob& job, int kind, Result result);
+
+ private:
+  std::atomic<bool> busy_{false};
+  std::thread thread_;
 };

@@ -21,6 +21,10 @@ class CFileTool {
   // found until then); true otherwise, also when nothing was found. A path
   // that would not fit into a path field is passed over.
   bool WalkFiles(const char* folder, const char* extension, std::vector<std::string>* paths);
+  // The same walk for several extensions at once: the files of extension i
+  // go to paths[i], each list in walk order, as separate walks would give.
+  bool WalkFiles(const char* folder, const std::vector<const char*>& extensions,
+                 std::vector<std::vector<std::string>>* paths);
 
   bool created = false;
 };

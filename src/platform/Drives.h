@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -36,6 +37,14 @@ std::uint32_t LogicalDriveMask();
 std::uint32_t DriveTypeOf(const char* root);
 bool ReadVolumeInformation(const char* root, VolumeInfo* out);
 bool ReadDiskSpace(const char* root, DiskSpace* out);
+// How opening the enumeration of the network's disk resources went; the
+// location checks answer each failure with a code of its own.
+enum class NetworkEnumeration { kOk, kInvalidParameter, kExtendedError, kNoNetwork, kOtherFailure };
+// The remote names ("\\SERVER") of the disk resources of the current
+// network context, one batch as a 4096-byte buffer holds them. The names
+// are empty unless the answer is kOk.
+NetworkEnumeration EnumerateNetworkContext(std::vector<std::string>* remoteNames);
+
 // The process's current folder as a Windows path (code page 932).
 std::string CurrentFolder();
 bool SetCurrentFolder(const char* path);

@@ -48,6 +48,14 @@ TEST_F(FileToolTest, WalksDepthFirstAndMatchesTheExtensionInAnyCase) {
   std::vector<std::string> ape;
   ASSERT_TRUE(tool.WalkFiles((temp_.path() + "\\").c_str(), "ape", &ape));
   EXPECT_EQ(ape, (std::vector<std::string>{temp_.Join("a\\x.ape")}));
+
+  // One walk for both extensions gives what the two walks gave.
+  std::vector<std::vector<std::string>> both;
+  ASSERT_TRUE(tool.WalkFiles(temp_.path().c_str(), {"MP3", "APE"}, &both));
+  ASSERT_EQ(both.size(), 2u);
+  EXPECT_EQ(both[0], paths);
+  EXPECT_EQ(both[1], ape);
+  EXPECT_FALSE(tool.WalkFiles(temp_.Join("missing").c_str(), {"MP3", "APE"}, &both));
 }
 
 TEST_F(FileToolTest, EmptyAndMissingFolders) {

@@ -137,11 +137,22 @@ TEST(MediaList, ALargeListIndexesEveryItemOnceInListOrder) {
         }
       }
       EXPECT_EQ(refs, static_cast<std::size_t>(count)) << k;
+      // The array of keys holds the map's entries, in the map's order.
+      const std::vector<CMediaList::KeyEntry>& keys = list.Keys(k);
+      ASSERT_EQ(keys.size(), list.keyMaps[k].size()) << k;
+      std::size_t n = 0;
+      for (const auto& entry : list.keyMaps[k]) {
+        EXPECT_EQ(keys[n].key, entry.first);
+        EXPECT_EQ(keys[n].table, &entry.second);
+        ++n;
+      }
     }
   }
   EXPECT_EQ(list.keyMaps[CMediaList::kAlbumKey].size(), 500u);
   EXPECT_EQ(list.keyMaps[CMediaList::kTitleKey].size(), static_cast<std::size_t>(count));
   EXPECT_EQ(list.keyMaps[CMediaList::kCommentKey].size(), 8u);
+  list.ClearKeyMaps();
+  for (int k = 0; k < CMediaList::kKeyMapCount; ++k) EXPECT_TRUE(list.Keys(k).empty());
 }
 
 TEST(MediaList, CopyFromGivesKeyMapsOverItsOwnItems) {
@@ -185,7 +196,7 @@ TEST(MediaList, ClearEmptiesMapsItemsAndLog) {
   EXPECT_EQ(list.items.GetCount(), 0u);
   EXPECT_TRUE(list.errorLog.entries().empty());
   for (const KeyMap& map : list.keyMaps) EXPECT_TRUE(map.empty());
-  EXPECT_FALSE(list.busy);
+  EXPECT_FALSE(list.worker.IsBusy());
   EXPECT_EQ(list.jobResult, kResultOk);
 }
 

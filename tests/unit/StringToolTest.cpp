@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "platform/CodePage.h"
 #include "support/RecordingMessages.h"
 
 namespace {
@@ -56,6 +59,69 @@ TEST(StringTool, OverlongKeyIsCutAfterAWholeCharacter) {
   // A destination of 4 bytes holds one full-width letter and the zero.
   EXPECT_EQ(Convert("abc", CStringTool::kFullWidth, 4), "\x82\x60");
   EXPECT_EQ(Convert("abcdef", CStringTool::kCopy, 4), "abc");
+}
+
+// The key level's one pass against the steps, for texts mixing every kind
+// of character (blanks, half-width kana before and without their marks,
+// broken and lone lead bytes, backslash trails), at sizes that cut them.
+TEST(StringTool, KeyLevelInOnePassEqualsTheSteps) {
+  // Whole characters, and units that are none (lone lead bytes, broken
+  // pairs): a text with one of those is left to the steps as a whole.
+  std::vector<std::string> characters, units;
+  for (int b = 1; b < 0x100; ++b) {
+    const std::string single(1, static_cast<char>(b));
+    (platform::IsLeadByte(static_cast<unsigned char>(b)) ? units : characters).push_back(single);
+  }
+  for (int lead : {0x81, 0x82, 0x83, 0x84, 0x87, 0x88, 0x95, 0x9F, 0xE0, 0xEA, 0xED, 0xFA, 0xFC})
+    for (int trail = 1; trail < 0x100; trail += 3) {
+      const std::string pair{static_cast<char>(lead), static_cast<char>(trail)};
+      (trail >= 0x40 && trail != 0x7F && trail <= 0xFC ? characters : units).push_back(pair);
+    }
+  for (int kana = 0xA1; kana <= 0xDF; ++kana)
+    for (int mark : {0xDE, 0xDF}) characters.push_back({static_cast<char>(kana), static_cast<char>(mark)});
+  units.insert(units.end(), characters.begin(), characters.end());
+  std::vector<std::string> texts = {"",
+                                    " ",
+                                    "ab c",
+                                    "\\server\\share",
+                                    "Track 01 - Blue river",
+                                    "\xB6\xDE\xB0\xC3\xDE\xDD \x96\xE9",       // ｶﾞｰﾃﾞﾝ 夜
+                                    "\xB1\xDE\xDE\xCA\xDF",                    // ｱﾞﾞﾊﾟ
+                                    "\x81\x52\xDE \x81\x54\xDE \x83\x4A\xDE",  // ヽﾞ ゝﾞ カﾞ
+                                    "abc\x81",                                 // a lone lead byte at the end
+                                    std::string(200, 'a'),
+                                    std::string(130, 'x') + "\xBC\xDE\xAC\xBD\xDE"};
+  for (const std::string& unit : units) texts.push_back(unit);
+  std::uint32_t seed = 4321;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  for (int n = 0; n < 4000; ++n) {
+    std::string text;
+    const int count = 1 + static_cast<int>(next() >> 16) % 40;
+    for (int k = 0; k < count; ++k) {
+      const std::uint32_t r = next() >> 8;
+      const std::vector<std::string>& from = n % 2 ? units : characters;
+      text += r % 4 == 0 ? std::string(1, " aZ9\\-\xB6\xDE"[(r >> 2) % 8]) : from[(r >> 2) % from.size()];
+    }
+    texts.push_back(text);
+  }
+  int mismatches = 0;
+  for (const std::string& text : texts) {
+    for (std::size_t size :
+         {std::size_t{256}, std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{8}, std::size_t{31}}) {
+      std::string steps(size, '\x7F');
+      CStringTool::ConvertInSteps(&steps[0], text.c_str(), size, CStringTool::kFullWidth);
+      const std::string onePass = Convert(text, CStringTool::kFullWidth, size);
+      if (onePass != std::string(steps.c_str()) && ++mismatches <= 10)
+        ADD_FAILURE() << "size " << size << " text " << platform::Cp932ToUtf8(text);
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+TEST(StringTool, KeyOverItsOwnSourceIsMadeFromACopy) {
+  char text[32] = "ab c";
+  CStringTool::Convert(text, text, sizeof text, CStringTool::kFullWidth);
+  EXPECT_STREQ(text, "\x82\x60\x82\x61\x82\x62");
 }
 
 TEST(StringTool, SizeZeroThrowsBadSize) {

@@ -46,6 +46,13 @@ bool ReadDiskSpace(const char* root, DiskSpace* out) {
   return true;
 }
 
+NetworkEnumeration EnumerateNetworkContext(std::vector<std::string>* remoteNames) {
+  remoteNames->clear();
+  if (!DriveTable::Instance().NetworkAvailable()) return NetworkEnumeration::kNoNetwork;
+  for (const auto& server : DriveTable::Instance().Shares()) remoteNames->push_back("\\\\" + server.first);
+  return NetworkEnumeration::kOk;
+}
+
 std::string CurrentFolder() {
   char cwd[4096];
   std::string path;

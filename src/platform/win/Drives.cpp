@@ -1,6 +1,7 @@
 #include "platform/Drives.h"
 
 #include <windows.h>
+#include <winnetwk.h>
 
 #include <vector>
 
@@ -33,6 +34,28 @@ bool ReadDiskSpace(const char* root, DiskSpace* out) {
   out->total = total.QuadPart;
   out->free = free.QuadPart;
   return true;
+}
+
+NetworkEnumeration EnumerateNetworkContext(std::vector<std::string>* remoteNames) {
+  remoteNames->clear();
+  HANDLE enumeration = nullptr;
+  switch (WNetOpenEnumW(RESOURCE_CONTEXT, RESOURCETYPE_DISK, 0, nullptr, &enumeration)) {
+    case NO_ERROR: break;
+    case ERROR_INVALID_PARAMETER: return NetworkEnumeration::kInvalidParameter;
+    case ERROR_EXTENDED_ERROR: return NetworkEnumeration::kExtendedError;
+    case ERROR_NO_NETWORK: return NetworkEnumeration::kNoNetwork;
+    default: return NetworkEnumeration::kOtherFailure;
+  }
+  // One batch: as many entries as 4096 bytes hold.
+  alignas(NETRESOURCEW) unsigned char buffer[4096];
+  DWORD count = 0xFFFFFFFF, size = sizeof buffer;
+  if (WNetEnumResourceW(enumeration, &count, buffer, &size) == NO_ERROR) {
+    const NETRESOURCEW* entries = reinterpret_cast<const NETRESOURCEW*>(buffer);
+    for (DWORD i = 0; i < count; ++i)
+      if (entries[i].lpRemoteName != nullptr) remoteNames->push_back(win::Narrow(entries[i].lpRemoteName));
+  }
+  WNetCloseEnum(enumeration);
+  return NetworkEnumeration::kOk;
 }
 
 std::string CurrentFolder() {

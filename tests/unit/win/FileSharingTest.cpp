@@ -4,6 +4,7 @@
 
 #include "platform/File.h"
 #include "support/TempFolder.h"
+#include "win/HeldFile.h"
 
 namespace {
 
@@ -19,6 +20,18 @@ TEST(FileSharing, AWriterKeepsOthersOutWhileReadersShare) {
   platform::File reader, second;
   ASSERT_EQ(reader.Open(path.c_str(), platform::File::kRead), platform::kFileOk);
   EXPECT_EQ(second.Open(path.c_str(), platform::File::kRead), platform::kFileOk);
+}
+
+TEST(FileSharing, AFileHeldByAnotherProcessGivesTheSharingViolation) {
+  TempFolder folder;
+  folder.WriteFile("locked.mp3", "data");
+  const std::string path = folder.Join("locked.mp3");
+  HeldFile other(path);
+  ASSERT_TRUE(other.held());
+  platform::File reader;
+  EXPECT_EQ(reader.Open(path.c_str(), platform::File::kRead), platform::kFileSharingViolation);
+  other.Release();
+  EXPECT_EQ(reader.Open(path.c_str(), platform::File::kRead), platform::kFileOk);
 }
 
 }  // namespace

@@ -1,0 +1,22 @@
+#!/bin/bash
+# Builds the engine benchmarks (release, native) and runs them; the figures
+# go to stdout. Usage: bench/engine/run.sh
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+build="$root/build/bench-engine"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVEL_BENCH=ON -DVEL_TESTS=OFF ${VEL_BENCH_CMAKE_ARGS:-} >/dev/null
+cmake --build "$build" -j"$(nproc)" --target bench_engine_scan bench_engine_search >/dev/null
+# The readers benchmark's corpus (bench/run-readers.sh makes the same one).
+corpus="$root/build/bench-corpus"
+if [ ! -f "$corpus/.complete" ]; then
+  rm -rf "$corpus"
+  python3 "$root/bench/make-corpus.py" corpus "$corpus" --files 10000
+  touch "$corpus/.complete"
+fi
+find "$corpus" -type f -exec cat {} + >/dev/null  # warm the cache
+echo "== creation scan of the readers' corpus"
+"$build/bench/engine/bench_engine_scan" "$corpus"
+echo "== creation scan of 10,000 small files"
+"$build/bench/engine/bench_engine_scan"
+echo "== search"
+"$build/bench/engine/bench_engine_search"

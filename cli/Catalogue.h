@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+// What the catalogue commands (scan, lists, recheck, check, search) share.
+
+// The TEMP folder of the settings in Velmodex.ini of the current folder (the
+// defaults when there is none), made absolute. False, after a message, when
+// the settings file exists but cannot be used.
+bool CatalogueTempFolder(std::string* tempFolder);
+
+// Ctrl+C sets a flag instead of ending the process, so that a running job
+// can be cancelled cleanly; Interrupted() reads it.
+void CatchInterrupt();
+bool Interrupted();
+
+// One line on stderr, redrawn in place, while stderr is a terminal:
+// "[#####.....]  12 / 100  current file".
+class TerminalProgress {
+ public:
+  TerminalProgress();
+  ~TerminalProgress() { Finish(); }
+  void Show(int done, int total, const std::string& utf8File);
+  // Clears the line (before other output and at the end).
+  void Finish();
+
+ private:
+  bool terminal_;
+  bool shown_ = false;
+};

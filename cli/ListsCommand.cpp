@@ -1,0 +1,62 @@
+#include <cstdio>
+#include <string>
+
+#include "Catalogue.h"
+#include "Commands.h"
+#include "ConsoleMessages.h"
+#include "Host.h"
+#include "ItemJson.h"
+#include "Json.h"
+#include "catalogue/MediaListCollection.h"
+#include "catalogue/TextField.h"
+#include "platform/CodePage.h"
+
+namespace {
+
+const char* KindOf(std::uint32_t flags) {
+  if (flags & ListFlag::kRemovable) return "removable";
+  if (flags & ListFlag::kFixed) return "fixed";
+  if (flags & ListFlag::kNetwork) return "network";
+  if (flags & ListFlag::kRamDisk) return "ramdisk";
+  if (flags & ListFlag::kOtherDrive) return "other";
+  return "unknown";
+}
+
+Json Text(const char* field, std::size_t size) { return Json::String(platform::Cp932ToUtf8(FieldText(field, size))); }
+
+}  // namespace
+
+Json MediaListJson(const CMediaList& list) {
+  const MediaListHeader& h = list.items.header;
+  Json out = Json::Object();
+  out.Add("title", Text(h.title, sizeof h.title))
+      .Add("items", Json::Number(static_cast<std::int64_t>(list.items.GetCount())))
+      .Add("kind", Json::String(KindOf(h.listFlags)))
+      .Add("flags", HexJson(h.listFlags))
+      .Add("folder", Text(h.searchFolder, sizeof h.searchFolder))
+      .Add("path", Text(h.savePath, sizeof h.savePath));
+  return out;
+}
+
+// lists: every media list of the TEMP folder, one JSON line each. Files that
+// cannot be loaded are reported with the program's message and left out.
+int RunLists(const CommandArgs& args) {
+  for (const std::string& arg : args) {
+    if (arg == "--help" || arg == "-h") return CommandUsage("lists", "");
+    return CommandUsage("lists", "unexpected " + arg);
+  }
+  ConsoleMessages messages;
+  std::string temp;
+  if (!CatalogueTempFolder(&temp)) return kExitFailed;
+  CMediaListCollection collection;
+  if (!collection.LoadAll(temp)) {
+    std::fprintf(stderr, "velmodex-cli lists: cannot read the folder %s\n", platform::Cp932ToUtf8(temp).c_str());
+    return kExitFailed;
+  }
+  for (const CMediaList& list : collection.lists()) {
+    const std::string line = MediaListJson(list).DumpLine();
+    std::fwrite(line.data(), 1, line.size(), stdout);
+  }
+  if (std::fflush(stdout) != 0) return kExitFailed;
+  return messages.shown.empty() ? kExitOk : kExitFailed;
+}

@@ -1,0 +1,67 @@
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "Catalogue.h"
+#include "Commands.h"
+#include "ConsoleMessages.h"
+#include "ItemJson.h"
+#include "Json.h"
+#include "catalogue/MediaListCollection.h"
+#include "catalogue/TextField.h"
+#include "platform/CodePage.h"
+
+// search TEXT [--field 0-7]: the collection's search over every media list
+// of the TEMP folder, at the key maps' level; one JSON line per item found.
+int RunSearch(const CommandArgs& args) {
+  std::string text;
+  bool haveText = false;
+  int field = SearchRequest::kAllFields;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--help" || arg == "-h") return CommandUsage("search", "");
+    if (arg == "--field") {
+      if (i + 1 >= args.size()) return CommandUsage("search", "--field needs 0 to 7");
+      char* end = nullptr;
+      const long value = std::strtol(args[++i].c_str(), &end, 10);
+      if (*end != '\0' || value < 0 || value > 7) return CommandUsage("search", "--field needs 0 to 7");
+      field = static_cast<int>(value);
+    } else if (!arg.empty() && arg[0] == '-') {
+      return CommandUsage("search", "unknown option " + arg);
+    } else if (haveText) {
+      return CommandUsage("search", "more than one text (quote it)");
+    } else {
+      text = arg;
+      haveText = true;
+    }
+  }
+  if (!haveText) return CommandUsage("search", "what to search for?");
+
+  ConsoleMessages messages;
+  std::string temp;
+  if (!CatalogueTempFolder(&temp)) return kExitFailed;
+  CMediaListCollection collection;
+  if (!collection.LoadAll(temp)) {
+    std::fprintf(stderr, "velmodex-cli search: cannot read the folder %s\n", platform::Cp932ToUtf8(temp).c_str());
+    return kExitFailed;
+  }
+  SearchRequest request;
+  request.fieldIndex = field;
+  CopyText(request.text, sizeof request.text, platform::Utf8ToCp932(text));
+  CRefTable found;
+  collection.Search(request, &found);
+  for (std::size_t i = 0; i < found.GetCount(); ++i) {
+    const ItemRef& ref = found[i];
+    ItemPosition position = ref.position;
+    const CMediaItem& item = ref.list->items.GetNext(position);
+    const MediaListHeader& header = ref.list->items.header;
+    Json line = Json::Object();
+    line.Add("list", FieldJson(header.title, sizeof header.title))
+        .Add("path", FieldJson(item.record.fullPath, sizeof item.record.fullPath));
+    AddItemTags(&line, item);
+    AddItemNames(&line, item);
+    const std::string out = line.DumpLine();
+    std::fwrite(out.data(), 1, out.size(), stdout);
+  }
+  return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
+}

@@ -1,0 +1,32 @@
+# Sourced after wine-env.sh: two CD-ROM drives with discs of known labels
+# and serials, for the medium search under Wine (the mount manager reads
+# drives when the server starts, so this restarts it). The tests find them
+# through VEL_WINE_DISCS ("LETTER:LABEL:SERIAL:HOST FOLDER" each).
+wine_discs_setup() {
+  # On a tmpfs when there is one: the discs' free size is their file
+  # system's, and the identity rule compares it, so it must not move while
+  # the tests run (a build disk's does).
+  local discs="$VEL_ROOT/build/wine-discs" letter label serial
+  [ -d /dev/shm ] && [ -w /dev/shm ] && discs="/dev/shm/velmo-wine-discs-$$"
+  mkdir -p "$discs"
+  for spec in "r VELMO_ONE 1234ABCD" "s VELMO_TWO 0BADF00D"; do
+    read -r letter label serial <<<"$spec"
+    mkdir -p "$discs/$letter"
+    printf '%s' "$label" >"$discs/$letter/.windows-label"
+    printf '%s' "$serial" >"$discs/$letter/.windows-serial"
+    ln -sfn "$discs/$letter" "$WINEPREFIX/dosdevices/$letter:"
+    wine reg add 'HKLM\Software\Wine\Drives' /v "$letter:" /d cdrom /f /reg:64 </dev/null >/dev/null 2>&1
+  done
+  wineserver -k >/dev/null 2>&1
+  wineserver -w
+  wineserver -p
+  wine wineboot </dev/null >/dev/null 2>&1
+  VEL_WINE_DISC_FOLDER="$discs"
+  export VEL_WINE_DISCS="R:VELMO_ONE:1234ABCD:$discs/r S:VELMO_TWO:0BADF00D:$discs/s"
+}
+
+wine_discs_cleanup() {
+  case "${VEL_WINE_DISC_FOLDER:-}" in
+    /dev/shm/velmo-wine-discs-*) rm -rf "$VEL_WINE_DISC_FOLDER" ;;
+  esac
+}

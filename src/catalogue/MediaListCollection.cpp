@@ -1,0 +1,261 @@
+#include "catalogue/MediaListCollection.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <set>
+
+#include "catalogue/StringTool.h"
+#include "catalogue/TextField.h"
+#include "catalogue/results/EngineResults.h"
+#include "catalogue/results/ListFileResults.h"
+#include "catalogue/results/PlayResults.h"
+#include "engine/FileTool.h"
+#include "engine/MediumLocation.h"
+#include "engine/PathTools.h"
+#include "platform/CodePage.h"
+#include "platform/File.h"
+#include "platform/LocaleMap.h"
+#include "platform/UserMessages.h"
+
+namespace {
+
+std::string Format(const char* format, const std::string& path, int number = 0) {
+  char text[1024];
+  std::snprintf(text, sizeof text, format, path.c_str(), number);
+  return text;
+}
+
+void ReportError(const std::string& text) { platform::ShowMessage(platform::MessageKind::kError, text); }
+
+// What LoadAll tells the user about a file it leaves out.
+std::string LoadFailureText(Result result, const std::string& path, int cause) {
+  if (result == kListFileError) {
+    char text[1024];
+    std::snprintf(text, sizeof text, "ﾌｧｲﾙｴﾗｰです。\n%s\nOS Error code > %d", path.c_str(), cause);
+    return text;
+  }
+  if (result == kListBadMagic) return Format("Velmodex のﾒﾃﾞｨｱﾘｽﾄﾌｧｲﾙではありません。-2\n%s", path);
+  if (result == kListBadHeaderSize) return Format("Velmodex のﾒﾃﾞｨｱﾘｽﾄﾌｧｲﾙではありません。-1\n%s", path);
+  if (result == kListBadVersion) return Format("ﾊﾞｰｼﾞｮﾝ不整合です。\n%s", path);
+  // A damaged item record (0x80010712 to 0x80010714) is reported like any
+  // other: the file is left out and the others still load.
+  return Format("致命的なｴﾗｰが発生しました。\n%s", path);
+}
+
+// Finds a normalised text in keys, only at character boundaries (a trail
+// byte that looks like the text's first byte is no match). Candidates are
+// found by the text's last byte: in normalised keys that is mostly the
+// trail byte of a full-width character, which few places of a key share,
+// while every other byte is the same lead byte.
+class KeyMatcher {
+ public:
+  explicit KeyMatcher(std::string text) : text_(std::move(text)) {}
+
+  bool operator()(std::string_view key) const {
+    const std::size_t n = text_.size();
+    if (n == 0) return true;
+    if (key.size() < n) return false;
+    const char* begin = key.data();
+    const char* end = begin + key.size();
+    std::size_t boundary = 0;  // a character starts here
+    for (const char* p = begin + n - 1; p < end; ++p) {
+      p = static_cast<const char*>(std::memchr(p, text_.back(), static_cast<std::size_t>(end - p)));
+      if (p == nullptr) return false;
+      const char* start = p - (n - 1);
+      if (std::memcmp(start, text_.data(), n - 1) != 0) continue;
+      const std::size_t at = static_cast<std::size_t>(start - begin);
+      while (boundary < at)
+        boundary +=
+            platform::IsLeadByte(static_cast<unsigned char>(key[boundary])) && boundary + 1 < key.size() ? 2 : 1;
+      if (boundary == at) return true;
+    }
+    return false;
+  }
+
+ private:
+  std::string text_;
+};
+
+std::string UpperName(const std::string& name) {
+  char upper[kMaxPath * 2];
+  std::size_t length = 0;
+  if (!platform::MapText(platform::kMapUpperCase, name, upper, sizeof upper, &length)) return name;
+  return std::string(upper, length);
+}
+
+}  // namespace
+
+bool CMediaListCollection::LoadAll(const std::string& folder) {
+  CFileTool tool;
+  if (!tool.Create()) return false;
+  const std::string absolute = MakeAbsolute(folder.c_str());
+  if (absolute.empty() || !platform::FolderExists(absolute.c_str())) return false;
+  std::vector<std::string> paths;
+  tool.WalkFiles(absolute.c_str(), "MLF", &paths);
+
+  CMediaList scratch;
+  for (const std::string& path : paths) {
+    const Result result = scratch.items.Load(path.c_str());
+    if (result == kResultOk) {
+      CMediaList* added = AddCopy(scratch);
+      if (added == nullptr)
+        ReportError(Format("TAGﾃﾞｰﾀﾍﾞｰｽへの追加の際にｴﾗｰが発生しました。以下のﾌｧｲﾙは追加されませんでした。\n%s", path));
+      else
+        Locate(*added, true);  // lists whose medium is gone still load, their items missing
+    } else {
+      ReportError(LoadFailureText(result, path, scratch.items.lastFileError));
+    }
+    scratch.Clear();
+  }
+  return true;
+}
+
+CMediaList* CMediaListCollection::AddCopy(const CMediaList& list) {
+  try {
+    lists_.emplace_back();
+    CMediaList& added = lists_.back();
+    added.CopyFrom(list);
+    return &added;
+  } catch (const std::bad_alloc&) {
+    if (!lists_.empty() && &lists_.back() != &list) lists_.pop_back();
+    return nullptr;
+  }
+}
+
+bool CMediaListCollection::Remove(const CMediaList* list) {
+  for (auto it = lists_.begin(); it != lists_.end(); ++it) {
+    if (&*it == list) {
+      lists_.erase(it);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool CMediaListCollection::SaveModified() {
+  bool all = true;
+  for (CMediaList& list : lists_) {
+    if ((list.items.header.listFlags & ListFlag::kModified) == 0) continue;
+    const std::string path(FieldText(list.items.header.savePath, sizeof list.items.header.savePath));
+    if (Failed(list.items.Save(path.c_str()))) {
+      ReportError(Format("ﾒﾃﾞｨｱﾌｧｲﾙの保存に失敗しました。\n修正されたﾒﾃﾞｨｱﾌｧｲﾙは保存されませんでした。\n%s", path));
+      all = false;
+    }
+  }
+  return all;
+}
+
+bool CMediaListCollection::IsAnyBusy() const {
+  for (const CMediaList& list : lists_)
+    if (list.worker.IsBusy()) return true;
+  return false;
+}
+
+bool CMediaListCollection::Search(const SearchRequest& request, CRefTable* result) {
+  result->RemoveAll();
+  for (CMediaList& list : lists_) {
+    CRefTable found;
+    if (SearchList(list, request, &found) == kResultOk) result->Append(found);
+  }
+  return result->GetCount() > 0;
+}
+
+Result CMediaListCollection::SearchList(CMediaList& list, const SearchRequest& request, CRefTable* result) {
+  if (request.fieldIndex < 0 || request.fieldIndex > SearchRequest::kAllFields) return kSearchBadField;
+  char normalised[256];
+  CStringTool::Convert(normalised, std::string(FieldText(request.text, sizeof request.text)).c_str(), sizeof normalised,
+                       request.level);
+  const KeyMatcher matches{std::string(normalised)};
+
+  if (request.fieldIndex < SearchRequest::kAllFields) {
+    for (const CMediaList::KeyEntry& entry : list.Keys(request.fieldIndex))
+      if (matches(entry.key)) result->Append(*entry.table);
+  } else {
+    // Marks are 0 outside a search, and this one clears those it set: the
+    // references it found name every marked item.
+    const std::size_t first = result->GetCount();
+    std::vector<const ItemRef*> found;
+    for (int k = 0; k < SearchRequest::kAllFields; ++k) {
+      found.clear();
+      for (const CMediaList::KeyEntry& entry : list.Keys(k))
+        if (matches(entry.key))
+          for (const ItemRef& ref : *entry.table) found.push_back(&ref);
+      // Each mark is a read of an item somewhere in memory: ask for the
+      // items a few references ahead while this one is looked at.
+      constexpr std::size_t kAhead = 8;
+      for (std::size_t i = 0; i < found.size(); ++i) {
+        if (i + kAhead < found.size()) __builtin_prefetch(&found[i + kAhead]->position->searchMark, 1);
+        // The item itself, not GetAt: a search changes no path.
+        CMediaItem& item = *found[i]->position;
+        if (item.searchMark) continue;
+        item.searchMark = 1;
+        result->AddTail(*found[i]);
+      }
+    }
+    for (std::size_t i = first; i < result->GetCount(); ++i) (*result)[i].position->searchMark = 0;
+  }
+  return result->GetCount() > 0 ? kResultOk : kSearchNothingFound;
+}
+
+CMediaList* CMediaListCollection::FindList(const platform::Guid& listId) {
+  for (CMediaList& list : lists_)
+    if (list.items.header.listId == listId) return &list;
+  return nullptr;
+}
+
+Result CMediaListCollection::ResolveReferences(CRefTable* table) {
+  if (table->GetCount() == 0) return kResolveEmptyTable;
+  for (std::size_t i = table->GetCount(); i-- > 0;) {
+    ItemRef& ref = (*table)[i];
+    CMediaList* list = FindList(ref.listId);
+    bool found = false;
+    if (list != nullptr) {
+      for (ItemPosition position = list->items.GetHeadPosition(); !list->items.IsEnd(position); ++position) {
+        if (position->record.itemId == ref.itemId) {
+          ref.list = list;
+          ref.position = position;
+          found = true;
+          break;
+        }
+      }
+    }
+    if (!found) table->RemoveAt(i);
+  }
+  return table->GetCount() == 0 ? kResolveNoneResolved : kResultOk;
+}
+
+Result CMediaListCollection::PlayablePaths(const CRefTable& table, std::vector<std::string>* paths) const {
+  paths->clear();
+  if (table.GetCount() == 0) return kPlayEmptyList;
+  for (const ItemRef& ref : table) {
+    if (ref.list == nullptr) continue;
+    const CMediaItem& item = ref.list->items.GetAt(ref.position);
+    if (item.IsValid()) paths->push_back(std::string(FieldText(item.record.fullPath, sizeof item.record.fullPath)));
+  }
+  return paths->empty() ? kPlayNothingPlayable : kResultOk;
+}
+
+std::string CMediaListCollection::MakeUniqueFilePath(const std::string& folder, const std::string& base,
+                                                     const std::string& extension) {
+  std::vector<std::string> files;
+  CFileTool tool;
+  if (tool.Create()) tool.WalkFiles(folder.c_str(), extension.c_str(), &files);
+  std::set<std::string> taken;
+  for (const std::string& file : files) taken.insert(UpperName(FileTitle(file.c_str())));
+
+  for (int b = 0; b < 1024; ++b) {
+    std::string candidate = base;
+    if (b > 0) {
+      char suffix[16];
+      std::snprintf(suffix, sizeof suffix, "_%%%03d%%", b);
+      candidate += suffix;
+    }
+    if (taken.count(UpperName(candidate))) continue;
+    std::string path = folder;
+    AddBackslash(&path);
+    return path + candidate + "." + extension;
+  }
+  return "";
+}

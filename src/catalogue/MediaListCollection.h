@@ -1,0 +1,70 @@
+#pragma once
+
+#include <list>
+#include <string>
+#include <vector>
+
+#include "catalogue/MediaList.h"
+#include "catalogue/Result.h"
+#include "references/RefTable.h"
+
+// What Search looks for.
+struct SearchRequest {
+  static constexpr int kAllFields = 7;
+
+  int fieldIndex = 0;  // 0 title, 1 album, 2 artist, 3 comment, 4 folder name, 5 genre name, 6 file name; 7 all
+  char text[256] = {};
+  int reserved = 0;
+  int level = 3;  // CStringTool level for the text; the key maps' is 3
+};
+
+// Every media list the program holds, in load order then creation order.
+// Lists never move in memory, so references into them stay valid while
+// other lists are added or removed.
+class CMediaListCollection {
+ public:
+  virtual ~CMediaListCollection() = default;
+
+  // Loads every "MLF" file below folder (relative: below the current
+  // folder), locates each list's medium, and reports each file that cannot
+  // be loaded through the user-message seam, going on with the next. False
+  // when the folder cannot be walked.
+  bool LoadAll(const std::string& folder);
+  // A new list made a copy of list (key maps built); nullptr when no memory.
+  CMediaList* AddCopy(const CMediaList& list);
+  bool Remove(const CMediaList* list);
+  // Saves every modified list to its save path, reporting each failure;
+  // false when any failed.
+  bool SaveModified();
+  bool IsAnyBusy() const;
+
+  // Fills result with the references of the items whose key (of the field,
+  // or of any field for 7) contains the normalised text; an item found under
+  // several fields is listed once. True when anything was found.
+  bool Search(const SearchRequest& request, CRefTable* result);
+  // One list's part of Search: 0, kSearchBadField or kSearchNothingFound.
+  static Result SearchList(CMediaList& list, const SearchRequest& request, CRefTable* result);
+
+  // Fills in list and position of every reference from its ids, dropping
+  // those that name nothing: 0, kResolveEmptyTable or kResolveNoneResolved.
+  Result ResolveReferences(CRefTable* table);
+  // Full paths of the playable items the table names, in its order.
+  Result PlayablePaths(const CRefTable& table, std::vector<std::string>* paths) const;
+
+  // folder\base.extension, or base_%001% and so on up to _%1023%, the first
+  // name no file below folder has (letter case ignored); empty when all
+  // are taken.
+  static std::string MakeUniqueFilePath(const std::string& folder, const std::string& base,
+                                        const std::string& extension);
+
+  std::list<CMediaList>& lists() { return lists_; }
+  const std::list<CMediaList>& lists() const { return lists_; }
+  CMediaList* FindList(const platform::Guid& listId);
+
+  CRefTable favourites;
+  const void* playerSettings = nullptr;  // set by the frame; read by the play dispatch
+  const char* tempFolder = nullptr;
+
+ private:
+  std::list<CMediaList> lists_;
+};

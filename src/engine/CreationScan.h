@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include "engine/EngineJob.h"
+#include "engine/JobReader.h"
+
+class CMediaList;
+
+// Starts the creation scan of folder (a path: this system has no shell
+// identifiers) into list, which is reset first. progress gets the events,
+// done the end (kind 4); either may be null. False, starting nothing, when
+// the list is busy or the thread cannot be started. reader: see JobReader.h
+// (empty: the one-file reader).
+bool StartCreation(CMediaList& list, const std::string& folder, IEngineListener* progress, IEngineListener* done,
+                   JobFileReader reader = {});

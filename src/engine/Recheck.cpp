@@ -1,0 +1,207 @@
+#include "engine/Recheck.h"
+
+#include <algorithm>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "catalogue/MediaList.h"
+#include "catalogue/TextField.h"
+#include "catalogue/results/EngineResults.h"
+#include "catalogue/results/FileCheckResults.h"
+#include "catalogue/results/ListFileResults.h"
+#include "engine/FileCheck.h"
+#include "engine/FileTool.h"
+#include "platform/File.h"
+
+namespace {
+
+class Recheck {
+ public:
+  Recheck(CMediaList& list, JobFileReader read) : list_(list), items_(list.items), read_(std::move(read)) {}
+
+  Result Run(const EngineJob& job) {
+    job_ = &job;
+    CFileTool tool;
+    if (!tool.Create()) return Fail(kJobFileToolFailed, "CFileTool ｸﾗｽの Create に失敗しました。");
+    MediaListHeader& header = items_.header;
+    const std::string folder(FieldText(header.searchFolder, sizeof header.searchFolder));
+    // Without shell identifiers the identifier of a folder that is gone (a
+    // deleted folder, a medium not inserted) is the folder's absence.
+    if (folder.empty() || !platform::FolderExists(folder.c_str()))
+      return Fail(kRecheckNoIdList, "ｱｲﾃﾑIDﾘｽﾄの取得に失敗しました。");
+
+    job.Notify(EngineEvent::kResearchStarted);
+    // One walk for both extensions, MP3 files first (see CreationScan.cpp).
+    std::vector<std::vector<std::string>> found;
+    if (!tool.WalkFiles(folder.c_str(), {"MP3", "APE"}, &found))
+      return Fail(kJobWalkFailed, "MP3ﾌｧｲﾙの一覧取得に失敗しました。");
+    paths_.swap(found[0]);
+    paths_.insert(paths_.end(), found[1].begin(), found[1].end());
+    total_ = static_cast<std::int32_t>(paths_.size());
+    if (total_ == 0) return Fail(kJobNoAudioFiles, "指定されたﾊﾟｽには、MP3ﾌｧｲﾙが存在しませんでした。");
+    job.Notify(EngineEvent::kRecheckFilesFound, 0, total_);
+
+    Result result = WalkItems();
+    if (result == kResultOk) result = ReadNewFiles();
+    if (result != kResultOk) return result;
+
+    header.itemCount = static_cast<std::uint32_t>(items_.GetCount());
+    job.Notify(EngineEvent::kRecheckBuildingKeyMaps);
+    if (Failed(list_.BuildKeyMaps())) {
+      job.log->Add(kJobKeyMapsFailed, "", "ｷｰﾏｯﾌﾟの作成に失敗しました。");
+      job.Notify(EngineEvent::kFatal, kJobKeyMapsFailed);
+      return kJobKeyMapsFailed;
+    }
+    return kResultOk;
+  }
+
+ private:
+  Result Fail(Result code, const char* text) {
+    job_->Notify(EngineEvent::kFatal, code);
+    job_->log->Add(code, "", text);
+    return code;
+  }
+
+  int Report(int code, Result result, int cause, const std::string& path, const CMediaItem* item) {
+    EngineEventRecord record;
+    record.code = result;
+    record.detail = cause;
+    record.total = total_;
+    record.index = index_;
+    record.SetText(path);
+    record.item = item;
+    return job_->Notify(code, record);
+  }
+
+  Result ReadScratch(const std::string& path, int* cause) {
+    *cause = 0;
+    const MediaListHeader& header = items_.header;
+    return read_(path, &scratch_, header.listId, header.volume, cause);
+  }
+
+  Result WalkItems() {
+    const MediaListHeader& header = items_.header;
+    index_ = 0;
+    for (ItemPosition position = items_.GetHeadPosition(); !items_.IsEnd(position);) {
+      const ItemPosition here = position;
+      CMediaItem& item = items_.GetNext(position);
+      item.record.listId = header.listId;
+      const std::string path(FieldText(item.record.fullPath, sizeof item.record.fullPath));
+      bool removed = false;
+      for (;;) {
+        const Result c = CheckFileTime(item);
+        if (c == kFileTimeUnreadable) {
+          job_->log->Add(kFileTimeUnreadable, path, "ﾌｧｲﾙが存在しないため、ﾘｽﾄから削除しました。");
+          items_.RemoveAt(here);
+          removed = true;
+        } else if (c == kResultOk) {
+          if (job_->progress && Report(EngineEvent::kItemUnchanged, 0, 0, path, &item) == EngineAnswer::kCancel)
+            return kJobCancelled;
+        } else {
+          job_->log->Add(kFileTimeDiffers, path, "ﾌｧｲﾙ時間が不整合です。TAG情報を再取得します。");
+          int cause = 0;
+          const Result d = ReadScratch(path, &cause);
+          if (job_->progress) {
+            const int answer = Report(EngineEvent::kItemReread, d, cause, path, &scratch_);
+            if (answer == EngineAnswer::kRetry) continue;  // check the time again, read again
+            if (answer == EngineAnswer::kCancel) {
+              job_->log->Add(kJobCancelled, "", "ﾕｰｻﾞｰによって強制終了しました。");
+              return kJobCancelled;
+            }
+            if (answer != EngineAnswer::kGoOn) {
+              job_->log->Add(kJobFatal, "", "不明なｴﾗｰです。");
+              return kJobFatal;
+            }
+            job_->log->Add(kResultOk, "", "成功しました。");
+          }
+          // Without a receiver a failed read would wipe the item's tags:
+          // it keeps what it had and is read again next time.
+          if (job_->progress == nullptr && Failed(d)) {
+            job_->log->Add(d, path, "TAG情報の再取得に失敗しました。");
+            break;
+          }
+          // The item keeps its id; everything else is the new read's.
+          scratch_.record.itemId = item.record.itemId;
+          item = scratch_;
+        }
+        break;
+      }
+      if (!removed) {
+        auto found = std::find(paths_.begin(), paths_.end(), path);
+        if (found != paths_.end()) paths_.erase(found);
+      }
+      ++index_;
+    }
+    return kResultOk;
+  }
+
+  Result ReadNewFiles() {
+    if (paths_.empty()) return kResultOk;
+    job_->log->Add(kResultOk, "", "以前検索されたﾌｫﾙﾀﾞに、新規MP3ﾌｧｲﾙがありました、追加読み込みします。");
+    job_->Notify(EngineEvent::kNewFilesFollow, 0, total_);
+    for (const std::string& path : paths_) {
+      int cause = 0;
+      Result c = ReadScratch(path, &cause);
+      bool append = Succeeded(c);
+      if (job_->progress) {
+        int answer;
+        while ((answer = Report(EngineEvent::kNewFileRead, c, cause, path, &scratch_)) == EngineAnswer::kRetry)
+          c = ReadScratch(path, &cause);
+        if (answer == EngineAnswer::kCancel) {
+          job_->log->Add(kJobCancelled, path, "ﾕｰｻﾞｰによって強制終了しました。");
+          return kJobCancelled;
+        }
+        if (answer != EngineAnswer::kGoOn) {
+          job_->log->Add(kJobFatal, path, "不明なｴﾗｰです。");
+          return kJobFatal;
+        }
+        job_->log->Add(kResultOk, path, "成功しました。");
+        append = true;
+      }
+      if (append) {
+        try {
+          items_.AddTail(scratch_);
+        } catch (const std::bad_alloc&) {
+          return kResultOutOfMemory;
+        }
+      }
+      ++index_;
+    }
+    return kResultOk;
+  }
+
+  CMediaList& list_;
+  CMediaItemList& items_;
+  JobFileReader read_;
+  const EngineJob* job_ = nullptr;
+  std::vector<std::string> paths_;
+  std::int32_t total_ = 0;
+  std::int32_t index_ = 0;
+  CMediaItem scratch_;
+};
+
+}  // namespace
+
+bool StartRecheck(CMediaList& list, IEngineListener* progress, IEngineListener* done, platform::Event* jobEvent,
+                  JobFileReader reader) {
+  if (list.worker.IsBusy()) return false;
+  EngineJob& job = list.job;
+  job = EngineJob{};
+  job.items = &list.items;
+  job.owner = &list;
+  job.progress = progress;
+  job.done = done;
+  job.jobEvent = jobEvent;
+  job.log = &list.errorLog;
+  job.result = &list.jobResult;
+  list.errorLog.Clear();
+  if (!reader) reader = MediaFileJobReader();
+  return list.worker.Start([&list, reader] {
+    Recheck recheck(list, reader);
+    const Result result = recheck.Run(list.job);
+    // Every item counts as checked now, whatever the end.
+    list.items.SetItemFlags(0, ItemFlag::kNotChecked);
+    list.worker.Finish(list.job, EngineJobKind::kRecheck, result);
+  });
+}

@@ -1,0 +1,15 @@
+#include "platform/Processors.h"
+
+#include <windows.h>
+
+namespace platform {
+
+unsigned UsableProcessors() {
+  DWORD_PTR process = 0, system = 0;
+  if (!GetProcessAffinityMask(GetCurrentProcess(), &process, &system) || process == 0) return 1;
+  unsigned count = 0;
+  for (; process != 0; process &= process - 1) ++count;
+  return count;
+}
+
+}  // namespace platform

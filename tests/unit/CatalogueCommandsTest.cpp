@@ -1,0 +1,87 @@
+// velmodex-cli scan, lists and search as a user runs them: in a folder of
+// their own, with or without Velmodex.ini, over a folder of audio files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "Commands.h"
+#include "platform/Drives.h"
+#include "support/AudioFixtures.h"
+#include "support/TempFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class CatalogueCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = platform::CurrentFolder();
+    ASSERT_TRUE(platform::SetCurrentFolder(home_.path().c_str()));
+    fs::create_directories(home_.hostPath() + "/music/disc");
+    home_.WriteFile("music\\a.mp3", Mp3File("Blue Sky", "Band"));
+    home_.WriteFile("music\\disc\\b.mp3", Mp3File("Night", "Band", "Blue  Sky"));
+    home_.WriteFile("music\\c.mp3", Mp3File("Rain", "Solo"));
+  }
+  void TearDown() override { platform::SetCurrentFolder(previous_.c_str()); }
+
+  int Run(CommandFunction command, const CommandArgs& args, std::string* out) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int status = command(args);
+    *out = testing::internal::GetCapturedStdout();
+    errors_ = testing::internal::GetCapturedStderr();
+    return status;
+  }
+
+  static int Lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+
+  TempFolder home_;
+  std::string previous_, errors_;
+};
+
+TEST_F(CatalogueCommandsTest, ScanStoresNewListsUnderUniqueNamesInTheTempFolder) {
+  std::string out;
+  ASSERT_EQ(Run(RunScan, {home_.hostPath() + "/music"}, &out), kExitOk) << errors_;
+  EXPECT_NE(out.find("\"items\": 3"), std::string::npos) << out;
+  EXPECT_TRUE(fs::exists(home_.hostPath() + "/Temp/music.MLF"));
+  ASSERT_EQ(Run(RunScan, {home_.hostPath() + "/music"}, &out), kExitOk) << errors_;
+  EXPECT_TRUE(fs::exists(home_.hostPath() + "/Temp/music_%001%.MLF"));
+
+  ASSERT_EQ(Run(RunLists, {}, &out), kExitOk) << errors_;
+  EXPECT_EQ(Lines(out), 2) << out;
+  EXPECT_NE(out.find("\"kind\": \"fixed\""), std::string::npos) << out;
+
+  ASSERT_EQ(Run(RunSearch, {"blue sky"}, &out), kExitOk) << errors_;
+  EXPECT_EQ(Lines(out), 4) << "two items in each of two lists, once each:\n" << out;
+  ASSERT_EQ(Run(RunSearch, {"band", "--field", "2"}, &out), kExitOk);
+  EXPECT_EQ(Lines(out), 4);
+  EXPECT_EQ(Run(RunSearch, {"band", "--field", "9"}, &out), kExitUsage);
+}
+
+TEST_F(CatalogueCommandsTest, AFileThatCannotBeReadIsReportedAndSkipped) {
+  home_.WriteFile("music\\empty.mp3", "");
+  std::string out;
+  ASSERT_EQ(Run(RunScan, {home_.hostPath() + "/music"}, &out), kExitOk) << errors_;
+  EXPECT_NE(out.find("\"skipped\": 1"), std::string::npos) << out;
+  EXPECT_NE(errors_.find("empty.mp3"), std::string::npos) << errors_;
+}
+
+TEST_F(CatalogueCommandsTest, AFolderWithoutAudioStoresNothing) {
+  fs::create_directories(home_.hostPath() + "/empty");
+  std::string out;
+  EXPECT_EQ(Run(RunScan, {home_.hostPath() + "/empty"}, &out), kExitFailed);
+  EXPECT_NE(errors_.find("0x80010606"), std::string::npos) << errors_;
+  EXPECT_FALSE(fs::exists(home_.hostPath() + "/Temp/empty.MLF"));
+}
+
+TEST_F(CatalogueCommandsTest, ListsReportsDamagedFilesAndGoesOn) {
+  std::string out;
+  ASSERT_EQ(Run(RunScan, {home_.hostPath() + "/music"}, &out), kExitOk) << errors_;
+  home_.WriteFile("Temp\\broken.MLF", "TDLE");
+  EXPECT_EQ(Run(RunLists, {}, &out), kExitFailed);
+  EXPECT_EQ(Lines(out), 1) << out;
+  EXPECT_NE(errors_.find("broken.MLF"), std::string::npos) << errors_;
+}
+
+}  // namespace

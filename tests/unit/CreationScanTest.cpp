@@ -1,0 +1,325 @@
+// The creation scan: walk order, naming, the answers of the receiver
+// (append, cancel, skip, retry, anything else), every failure, and the
+// silent path without a receiver.
+#include "engine/CreationScan.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+
+#include "catalogue/MediaList.h"
+#include "catalogue/TextField.h"
+#include "catalogue/results/EngineResults.h"
+#include "catalogue/results/ListFileResults.h"
+#include "catalogue/results/MediaFileResults.h"
+#include "engine/FileTool.h"
+#include "engine/PathTools.h"
+#include "platform/Event.h"
+#include "platform/File.h"
+#include "support/AudioFixtures.h"
+#include "support/JobFixtures.h"
+#include "support/ScriptedListener.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using E = std::vector<int>;
+
+std::string Text(const char* field, std::size_t size) { return std::string(FieldText(field, size)); }
+
+std::vector<std::string> ItemPaths(CMediaList& list) {
+  std::vector<std::string> paths;
+  for (ItemPosition p = list.items.GetHeadPosition(); !list.items.IsEnd(p);) {
+    const CMediaItem& item = list.items.GetNext(p);
+    paths.push_back(Text(item.record.fullPath, sizeof item.record.fullPath));
+  }
+  return paths;
+}
+
+// The order within one folder is the file system's; compare as sets.
+std::vector<std::string> Sorted(std::vector<std::string> paths) {
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
+
+bool IsRead(const EngineEventRecord& record, const std::string& path) {
+  return FieldText(record.text, sizeof record.text) == path;
+}
+
+std::string LastLogMessage(const CMediaList& list) {
+  const auto& entries = list.errorLog.entries();
+  return entries.empty() ? "" : Text(entries.back().message, sizeof entries.back().message);
+}
+
+class CreationScanTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    temp_.WriteFile("a.mp3", Mp3File("Alpha", "Artist", "Album"));
+    std::filesystem::create_directories(temp_.hostPath() + "/sub");
+    temp_.WriteFile("sub\\b.MP3", Mp3File("Beta", "Artist", "Album"));
+    temp_.WriteFile("c.Mp3", Mp3File("Gamma", "Other", "Album"));
+    temp_.WriteFile("d.ape", Mp3File("Delta"));
+    temp_.WriteFile("e.txt", "not audio");
+  }
+
+  // Runs a scan to its end.
+  Result Scan(const std::string& folder, IEngineListener* progress, IEngineListener* done = nullptr,
+              JobFileReader reader = {}) {
+    EXPECT_TRUE(StartCreation(list_, folder, progress, done, reader));
+    list_.worker.Join();
+    EXPECT_FALSE(list_.worker.IsBusy());
+    return list_.jobResult;
+  }
+
+  TempFolder temp_;
+  CMediaList list_;
+};
+
+TEST_F(CreationScanTest, ReadsMp3FilesFirstThenApeAndBuildsTheList) {
+  ScriptedListener progress, done;
+  ASSERT_EQ(Scan(temp_.path(), &progress, &done), kResultOk);
+  EXPECT_EQ(progress.Codes(), (E{1, 2, 3, 3, 3, 3, 5, 4}));
+  EXPECT_EQ(progress.Of(2)[0].total, 4);
+  const auto reads = progress.Of(3);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(reads[i].index, i);
+    EXPECT_EQ(reads[i].total, 4);
+    EXPECT_EQ(reads[i].recordCode, 0);
+    EXPECT_TRUE(reads[i].hasItem);
+  }
+  EXPECT_EQ(reads[3].text, temp_.Join("d.ape")) << "APE files come after every MP3 file";
+  EXPECT_EQ(Text(reads[0].item.record.fullPath, MediaItemRecord::kPathSize), reads[0].text);
+
+  const std::vector<std::string> paths = ItemPaths(list_);
+  ASSERT_EQ(paths.size(), 4u);
+  EXPECT_EQ(paths.back(), temp_.Join("d.ape"));
+  const MediaListHeader& header = list_.items.header;
+  EXPECT_EQ(header.itemCount, 4u);
+  EXPECT_EQ(header.listFlags, ListFlag::kFixed | ListFlag::kScanned) << "the new flag is gone";
+  EXPECT_EQ(Text(header.title, sizeof header.title), FolderName((temp_.path() + "\\x").c_str()));
+  EXPECT_EQ(Text(header.searchFolder, sizeof header.searchFolder), temp_.path());
+  EXPECT_FALSE(header.listId.IsZero());
+  for (ItemPosition p = list_.items.GetHeadPosition(); !list_.items.IsEnd(p);)
+    EXPECT_EQ(list_.items.GetNext(p).record.listId, header.listId);
+
+  ASSERT_EQ(done.dones.size(), 1u);
+  EXPECT_EQ(done.dones[0].code, EngineJobKind::kCreation);
+  EXPECT_EQ(done.dones[0].recordCode, 0);
+  EXPECT_EQ(LastLogMessage(list_), "-処理終了-");
+  EXPECT_FALSE(list_.keyMaps[0].empty());
+}
+
+TEST_F(CreationScanTest, WithoutAReceiverUnreadableFilesAreLeftOut) {
+  TroubleReader trouble;
+  trouble.broken[temp_.Join("c.Mp3")] = kMediaStreamFailed;
+  ASSERT_EQ(Scan(temp_.path(), nullptr, nullptr, trouble.Reader()), kResultOk);
+  EXPECT_EQ(Sorted(ItemPaths(list_)), Sorted({temp_.Join("a.mp3"), temp_.Join("sub\\b.MP3"), temp_.Join("d.ape")}));
+}
+
+TEST_F(CreationScanTest, CancelInTheMiddleLeavesAnEmptyNewList) {
+  ScriptedListener progress;
+  progress.answers[3] = {EngineAnswer::kGoOn, EngineAnswer::kCancel};
+  EXPECT_EQ(Scan(temp_.path(), &progress), kJobCancelled);
+  EXPECT_EQ(progress.Codes(), (E{1, 2, 3, 3, 4}));
+  EXPECT_EQ(progress.events.back().recordCode, kJobCancelled);
+  EXPECT_EQ(list_.items.GetCount(), 0u);
+  const MediaListHeader& header = list_.items.header;
+  EXPECT_EQ(header.listFlags, ListFlag::kNew);
+  EXPECT_EQ(std::string(header.magic, 4), "TDLE");
+  EXPECT_EQ(Text(header.title, sizeof header.title), "");
+  EXPECT_TRUE(header.listId.IsZero());
+  ASSERT_EQ(list_.errorLog.entries().size(), 2u);
+  EXPECT_EQ(list_.errorLog.entries()[0].code, kJobCancelled);
+  EXPECT_EQ(Text(list_.errorLog.entries()[0].file, 260), progress.Of(3)[1].text);
+  EXPECT_EQ(Text(list_.errorLog.entries()[0].message, 256), "ﾕｰｻﾞｰによって強制終了しました。");
+}
+
+TEST_F(CreationScanTest, RetryReadsALockedFileAgainUntilItOpens) {
+  TroubleReader trouble;
+  const std::string locked = temp_.Join("sub\\b.MP3");
+  trouble.lockedReads[locked] = 2;
+  ScriptedListener progress;
+  progress.decide = [](int, const EngineEventRecord& record) {
+    return record.code == kMediaFileError ? EngineAnswer::kRetry : EngineAnswer::kGoOn;
+  };
+  ASSERT_EQ(Scan(temp_.path(), &progress, nullptr, trouble.Reader()), kResultOk);
+  const auto all = progress.Of(3);
+  ASSERT_EQ(all.size(), 6u);
+  std::vector<ScriptedListener::Seen> reads;
+  for (const auto& seen : all)
+    if (seen.text == locked) reads.push_back(seen);
+  ASSERT_EQ(reads.size(), 3u);
+  for (const auto& seen : reads) EXPECT_EQ(seen.index, reads[0].index) << "a retry reports the same file again";
+  EXPECT_EQ(reads[0].recordCode, kMediaFileError);
+  EXPECT_EQ(reads[0].detail, 11);
+  EXPECT_EQ(reads[1].recordCode, kMediaFileError);
+  EXPECT_EQ(reads[2].recordCode, 0);
+  EXPECT_EQ(reads[2].detail, 0);
+  EXPECT_EQ(trouble.ReadsOf(locked), 3);
+  EXPECT_EQ(list_.items.GetCount(), 4u);
+  int retries = 0;
+  for (const ErrorLogEntry& entry : list_.errorLog.entries())
+    if (Text(entry.message, 256) == "ｴﾗｰﾌｧｲﾙのTAG検出ﾘﾄﾗｲ。") {
+      ++retries;
+      EXPECT_EQ(entry.code, kMediaFileError);
+      EXPECT_EQ(Text(entry.file, 260), locked);
+    }
+  EXPECT_EQ(retries, 2);
+}
+
+TEST_F(CreationScanTest, SkipLeavesTheFileOutWithoutCountingIt) {
+  TroubleReader trouble;
+  const std::string bad = temp_.Join("sub\\b.MP3");
+  trouble.broken[bad] = kMediaTimeFailed;
+  ScriptedListener progress;
+  progress.decide = [&](int, const EngineEventRecord& record) {
+    return IsRead(record, bad) ? EngineAnswer::kSkip : EngineAnswer::kGoOn;
+  };
+  ASSERT_EQ(Scan(temp_.path(), &progress, nullptr, trouble.Reader()), kResultOk);
+  const auto reads = progress.Of(3);
+  ASSERT_EQ(reads.size(), 4u);
+  std::vector<int> indexes;
+  for (const auto& seen : reads) indexes.push_back(seen.index);
+  const std::size_t skipped = reads[0].text == bad ? 0 : reads[1].text == bad ? 1 : reads[2].text == bad ? 2 : 3;
+  ASSERT_LT(skipped, 3u) << "b.MP3 comes before d.ape";
+  EXPECT_EQ(reads[skipped + 1].index, reads[skipped].index) << "the skipped file does not advance the index";
+  EXPECT_EQ(reads.back().index, 2);
+  EXPECT_EQ(Sorted(ItemPaths(list_)), Sorted({temp_.Join("a.mp3"), temp_.Join("c.Mp3"), temp_.Join("d.ape")}));
+  EXPECT_EQ(list_.errorLog.entries()[0].code, kMediaTimeFailed);
+  EXPECT_EQ(Text(list_.errorLog.entries()[0].message, 256), "ﾕｰｻﾞｰによってｽｷｯﾌﾟされました。(ﾘｽﾄには追加されません)");
+}
+
+TEST_F(CreationScanTest, AnUnknownAnswerIsFatal) {
+  ScriptedListener progress;
+  progress.answers[3] = {0, 7};
+  EXPECT_EQ(Scan(temp_.path(), &progress), kJobFatal);
+  EXPECT_EQ(progress.Codes(), (E{1, 2, 3, 3, 4}));
+  EXPECT_EQ(list_.items.GetCount(), 1u) << "what was built so far stays";
+  EXPECT_EQ(Text(list_.errorLog.entries()[0].message, 256), "致命的なｴﾗｰが発生しました。");
+}
+
+TEST_F(CreationScanTest, EverySkippedFileEndsWithoutKeyMaps) {
+  ScriptedListener progress;
+  progress.defaults[3] = EngineAnswer::kSkip;
+  EXPECT_EQ(Scan(temp_.path(), &progress), kJobKeyMapsFailed);
+  EXPECT_EQ(progress.Codes(), (E{1, 2, 3, 3, 3, 3, 5, 17, 4}));
+  EXPECT_EQ(progress.Of(17)[0].recordCode, kJobKeyMapsFailed);
+}
+
+TEST_F(CreationScanTest, FailuresBeforeTheReadsSendTheFatalEvent) {
+  TempFolder empty;
+  std::filesystem::create_directories(empty.hostPath() + "/nothing");
+  empty.WriteFile("nothing\\readme.txt", "x");
+  const struct {
+    std::string folder;
+    Result result;
+    const char* log;
+    E codes;
+  } cases[] = {
+      {"", kJobFileToolFailed, "ｱｲﾃﾑIDﾘｽﾄの取得に失敗しました。", {17, 4}},
+      {"Q:\\music", kJobVolumeFailed, "ﾄﾞﾗｲﾌﾞ情報の取得に失敗しました。", {17, 4}},
+      {empty.Join("gone"), kJobWalkFailed, "MP3ﾌｧｲﾙの一覧取得に失敗しました。", {1, 17, 4}},
+      {empty.Join("nothing"), kJobNoAudioFiles, "指定されたﾊﾟｽには、MP3ﾌｧｲﾙが存在しませんでした。", {1, 17, 4}},
+  };
+  for (const auto& c : cases) {
+    ScriptedListener progress, done;
+    EXPECT_EQ(Scan(c.folder, &progress, &done), c.result) << c.folder;
+    EXPECT_EQ(progress.Codes(), c.codes) << c.folder;
+    EXPECT_EQ(progress.Of(17)[0].recordCode, c.result);
+    EXPECT_EQ(progress.Of(4)[0].recordCode, c.result);
+    ASSERT_EQ(done.dones.size(), 1u);
+    EXPECT_EQ(done.dones[0].recordCode, c.result);
+    ASSERT_EQ(list_.errorLog.entries().size(), 2u) << c.folder;
+    EXPECT_EQ(Text(list_.errorLog.entries()[0].message, 256), c.log);
+    EXPECT_EQ(Text(list_.errorLog.entries()[1].message, 256), "-処理終了-");
+    EXPECT_EQ(list_.jobResult, c.result);
+  }
+}
+
+TEST_F(CreationScanTest, ASecondScanIsRefusedWhileOneRuns) {
+  platform::Event entered, release;
+  struct Blocking : ScriptedListener {
+    platform::Event *entered, *release;
+    int Event(int code, const EngineEventRecord& record) override {
+      if (code == EngineEvent::kSearchStarted) {
+        entered->Set();
+        release->Wait(platform::Event::kInfinite);
+      }
+      return ScriptedListener::Event(code, record);
+    }
+  } blocking;
+  blocking.entered = &entered;
+  blocking.release = &release;
+  ASSERT_TRUE(StartCreation(list_, temp_.path(), &blocking, nullptr));
+  ASSERT_TRUE(entered.Wait(10000));
+  EXPECT_TRUE(list_.worker.IsBusy());
+  EXPECT_FALSE(StartCreation(list_, temp_.path(), nullptr, nullptr));
+  release.Set();
+  list_.worker.Join();
+  EXPECT_EQ(list_.jobResult, kResultOk);
+  EXPECT_EQ(list_.items.GetCount(), 4u);
+}
+
+}  // namespace
+
+// Enough files for the scan to read ahead on helper threads.
+class CreationScanManyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (int i = 0; i < kFiles; ++i)
+      temp_.WriteFile("f" + std::to_string(i) + ".mp3", Mp3File("T" + std::to_string(i)));
+    CFileTool tool;
+    ASSERT_TRUE(tool.WalkFiles(temp_.path().c_str(), "MP3", &walk_));
+    ASSERT_EQ(walk_.size(), static_cast<std::size_t>(kFiles));
+  }
+  Result Scan(IEngineListener* progress, JobFileReader reader) {
+    EXPECT_TRUE(StartCreation(list_, temp_.path(), progress, nullptr, reader));
+    list_.worker.Join();
+    return list_.jobResult;
+  }
+  static constexpr int kFiles = 300;
+  TempFolder temp_;
+  std::vector<std::string> walk_;
+  CMediaList list_;
+};
+
+TEST_F(CreationScanManyTest, FilesReadAheadAreReportedAndListedInWalkOrder) {
+  TroubleReader trouble;
+  const std::string locked = walk_[120], broken = walk_[200];
+  trouble.lockedReads[locked] = 2;
+  trouble.broken[broken] = kMediaStreamFailed;
+  ScriptedListener progress;
+  progress.decide = [&](int, const EngineEventRecord& record) {
+    if (record.code == kMediaFileError) return EngineAnswer::kRetry;
+    return Failed(record.code) ? EngineAnswer::kSkip : EngineAnswer::kGoOn;
+  };
+  ASSERT_EQ(Scan(&progress, trouble.Reader()), kResultOk);
+  std::vector<std::string> reported;
+  for (const auto& seen : progress.Of(3))
+    if (reported.empty() || reported.back() != seen.text) reported.push_back(seen.text);
+  EXPECT_EQ(reported, walk_) << "every file once, in walk order, its retries right after it";
+  EXPECT_EQ(progress.Of(3).size(), static_cast<std::size_t>(kFiles + 2));
+  EXPECT_EQ(trouble.ReadsOf(locked), 3);
+  EXPECT_EQ(trouble.ReadsOf(walk_[0]), 1) << "a file read ahead is not read again";
+
+  std::vector<std::string> expected = walk_;
+  expected.erase(expected.begin() + 200);
+  EXPECT_EQ(ItemPaths(list_), expected);
+  for (ItemPosition p = list_.items.GetHeadPosition(); !list_.items.IsEnd(p);) {
+    const CMediaItem& item = list_.items.GetNext(p);
+    EXPECT_EQ("T" + Text(item.record.fileName, 260).substr(1), Text(item.record.title, 128))
+        << "each item is the read of its own file";
+  }
+}
+
+TEST_F(CreationScanManyTest, CancelWhileFilesAreReadAhead) {
+  ScriptedListener progress;
+  progress.answers[3] = {0, 0, 0, 0, 0, EngineAnswer::kCancel};
+  ASSERT_EQ(Scan(&progress, {}), kJobCancelled);
+  EXPECT_EQ(progress.Of(3).size(), 6u);
+  EXPECT_EQ(list_.items.GetCount(), 0u);
+  // Free for the next job at once.
+  ASSERT_EQ(Scan(nullptr, {}), kResultOk);
+  EXPECT_EQ(list_.items.GetCount(), static_cast<std::size_t>(kFiles));
+}

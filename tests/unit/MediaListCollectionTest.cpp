@@ -1,0 +1,277 @@
+// The collection: loading every list of the TEMP folder with its messages,
+// saving, searching, resolving references, playable paths, unique names.
+#include "catalogue/MediaListCollection.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "catalogue/TextField.h"
+#include "catalogue/results/EngineResults.h"
+#include "catalogue/results/PlayResults.h"
+#include "engine/CreationScan.h"
+#include "support/AudioFixtures.h"
+#include "support/RecordingMessages.h"
+#include "support/TempFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Text(const char* field, std::size_t size) { return std::string(FieldText(field, size)); }
+
+// A reference to the item at position, as the key maps make them.
+ItemRef RefTo(CMediaList* list, ItemPosition position) {
+  ItemRef ref;
+  ref.position = position;
+  ref.list = list;
+  ref.itemId = position->record.itemId;
+  ref.listId = list->items.header.listId;
+  return ref;
+}
+
+class MediaListCollectionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(music_.hostPath() + "/rock");
+    music_.WriteFile("rock\\a.mp3", Mp3File("Blue Sky", "Band", "Day Trip"));
+    music_.WriteFile("rock\\b.mp3", Mp3File("Night", "Band", "blue  sky"));
+    music_.WriteFile("rock\\c.mp3", Mp3File("Rain", "Solo", "Weather"));
+    ASSERT_TRUE(StartCreation(scanned_, music_.Join("rock"), nullptr, nullptr));
+    scanned_.worker.Join();
+    ASSERT_EQ(scanned_.jobResult, kResultOk);
+  }
+
+  // Saves the scanned list as name below the TEMP folder.
+  void Store(const std::string& name) { ASSERT_EQ(scanned_.items.Save(temp_.Join(name).c_str()), kResultOk) << name; }
+
+  std::vector<std::string> Titles(const CMediaListCollection& collection) {
+    std::vector<std::string> titles;
+    for (const CMediaList& list : collection.lists()) titles.push_back(Text(list.items.header.savePath, 260));
+    return titles;
+  }
+
+  TempFolder music_, temp_;
+  CMediaList scanned_;
+  RecordingMessages messages_;
+};
+
+TEST_F(MediaListCollectionTest, LoadsListsBelowTheFolderWhateverTheirExtensionsCase) {
+  Store("one.MLF");
+  fs::create_directories(temp_.hostPath() + "/sub");
+  Store("sub\\two.mlf");
+  temp_.WriteFile("notes.txt", "no list");
+  CMediaListCollection collection;
+  ASSERT_TRUE(collection.LoadAll(temp_.path()));
+  EXPECT_TRUE(messages_.shown.empty());
+  ASSERT_EQ(collection.lists().size(), 2u);
+  std::vector<std::string> paths = Titles(collection);
+  std::sort(paths.begin(), paths.end());
+  EXPECT_EQ(paths, (std::vector<std::string>{temp_.Join("one.MLF"), temp_.Join("sub\\two.mlf")}));
+  for (const CMediaList& list : collection.lists()) {
+    EXPECT_EQ(list.items.GetCount(), 3u);
+    EXPECT_FALSE(list.keyMaps[0].empty()) << "the copy has its key maps";
+  }
+  EXPECT_FALSE(collection.IsAnyBusy());
+}
+
+TEST_F(MediaListCollectionTest, ADamagedFileAmongThreeIsReportedOnceAndSkipped) {
+  Store("a.MLF");
+  temp_.WriteFile("b.MLF", "TDLE garbage that is no media list");
+  Store("c.MLF");
+  CMediaListCollection collection;
+  ASSERT_TRUE(collection.LoadAll(temp_.path()));
+  EXPECT_EQ(collection.lists().size(), 2u);
+  ASSERT_EQ(messages_.shown.size(), 1u);
+  EXPECT_EQ(messages_.shown[0].kind, platform::MessageKind::kError);
+  EXPECT_NE(messages_.shown[0].text.find(temp_.Join("b.MLF")), std::string::npos);
+}
+
+TEST_F(MediaListCollectionTest, EachLoadFailureHasItsMessage) {
+  Store("good.MLF");
+  const std::string good = temp_.ReadFile("good.MLF");
+  auto patched = [&](std::size_t offset, const std::string& bytes) {
+    std::string file = good;
+    file.replace(offset, bytes.size(), bytes);
+    return file;
+  };
+  const struct {
+    std::string bytes;
+    std::string text;  // %s is the path
+  } cases[] = {
+      {patched(0, "XDLE"), "Velmodex のﾒﾃﾞｨｱﾘｽﾄﾌｧｲﾙではありません。-2\n%s"},
+      {patched(4, std::string("\x89\x04\0\0", 4)), "Velmodex のﾒﾃﾞｨｱﾘｽﾄﾌｧｲﾙではありません。-1\n%s"},
+      {patched(8, std::string("\x03\0\x02\0", 4)), "ﾊﾞｰｼﾞｮﾝ不整合です。\n%s"},
+      {good.substr(0, good.size() - 100), "ﾌｧｲﾙｴﾗｰです。\n%s\nOS Error code > 14"},
+      {patched(1160 + 8, std::string("\x01\0\x02\0", 4)), "致命的なｴﾗｰが発生しました。\n%s"},  // item version
+      {patched(1160, "XPTI"), "致命的なｴﾗｰが発生しました。\n%s"},                              // item magic
+  };
+  for (const auto& c : cases) {
+    TempFolder folder;
+    folder.WriteFile("bad.MLF", c.bytes);
+    messages_.shown.clear();
+    CMediaListCollection collection;
+    ASSERT_TRUE(collection.LoadAll(folder.path()));
+    EXPECT_TRUE(collection.lists().empty());
+    ASSERT_EQ(messages_.shown.size(), 1u) << c.text;
+    std::string expected = c.text;
+    expected.replace(expected.find("%s"), 2, folder.Join("bad.MLF"));
+    EXPECT_EQ(messages_.shown[0].text, expected);
+  }
+}
+
+TEST_F(MediaListCollectionTest, LoadAllOfAFolderThatIsNotThereFails) {
+  CMediaListCollection collection;
+  EXPECT_FALSE(collection.LoadAll(temp_.Join("missing")));
+}
+
+TEST_F(MediaListCollectionTest, SearchFindsAnItemOnceUnderItsFirstField) {
+  CMediaListCollection collection;
+  ASSERT_NE(collection.AddCopy(scanned_), nullptr);
+  SearchRequest request;
+  CopyText(request.text, sizeof request.text, "BLUE sky");
+  request.fieldIndex = SearchRequest::kAllFields;
+  CRefTable found;
+  ASSERT_TRUE(collection.Search(request, &found));
+  // a.mp3 has it in title and album ("Day Trip" no), b.mp3 in its album only.
+  ASSERT_EQ(found.GetCount(), 2u);
+  CMediaList& list = collection.lists().front();
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < found.GetCount(); ++i) {
+    ItemPosition p = found[i].position;
+    names.push_back(Text(list.items.GetAt(p).record.fileName, 260));
+    EXPECT_EQ(list.items.GetAt(p).searchMark, 0) << "the marks are cleared at the end";
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"a", "b"})) << "titles first, then albums";
+
+  const struct {
+    int field;
+    const char* text;
+    std::size_t count;
+  } cases[] = {
+      {0, "blue", 1}, {1, "ＢＬＵＥ", 1}, {2, "band", 2}, {6, "C", 1}, {4, "rock", 3}, {0, "nothing", 0}, {8, "a", 0},
+  };
+  for (const auto& c : cases) {
+    request.fieldIndex = c.field;
+    CopyText(request.text, sizeof request.text, c.text);
+    EXPECT_EQ(collection.Search(request, &found), c.count > 0) << c.field << " " << c.text;
+    EXPECT_EQ(found.GetCount(), c.count) << c.field << " " << c.text;
+  }
+}
+
+TEST_F(MediaListCollectionTest, SearchRespectsDoubleByteCharacters) {
+  // ソ is 83 5C: its trail byte is a backslash, and 表 (95 5C) likewise.
+  CMediaList list;
+  list.CopyFrom(scanned_);
+  ItemPosition p = list.items.GetHeadPosition();
+  CopyText(list.items.GetAt(p).record.comment, 128, "ソ");
+  ASSERT_EQ(list.BuildKeyMaps(), kResultOk);
+  SearchRequest request;
+  request.fieldIndex = 3;
+  CopyText(request.text, sizeof request.text, "\\");
+  CRefTable found;
+  EXPECT_EQ(CMediaListCollection::SearchList(list, request, &found), kSearchNothingFound)
+      << "a trail byte is no character of its own";
+  CopyText(request.text, sizeof request.text, "ソ");
+  EXPECT_EQ(CMediaListCollection::SearchList(list, request, &found), kResultOk);
+}
+
+TEST_F(MediaListCollectionTest, ResolveReferencesAndPlayablePaths) {
+  CMediaListCollection collection;
+  CMediaList* list = collection.AddCopy(scanned_);
+  ASSERT_NE(list, nullptr);
+  CRefTable table;
+  EXPECT_EQ(collection.ResolveReferences(&table), kResolveEmptyTable);
+  std::vector<std::string> paths;
+  EXPECT_EQ(collection.PlayablePaths(table, &paths), kPlayEmptyList);
+
+  for (ItemPosition p = list->items.GetHeadPosition(); !list->items.IsEnd(p); ++p) {
+    ItemRef ref = RefTo(list, p);
+    ref.list = nullptr;  // as read from a file: ids only
+    table.AddTail(ref);
+  }
+  ItemRef stranger = table[0];
+  stranger.itemId.data1 ^= 1;
+  table.AddTail(stranger);
+  EXPECT_EQ(collection.ResolveReferences(&table), kResultOk);
+  ASSERT_EQ(table.GetCount(), 3u) << "the reference to no item is dropped";
+  EXPECT_EQ(table[0].list, list);
+
+  ItemPosition second = table[1].position;
+  CMediaItem& missing = list->items.GetAt(second);
+  missing.record.flags |= ItemFlag::kMissing;
+  EXPECT_EQ(collection.PlayablePaths(table, &paths), kResultOk);
+  std::vector<std::string> expected;
+  for (std::size_t i : {0u, 2u}) {
+    ItemPosition p = table[i].position;
+    expected.push_back(Text(list->items.GetNext(p).record.fullPath, 260));
+  }
+  EXPECT_EQ(paths, expected) << "in the table's order, without the missing item";
+  for (ItemPosition p = list->items.GetHeadPosition(); !list->items.IsEnd(p);)
+    list->items.GetNext(p).record.flags |= ItemFlag::kMissing;
+  EXPECT_EQ(collection.PlayablePaths(table, &paths), kPlayNothingPlayable);
+  EXPECT_TRUE(paths.empty());
+
+  CRefTable nobody;
+  nobody.AddTail(stranger);
+  EXPECT_EQ(collection.ResolveReferences(&nobody), kResolveNoneResolved);
+  EXPECT_EQ(nobody.GetCount(), 0u);
+}
+
+TEST_F(MediaListCollectionTest, UniqueFilePathsCountUpIgnoringLetterCase) {
+  const std::string first = CMediaListCollection::MakeUniqueFilePath(temp_.path(), "rock", "MLF");
+  EXPECT_EQ(first, temp_.Join("rock.MLF"));
+  temp_.WriteFile("ROCK.mlf", "");
+  const std::string second = CMediaListCollection::MakeUniqueFilePath(temp_.path() + "\\", "rock", "MLF");
+  EXPECT_EQ(second, temp_.Join("rock_%001%.MLF"));
+  temp_.WriteFile("rock_%001%.MLF", "");
+  fs::create_directories(temp_.hostPath() + "/deep");
+  temp_.WriteFile("deep\\Rock_%002%.MLF", "");
+  EXPECT_EQ(CMediaListCollection::MakeUniqueFilePath(temp_.path(), "rock", "MLF"), temp_.Join("rock_%003%.MLF"))
+      << "files in subfolders count too";
+}
+
+TEST_F(MediaListCollectionTest, AllNamesTakenGivesNone) {
+  for (int b = 0; b < 1024; ++b) {
+    char name[32];
+    std::snprintf(name, sizeof name, b == 0 ? "x.MLF" : "x_%%%03d%%.MLF", b);
+    temp_.WriteFile(name, "");
+  }
+  EXPECT_EQ(CMediaListCollection::MakeUniqueFilePath(temp_.path(), "x", "MLF"), "");
+}
+
+TEST_F(MediaListCollectionTest, SaveModifiedSavesOnlyChangedListsAndReportsFailures) {
+  Store("a.MLF");
+  Store("b.MLF");
+  CMediaListCollection collection;
+  ASSERT_TRUE(collection.LoadAll(temp_.path()));
+  ASSERT_EQ(collection.lists().size(), 2u);
+  CMediaList& a = collection.lists().front();
+  CMediaList& b = collection.lists().back();
+  CopyText(a.items.header.comment, 256, "edited");
+  a.items.header.listFlags |= ListFlag::kModified;
+  b.items.header.listFlags |= ListFlag::kModified;
+  CopyText(b.items.header.savePath, 260, temp_.Join("no\\such\\folder\\b.MLF"));
+  EXPECT_FALSE(collection.SaveModified());
+  // The file layer's report of the failed save, then the collection's.
+  ASSERT_EQ(messages_.shown.size(), 2u);
+  EXPECT_EQ(messages_.shown[1].text, "ﾒﾃﾞｨｱﾌｧｲﾙの保存に失敗しました。\n修正されたﾒﾃﾞｨｱﾌｧｲﾙは保存されませんでした。\n" +
+                                         temp_.Join("no\\such\\folder\\b.MLF"));
+  CMediaList reloaded;
+  ASSERT_EQ(reloaded.items.Load(Text(a.items.header.savePath, 260).c_str()), kResultOk);
+  EXPECT_EQ(Text(reloaded.items.header.comment, 256), "edited");
+  EXPECT_EQ(a.items.header.listFlags & ListFlag::kModified, 0u);
+}
+
+TEST_F(MediaListCollectionTest, RemoveTakesOnlyItsOwnLists) {
+  CMediaListCollection collection;
+  CMediaList* one = collection.AddCopy(scanned_);
+  CMediaList* two = collection.AddCopy(scanned_);
+  EXPECT_FALSE(collection.Remove(&scanned_));
+  EXPECT_TRUE(collection.Remove(one));
+  ASSERT_EQ(collection.lists().size(), 1u);
+  EXPECT_EQ(&collection.lists().front(), two) << "the other list has not moved";
+  EXPECT_FALSE(collection.Remove(one));
+}
+
+}  // namespace

@@ -1,0 +1,237 @@
+// The recheck and the forced modify: removed, unchanged, changed and new
+// files, item ids kept, the answers to events 11, 12 and 14, and the
+// failures before the item walk.
+#include "engine/Recheck.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "catalogue/MediaList.h"
+#include "catalogue/TextField.h"
+#include "catalogue/results/EngineResults.h"
+#include "catalogue/results/FileCheckResults.h"
+#include "catalogue/results/ListFileResults.h"
+#include "catalogue/results/MediaFileResults.h"
+#include "engine/CreationScan.h"
+#include "platform/Event.h"
+#include "support/AudioFixtures.h"
+#include "support/JobFixtures.h"
+#include "support/ScriptedListener.h"
+#include "support/TempFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using E = std::vector<int>;
+
+std::string Text(const char* field, std::size_t size) { return std::string(FieldText(field, size)); }
+
+// The order within one folder is the file system's; compare as sets.
+std::vector<std::string> Sorted(std::vector<std::string> values) {
+  std::sort(values.begin(), values.end());
+  return values;
+}
+E Sorted(E values) {
+  std::sort(values.begin(), values.end());
+  return values;
+}
+
+class RecheckTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    temp_.WriteFile("a.mp3", Mp3File("Alpha"));
+    temp_.WriteFile("b.mp3", Mp3File("Beta"));
+    temp_.WriteFile("c.mp3", Mp3File("Gamma"));
+    ASSERT_TRUE(StartCreation(source_, temp_.path(), nullptr, nullptr));
+    source_.worker.Join();
+    ASSERT_EQ(source_.jobResult, kResultOk);
+    // Played once, so that a re-read shows by the play count it loses.
+    for (ItemPosition p = source_.items.GetHeadPosition(); !source_.items.IsEnd(p);)
+      source_.items.GetNext(p).record.playCount = 5;
+  }
+
+  // Copies the source into the working list, as the frame does, and runs
+  // the recheck to its end.
+  Result Recheck(IEngineListener* progress, JobFileReader reader = {}) {
+    working_.CopyFrom(source_);
+    platform::Event ended;
+    EXPECT_TRUE(StartRecheck(working_, progress, &done_, &ended, reader));
+    EXPECT_TRUE(ended.Wait(20000));
+    working_.worker.Join();
+    EXPECT_EQ(done_.dones.back().code, EngineJobKind::kRecheck);
+    return working_.jobResult;
+  }
+
+  const CMediaItem* Find(const std::string& name) {
+    for (ItemPosition p = working_.items.GetHeadPosition(); !working_.items.IsEnd(p);) {
+      const CMediaItem& item = working_.items.GetNext(p);
+      if (Text(item.record.fullPath, 260) == temp_.Join(name)) return &item;
+    }
+    return nullptr;
+  }
+  const CMediaItem* FindSource(const std::string& name) {
+    for (ItemPosition p = source_.items.GetHeadPosition(); !source_.items.IsEnd(p);) {
+      const CMediaItem& item = source_.items.GetNext(p);
+      if (Text(item.record.fullPath, 260) == temp_.Join(name)) return &item;
+    }
+    return nullptr;
+  }
+  std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    for (ItemPosition p = working_.items.GetHeadPosition(); !working_.items.IsEnd(p);)
+      names.push_back(Text(working_.items.GetNext(p).record.fileName, 260));
+    return names;
+  }
+  // Moves a file's time away from the stored one.
+  void Touch(const std::string& name) {
+    const fs::path host = temp_.hostPath() + "/" + name;
+    fs::last_write_time(host, fs::last_write_time(host) + std::chrono::seconds(10));
+  }
+
+  TempFolder temp_;
+  CMediaList source_, working_;
+  ScriptedListener done_;
+};
+
+TEST_F(RecheckTest, NothingChangedGivesAnUnchangedListAndOnlyTheClosingEntry) {
+  ScriptedListener progress;
+  ASSERT_EQ(Recheck(&progress), kResultOk);
+  EXPECT_EQ(progress.Codes(), (E{9, 10, 11, 11, 11, 16, 15}));
+  EXPECT_EQ(Sorted(Names()), (std::vector<std::string>{"a", "b", "c"}));
+  ASSERT_EQ(working_.errorLog.entries().size(), 1u);
+  EXPECT_EQ(Text(working_.errorLog.entries()[0].message, 256), "-処理終了-");
+  EXPECT_EQ(Find("b.mp3")->record.playCount, 5u);
+  for (ItemPosition p = working_.items.GetHeadPosition(); !working_.items.IsEnd(p);)
+    EXPECT_EQ(working_.items.GetNext(p).record.flags & ItemFlag::kNotChecked, 0u);
+}
+
+TEST_F(RecheckTest, RemovedChangedAndNewFiles) {
+  fs::remove(temp_.hostPath() + "/a.mp3");
+  Touch("b.mp3");
+  fs::create_directories(temp_.hostPath() + "/sub");
+  temp_.WriteFile("sub\\new.mp3", Mp3File("New"));
+  ScriptedListener progress;
+  ASSERT_EQ(Recheck(&progress), kResultOk);
+  const E codes = progress.Codes();
+  ASSERT_EQ(codes.size(), 8u);
+  EXPECT_EQ(E(codes.begin(), codes.begin() + 2), (E{9, 10}));
+  EXPECT_EQ(Sorted(E(codes.begin() + 2, codes.begin() + 4)), (E{11, 12})) << "the removed item sends nothing";
+  EXPECT_EQ(E(codes.begin() + 4, codes.end()), (E{13, 14, 16, 15}));
+  const std::vector<std::string> names = Names();
+  EXPECT_EQ(Sorted({names[0], names[1]}), (std::vector<std::string>{"b", "c"}));
+  EXPECT_EQ(names.back(), "new") << "new files come last";
+
+  const CMediaItem* b = Find("b.mp3");
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->record.itemId, FindSource("b.mp3")->record.itemId) << "a re-read keeps the item id";
+  EXPECT_EQ(b->record.playCount, 0u) << "and loses the play data";
+  EXPECT_EQ(Find("c.mp3")->record.playCount, 5u);
+  EXPECT_EQ(working_.items.header.itemCount, 3u);
+
+  std::vector<std::string> log;
+  for (const ErrorLogEntry& entry : working_.errorLog.entries())
+    log.push_back(std::to_string(entry.code) + " " + Text(entry.file, 260) + " " + Text(entry.message, 256));
+  auto line = [](Result code, const std::string& file, const std::string& message) {
+    return std::to_string(code) + " " + file + " " + message;
+  };
+  ASSERT_EQ(log.size(), 6u);
+  // The item walk's entries come in the walk's order; the re-read's success
+  // follows its mismatch.
+  const std::string differs =
+      line(kFileTimeDiffers, temp_.Join("b.mp3"), "ﾌｧｲﾙ時間が不整合です。TAG情報を再取得します。");
+  EXPECT_EQ(Sorted({log[0], log[1], log[2]}),
+            Sorted({line(kFileTimeUnreadable, temp_.Join("a.mp3"), "ﾌｧｲﾙが存在しないため、ﾘｽﾄから削除しました。"),
+                    differs, line(0, "", "成功しました。")}));
+  EXPECT_EQ(log[log[0] == differs ? 1 : 2], line(0, "", "成功しました。"));
+  EXPECT_EQ(
+      std::vector<std::string>(log.begin() + 3, log.end()),
+      (std::vector<std::string>{line(0, "", "以前検索されたﾌｫﾙﾀﾞに、新規MP3ﾌｧｲﾙがありました、追加読み込みします。"),
+                                line(0, temp_.Join("sub\\new.mp3"), "成功しました。"), line(0, "", "-処理終了-")}));
+  const auto fresh = progress.Of(14);
+  EXPECT_EQ(fresh[0].index, 3) << "new files count on after every item, removed ones too";
+  EXPECT_EQ(progress.Of(13)[0].total, 3);
+}
+
+TEST_F(RecheckTest, ForcedModifyReadsEveryFileAgain) {
+  source_.items.SetItemFlags(ItemFlag::kRereadRequested, 0);
+  ScriptedListener progress;
+  ASSERT_EQ(Recheck(&progress), kResultOk);
+  EXPECT_EQ(progress.Codes(), (E{9, 10, 12, 12, 12, 16, 15}));
+  for (ItemPosition p = working_.items.GetHeadPosition(); !working_.items.IsEnd(p);) {
+    const CMediaItem& item = working_.items.GetNext(p);
+    EXPECT_EQ(item.record.playCount, 0u);
+    EXPECT_EQ(item.record.flags & ItemFlag::kRereadRequested, 0u);
+  }
+}
+
+TEST_F(RecheckTest, AnswersToAChangedFile) {
+  Touch("b.mp3");
+  const struct {
+    const char* what;
+    std::deque<int> answers;
+    Result result;
+  } cases[] = {
+      {"cancel", {EngineAnswer::kCancel}, kJobCancelled},
+      {"skip is fatal here", {EngineAnswer::kSkip}, kJobFatal},
+      {"retry, then take", {EngineAnswer::kRetry, EngineAnswer::kGoOn}, kResultOk},
+  };
+  for (const auto& c : cases) {
+    ScriptedListener progress;
+    progress.answers[12] = c.answers;
+    EXPECT_EQ(Recheck(&progress), c.result) << c.what;
+    EXPECT_EQ(progress.Of(12).size(), c.answers.size()) << c.what;
+    EXPECT_EQ(progress.Codes().back(), 15) << c.what;
+  }
+}
+
+TEST_F(RecheckTest, CancelAtAnUnchangedFileEndsTheJob) {
+  ScriptedListener progress;
+  progress.answers[11] = {0, EngineAnswer::kCancel};
+  EXPECT_EQ(Recheck(&progress), kJobCancelled);
+  EXPECT_EQ(progress.Codes(), (E{9, 10, 11, 11, 15}));
+  EXPECT_EQ(working_.errorLog.entries().size(), 1u) << "no entry beyond the closing one";
+}
+
+TEST_F(RecheckTest, WithoutAReceiverAFailedReReadKeepsTheItem) {
+  Touch("b.mp3");
+  TroubleReader trouble;
+  trouble.broken[temp_.Join("b.mp3")] = kMediaFileError;
+  ASSERT_EQ(Recheck(nullptr, trouble.Reader()), kResultOk);
+  const CMediaItem* b = Find("b.mp3");
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(Text(b->record.title, 128), "Beta");
+  EXPECT_EQ(b->record.playCount, 5u);
+}
+
+TEST_F(RecheckTest, FailuresBeforeTheItemWalk) {
+  // Every file deleted: nothing to walk.
+  fs::remove(temp_.hostPath() + "/a.mp3");
+  fs::remove(temp_.hostPath() + "/b.mp3");
+  fs::remove(temp_.hostPath() + "/c.mp3");
+  ScriptedListener progress;
+  EXPECT_EQ(Recheck(&progress), kJobNoAudioFiles);
+  EXPECT_EQ(progress.Codes(), (E{9, 17, 15}));
+  EXPECT_EQ(working_.items.GetCount(), 3u) << "no item was touched";
+
+  // The folder itself gone (a medium not inserted, a deleted folder).
+  fs::remove_all(temp_.hostPath());
+  ScriptedListener again;
+  EXPECT_EQ(Recheck(&again), kRecheckNoIdList);
+  EXPECT_EQ(again.Codes(), (E{17, 15}));
+  EXPECT_EQ(again.Of(17)[0].recordCode, kRecheckNoIdList);
+}
+
+TEST_F(RecheckTest, EveryItemGoneAndNoNewFileEndsWithoutKeyMaps) {
+  fs::remove(temp_.hostPath() + "/a.mp3");
+  fs::remove(temp_.hostPath() + "/b.mp3");
+  fs::remove(temp_.hostPath() + "/c.mp3");
+  temp_.WriteFile("broken.mp3", "x");
+  TroubleReader trouble;
+  trouble.broken[temp_.Join("broken.mp3")] = kMediaStreamFailed;
+  EXPECT_EQ(Recheck(nullptr, trouble.Reader()), kJobKeyMapsFailed);
+  EXPECT_EQ(working_.items.GetCount(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,182 @@
+// The jobs and the collection on drives of the posix drive table: naming
+// by drive kind, and lists whose disc moved, left, or whose server went.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "catalogue/MediaListCollection.h"
+#include "catalogue/TextField.h"
+#include "catalogue/results/EngineResults.h"
+#include "engine/CreationScan.h"
+#include "engine/MediumLocation.h"
+#include "platform/posix/DriveTable.h"
+#include "support/AudioFixtures.h"
+#include "support/RecordingMessages.h"
+#include "support/TempFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using platform::posix::DriveTable;
+using platform::posix::Volume;
+
+std::string Text(const char* field, std::size_t size) { return std::string(FieldText(field, size)); }
+
+class EngineDrivesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DriveTable::Instance().Reset();
+    fs::create_directories(temp_.hostPath() + "/disc/album");
+    temp_.WriteFile("disc\\album\\one.mp3", Mp3File("One"));
+    temp_.WriteFile("disc\\two.mp3", Mp3File("Two"));
+    fs::create_directories(temp_.hostPath() + "/store");
+  }
+  void TearDown() override { DriveTable::Instance().Reset(); }
+
+  Volume Disc(std::uint32_t type = platform::kDriveCdRom, std::uint64_t free = 0) const {
+    Volume disc;
+    disc.hostFolder = temp_.hostPath() + "/disc";
+    disc.type = type;
+    disc.label = "MY_DISC";
+    disc.serial = 0x12345678;
+    disc.total = 681574400;
+    disc.free = disc.freeToCaller = free;
+    return disc;
+  }
+
+  Result Scan(const std::string& folder) {
+    EXPECT_TRUE(StartCreation(list_, folder, nullptr, nullptr));
+    list_.worker.Join();
+    return list_.jobResult;
+  }
+
+  // Stores the scanned list and loads the store as the program starts.
+  void LoadStored(CMediaListCollection* collection) {
+    ASSERT_EQ(list_.items.Save(temp_.Join("store\\list.MLF").c_str()), kResultOk);
+    ASSERT_TRUE(collection->LoadAll(temp_.Join("store")));
+    ASSERT_EQ(collection->lists().size(), 1u);
+  }
+
+  static std::vector<std::string> Paths(CMediaList& list) {
+    std::vector<std::string> paths;
+    for (ItemPosition p = list.items.GetHeadPosition(); !list.items.IsEnd(p);)
+      paths.push_back(Text(list.items.GetNext(p).record.fullPath, 260));
+    return paths;
+  }
+
+  static bool AllFlagged(CMediaList& list, std::uint32_t flag) {
+    for (ItemPosition p = list.items.GetHeadPosition(); !list.items.IsEnd(p);)
+      if ((list.items.GetNext(p).record.flags & flag) == 0) return false;
+    return list.items.GetCount() > 0;
+  }
+
+  TempFolder temp_;
+  CMediaList list_;
+  RecordingMessages messages_;
+};
+
+TEST_F(EngineDrivesTest, ListsAreNamedByTheirDriveKind) {
+  const struct {
+    std::uint32_t type;
+    const char* folder;
+    std::uint32_t flags;
+    const char* title;
+  } cases[] = {
+      {platform::kDriveCdRom, "E:\\album", ListFlag::kRemovable, "MY_DISC"},
+      {platform::kDriveRemovable, "E:\\", ListFlag::kRemovable, "MY_DISC"},
+      {platform::kDriveFixed, "E:\\album", ListFlag::kFixed, "album"},
+      {platform::kDriveFixed, "E:\\", ListFlag::kFixed, ""},
+      {platform::kDriveRemote, "E:\\album", ListFlag::kNetwork, "album"},
+      {platform::kDriveRamDisk, "E:\\album", ListFlag::kRamDisk, "album"},
+      {platform::kDriveUnknown, "E:\\album", ListFlag::kOtherDrive, "album"},
+  };
+  for (const auto& c : cases) {
+    DriveTable::Instance().SetDrive('E', Disc(c.type));
+    ASSERT_EQ(Scan(c.folder), kResultOk) << c.folder;
+    EXPECT_EQ(list_.items.header.listFlags, c.flags | ListFlag::kScanned) << c.type << " " << c.folder;
+    EXPECT_EQ(Text(list_.items.header.title, 256), c.title) << c.type << " " << c.folder;
+    EXPECT_EQ(list_.items.header.volume.driveType, c.type);
+  }
+  DriveTable::Instance().SetShare("SERVER", "music", Disc());
+  ASSERT_EQ(Scan("\\\\SERVER\\music\\album"), kResultOk);
+  EXPECT_EQ(list_.items.header.listFlags, ListFlag::kNetwork | ListFlag::kScanned);
+  EXPECT_EQ(Text(list_.items.header.title, 256), "album");
+}
+
+TEST_F(EngineDrivesTest, ACdListFollowsItsDiscIntoAnotherDrive) {
+  DriveTable::Instance().SetDrive('E', Disc());
+  ASSERT_EQ(Scan("E:\\"), kResultOk);
+  DriveTable::Instance().RemoveDrive('E');
+  Volume other;
+  other.hostFolder = temp_.hostPath() + "/store";
+  DriveTable::Instance().SetDrive('E', other);
+  DriveTable::Instance().SetDrive('H', Disc());
+  CMediaListCollection collection;
+  LoadStored(&collection);
+  CMediaList& loaded = collection.lists().front();
+  std::vector<std::string> paths = Paths(loaded);
+  std::sort(paths.begin(), paths.end());
+  EXPECT_EQ(paths, (std::vector<std::string>{"H:\\album\\one.mp3", "H:\\two.mp3"}));
+  EXPECT_TRUE(AllFlagged(loaded, ItemFlag::kMediumFound));
+  for (ItemPosition p = loaded.items.GetHeadPosition(); !loaded.items.IsEnd(p);) {
+    const CMediaItem& item = loaded.items.GetNext(p);
+    EXPECT_TRUE(item.IsValid());
+    EXPECT_EQ(item.record.flags & ItemFlag::kNotChecked, 0u);
+  }
+  EXPECT_TRUE(messages_.shown.empty());
+}
+
+TEST_F(EngineDrivesTest, ACdListWhoseDiscIsInNoDriveStillLoadsWithEveryItemMissing) {
+  DriveTable::Instance().SetDrive('E', Disc());
+  ASSERT_EQ(Scan("E:\\album"), kResultOk);
+  DriveTable::Instance().RemoveDrive('E');
+  CMediaListCollection collection;
+  LoadStored(&collection);
+  EXPECT_TRUE(AllFlagged(collection.lists().front(), ItemFlag::kMissing));
+  EXPECT_TRUE(messages_.shown.empty());
+}
+
+TEST_F(EngineDrivesTest, ARemovableDiskWrittenToSinceTheScanIsNotRecognised) {
+  DriveTable::Instance().SetDrive('E', Disc(platform::kDriveRemovable, 4096));
+  ASSERT_EQ(Scan("E:\\"), kResultOk);
+  DriveTable::Instance().SetDrive('E', Disc(platform::kDriveRemovable, 2048));
+  CMediaListCollection collection;
+  LoadStored(&collection);
+  EXPECT_TRUE(AllFlagged(collection.lists().front(), ItemFlag::kMissing));
+  EXPECT_EQ(FindMediumDrive(collection.lists().front(), false), kMediumNotFound);
+}
+
+TEST_F(EngineDrivesTest, AShareListIsMissingWhenItsServerIsNotListed) {
+  DriveTable::Instance().SetShare("SERVER", "music", Disc());
+  ASSERT_EQ(Scan("\\\\SERVER\\music\\album"), kResultOk);
+  EXPECT_EQ(Locate(list_, true), kLocateNothingToDo);
+  EXPECT_EQ(CheckShare(list_, true), kResultOk);
+  EXPECT_EQ(CheckNetworkDrive(list_, true), kNetworkDriveIsNetworkPath);
+  EXPECT_EQ(FindMediumDrive(list_, true), kMediumNotRemovable);
+  EXPECT_FALSE(AllFlagged(list_, ItemFlag::kMissing));
+
+  DriveTable::Instance().SetNetworkAvailable(false);
+  EXPECT_EQ(Locate(list_, true), kShareNoNetwork);
+  DriveTable::Instance().SetNetworkAvailable(true);
+  DriveTable::Instance().RemoveShare("SERVER", "music");
+  CMediaListCollection collection;
+  LoadStored(&collection);
+  EXPECT_TRUE(AllFlagged(collection.lists().front(), ItemFlag::kMissing));
+}
+
+TEST_F(EngineDrivesTest, AMappedNetworkDriveIsMissingWhenItDoesNotAnswer) {
+  DriveTable::Instance().SetDrive('N', Disc(platform::kDriveRemote));
+  ASSERT_EQ(Scan("N:\\album"), kResultOk);
+  EXPECT_EQ(CheckShare(list_, true), kShareNotNetworkPath);
+  EXPECT_EQ(Locate(list_, true), kLocateNothingToDo);
+  DriveTable::Instance().RemoveDrive('N');
+  EXPECT_EQ(Locate(list_, true), kNetworkDriveVolumeFailed);
+  EXPECT_TRUE(AllFlagged(list_, ItemFlag::kMissing));
+
+  CMediaList fixed;
+  EXPECT_EQ(CheckShare(fixed, true), kLocateNotNetworkList);
+  EXPECT_EQ(CheckNetworkDrive(fixed, true), kLocateNotNetworkList);
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+
+#include "catalogue/results/MediaFileResults.h"
+#include "engine/JobReader.h"
+
+// A reader for the jobs that meets trouble on purpose: a path named in
+// lockedReads fails that many times with a sharing violation (then reads
+// normally), a path in broken always fails with the given result. Every
+// other read goes to the one-file reader. Reads are counted per path.
+class TroubleReader {
+ public:
+  JobFileReader Reader() {
+    return [this](const std::string& path, CMediaItem* item, const platform::Guid& listId, const VolumeRecord& volume,
+                  int* cause) -> Result {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++reads[path];
+        auto locked = lockedReads.find(path);
+        if (locked != lockedReads.end() && locked->second > 0) {
+          --locked->second;
+          item->Reset();
+          *cause = 11;
+          return kMediaFileError;
+        }
+        auto bad = broken.find(path);
+        if (bad != broken.end()) {
+          item->Reset();
+          *cause = 0;
+          return bad->second;
+        }
+      }
+      return real_(path, item, listId, volume, cause);
+    };
+  }
+
+  int ReadsOf(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return reads[path];
+  }
+
+  std::map<std::string, int> lockedReads;
+  std::map<std::string, Result> broken;
+
+ private:
+  std::mutex mutex_;
+  std::map<std::string, int> reads;
+  JobFileReader real_ = MediaFileJobReader();
+};

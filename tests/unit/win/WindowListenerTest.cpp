@@ -1,0 +1,92 @@
+// A job that reports to a window: the worker's SendMessage is handled on
+// the thread that owns the window while it waits for the job event and
+// pumps its messages, as the frame does.
+#include "engine/win/WindowListener.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "catalogue/TextField.h"
+#include "platform/Event.h"
+
+namespace {
+
+struct Seen {
+  UINT message;
+  WPARAM code;
+  int recordCode;
+  std::string text;
+  DWORD thread;
+};
+std::vector<Seen> seen;
+
+LRESULT CALLBACK Receiver(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kWmEngineEvent || message == kWmEngineDone) {
+    const auto* record = reinterpret_cast<const EngineEventRecord*>(lParam);
+    seen.push_back({message, wParam, record->code, std::string(FieldText(record->text, sizeof record->text)),
+                    GetCurrentThreadId()});
+    return message == kWmEngineEvent && wParam == EngineEvent::kFileRead ? EngineAnswer::kRetry : 0;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+TEST(WindowListener, EventsReachTheWindowThreadAndTheirAnswersTheWorker) {
+  WNDCLASSW windowClass{};
+  windowClass.lpfnWndProc = Receiver;
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.lpszClassName = L"VelmoEngineListenerTest";
+  RegisterClassW(&windowClass);
+  HWND window = CreateWindowW(windowClass.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                              windowClass.hInstance, nullptr);
+  ASSERT_NE(window, nullptr);
+  seen.clear();
+
+  CWindowListener listener(window);
+  platform::Event ended;
+  CEngineWorker worker;
+  int answer = -1;
+  EngineJob job;
+  job.progress = &listener;
+  job.done = &listener;
+  job.jobEvent = &ended;
+  ASSERT_TRUE(worker.Start([&] {
+    EngineEventRecord record;
+    record.code = 7;
+    record.SetText("C:\\a.mp3");
+    answer = job.Notify(EngineEvent::kFileRead, record);
+    worker.Finish(job, EngineJobKind::kCreation, 0);
+  }));
+  // The frame's wait: the job event or a message, until the event is set.
+  HANDLE handle = static_cast<HANDLE>(ended.NativeHandle());
+  for (;;) {
+    const DWORD woke = MsgWaitForMultipleObjects(1, &handle, FALSE, 20000, QS_ALLINPUT);
+    if (woke == WAIT_OBJECT_0) break;
+    ASSERT_EQ(woke, WAIT_OBJECT_0 + 1) << "timed out";
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+  }
+  worker.Join();
+  DestroyWindow(window);
+
+  EXPECT_EQ(answer, EngineAnswer::kRetry);
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0].message, kWmEngineEvent);
+  EXPECT_EQ(seen[0].code, static_cast<WPARAM>(EngineEvent::kFileRead));
+  EXPECT_EQ(seen[0].recordCode, 7);
+  EXPECT_EQ(seen[0].text, "C:\\a.mp3");
+  EXPECT_EQ(seen[0].thread, GetCurrentThreadId()) << "handled on the window's thread";
+  EXPECT_EQ(seen[1].code, static_cast<WPARAM>(EngineEvent::kCreationEnded));
+  EXPECT_EQ(seen[2].message, kWmEngineDone);
+  EXPECT_EQ(seen[2].code, static_cast<WPARAM>(EngineJobKind::kCreation));
+  EXPECT_EQ(seen[2].text, "\n");
+}
+
+TEST(WindowListener, AWindowThatIsGoneAnswersZero) {
+  CWindowListener listener(nullptr);
+  EngineEventRecord record;
+  EXPECT_EQ(listener.Event(EngineEvent::kFileRead, record), 0);
+  listener.Done(EngineJobKind::kCreation, record);
+}
+
+}  // namespace
