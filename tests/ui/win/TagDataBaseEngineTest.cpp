@@ -10,9 +10,15 @@
 
 #include "UiTest.h"
 #include "catalogue/MediaItem.h"
+#include "catalogue/MediaList.h"
 #include "catalogue/TextField.h"
+#include "catalogue/results/EngineResults.h"
+#include "engine/CreationScan.h"
 #include "engine/win/WindowListener.h"
 #include "res/Resource.h"
+#include "support/AudioFixtures.h"
+#include "support/JobFixtures.h"
+#include "support/TempFolder.h"
 #include "ui/Text.h"
 
 namespace {
@@ -228,4 +234,60 @@ TEST_F(TagDataBaseEngineTest, WaitingEndsAtItsLimitOrWhenTheProgramQuits) {
   MSG message;
   ASSERT_TRUE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
   EXPECT_EQ(message.wParam, 3u);
+}
+
+namespace {
+
+// A real creation scan over three small files, told to the dialog through
+// the engine's window listener while this thread pumps as the program's
+// loop does. The user's click is posted before the job starts and waits
+// in the flags until the dialog asks for it.
+class CreationScanDialogTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(owner.Create());
+    ASSERT_TRUE(dialog.Open(owner.hwnd()));
+    for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) folder.WriteFile(name, Mp3File(name, "歌手", "盤"));
+  }
+  Result Scan(int click, JobFileReader reader) {
+    if (click) {
+      PostMessageW(dialog.hwnd(), WM_COMMAND, MAKEWPARAM(click, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(GetDlgItem(dialog.hwnd(), click)));
+    }
+    CWindowListener listener(dialog.hwnd());
+    EXPECT_TRUE(StartCreation(list, folder.path(), &listener, nullptr, std::move(reader)));
+    while (list.worker.IsBusy()) {
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+      Pump();
+    }
+    list.worker.Join();
+    return list.jobResult;
+  }
+
+  TempFolder folder;
+  RecordingWindow owner;
+  CTagDataBaseEngine dialog;
+  CMediaList list;
+  TroubleReader trouble;
+};
+
+}  // namespace
+
+TEST_F(CreationScanDialogTest, RetryOfALockedFileGivesAWholeListAndTheDialogCloses) {
+  const std::string locked = folder.Join("b.mp3");
+  trouble.lockedReads[locked] = 1;
+  EXPECT_EQ(Scan(IDB_ENGINE_BUTTON1, trouble.Reader()), kResultOk);
+  EXPECT_EQ(trouble.ReadsOf(locked), 2);
+  EXPECT_EQ(list.items.GetCount(), 3u);
+  EXPECT_TRUE(dialog.finished);
+  EXPECT_EQ(dialog.hwnd(), nullptr);
+}
+
+TEST_F(CreationScanDialogTest, CancelStopsTheScanAtTheFirstFile) {
+  EXPECT_EQ(Scan(IDB_ENGINE_BUTTON4, trouble.Reader()), kJobCancelled);
+  EXPECT_EQ(list.items.GetCount(), 0u);
+  EXPECT_EQ(trouble.ReadsOf(folder.Join("a.mp3")) + trouble.ReadsOf(folder.Join("b.mp3")) +
+                trouble.ReadsOf(folder.Join("c.mp3")),
+            1);
+  EXPECT_TRUE(dialog.finished);
 }
