@@ -1,16 +1,59 @@
 #!/bin/bash
-# The main job for now: builds velmodex-cli, writes a default settings file
-# into a demo folder and shows it as the program reads it.
+# The main job: builds Velmodex.exe and velmodex-cli, prepares a demo
+# catalogue folder (settings file, ready TEMP folder) and starts the program
+# under Wine in the Japanese locale. With a desktop (DISPLAY set) the
+# program runs until you close it; without one it runs on a virtual
+# display for a few seconds, leaves a screenshot and is closed the normal
+# way, so that it saves its settings.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-bash "$root/scripts/install-deps.sh" native
+bash "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$root/build/demo" -DVEL_TESTS=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$root/build/demo" -j"$(nproc)" --target velmodex-cli >/dev/null
+cmake -S "$root" -B "$root/build/demo-win64" -DVEL_TESTS=OFF -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-x86_64.cmake" >/dev/null
+cmake --build "$root/build/demo-win64" -j"$(nproc)" --target Velmodex close-velmodex >/dev/null
 cli="$root/build/demo/cli/velmodex-cli"
+program="$root/build/demo-win64/src/app/win/Velmodex.exe"
+closer="$root/build/demo-win64/tools/close-velmodex.exe"
 
 demo="$root/build/demo-catalogue"
 mkdir -p "$demo"
 cd "$demo"
-[ -f Velmodex.ini ] || "$cli" settings --defaults
-echo "== $demo/Velmodex.ini"
+if [ ! -f Velmodex.ini ]; then
+  "$cli" settings --defaults >/dev/null
+  # A window of a useful size instead of the default 200 by 200: the
+  # rectangle, tree width and list height at offsets 544, 560 and 564 of
+  # the settings record.
+  python3 - <<'PY'
+import struct
+data = bytearray(open("Velmodex.ini", "rb").read())
+struct.pack_into("<iiiiii", data, 544, 40, 30, 1040, 730, 240, 330)
+open("Velmodex.ini", "wb").write(data)
+PY
+fi
+# The data folder of the settings (relative: "Temp" in this folder).
+mkdir -p Temp
+
+export VEL_ROOT="$root"
+had_display="${DISPLAY:-}"
+if [ -n "$had_display" ]; then VEL_XVFB_PID=keep; fi  # use the desktop, not a virtual display
+source "$root/scripts/wine-env.sh"
+wine_start
+wine_prepare_gui
+echo "== Velmodex.exe in $demo"
+if [ -n "$had_display" ]; then
+  wine "$program"
+  wineserver -k >/dev/null 2>&1 || true
+else
+  wine "$program" </dev/null >/dev/null 2>&1 &
+  running=$!
+  sleep 6
+  import -display "$DISPLAY" -window root "$demo/Velmodex.png"
+  echo "screenshot: $demo/Velmodex.png"
+  wine "$closer" </dev/null >/dev/null 2>&1 || true
+  wait "$running" || true
+  VEL_XVFB_PID="${VEL_XVFB_PID}" wine_stop
+fi
+echo "== $demo/Velmodex.ini as the program left it"
 "$cli" settings

@@ -86,6 +86,20 @@ for target in win64 win32; do
   timeout 600 wine "$exe" --gtest_brief=1 </dev/null >"$logs/unit-$target.log" 2>&1
   count_gtest "$target unit tests under Wine" "$logs/unit-$target.log" $?
 done
+# The Windows program: its classes in-process, then the real Velmodex.exe
+# driven from outside; its screenshots are build/<target>/e2e-*.png.
+wine_prepare_gui
+for target in win64 win32; do
+  for suite in ui e2e; do
+    exe="build/$target/tests/$suite/${suite}_tests.exe"
+    [ -f "$exe" ] || continue
+    timeout 300 wine "$exe" --gtest_brief=1 </dev/null >"$logs/$suite-$target.log" 2>&1
+    count_gtest "$target $suite tests under Wine" "$logs/$suite-$target.log" $?
+  done
+  for shot in build/"$target"/e2e-*.bmp; do
+    [ -f "$shot" ] && convert "$shot" "${shot%.bmp}.png" 2>/dev/null
+  done
+done
 # The player channels against the player doubles, each a process of its own.
 for target in win64 win32; do
   exe="build/$target/bin/player_tests.exe"

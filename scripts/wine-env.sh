@@ -55,3 +55,18 @@ display_stop() {
     VEL_XVFB_PID=""
   fi
 }
+
+# For the program's windows: Wine draws the title bars itself (there is no
+# window manager on the virtual display), and the Japanese fonts the
+# program asks for are the installed IPA Gothic fonts.
+wine_prepare_gui() {
+  local reg="$WINEPREFIX/velmodex-gui.reg"
+  {
+    printf 'Windows Registry Editor Version 5.00\r\n\r\n'
+    printf '[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n"Decorated"="N"\r\n\r\n'
+    printf '[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n'
+    printf '"ＭＳ Ｐゴシック"="IPAPGothic"\r\n"ＭＳ ゴシック"="IPAGothic"\r\n"MS UI Gothic"="IPAPGothic"\r\n'
+    printf '"MS Shell Dlg"="IPAPGothic"\r\n"MS Shell Dlg 2"="IPAPGothic"\r\n'
+  } | iconv -f UTF-8 -t UTF-16 >"$reg"
+  wine regedit /S "$reg" </dev/null >/dev/null 2>&1
+}

@@ -11,6 +11,7 @@ enum class MessageKind {
   kInformation,  // information icon, OK
   kQuestion,     // question icon, Yes and No, No as default
   kWarning,      // warning icon, OK (the exception report)
+  kPlain,        // no icon, OK
 };
 enum class MessageAnswer { kOk, kYes, kNo };
 

@@ -16,6 +16,7 @@ class MessageBoxes : public IUserMessages {
       case MessageKind::kInformation: type = MB_OK | MB_ICONINFORMATION; break;
       case MessageKind::kQuestion: type = MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2; break;
       case MessageKind::kWarning: type = MB_OK | MB_ICONWARNING; break;
+      case MessageKind::kPlain: type = MB_OK; break;
     }
     const int answer =
         MessageBoxW(GetActiveWindow(), win::Wide(text.c_str()).c_str(), win::Wide(caption.c_str()).c_str(), type);

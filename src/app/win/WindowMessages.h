@@ -1,0 +1,31 @@
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+// Messages between the program's own windows.
+//
+// WM_TOOLBAR_NOTIFY: a control hosted in a toolbar tells its toolbar
+// (wParam = ToolBarNotify*, lParam 0), which sends it on to the main window
+// with lParam = the toolbar. WM_VIEW_NOTIFY: the views and the frame talk
+// only through this (wParam = code, lParam = record; answer 0 done, 1 busy,
+// 2 failed).
+constexpr UINT WM_VIEW_NOTIFY = WM_USER + 102;      // 0x466
+constexpr UINT WM_TOOLBAR_NOTIFY = WM_USER + 1200;  // 0x8B0
+
+struct ToolBarNotify {
+  std::int32_t controlId;
+  std::int32_t controlKind;  // 3 toolbar combo box, 6 slider
+  std::int32_t reserved;     // always 1
+  std::int32_t code;         // ToolBarNotifyCode
+  std::intptr_t value;       // 257: const char* text; 258: index; 259: 1 open, 0 closed; 769: 0
+  void* control;             // the control's object
+};
+
+namespace ToolBarNotifyCode {
+constexpr std::int32_t kEnter = 0x101;
+constexpr std::int32_t kSelectionChanged = 0x102;
+constexpr std::int32_t kDropDown = 0x103;
+constexpr std::int32_t kSliderMoved = 0x301;
+}  // namespace ToolBarNotifyCode

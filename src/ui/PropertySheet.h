@@ -1,0 +1,60 @@
+#pragma once
+
+#include <windows.h>
+
+#include <prsht.h>
+
+#include <string>
+#include <vector>
+
+namespace ui {
+
+// One page of a property sheet, from a dialog template, as an object with
+// public fields like a dialog. The sheet's notifications become calls:
+// PSN_SETACTIVE, PSN_KILLACTIVE (false keeps the page: its data is not
+// valid), PSN_APPLY (the sheet's OK); answers go back through
+// DWLP_MSGRESULT.
+class PropertyPage {
+ public:
+  explicit PropertyPage(int templateId) : templateId_(templateId) {}
+  PropertyPage(const PropertyPage&) = delete;
+  PropertyPage& operator=(const PropertyPage&) = delete;
+  virtual ~PropertyPage() = default;
+
+  HWND hwnd() const { return hwnd_; }
+  PROPSHEETPAGEW Describe();
+
+ protected:
+  virtual INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  virtual bool OnInitDialog() { return true; }
+  virtual bool OnCommand(int /*id*/, int /*code*/, HWND /*control*/) { return false; }
+  // Fields to controls (true, at initialisation) and back (false, when the
+  // page is left); false when the controls hold something invalid.
+  virtual bool Exchange(bool /*toControls*/) { return true; }
+  virtual void OnSetActive() {}
+  virtual bool OnKillActive() { return Exchange(false); }
+  virtual void OnApply() {}
+  // Tells the sheet that something changed (enables its Apply button).
+  void SetModified();
+
+ private:
+  static INT_PTR CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  int templateId_;
+  HWND hwnd_ = nullptr;
+};
+
+// A modal property sheet over pages the caller owns (the name
+// PropertySheet is a macro of the system headers).
+class Sheet {
+ public:
+  explicit Sheet(std::wstring caption) : caption_(std::move(caption)) {}
+  void AddPage(PropertyPage* page) { pages_.push_back(page); }
+  // True when the sheet was closed with OK.
+  bool DoModal(HWND parent, int startPage = 0);
+
+ private:
+  std::wstring caption_;
+  std::vector<PropertyPage*> pages_;
+};
+
+}  // namespace ui

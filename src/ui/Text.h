@@ -1,0 +1,30 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "platform/UserMessages.h"
+#include "platform/win/WinText.h"
+
+namespace ui {
+
+using platform::win::Narrow;
+using platform::win::Wide;
+
+// A string of the string table, as UTF-16 and as code page 932.
+std::wstring LoadWide(UINT id);
+inline std::string LoadText(UINT id) { return Narrow(LoadWide(id).c_str()); }
+
+// The part of a prompt before "\n" (status bar) or after it (tooltip).
+std::wstring PromptPart(const std::wstring& prompt, bool tooltip);
+
+// A window's text as code page 932, and setting it from code page 932.
+std::string WindowText(HWND hwnd);
+void SetWindowText(HWND hwnd, const std::string& text);
+
+// Every message box of the program goes through the platform's message
+// seam, so that tests see each text and answer each question.
+platform::MessageAnswer ShowMessage(platform::MessageKind kind, const std::string& text);
+
+}  // namespace ui
