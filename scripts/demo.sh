@@ -1,6 +1,7 @@
 #!/bin/bash
 # The main job: builds Velmodex.exe and velmodex-cli, prepares a demo
-# catalogue folder (settings file, ready TEMP folder) and starts the program
+# catalogue folder (settings file, a small music library catalogued into the
+# TEMP folder) and starts the program
 # under Wine in the Japanese locale. With a desktop (DISPLAY set) the
 # program runs until you close it; without one it runs on a virtual
 # display for a few seconds, leaves a screenshot and is closed the normal
@@ -12,10 +13,11 @@ cmake -S "$root" -B "$root/build/demo" -DVEL_TESTS=OFF -DCMAKE_BUILD_TYPE=Releas
 cmake --build "$root/build/demo" -j"$(nproc)" --target velmodex-cli >/dev/null
 cmake -S "$root" -B "$root/build/demo-win64" -DVEL_TESTS=OFF -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-x86_64.cmake" >/dev/null
-cmake --build "$root/build/demo-win64" -j"$(nproc)" --target Velmodex close-velmodex >/dev/null
+cmake --build "$root/build/demo-win64" -j"$(nproc)" --target Velmodex close-velmodex velmodex-cli >/dev/null
 cli="$root/build/demo/cli/velmodex-cli"
 program="$root/build/demo-win64/src/app/win/Velmodex.exe"
 closer="$root/build/demo-win64/tools/close-velmodex.exe"
+wincli="$root/build/demo-win64/cli/velmodex-cli.exe"
 
 demo="$root/build/demo-catalogue"
 mkdir -p "$demo"
@@ -41,6 +43,13 @@ if [ -n "$had_display" ]; then VEL_XVFB_PID=keep; fi  # use the desktop, not a v
 source "$root/scripts/wine-env.sh"
 wine_start
 wine_prepare_gui
+# A small demo library, catalogued once by the Windows build of the tool so
+# that the stored paths are the ones the program sees under Wine.
+if ! ls Temp/*.MLF >/dev/null 2>&1; then
+  python3 "$root/bench/make-corpus.py" corpus music --files 60 --seed 7 >/dev/null
+  wine "$wincli" scan music </dev/null >/dev/null 2>&1 || echo "cataloguing the demo library failed" >&2
+  wine "$wincli" lists </dev/null 2>/dev/null | head -3
+fi
 echo "== Velmodex.exe in $demo"
 if [ -n "$had_display" ]; then
   wine "$program"
