@@ -1,38 +1,18 @@
 // Version 1.5 cache files (*.MFL) are outside bytes: any file must read to
 // one of ReadFile's answers without a crash, and never hold more records
 // than its bytes can carry.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
+#include "FuzzFile.h"
 #include "export/OldMediaList.h"
-#include "platform/UserMessages.h"
-
-namespace {
-
-class Silent : public platform::IUserMessages {
- public:
-  platform::MessageAnswer Show(platform::MessageKind, const std::string&, const std::string&) override {
-    return platform::MessageAnswer::kOk;
-  }
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static Silent silent;
-  platform::SetUserMessages(&silent);
-  static const std::string host = "/tmp/velmo-old-fuzz-" + std::to_string(getpid()) + ".MFL";
-  static const std::string path = "C:" + host;
-  std::FILE* out = std::fopen(host.c_str(), "wb");
-  if (!out) return 0;
-  std::fwrite(data, 1, size, out);
-  std::fclose(out);
+  static const FuzzFile file("old", ".MFL");
+  if (!file.Write(data, size)) return 0;
 
   COldMediaList list;
-  const std::int32_t result = list.ReadFile(path.c_str());
+  const std::int32_t result = list.ReadFile(file.path.c_str());
   switch (result) {
     case COldMediaList::kOk:
     case COldMediaList::kFileError:
