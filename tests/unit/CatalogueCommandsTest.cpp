@@ -5,39 +5,18 @@
 #include <filesystem>
 
 #include "Commands.h"
-#include "platform/Drives.h"
-#include "support/AudioFixtures.h"
-#include "support/TempFolder.h"
+#include "support/CommandTest.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class CatalogueCommandsTest : public ::testing::Test {
+class CatalogueCommandsTest : public CommandTest {
  protected:
   void SetUp() override {
-    previous_ = platform::CurrentFolder();
-    ASSERT_TRUE(platform::SetCurrentFolder(home_.path().c_str()));
-    fs::create_directories(home_.hostPath() + "/music/disc");
-    home_.WriteFile("music\\a.mp3", Mp3File("Blue Sky", "Band"));
-    home_.WriteFile("music\\disc\\b.mp3", Mp3File("Night", "Band", "Blue  Sky"));
-    home_.WriteFile("music\\c.mp3", Mp3File("Rain", "Solo"));
+    ASSERT_NO_FATAL_FAILURE(CommandTest::SetUp());
+    WriteMusic();
   }
-  void TearDown() override { platform::SetCurrentFolder(previous_.c_str()); }
-
-  int Run(CommandFunction command, const CommandArgs& args, std::string* out) {
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    const int status = command(args);
-    *out = testing::internal::GetCapturedStdout();
-    errors_ = testing::internal::GetCapturedStderr();
-    return status;
-  }
-
-  static int Lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
-
-  TempFolder home_;
-  std::string previous_, errors_;
 };
 
 TEST_F(CatalogueCommandsTest, ScanStoresNewListsUnderUniqueNamesInTheTempFolder) {

@@ -2,7 +2,6 @@
 // their own with the lists of a scan in its TEMP folder.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -11,36 +10,20 @@
 #include "catalogue/MediaItemList.h"
 #include "catalogue/TextField.h"
 #include "platform/Clock.h"
-#include "platform/Drives.h"
-#include "support/AudioFixtures.h"
-#include "support/TempFolder.h"
+#include "support/CommandTest.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class ItemCommandsTest : public ::testing::Test {
+class ItemCommandsTest : public CommandTest {
  protected:
   void SetUp() override {
-    previous_ = platform::CurrentFolder();
-    ASSERT_TRUE(platform::SetCurrentFolder(home_.path().c_str()));
-    fs::create_directories(home_.hostPath() + "/music/disc");
-    home_.WriteFile("music\\a.mp3", Mp3File("Blue Sky", "Band"));
-    home_.WriteFile("music\\disc\\b.mp3", Mp3File("Night", "Band", "Blue  Sky"));
-    home_.WriteFile("music\\c.mp3", Mp3File("Rain", "Solo"));
+    ASSERT_NO_FATAL_FAILURE(CommandTest::SetUp());
+    WriteMusic();
     std::string out;
     ASSERT_EQ(Run(RunScan, {home_.hostPath() + "/music"}, &out), kExitOk) << errors_;
     list_ = home_.Join("Temp\\music.MLF");
-  }
-  void TearDown() override { platform::SetCurrentFolder(previous_.c_str()); }
-
-  int Run(CommandFunction command, const CommandArgs& args, std::string* out) {
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    const int status = command(args);
-    *out = testing::internal::GetCapturedStdout();
-    errors_ = testing::internal::GetCapturedStderr();
-    return status;
   }
 
   // Sets the play data of the stored list's items, by file name.
@@ -56,11 +39,9 @@ class ItemCommandsTest : public ::testing::Test {
     ASSERT_EQ(items.Save(list_.c_str()), kResultOk);
   }
 
-  static int Lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
   static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-  TempFolder home_;
-  std::string previous_, errors_, list_;
+  std::string list_;
 };
 
 TEST_F(ItemCommandsTest, M3uOfAListOrOfASearch) {

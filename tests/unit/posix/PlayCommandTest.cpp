@@ -13,10 +13,9 @@
 #include "Commands.h"
 #include "app/SystemData.h"
 #include "catalogue/TextField.h"
-#include "platform/Drives.h"
 #include "player/PlayDispatch.h"
 #include "support/AudioFixtures.h"
-#include "support/TempFolder.h"
+#include "support/CommandTest.h"
 
 namespace fs = std::filesystem;
 
@@ -42,11 +41,10 @@ std::string WaitForFile(const std::string& host) {
   return "<nothing>";
 }
 
-class PlayCommandTest : public ::testing::Test {
+class PlayCommandTest : public CommandTest {
  protected:
   void SetUp() override {
-    previous_ = platform::CurrentFolder();
-    ASSERT_TRUE(platform::SetCurrentFolder(home_.path().c_str()));
+    ASSERT_NO_FATAL_FAILURE(CommandTest::SetUp());
     fs::create_directories(home_.hostPath() + "/music");
     home_.WriteFile("music\\a.mp3", Mp3File("Blue Sky", "Band"));
     home_.WriteFile("music\\b.mp3", Mp3File("Night", "Band"));
@@ -54,16 +52,6 @@ class PlayCommandTest : public ::testing::Test {
     std::string out;
     ASSERT_EQ(Run(RunScan, {home_.hostPath() + "/music"}, &out), kExitOk) << errors_;
     WriteRecorder(home_.hostPath() + "/player");
-  }
-  void TearDown() override { platform::SetCurrentFolder(previous_.c_str()); }
-
-  int Run(CommandFunction command, const CommandArgs& args, std::string* out) {
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    const int status = command(args);
-    *out = testing::internal::GetCapturedStdout();
-    errors_ = testing::internal::GetCapturedStderr();
-    return status;
   }
 
   void SaveSettings(std::uint32_t playerWord) {
@@ -85,9 +73,6 @@ class PlayCommandTest : public ::testing::Test {
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
     return n;
   }
-
-  TempFolder home_;
-  std::string previous_, errors_;
 };
 
 TEST_F(PlayCommandTest, AnOtherPlayerGetsTheM3uFileAndThePlaysAreSaved) {

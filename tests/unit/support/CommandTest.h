@@ -1,0 +1,48 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "Commands.h"
+#include "platform/Drives.h"
+#include "support/AudioFixtures.h"
+#include "support/TempFolder.h"
+
+// velmodex-cli commands as a user runs them: in a folder of their own, the
+// current folder while a test runs, so that Velmodex.ini and the TEMP folder
+// of the defaults are that folder's.
+class CommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = platform::CurrentFolder();
+    ASSERT_TRUE(platform::SetCurrentFolder(home_.path().c_str()));
+  }
+  void TearDown() override { platform::SetCurrentFolder(previous_.c_str()); }
+
+  // Runs the command; what it printed goes to *out, its errors to errors_.
+  int Run(CommandFunction command, const CommandArgs& args, std::string* out) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int status = command(args);
+    *out = testing::internal::GetCapturedStdout();
+    errors_ = testing::internal::GetCapturedStderr();
+    return status;
+  }
+
+  // Three files below music: "Blue Sky" and "Night" by "Band" (Night in
+  // disc, on the album "Blue  Sky"), "Rain" by "Solo".
+  void WriteMusic() {
+    std::filesystem::create_directories(home_.hostPath() + "/music/disc");
+    home_.WriteFile("music\\a.mp3", Mp3File("Blue Sky", "Band"));
+    home_.WriteFile("music\\disc\\b.mp3", Mp3File("Night", "Band", "Blue  Sky"));
+    home_.WriteFile("music\\c.mp3", Mp3File("Rain", "Solo"));
+  }
+
+  static int Lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+
+  TempFolder home_;
+  std::string previous_, errors_;
+};
