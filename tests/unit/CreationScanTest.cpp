@@ -18,6 +18,7 @@
 #include "platform/Event.h"
 #include "platform/File.h"
 #include "support/AudioFixtures.h"
+#include "support/FieldString.h"
 #include "support/JobFixtures.h"
 #include "support/ScriptedListener.h"
 #include "support/TempFolder.h"
@@ -25,8 +26,6 @@
 namespace {
 
 using E = std::vector<int>;
-
-std::string Text(const char* field, std::size_t size) { return std::string(FieldText(field, size)); }
 
 std::vector<std::string> ItemPaths(CMediaList& list) {
   std::vector<std::string> paths;

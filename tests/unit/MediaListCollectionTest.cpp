@@ -11,24 +11,14 @@
 #include "catalogue/results/PlayResults.h"
 #include "engine/CreationScan.h"
 #include "support/AudioFixtures.h"
+#include "support/FieldString.h"
+#include "support/ItemRefs.h"
 #include "support/RecordingMessages.h"
 #include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Text(const char* field, std::size_t size) { return std::string(FieldText(field, size)); }
-
-// A reference to the item at position, as the key maps make them.
-ItemRef RefTo(CMediaList* list, ItemPosition position) {
-  ItemRef ref;
-  ref.position = position;
-  ref.list = list;
-  ref.itemId = position->record.itemId;
-  ref.listId = list->items.header.listId;
-  return ref;
-}
 
 class MediaListCollectionTest : public ::testing::Test {
  protected:
@@ -186,7 +176,7 @@ TEST_F(MediaListCollectionTest, ResolveReferencesAndPlayablePaths) {
   EXPECT_EQ(collection.PlayablePaths(table, &paths), kPlayEmptyList);
 
   for (ItemPosition p = list->items.GetHeadPosition(); !list->items.IsEnd(p); ++p) {
-    ItemRef ref = RefTo(list, p);
+    ItemRef ref = fixtures::RefTo(list, p);
     ref.list = nullptr;  // as read from a file: ids only
     table.AddTail(ref);
   }

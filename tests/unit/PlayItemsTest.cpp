@@ -11,6 +11,7 @@
 #include "catalogue/TextField.h"
 #include "catalogue/results/PlayResults.h"
 #include "support/FakeWindowMessaging.h"
+#include "support/ItemRefs.h"
 #include "support/ListFixtures.h"
 #include "support/TempFolder.h"
 
@@ -49,16 +50,7 @@ class PlayItemsTest : public ::testing::Test {
   }
 
   // References to every item of list, in its order, appended to table_.
-  void Refer(CMediaList* list) {
-    for (ItemPosition at = list->items.GetHeadPosition(); !list->items.IsEnd(at); ++at) {
-      ItemRef ref;
-      ref.position = at;
-      ref.list = list;
-      ref.itemId = at->record.itemId;
-      ref.listId = list->items.header.listId;
-      table_.AddTail(ref);
-    }
-  }
+  void Refer(CMediaList* list) { fixtures::ReferToAll(list, &table_); }
 
   PlayResult PlayTable(bool replace) {
     return Play(collection_, table_, replace, fake_, [this](const char* file, const char* parameters) {

@@ -7,13 +7,14 @@
 #include <filesystem>
 
 #include "catalogue/MediaList.h"
-#include "catalogue/TextField.h"
 #include "catalogue/results/EngineResults.h"
 #include "catalogue/results/FileCheckResults.h"
 #include "engine/CreationScan.h"
 #include "platform/Event.h"
 #include "references/RefTable.h"
 #include "support/AudioFixtures.h"
+#include "support/FieldString.h"
+#include "support/ItemRefs.h"
 #include "support/ScriptedListener.h"
 #include "support/TempFolder.h"
 
@@ -22,18 +23,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using E = std::vector<int>;
-
-std::string Text(const char* field, std::size_t size) { return std::string(FieldText(field, size)); }
-
-// A reference to the item at position, as the key maps make them.
-ItemRef RefTo(CMediaList* list, ItemPosition position) {
-  ItemRef ref;
-  ref.position = position;
-  ref.list = list;
-  ref.itemId = position->record.itemId;
-  ref.listId = list->items.header.listId;
-  return ref;
-}
 
 class PresenceCheckTest : public ::testing::Test {
  protected:
@@ -116,7 +105,7 @@ TEST_F(PresenceCheckTest, ItemsCheckedBeforeArePassedOver) {
 
 TEST_F(PresenceCheckTest, ChecksReferencedItemsOfAnotherListFromTheWorkingList) {
   CRefTable references;
-  for (int n : {1, 2}) references.AddTail(RefTo(&list_, Position(n)));
+  for (int n : {1, 2}) references.AddTail(fixtures::RefTo(&list_, Position(n)));
   fs::remove(temp_.hostPath() + "/c.mp3");
   CMediaList working;
   ScriptedListener progress;

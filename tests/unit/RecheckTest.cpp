@@ -8,7 +8,6 @@
 #include <filesystem>
 
 #include "catalogue/MediaList.h"
-#include "catalogue/TextField.h"
 #include "catalogue/results/EngineResults.h"
 #include "catalogue/results/FileCheckResults.h"
 #include "catalogue/results/ListFileResults.h"
@@ -16,6 +15,7 @@
 #include "engine/CreationScan.h"
 #include "platform/Event.h"
 #include "support/AudioFixtures.h"
+#include "support/FieldString.h"
 #include "support/JobFixtures.h"
 #include "support/ScriptedListener.h"
 #include "support/TempFolder.h"
@@ -25,8 +25,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using E = std::vector<int>;
-
-std::string Text(const char* field, std::size_t size) { return std::string(FieldText(field, size)); }
 
 // The order within one folder is the file system's; compare as sets.
 std::vector<std::string> Sorted(std::vector<std::string> values) {

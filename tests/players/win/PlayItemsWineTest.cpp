@@ -9,6 +9,7 @@
 #include "catalogue/results/PlayResults.h"
 #include "platform/win/WinText.h"
 #include "player/PlayItems.h"
+#include "support/ItemRefs.h"
 #include "support/TempFolder.h"
 #include "win/PlayerDoubles.h"
 
@@ -67,14 +68,7 @@ class PlayItemsUnderWine : public ::testing::Test {
     }
     CMediaList* added = collection_.AddCopy(list);
     added->items.header.listFlags &= ~ListFlag::kModified;
-    for (ItemPosition at = added->items.GetHeadPosition(); !added->items.IsEnd(at); ++at) {
-      ItemRef ref;
-      ref.position = at;
-      ref.list = added;
-      ref.itemId = at->record.itemId;
-      ref.listId = added->items.header.listId;
-      table_.AddTail(ref);
-    }
+    fixtures::ReferToAll(added, &table_);
     return added;
   }
 

@@ -5,12 +5,12 @@
 #include <filesystem>
 
 #include "catalogue/MediaListCollection.h"
-#include "catalogue/TextField.h"
 #include "catalogue/results/EngineResults.h"
 #include "engine/CreationScan.h"
 #include "engine/MediumLocation.h"
 #include "platform/posix/DriveTable.h"
 #include "support/AudioFixtures.h"
+#include "support/FieldString.h"
 #include "support/RecordingMessages.h"
 #include "support/TempFolder.h"
 
@@ -20,8 +20,6 @@ namespace {
 
 using platform::posix::DriveTable;
 using platform::posix::Volume;
-
-std::string Text(const char* field, std::size_t size) { return std::string(FieldText(field, size)); }
 
 class EngineDrivesTest : public ::testing::Test {
  protected:
