@@ -21,6 +21,7 @@
 #include "platform/Drives.h"
 #include "platform/posix/DriveTable.h"
 #include "readers/MediaFileReader.h"
+#include "support/AudioFixtures.h"
 
 namespace fs = std::filesystem;
 
@@ -32,26 +33,11 @@ double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-// Four MPEG-1 Layer III frames and an ID3v1.1 tag.
+// Four MPEG-1 Layer III frames and an ID3v1.1 tag: ten tracks an album,
+// five albums an artist.
 std::string Mp3(int n) {
-  std::string bytes;
-  for (int frame = 0; frame < 4; ++frame) {
-    std::string data(417, '\0');
-    data[0] = '\xFF';
-    data[1] = '\xFB';
-    data[2] = '\x90';
-    bytes += data;
-  }
-  std::string tag(128, '\0');
-  tag.replace(0, 3, "TAG");
-  const std::string title = "Title " + std::to_string(n), artist = "Artist " + std::to_string(n / 50),
-                    album = "Album " + std::to_string(n / 10);
-  tag.replace(3, title.size(), title);
-  tag.replace(33, artist.size(), artist);
-  tag.replace(63, album.size(), album);
-  tag[126] = static_cast<char>(n % 10 + 1);
-  tag[127] = static_cast<char>(n % 80);
-  return bytes + tag;
+  return Mp3File("Title " + std::to_string(n), "Artist " + std::to_string(n / 50), "Album " + std::to_string(n / 10),
+                 n % 10 + 1, n % 80);
 }
 
 }  // namespace
