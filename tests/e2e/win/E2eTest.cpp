@@ -157,6 +157,17 @@ std::vector<std::string> ChildTexts(HWND window) {
   return texts;
 }
 
+// Writes settings with the given options into folder, starts the program
+// there and waits for its main window; nullptr when it does not come.
+HWND StartWithSettings(const std::wstring& folder, std::uint32_t flags, Program* program) {
+  WriteSettings(folder, flags);
+  if (!program->Start(folder)) {
+    ADD_FAILURE() << "the program did not start";
+    return nullptr;
+  }
+  return WaitFor(program->Pid(), true, 15000);
+}
+
 bool Contains(const std::vector<std::string>& texts, const std::string& text) {
   for (const std::string& t : texts) {
     if (t == text) return true;
@@ -191,10 +202,8 @@ TEST(EndToEnd, FirstStartWithoutSettingsShowsTheFileErrorOnceAndWritesTheFileAtE
 
 TEST(EndToEnd, SecondStartWithTheOptionBringsTheFirstForwardAndEndsWithoutAWindow) {
   const std::wstring folder = NewFolder();
-  WriteSettings(folder, OptionFlag::kSingleInstance);
   Program first, second;
-  ASSERT_TRUE(first.Start(folder));
-  HWND frame = WaitFor(first.Pid(), true, 15000);
+  HWND frame = StartWithSettings(folder, OptionFlag::kSingleInstance, &first);
   ASSERT_NE(frame, nullptr);
   ShowWindow(frame, SW_MINIMIZE);
   for (int i = 0; i < 40 && !IsIconic(frame); ++i) Sleep(50);
@@ -214,10 +223,8 @@ TEST(EndToEnd, SecondStartWithTheOptionBringsTheFirstForwardAndEndsWithoutAWindo
 
 TEST(EndToEnd, WithTheOptionOffTwoCopiesRunSideBySide) {
   const std::wstring folder = NewFolder();
-  WriteSettings(folder, 0);
   Program first, second;
-  ASSERT_TRUE(first.Start(folder));
-  HWND one = WaitFor(first.Pid(), true, 15000);
+  HWND one = StartWithSettings(folder, 0, &first);
   ASSERT_NE(one, nullptr);
   ASSERT_TRUE(second.Start(folder));
   HWND two = WaitFor(second.Pid(), true, 15000);
@@ -230,10 +237,8 @@ TEST(EndToEnd, WithTheOptionOffTwoCopiesRunSideBySide) {
 
 TEST(EndToEnd, ScreenshotOfTheMainWindowWithAMenuOpen) {
   const std::wstring folder = NewFolder();
-  WriteSettings(folder, OptionFlag::kPlayerToolbar);
   Program program;
-  ASSERT_TRUE(program.Start(folder));
-  HWND frame = WaitFor(program.Pid(), true, 15000);
+  HWND frame = StartWithSettings(folder, OptionFlag::kPlayerToolbar, &program);
   ASSERT_NE(frame, nullptr);
   Sleep(500);
   // The second pop-up, opened from the keyboard: its first item is
@@ -252,10 +257,8 @@ TEST(EndToEnd, ScreenshotOfTheMainWindowWithAMenuOpen) {
 
 TEST(EndToEnd, AboutBoxFromTheHelpMenuWithItsTextsAndScreenshot) {
   const std::wstring folder = NewFolder();
-  WriteSettings(folder, 0);
   Program program;
-  ASSERT_TRUE(program.Start(folder));
-  HWND frame = WaitFor(program.Pid(), true, 15000);
+  HWND frame = StartWithSettings(folder, 0, &program);
   ASSERT_NE(frame, nullptr);
   PostMessageW(frame, WM_COMMAND, 57664, 0);
   HWND about = WaitFor(program.Pid(), false, 15000);
@@ -280,10 +283,8 @@ TEST(EndToEnd, AboutBoxFromTheHelpMenuWithItsTextsAndScreenshot) {
 
 TEST(EndToEnd, TheWindowPlaceAndTheSearchHistoryReachTheSettingsFileAtExit) {
   const std::wstring folder = NewFolder();
-  WriteSettings(folder, 0);
   Program program;
-  ASSERT_TRUE(program.Start(folder));
-  HWND frame = WaitFor(program.Pid(), true, 15000);
+  HWND frame = StartWithSettings(folder, 0, &program);
   ASSERT_NE(frame, nullptr);
   SetWindowPos(frame, nullptr, 60, 50, 900, 640, SWP_NOZORDER | SWP_NOACTIVATE);
   HWND toolbar = GetDlgItem(frame, 59392);
