@@ -9,10 +9,10 @@
 #include "catalogue/TextField.h"
 #include "catalogue/results/EngineResults.h"
 #include "catalogue/results/PlayResults.h"
-#include "engine/CreationScan.h"
 #include "support/AudioFixtures.h"
 #include "support/FieldString.h"
 #include "support/ItemRefs.h"
+#include "support/JobFixtures.h"
 #include "support/RecordingMessages.h"
 #include "support/TempFolder.h"
 
@@ -27,9 +27,7 @@ class MediaListCollectionTest : public ::testing::Test {
     music_.WriteFile("rock\\a.mp3", Mp3File("Blue Sky", "Band", "Day Trip"));
     music_.WriteFile("rock\\b.mp3", Mp3File("Night", "Band", "blue  sky"));
     music_.WriteFile("rock\\c.mp3", Mp3File("Rain", "Solo", "Weather"));
-    ASSERT_TRUE(StartCreation(scanned_, music_.Join("rock"), nullptr, nullptr));
-    scanned_.worker.Join();
-    ASSERT_EQ(scanned_.jobResult, kResultOk);
+    ASSERT_TRUE(ScanFolder(scanned_, music_.Join("rock")));
   }
 
   // Saves the scanned list as name below the TEMP folder.

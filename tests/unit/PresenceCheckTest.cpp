@@ -9,12 +9,12 @@
 #include "catalogue/MediaList.h"
 #include "catalogue/results/EngineResults.h"
 #include "catalogue/results/FileCheckResults.h"
-#include "engine/CreationScan.h"
 #include "platform/Event.h"
 #include "references/RefTable.h"
 #include "support/AudioFixtures.h"
 #include "support/FieldString.h"
 #include "support/ItemRefs.h"
+#include "support/JobFixtures.h"
 #include "support/ScriptedListener.h"
 #include "support/TempFolder.h"
 
@@ -30,9 +30,7 @@ class PresenceCheckTest : public ::testing::Test {
     temp_.WriteFile("a.mp3", Mp3File("Alpha"));
     temp_.WriteFile("b.mp3", Mp3File("Beta"));
     temp_.WriteFile("c.mp3", Mp3File("Gamma"));
-    ASSERT_TRUE(StartCreation(list_, temp_.path(), nullptr, nullptr));
-    list_.worker.Join();
-    ASSERT_EQ(list_.jobResult, kResultOk);
+    ASSERT_TRUE(ScanFolder(list_, temp_.path()));
     // As after a load: nothing checked yet.
     list_.items.SetItemFlags(ItemFlag::kNotChecked, 0);
   }

@@ -12,7 +12,6 @@
 #include "catalogue/results/FileCheckResults.h"
 #include "catalogue/results/ListFileResults.h"
 #include "catalogue/results/MediaFileResults.h"
-#include "engine/CreationScan.h"
 #include "platform/Event.h"
 #include "support/AudioFixtures.h"
 #include "support/FieldString.h"
@@ -42,9 +41,7 @@ class RecheckTest : public ::testing::Test {
     temp_.WriteFile("a.mp3", Mp3File("Alpha"));
     temp_.WriteFile("b.mp3", Mp3File("Beta"));
     temp_.WriteFile("c.mp3", Mp3File("Gamma"));
-    ASSERT_TRUE(StartCreation(source_, temp_.path(), nullptr, nullptr));
-    source_.worker.Join();
-    ASSERT_EQ(source_.jobResult, kResultOk);
+    ASSERT_TRUE(ScanFolder(source_, temp_.path()));
     // Played once, so that a re-read shows by the play count it loses.
     for (ItemPosition p = source_.items.GetHeadPosition(); !source_.items.IsEnd(p);)
       source_.items.GetNext(p).record.playCount = 5;

@@ -1,12 +1,27 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <set>
 #include <string>
 
+#include "catalogue/MediaList.h"
 #include "catalogue/results/MediaFileResults.h"
+#include "engine/CreationScan.h"
 #include "engine/JobReader.h"
+
+// The creation scan of folder into list, without listeners, to its end.
+inline ::testing::AssertionResult ScanFolder(CMediaList& list, const std::string& folder) {
+  if (!StartCreation(list, folder, nullptr, nullptr)) return ::testing::AssertionFailure() << "the scan did not start";
+  list.worker.Join();
+  if (list.jobResult == kResultOk) return ::testing::AssertionSuccess();
+  char code[16];
+  std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(list.jobResult));
+  return ::testing::AssertionFailure() << "the scan of " << folder << " ended with " << code;
+}
 
 // A reader for the jobs that meets trouble on purpose: a path named in
 // lockedReads fails that many times with a sharing violation (then reads
