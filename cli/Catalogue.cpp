@@ -6,8 +6,10 @@
 
 #include "Host.h"
 #include "app/SystemData.h"
+#include "catalogue/MediaListCollection.h"
 #include "catalogue/TextField.h"
 #include "engine/PathTools.h"
+#include "platform/CodePage.h"
 #include "platform/File.h"
 #include "platform/UserMessages.h"
 
@@ -18,6 +20,13 @@ std::atomic<bool> interrupted{false};
 extern "C" void OnInterrupt(int) { interrupted.store(true); }
 
 }  // namespace
+
+bool LoadTempLists(const char* command, const std::string& tempFolder, CMediaListCollection* collection) {
+  if (collection->LoadAll(tempFolder)) return true;
+  std::fprintf(stderr, "velmodex-cli %s: cannot read the folder %s\n", command,
+               platform::Cp932ToUtf8(tempFolder).c_str());
+  return false;
+}
 
 bool CatalogueTempFolder(std::string* tempFolder) {
   CSystemData settings;

@@ -2,12 +2,18 @@
 
 #include <string>
 
+class CMediaListCollection;
+
 // What the catalogue commands (scan, lists, recheck, check, search) share.
 
 // The TEMP folder of the settings in Velmodex.ini of the current folder (the
 // defaults when there is none), made absolute. False, after a message, when
 // the settings file exists but cannot be used.
 bool CatalogueTempFolder(std::string* tempFolder);
+
+// Every media list of tempFolder into collection; false after telling that
+// command cannot read the folder.
+bool LoadTempLists(const char* command, const std::string& tempFolder, CMediaListCollection* collection);
 
 // Ctrl+C sets a flag instead of ending the process, so that a running job
 // can be cancelled cleanly; Interrupted() reads it.

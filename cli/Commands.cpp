@@ -65,3 +65,27 @@ int CommandUsage(const char* name, const std::string& problem) {
     std::fprintf(out, "usage: velmodex-cli %s %s\n  %s\n", command->name, command->synopsis, command->summary);
   return problem.empty() ? kExitOk : kExitUsage;
 }
+
+bool OneOperand(const char* name, const CommandArgs& args, const char* kind, const char* missing, std::string* operand,
+                int* exitCode) {
+  operand->clear();
+  for (const std::string& arg : args) {
+    if (arg == "--help" || arg == "-h") {
+      *exitCode = CommandUsage(name, "");
+      return false;
+    }
+    std::string problem;
+    if (!arg.empty() && arg[0] == '-')
+      problem = "unknown option " + arg;
+    else if (!operand->empty())
+      problem = std::string("more than one ") + kind;
+    if (!problem.empty()) {
+      *exitCode = CommandUsage(name, problem);
+      return false;
+    }
+    *operand = arg;
+  }
+  if (!operand->empty()) return true;
+  *exitCode = CommandUsage(name, missing);
+  return false;
+}

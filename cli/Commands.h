@@ -25,6 +25,12 @@ constexpr int kExitUsage = 2;   // the command line was not understood
 // (its --help); else the problem and the usage on stderr, kExitUsage.
 int CommandUsage(const char* name, const std::string& problem);
 
+// The words of a command that takes one operand (a "file", a "folder") and
+// no option but --help. True with the operand; else false with the exit
+// code of the usage: missing is the problem when there is no operand.
+bool OneOperand(const char* name, const CommandArgs& args, const char* kind, const char* missing, std::string* operand,
+                int* exitCode);
+
 // The table of subcommands.
 const Command* FindCommand(const std::string& name);
 void PrintUsage(std::FILE* out);

@@ -19,13 +19,8 @@ constexpr const char* kName = "dump";
 // non-zero exit.
 int RunDump(const CommandArgs& args) {
   std::string hostFile;
-  for (const std::string& arg : args) {
-    if (arg == "--help" || arg == "-h") return CommandUsage(kName, "");
-    if (!arg.empty() && arg[0] == '-') return CommandUsage(kName, "unknown option " + arg);
-    if (!hostFile.empty()) return CommandUsage(kName, "more than one file");
-    hostFile = arg;
-  }
-  if (hostFile.empty()) return CommandUsage(kName, "no media list file given");
+  int exitCode;
+  if (!OneOperand(kName, args, "file", "no media list file given", &hostFile, &exitCode)) return exitCode;
   std::string file;
   if (!ProgramPathOrReport(hostFile, &file)) return kExitFailed;
   ConsoleMessages messages;

@@ -5,9 +5,9 @@
 #include "Catalogue.h"
 #include "Commands.h"
 #include "ConsoleMessages.h"
-#include "ItemJson.h"
 #include "ItemSource.h"
 #include "Json.h"
+#include "ListJson.h"
 #include "catalogue/MediaListCollection.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
@@ -75,19 +75,11 @@ int RunFavourites(const CommandArgs& args) {
     if (condition == FavouritesTime::kMonths) r.favouritesMonths = value;
   }
   CMediaListCollection collection;
-  if (!collection.LoadAll(temp)) {
-    std::fprintf(stderr, "velmodex-cli %s: cannot read the folder %s\n", kName, platform::Cp932ToUtf8(temp).c_str());
-    return kExitFailed;
-  }
+  if (!LoadTempLists(kName, temp, &collection)) return kExitFailed;
   const CRefTable& found = collection.FindFavourites(MakeFavouritesRequest(r, platform::CurrentUnixTime()));
   for (const ItemRef& ref : found) {
     const CMediaItem& item = ref.list->items.GetAt(ref.position);
-    const MediaListHeader& header = ref.list->items.header;
-    Json line = Json::Object();
-    line.Add("list", FieldJson(header.title, sizeof header.title))
-        .Add("path", FieldJson(item.record.fullPath, sizeof item.record.fullPath));
-    AddItemTags(&line, item);
-    AddItemNames(&line, item);
+    Json line = FoundItemJson(ref.list->items.header, item);
     line.Add("play_count", Json::Number(item.record.playCount))
         .Add("last_played", Json::Number(item.record.lastPlayed))
         .Add("last_played_time", TimeJson(item.record.lastPlayed));

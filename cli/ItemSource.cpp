@@ -73,11 +73,7 @@ bool ItemSource::Load(const char* command, CMediaListCollection* collection, CRe
   if (search_) {
     std::string temp;
     if (!CatalogueTempFolder(&temp)) return false;
-    if (!collection->LoadAll(temp)) {
-      std::fprintf(stderr, "velmodex-cli %s: cannot read the folder %s\n", command,
-                   platform::Cp932ToUtf8(temp).c_str());
-      return false;
-    }
+    if (!LoadTempLists(command, temp, collection)) return false;
     SearchRequest request;
     request.fieldIndex = field_ < 0 ? SearchRequest::kAllFields : field_;
     CopyText(request.text, sizeof request.text, platform::Utf8ToCp932(text_));

@@ -59,3 +59,12 @@ Json StoredItemJson(const CMediaItem& item) {
       .Add("volume_serial", HexJson(r.volume.serial));
   return out;
 }
+
+Json FoundItemJson(const MediaListHeader& header, const CMediaItem& item) {
+  Json line = Json::Object();
+  line.Add("list", FieldJson(header.title, sizeof header.title))
+      .Add("path", FieldJson(item.record.fullPath, sizeof item.record.fullPath));
+  AddItemTags(&line, item);
+  AddItemNames(&line, item);
+  return line;
+}

@@ -17,6 +17,9 @@ Json ListHeaderJson(const MediaListHeader& header);
 // One item as the inspect line gives it (full path, tags, names), then the
 // fields only a stored item has: ids, play data, last-write time, volume.
 Json StoredItemJson(const CMediaItem& item);
+// An item a search of the lists found: the title of its list, its full
+// path, tags and names.
+Json FoundItemJson(const MediaListHeader& header, const CMediaItem& item);
 
 // A result code as "0x%08x".
 Json ResultJson(std::int32_t result);

@@ -49,10 +49,7 @@ int RunLists(const CommandArgs& args) {
   std::string temp;
   if (!CatalogueTempFolder(&temp)) return kExitFailed;
   CMediaListCollection collection;
-  if (!collection.LoadAll(temp)) {
-    std::fprintf(stderr, "velmodex-cli lists: cannot read the folder %s\n", platform::Cp932ToUtf8(temp).c_str());
-    return kExitFailed;
-  }
+  if (!LoadTempLists("lists", temp, &collection)) return kExitFailed;
   for (const CMediaList& list : collection.lists()) {
     const std::string line = MediaListJson(list).DumpLine();
     std::fwrite(line.data(), 1, line.size(), stdout);

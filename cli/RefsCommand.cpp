@@ -2,7 +2,7 @@
 
 #include "Commands.h"
 #include "ConsoleMessages.h"
-#include "Host.h"
+#include "ListFiles.h"
 #include "ListJson.h"
 #include "catalogue/results/RefFileResults.h"
 #include "platform/CodePage.h"
@@ -30,18 +30,10 @@ const char* RefusalText(Result result) {
 // entry a line after the result line.
 int RunRefs(const CommandArgs& args) {
   std::string hostFile;
-  for (const std::string& arg : args) {
-    if (arg == "--help" || arg == "-h") return CommandUsage(kName, "");
-    if (!arg.empty() && arg[0] == '-') return CommandUsage(kName, "unknown option " + arg);
-    if (!hostFile.empty()) return CommandUsage(kName, "more than one file");
-    hostFile = arg;
-  }
-  if (hostFile.empty()) return CommandUsage(kName, "no reference file given");
-  std::string file, error;
-  if (!ToProgramPath(hostFile, &file, &error)) {
-    std::fprintf(stderr, "velmodex-cli: %s\n", error.c_str());
-    return kExitFailed;
-  }
+  int exitCode;
+  if (!OneOperand(kName, args, "file", "no reference file given", &hostFile, &exitCode)) return exitCode;
+  std::string file;
+  if (!ProgramPathOrReport(hostFile, &file)) return kExitFailed;
 
   ConsoleMessages messages;  // a file error is shown by the reader itself
   CRefTable table;

@@ -64,13 +64,8 @@ class ScanListener : public IEngineListener {
 // TEMP folder of the settings; prints a summary as JSON.
 int RunScan(const CommandArgs& args) {
   std::string hostFolder;
-  for (const std::string& arg : args) {
-    if (arg == "--help" || arg == "-h") return CommandUsage(kName, "");
-    if (!arg.empty() && arg[0] == '-') return CommandUsage(kName, "unknown option " + arg);
-    if (!hostFolder.empty()) return CommandUsage(kName, "more than one folder");
-    hostFolder = arg;
-  }
-  if (hostFolder.empty()) return CommandUsage(kName, "which folder?");
+  int exitCode;
+  if (!OneOperand(kName, args, "folder", "which folder?", &hostFolder, &exitCode)) return exitCode;
 
   ConsoleMessages messages;
   std::string folder, temp, error;

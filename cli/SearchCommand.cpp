@@ -5,8 +5,8 @@
 #include "Catalogue.h"
 #include "Commands.h"
 #include "ConsoleMessages.h"
-#include "ItemJson.h"
 #include "Json.h"
+#include "ListJson.h"
 #include "catalogue/MediaListCollection.h"
 #include "catalogue/TextField.h"
 #include "platform/CodePage.h"
@@ -41,10 +41,7 @@ int RunSearch(const CommandArgs& args) {
   std::string temp;
   if (!CatalogueTempFolder(&temp)) return kExitFailed;
   CMediaListCollection collection;
-  if (!collection.LoadAll(temp)) {
-    std::fprintf(stderr, "velmodex-cli search: cannot read the folder %s\n", platform::Cp932ToUtf8(temp).c_str());
-    return kExitFailed;
-  }
+  if (!LoadTempLists("search", temp, &collection)) return kExitFailed;
   SearchRequest request;
   request.fieldIndex = field;
   CopyText(request.text, sizeof request.text, platform::Utf8ToCp932(text));
@@ -52,15 +49,8 @@ int RunSearch(const CommandArgs& args) {
   collection.Search(request, &found);
   for (std::size_t i = 0; i < found.GetCount(); ++i) {
     const ItemRef& ref = found[i];
-    ItemPosition position = ref.position;
-    const CMediaItem& item = ref.list->items.GetNext(position);
-    const MediaListHeader& header = ref.list->items.header;
-    Json line = Json::Object();
-    line.Add("list", FieldJson(header.title, sizeof header.title))
-        .Add("path", FieldJson(item.record.fullPath, sizeof item.record.fullPath));
-    AddItemTags(&line, item);
-    AddItemNames(&line, item);
-    const std::string out = line.DumpLine();
+    const CMediaItem& item = ref.list->items.GetAt(ref.position);
+    const std::string out = FoundItemJson(ref.list->items.header, item).DumpLine();
     std::fwrite(out.data(), 1, out.size(), stdout);
   }
   return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;

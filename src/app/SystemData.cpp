@@ -132,10 +132,7 @@ int CSystemData::Load(const char* fileName) {
 }
 
 int CSystemData::Save(const char* fileName) {
-  platform::ReplacingFile file(fileName);
-  int cause = file.Open();
-  if (cause == platform::kFileOk) cause = file.Write(&record, sizeof record);
-  if (cause == platform::kFileOk) cause = file.Commit();
+  const int cause = platform::ReplaceFileContents(fileName, &record, sizeof record);
   if (cause != platform::kFileOk) {
     errorCause = cause;
     return SettingsLoad::kFileError;

@@ -33,10 +33,7 @@ bool CErrorLog::WriteFile(const std::string& path) const {
     text += std::string(when) + "  " + code + "  " + std::string(FieldText(entry.message, sizeof entry.message)) +
             "  " + std::string(FieldText(entry.file, sizeof entry.file)) + "\r\n";
   }
-  platform::ReplacingFile out(path);
-  int cause = out.Open();
-  if (cause == 0) cause = out.Write(text.data(), text.size());
-  if (cause == 0) cause = out.Commit();
+  const int cause = platform::ReplaceFileContents(path, text.data(), text.size());
   if (cause != 0) {
     ReportFileError(path, cause);
     return false;

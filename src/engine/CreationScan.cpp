@@ -1,14 +1,13 @@
 #include "engine/CreationScan.h"
 
-#include <new>
 #include <vector>
 
 #include "catalogue/MediaList.h"
 #include "catalogue/TextField.h"
 #include "catalogue/results/EngineResults.h"
-#include "catalogue/results/ListFileResults.h"
 #include "engine/FileQueries.h"
 #include "engine/FileTool.h"
+#include "engine/JobSteps.h"
 #include "engine/PathTools.h"
 #include "engine/ReadAhead.h"
 #include "platform/Drives.h"
@@ -34,18 +33,18 @@ class CreationScan {
   Result Run(const EngineJob& job) {
     job_ = &job;
     CFileTool tool;
-    if (!tool.Create()) return Fail(kJobFileToolFailed, "CFileTool ｸﾗｽの Create に失敗しました。");
+    if (!tool.Create()) return FailJob(job, kJobFileToolFailed, "CFileTool ｸﾗｽの Create に失敗しました。");
     MediaListHeader& header = items_.header;
 
     // The folder stands where the shell's identifier would.
     if (job.folder.empty() || job.folder.size() >= sizeof header.searchFolder)
-      return Fail(kJobFileToolFailed, "ｱｲﾃﾑIDﾘｽﾄの取得に失敗しました。");
+      return FailJob(job, kJobFileToolFailed, "ｱｲﾃﾑIDﾘｽﾄの取得に失敗しました。");
     CopyText(header.searchFolder, sizeof header.searchFolder, job.folder);
 
     std::string root = DriveRoot(job.folder.c_str());
     AddBackslash(&root);
     if (!ReadVolumeRecord(root.c_str(), &header.volume))
-      return Fail(kJobVolumeFailed, "ﾄﾞﾗｲﾌﾞ情報の取得に失敗しました。");
+      return FailJob(job, kJobVolumeFailed, "ﾄﾞﾗｲﾌﾞ情報の取得に失敗しました。");
 
     std::string dummy = job.folder;
     AddBackslash(&dummy);
@@ -57,53 +56,26 @@ class CreationScan {
                                           : folderName);
 
     if (!platform::CreateGuid(&header.listId) || header.listId.IsZero())
-      return Fail(kJobNoGuid, "GUIDの発行に失敗しました。");
+      return FailJob(job, kJobNoGuid, "GUIDの発行に失敗しました。");
 
     job.Notify(EngineEvent::kSearchStarted);
-    // One walk gives what a walk for MP3 files and one for APE files would:
-    // every MP3 file in walk order, then every APE file. A failed walk is
-    // the failure of the MP3 walk.
-    std::vector<std::vector<std::string>> found;
-    if (!tool.WalkFiles(job.folder.c_str(), {"MP3", "APE"}, &found))
-      return Fail(kJobWalkFailed, "MP3ﾌｧｲﾙの一覧取得に失敗しました。");
-    std::vector<std::string>& paths = found[0];
-    paths.insert(paths.end(), found[1].begin(), found[1].end());
-
-    const std::int32_t total = static_cast<std::int32_t>(paths.size());
-    if (total == 0) return Fail(kJobNoAudioFiles, "指定されたﾊﾟｽには、MP3ﾌｧｲﾙが存在しませんでした。");
-    job.Notify(EngineEvent::kFilesFound, 0, total);
+    std::vector<std::string> paths;
+    const Result found = FindAudioFiles(job, tool, job.folder, &paths);
+    if (found != kResultOk) return found;
+    job.Notify(EngineEvent::kFilesFound, 0, static_cast<std::int32_t>(paths.size()));
 
     const Result read = ReadAll(paths);
     if (read != kResultOk) return read;
 
     header.itemCount = static_cast<std::uint32_t>(items_.GetCount());
-    job.Notify(EngineEvent::kBuildingKeyMaps);
-    if (Failed(list_.BuildKeyMaps())) {
-      job.log->Add(kJobKeyMapsFailed, "", "ｷｰﾏｯﾌﾟの作成に失敗しました。");
-      job.Notify(EngineEvent::kFatal, kJobKeyMapsFailed);
-      return kJobKeyMapsFailed;
-    }
+    const Result built = BuildJobKeyMaps(job, list_, EngineEvent::kBuildingKeyMaps);
+    if (built != kResultOk) return built;
     header.listFlags &= ~ListFlag::kNew;
     items_.ApplyGenreNames();
     return kResultOk;
   }
 
  private:
-  Result Fail(Result code, const char* text) {
-    job_->Notify(EngineEvent::kFatal, code);
-    job_->log->Add(code, "", text);
-    return code;
-  }
-
-  Result Append() {
-    try {
-      items_.AddTail(scratch_);
-    } catch (const std::bad_alloc&) {
-      return kResultOutOfMemory;
-    }
-    return kResultOk;
-  }
-
   Result ReadAll(const std::vector<std::string>& paths) {
     const MediaListHeader& header = items_.header;
     const std::int32_t total = static_cast<std::int32_t>(paths.size());
@@ -115,21 +87,14 @@ class CreationScan {
       Result h = ahead.Take(taken, &scratch_, &cause);
       if (job_->progress == nullptr) {
         // Without a dialog a file that cannot be read is left out.
-        if (Succeeded(h) && Failed(Append())) return kResultOutOfMemory;
+        if (Succeeded(h) && Failed(AppendItem(items_, scratch_))) return kResultOutOfMemory;
         ++index;
         continue;
       }
       for (;;) {
-        EngineEventRecord record;
-        record.code = h;
-        record.detail = cause;
-        record.total = total;
-        record.index = index;
-        record.SetText(path);
-        record.item = &scratch_;
-        const int answer = job_->Notify(EngineEvent::kFileRead, record);
+        const int answer = ReportFile(*job_, EngineEvent::kFileRead, h, cause, total, index, path, &scratch_);
         if (answer == EngineAnswer::kGoOn) {
-          if (Failed(Append())) return kResultOutOfMemory;
+          if (Failed(AppendItem(items_, scratch_))) return kResultOutOfMemory;
           ++index;
         } else if (answer == EngineAnswer::kCancel) {
           items_.Reset();
@@ -139,8 +104,7 @@ class CreationScan {
           job_->log->Add(h, path, "ﾕｰｻﾞｰによってｽｷｯﾌﾟされました。(ﾘｽﾄには追加されません)");
         } else if (answer == EngineAnswer::kRetry) {
           job_->log->Add(h, path, "ｴﾗｰﾌｧｲﾙのTAG検出ﾘﾄﾗｲ。");
-          cause = 0;
-          h = read_(path, &scratch_, header.listId, header.volume, &cause);
+          h = ReadJobFile(read_, header, path, &scratch_, &cause);
           continue;
         } else {
           job_->log->Add(kJobFatal, path, "致命的なｴﾗｰが発生しました。");
@@ -164,17 +128,8 @@ class CreationScan {
 bool StartCreation(CMediaList& list, const std::string& folder, IEngineListener* progress, IEngineListener* done,
                    JobFileReader reader) {
   if (list.worker.IsBusy()) return false;
-  EngineJob& job = list.job;
-  job = EngineJob{};
-  job.items = &list.items;
-  job.owner = &list;
-  job.progress = progress;
-  job.done = done;
-  job.folder = folder;
-  job.log = &list.errorLog;
-  job.result = &list.jobResult;
+  PrepareJob(list, progress, done, nullptr).folder = folder;
   list.items.Reset();
-  list.errorLog.Clear();
   if (!reader) reader = MediaFileJobReader();
   return list.worker.Start([&list, reader] {
     CreationScan scan(list, reader);

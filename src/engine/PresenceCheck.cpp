@@ -7,6 +7,7 @@
 #include "catalogue/results/EngineResults.h"
 #include "catalogue/results/FileCheckResults.h"
 #include "engine/FileCheck.h"
+#include "engine/JobSteps.h"
 #include "references/RefTable.h"
 
 namespace {
@@ -31,13 +32,7 @@ class PresenceCheck {
     }
     item.record.flags &= ~ItemFlag::kNotChecked;
     if (job_.progress) {
-      EngineEventRecord record;
-      record.code = b;
-      record.total = total;
-      record.index = index_;
-      record.SetText(path);
-      record.item = &item;
-      const int answer = job_.Notify(EngineEvent::kItemChecked, record);
+      const int answer = ReportFile(job_, EngineEvent::kItemChecked, b, 0, total, index_, path, &item);
       if (answer == EngineAnswer::kCancel) {
         job_.log->Add(kJobCancelled, path, "ﾕｰｻﾞｰによって強制終了されました。");
         return kJobCancelled;
@@ -84,17 +79,9 @@ class PresenceCheck {
 bool StartPresenceCheck(CMediaList& list, CRefTable* references, IEngineListener* progress, IEngineListener* done,
                         platform::Event* jobEvent) {
   if (list.worker.IsBusy()) return false;
-  EngineJob& job = list.job;
-  job = EngineJob{};
-  job.items = references ? nullptr : &list.items;
-  job.owner = &list;
+  EngineJob& job = PrepareJob(list, progress, done, jobEvent);
+  if (references) job.items = nullptr;
   job.references = references;
-  job.progress = progress;
-  job.done = done;
-  job.jobEvent = jobEvent;
-  job.log = &list.errorLog;
-  job.result = &list.jobResult;
-  list.errorLog.Clear();
   return list.worker.Start([&list] {
     PresenceCheck check(list.job);
     const Result result = check.Run();

@@ -1,7 +1,6 @@
 #include "engine/Recheck.h"
 
 #include <algorithm>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -9,9 +8,9 @@
 #include "catalogue/TextField.h"
 #include "catalogue/results/EngineResults.h"
 #include "catalogue/results/FileCheckResults.h"
-#include "catalogue/results/ListFileResults.h"
 #include "engine/FileCheck.h"
 #include "engine/FileTool.h"
+#include "engine/JobSteps.h"
 #include "platform/File.h"
 
 namespace {
@@ -23,23 +22,18 @@ class Recheck {
   Result Run(const EngineJob& job) {
     job_ = &job;
     CFileTool tool;
-    if (!tool.Create()) return Fail(kJobFileToolFailed, "CFileTool ｸﾗｽの Create に失敗しました。");
+    if (!tool.Create()) return FailJob(job, kJobFileToolFailed, "CFileTool ｸﾗｽの Create に失敗しました。");
     MediaListHeader& header = items_.header;
     const std::string folder(FieldText(header.searchFolder, sizeof header.searchFolder));
     // Without shell identifiers the identifier of a folder that is gone (a
     // deleted folder, a medium not inserted) is the folder's absence.
     if (folder.empty() || !platform::FolderExists(folder.c_str()))
-      return Fail(kRecheckNoIdList, "ｱｲﾃﾑIDﾘｽﾄの取得に失敗しました。");
+      return FailJob(job, kRecheckNoIdList, "ｱｲﾃﾑIDﾘｽﾄの取得に失敗しました。");
 
     job.Notify(EngineEvent::kResearchStarted);
-    // One walk for both extensions, MP3 files first (see CreationScan.cpp).
-    std::vector<std::vector<std::string>> found;
-    if (!tool.WalkFiles(folder.c_str(), {"MP3", "APE"}, &found))
-      return Fail(kJobWalkFailed, "MP3ﾌｧｲﾙの一覧取得に失敗しました。");
-    paths_.swap(found[0]);
-    paths_.insert(paths_.end(), found[1].begin(), found[1].end());
+    const Result found = FindAudioFiles(job, tool, folder, &paths_);
+    if (found != kResultOk) return found;
     total_ = static_cast<std::int32_t>(paths_.size());
-    if (total_ == 0) return Fail(kJobNoAudioFiles, "指定されたﾊﾟｽには、MP3ﾌｧｲﾙが存在しませんでした。");
     job.Notify(EngineEvent::kRecheckFilesFound, 0, total_);
 
     Result result = WalkItems();
@@ -47,37 +41,16 @@ class Recheck {
     if (result != kResultOk) return result;
 
     header.itemCount = static_cast<std::uint32_t>(items_.GetCount());
-    job.Notify(EngineEvent::kRecheckBuildingKeyMaps);
-    if (Failed(list_.BuildKeyMaps())) {
-      job.log->Add(kJobKeyMapsFailed, "", "ｷｰﾏｯﾌﾟの作成に失敗しました。");
-      job.Notify(EngineEvent::kFatal, kJobKeyMapsFailed);
-      return kJobKeyMapsFailed;
-    }
-    return kResultOk;
+    return BuildJobKeyMaps(job, list_, EngineEvent::kRecheckBuildingKeyMaps);
   }
 
  private:
-  Result Fail(Result code, const char* text) {
-    job_->Notify(EngineEvent::kFatal, code);
-    job_->log->Add(code, "", text);
-    return code;
-  }
-
-  int Report(int code, Result result, int cause, const std::string& path, const CMediaItem* item) {
-    EngineEventRecord record;
-    record.code = result;
-    record.detail = cause;
-    record.total = total_;
-    record.index = index_;
-    record.SetText(path);
-    record.item = item;
-    return job_->Notify(code, record);
+  int Report(int event, Result code, int cause, const std::string& path, const CMediaItem* item) {
+    return ReportFile(*job_, event, code, cause, total_, index_, path, item);
   }
 
   Result ReadScratch(const std::string& path, int* cause) {
-    *cause = 0;
-    const MediaListHeader& header = items_.header;
-    return read_(path, &scratch_, header.listId, header.volume, cause);
+    return ReadJobFile(read_, items_.header, path, &scratch_, cause);
   }
 
   Result WalkItems() {
@@ -159,13 +132,7 @@ class Recheck {
         job_->log->Add(kResultOk, path, "成功しました。");
         append = true;
       }
-      if (append) {
-        try {
-          items_.AddTail(scratch_);
-        } catch (const std::bad_alloc&) {
-          return kResultOutOfMemory;
-        }
-      }
+      if (append && Failed(AppendItem(items_, scratch_))) return kResultOutOfMemory;
       ++index_;
     }
     return kResultOk;
@@ -186,16 +153,7 @@ class Recheck {
 bool StartRecheck(CMediaList& list, IEngineListener* progress, IEngineListener* done, platform::Event* jobEvent,
                   JobFileReader reader) {
   if (list.worker.IsBusy()) return false;
-  EngineJob& job = list.job;
-  job = EngineJob{};
-  job.items = &list.items;
-  job.owner = &list;
-  job.progress = progress;
-  job.done = done;
-  job.jobEvent = jobEvent;
-  job.log = &list.errorLog;
-  job.result = &list.jobResult;
-  list.errorLog.Clear();
+  PrepareJob(list, progress, done, jobEvent);
   if (!reader) reader = MediaFileJobReader();
   return list.worker.Start([&list, reader] {
     Recheck recheck(list, reader);

@@ -75,12 +75,8 @@ Result CMediaList::WriteCSV(const char* path, const std::int32_t* slots) {
     ++lineNumber;
   }
 
-  platform::ReplacingFile file(path);
-  int cause = file.Open();
-  if (cause == platform::kFileOk) cause = file.Write(text.data(), text.size());
-  if (cause == platform::kFileOk) cause = file.Commit();
+  const int cause = platform::ReplaceFileContents(path, text.data(), text.size());
   if (cause != platform::kFileOk) {
-    file.Abandon();
     items.lastFileError = cause;
     return kListFileError;
   }

@@ -56,4 +56,12 @@ void ReplacingFile::Abandon() {
   open_ = false;
 }
 
+int ReplaceFileContents(const std::string& target, const void* buffer, std::size_t size) {
+  ReplacingFile file(target);
+  int cause = file.Open();
+  if (cause == kFileOk) cause = file.Write(buffer, size);
+  if (cause == kFileOk) cause = file.Commit();
+  return cause;
+}
+
 }  // namespace platform

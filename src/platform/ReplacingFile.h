@@ -34,4 +34,8 @@ class ReplacingFile {
   bool open_ = false;
 };
 
+// The whole of a file in one go through a ReplacingFile: kFileOk, or the
+// cause of the step that failed (the target then stays as it was).
+int ReplaceFileContents(const std::string& target, const void* buffer, std::size_t size);
+
 }  // namespace platform

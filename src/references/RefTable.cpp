@@ -48,12 +48,8 @@ Result CRefTable::SaveFile(const char* path) {
     bytes.append(reinterpret_cast<const char*>(&ref.selected), sizeof ref.selected);
   }
 
-  platform::ReplacingFile file(path);
-  int cause = file.Open();
-  if (cause == platform::kFileOk) cause = file.Write(bytes.data(), bytes.size());
-  if (cause == platform::kFileOk) cause = file.Commit();
+  const int cause = platform::ReplaceFileContents(path, bytes.data(), bytes.size());
   if (cause == platform::kFileOk) return kResultOk;
-  file.Abandon();
   errorCause = cause;
   ReportFileError(path, cause);
   return kRefFileError;

@@ -25,12 +25,8 @@ Result CRefTable::WriteM3U(const char* path, bool playableOnly, bool countAsPlay
     written.push_back(&ref);
   }
 
-  platform::ReplacingFile file(path);
-  int cause = file.Open();
-  if (cause == platform::kFileOk) cause = file.Write(text.data(), text.size());
-  if (cause == platform::kFileOk) cause = file.Commit();
+  const int cause = platform::ReplaceFileContents(path, text.data(), text.size());
   if (cause != platform::kFileOk) {
-    file.Abandon();
     errorCause = cause;
     ReportFileError(path, cause);
     return kRefFileError;

@@ -1,0 +1,76 @@
+#include "engine/JobSteps.h"
+
+#include <new>
+
+#include "catalogue/MediaList.h"
+#include "catalogue/results/EngineResults.h"
+#include "catalogue/results/ListFileResults.h"
+#include "engine/FileTool.h"
+
+EngineJob& PrepareJob(CMediaList& list, IEngineListener* progress, IEngineListener* done, platform::Event* jobEvent) {
+  EngineJob& job = list.job;
+  job = EngineJob{};
+  job.items = &list.items;
+  job.owner = &list;
+  job.progress = progress;
+  job.done = done;
+  job.jobEvent = jobEvent;
+  job.log = &list.errorLog;
+  job.result = &list.jobResult;
+  list.errorLog.Clear();
+  return job;
+}
+
+Result FailJob(const EngineJob& job, Result code, const char* text) {
+  job.Notify(EngineEvent::kFatal, code);
+  job.log->Add(code, "", text);
+  return code;
+}
+
+Result FindAudioFiles(const EngineJob& job, CFileTool& tool, const std::string& folder,
+                      std::vector<std::string>* paths) {
+  std::vector<std::vector<std::string>> found;
+  if (!tool.WalkFiles(folder.c_str(), {"MP3", "APE"}, &found))
+    return FailJob(job, kJobWalkFailed, "MP3ﾌｧｲﾙの一覧取得に失敗しました。");
+  paths->swap(found[0]);
+  paths->insert(paths->end(), found[1].begin(), found[1].end());
+  if (paths->empty()) return FailJob(job, kJobNoAudioFiles, "指定されたﾊﾟｽには、MP3ﾌｧｲﾙが存在しませんでした。");
+  return kResultOk;
+}
+
+int ReportFile(const EngineJob& job, int event, Result code, int cause, std::int32_t total, std::int32_t index,
+               const std::string& path, const CMediaItem* item) {
+  EngineEventRecord record;
+  record.code = code;
+  record.detail = cause;
+  record.total = total;
+  record.index = index;
+  record.SetText(path);
+  record.item = item;
+  return job.Notify(event, record);
+}
+
+Result ReadJobFile(const JobFileReader& read, const MediaListHeader& header, const std::string& path, CMediaItem* item,
+                   int* cause) {
+  *cause = 0;
+  return read(path, item, header.listId, header.volume, cause);
+}
+
+Result AppendItem(CMediaItemList& items, const CMediaItem& item) {
+  try {
+    items.AddTail(item);
+  } catch (const std::bad_alloc&) {
+    return kResultOutOfMemory;
+  }
+  return kResultOk;
+}
+
+Result BuildJobKeyMaps(const EngineJob& job, CMediaList& list, int event) {
+  job.Notify(event);
+  if (Failed(list.BuildKeyMaps())) {
+    job.log->Add(kJobKeyMapsFailed, "", "ｷｰﾏｯﾌﾟの作成に失敗しました。");
+    job.Notify(EngineEvent::kFatal, kJobKeyMapsFailed);
+    return kJobKeyMapsFailed;
+  }
+  return kResultOk;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+// The steps the engine's jobs (creation scan, recheck, presence check) have
+// in common, each with the events and log entries of the job protocol in
+// EngineJob.h.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "catalogue/Result.h"
+#include "engine/EngineJob.h"
+#include "engine/JobReader.h"
+
+class CFileTool;
+class CMediaItemList;
+struct MediaListHeader;
+
+// Refills list.job for a job on list's items and log (cleared) with these
+// listeners; the job's own members follow. Only for a list that is not busy.
+EngineJob& PrepareJob(CMediaList& list, IEngineListener* progress, IEngineListener* done, platform::Event* jobEvent);
+
+// A job's fatal end before its end event: event 17 with code, then the log
+// entry text. Answers code.
+Result FailJob(const EngineJob& job, Result code, const char* text);
+
+// Every MP3 file below folder in walk order, then every APE file, into
+// paths. One walk gives what a walk for MP3 files and one for APE files
+// would; a failed walk is the failure of the MP3 walk. Fails the job when
+// the walk fails or finds nothing.
+Result FindAudioFiles(const EngineJob& job, CFileTool& tool, const std::string& folder,
+                      std::vector<std::string>* paths);
+
+// The event about one file or item (index of total) and its answer, kGoOn
+// without a progress listener.
+int ReportFile(const EngineJob& job, int event, Result code, int cause, std::int32_t total, std::int32_t index,
+               const std::string& path, const CMediaItem* item);
+
+// Reads the file at path into item for the list of header; cause is reset
+// first.
+Result ReadJobFile(const JobFileReader& read, const MediaListHeader& header, const std::string& path, CMediaItem* item,
+                   int* cause);
+
+// Appends a copy of item; kResultOutOfMemory when memory runs out.
+Result AppendItem(CMediaItemList& items, const CMediaItem& item);
+
+// Event (the job's "building key maps"), then list's key maps; when they
+// fail, the log entry and event 17.
+Result BuildJobKeyMaps(const EngineJob& job, CMediaList& list, int event);
