@@ -8,13 +8,15 @@ targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(native win64 win32)
 
 for t in "${targets[@]}"; do
+  only=()
   case "$t" in
     native) args=(-DVEL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug) ;;
-    tsan) args=(-DVEL_TSAN=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
+    # The race checks run the unit tests only; nothing else is worth a build.
+    tsan) args=(-DVEL_TSAN=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo); only=(--target unit_tests) ;;
     win64) args=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release) ;;
     win32) args=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-i686.cmake" -DCMAKE_BUILD_TYPE=Release) ;;
     *) echo "unknown target $t" >&2; exit 2 ;;
   esac
   cmake -S "$root" -B "$root/build/$t" -DVEL_WERROR=ON "${args[@]}" >/dev/null
-  cmake --build "$root/build/$t" -j"$jobs"
+  cmake --build "$root/build/$t" -j"$jobs" "${only[@]}"
 done
