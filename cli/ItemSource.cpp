@@ -21,15 +21,6 @@ bool LoadCurrentSettings(CSystemData* settings) {
   return false;
 }
 
-ItemRef RefTo(CMediaList* list, ItemPosition position) {
-  ItemRef ref;
-  ref.position = position;
-  ref.list = list;
-  ref.itemId = position->record.itemId;
-  ref.listId = list->items.header.listId;
-  return ref;
-}
-
 bool ItemSource::TakeOption(const CommandArgs& args, std::size_t* i, std::string* problem) {
   const std::string& arg = args[*i];
   if (arg == "--search") {
@@ -91,6 +82,6 @@ bool ItemSource::Load(const char* command, CMediaListCollection* collection, CRe
     return false;
   }
   Locate(*list, true);
-  for (ItemPosition at = list->items.GetHeadPosition(); !list->items.IsEnd(at); ++at) table->AddTail(RefTo(list, at));
+  list->ReferToAll(table);
   return true;
 }

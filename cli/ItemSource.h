@@ -42,6 +42,3 @@ class ItemSource {
   std::string text_;  // UTF-8
   int field_ = -1;    // -1: not given (all fields)
 };
-
-// A reference to the item at position of list, as the key maps make them.
-ItemRef RefTo(CMediaList* list, ItemPosition position);

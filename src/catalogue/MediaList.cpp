@@ -185,6 +185,19 @@ const std::vector<CMediaList::KeyEntry>& CMediaList::Keys(int index) {
   return keys;
 }
 
+ItemRef CMediaList::RefTo(ItemPosition position) {
+  ItemRef ref;
+  ref.position = position;
+  ref.list = this;
+  ref.itemId = position->record.itemId;
+  ref.listId = items.header.listId;
+  return ref;
+}
+
+void CMediaList::ReferToAll(CRefTable* table) {
+  for (ItemPosition at = items.GetHeadPosition(); !items.IsEnd(at); ++at) table->AddTail(RefTo(at));
+}
+
 void CMediaList::ClearKeyMaps() {
   for (KeyMap& map : keyMaps) KeyMap().swap(map);
   for (KeyStore& store : keyStores_) store.Clear();

@@ -57,6 +57,12 @@ class CMediaList {
   // The other's items, header and log, then BuildKeyMaps; its result.
   Result CopyFrom(const CMediaList& other);
 
+  // A reference to the item at position of this list, as the key maps, the
+  // searches and the favourites make them (selected 0).
+  ItemRef RefTo(ItemPosition position);
+  // References to every item, in list order, appended to table.
+  void ReferToAll(CRefTable* table);
+
   // Writes one CSV line per item, the fields of slots[0..17] up to the end
   // code (CsvField::kEnd), code page 932, CR LF. 0; kCsvNoItems for a list
   // never filled; kCsvBadField for a code above the end code (the lines

@@ -30,12 +30,7 @@ CRefTable& CMediaListCollection::FindFavourites(const FavouritesRequest& request
       const CMediaItem& item = list.items.GetNext(position);
       if (item.record.playCount == 0) continue;
       if (windowed && (item.record.lastPlayed < request.from || item.record.lastPlayed > request.to)) continue;
-      ItemRef ref;
-      ref.position = at;
-      ref.list = &list;
-      ref.itemId = item.record.itemId;
-      ref.listId = list.items.header.listId;
-      favourites.AddTail(ref);
+      favourites.AddTail(list.RefTo(at));
     }
   }
   // Most played first; a stable sort keeps equal counts in the order met,

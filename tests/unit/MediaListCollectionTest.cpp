@@ -11,7 +11,6 @@
 #include "catalogue/results/PlayResults.h"
 #include "support/AudioFixtures.h"
 #include "support/FieldString.h"
-#include "support/ItemRefs.h"
 #include "support/JobFixtures.h"
 #include "support/RecordingMessages.h"
 #include "support/TempFolder.h"
@@ -174,7 +173,7 @@ TEST_F(MediaListCollectionTest, ResolveReferencesAndPlayablePaths) {
   EXPECT_EQ(collection.PlayablePaths(table, &paths), kPlayEmptyList);
 
   for (ItemPosition p = list->items.GetHeadPosition(); !list->items.IsEnd(p); ++p) {
-    ItemRef ref = fixtures::RefTo(list, p);
+    ItemRef ref = list->RefTo(p);
     ref.list = nullptr;  // as read from a file: ids only
     table.AddTail(ref);
   }

@@ -11,7 +11,6 @@
 #include "catalogue/TextField.h"
 #include "catalogue/results/PlayResults.h"
 #include "support/FakeWindowMessaging.h"
-#include "support/ItemRefs.h"
 #include "support/ListFixtures.h"
 #include "support/TempFolder.h"
 
@@ -50,7 +49,7 @@ class PlayItemsTest : public ::testing::Test {
   }
 
   // References to every item of list, in its order, appended to table_.
-  void Refer(CMediaList* list) { fixtures::ReferToAll(list, &table_); }
+  void Refer(CMediaList* list) { list->ReferToAll(&table_); }
 
   PlayResult PlayTable(bool replace) {
     return Play(collection_, table_, replace, fake_, [this](const char* file, const char* parameters) {

@@ -13,7 +13,6 @@
 #include "references/RefTable.h"
 #include "support/AudioFixtures.h"
 #include "support/FieldString.h"
-#include "support/ItemRefs.h"
 #include "support/JobFixtures.h"
 #include "support/ScriptedListener.h"
 #include "support/TempFolder.h"
@@ -103,7 +102,7 @@ TEST_F(PresenceCheckTest, ItemsCheckedBeforeArePassedOver) {
 
 TEST_F(PresenceCheckTest, ChecksReferencedItemsOfAnotherListFromTheWorkingList) {
   CRefTable references;
-  for (int n : {1, 2}) references.AddTail(fixtures::RefTo(&list_, Position(n)));
+  for (int n : {1, 2}) references.AddTail(list_.RefTo(Position(n)));
   fs::remove(temp_.hostPath() + "/c.mp3");
   CMediaList working;
   ScriptedListener progress;

@@ -9,7 +9,6 @@
 #include "catalogue/results/PlayResults.h"
 #include "platform/win/WinText.h"
 #include "player/PlayItems.h"
-#include "support/ItemRefs.h"
 #include "support/TempFolder.h"
 #include "win/PlayerDoubles.h"
 
@@ -68,7 +67,7 @@ class PlayItemsUnderWine : public ::testing::Test {
     }
     CMediaList* added = collection_.AddCopy(list);
     added->items.header.listFlags &= ~ListFlag::kModified;
-    fixtures::ReferToAll(added, &table_);
+    added->ReferToAll(&table_);
     return added;
   }
 
