@@ -199,7 +199,11 @@ void CMediaList::ReferToAll(CRefTable* table) {
 }
 
 void CMediaList::ClearKeyMaps() {
-  for (KeyMap& map : keyMaps) KeyMap().swap(map);
+  for (int k = 0; k < kKeyMapCount; ++k) {
+    // The map lets go of its buckets before their memory goes.
+    KeyMap(&keyMemory_[k]).swap(keyMaps[k]);
+    keyMemory_[k].release();
+  }
   for (KeyStore& store : keyStores_) store.Clear();
   for (std::vector<KeyEntry>& keys : keyLists_) std::vector<KeyEntry>().swap(keys);
 }

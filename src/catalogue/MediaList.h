@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -23,8 +24,9 @@ struct KeyHash {
 // A normalised item text to the references of every item that gives it, in
 // list order. The map owns its tables; the key texts live in their media
 // list (see CMediaList), valid while its maps are. Its order is its own (the
-// tree sorts the groups it shows).
-using KeyMap = std::unordered_map<std::string_view, CRefTable, KeyHash>;
+// tree sorts the groups it shows). Its nodes, buckets and tables' entries
+// come from its list's memory for that map (see CMediaList::keyMemory_).
+using KeyMap = std::pmr::unordered_map<std::string_view, CRefTable, KeyHash>;
 
 // One media list in memory: its items and header, the key maps over their
 // texts, the log of the engine jobs run on it and the slot of the job that
@@ -86,7 +88,18 @@ class CMediaList {
 
   CErrorLog errorLog;
   CMediaItemList items;
-  KeyMap keyMaps[kKeyMapCount];
+
+ private:
+  // The memory of each key map's nodes, buckets and tables, given back as a
+  // whole when the maps are cleared: a map with a key per item would
+  // otherwise make two allocations an item, each with its own header, and
+  // free them one by one.
+  std::pmr::monotonic_buffer_resource keyMemory_[kKeyMapCount];
+
+ public:
+  KeyMap keyMaps[kKeyMapCount]{KeyMap(&keyMemory_[0]), KeyMap(&keyMemory_[1]), KeyMap(&keyMemory_[2]),
+                               KeyMap(&keyMemory_[3]), KeyMap(&keyMemory_[4]), KeyMap(&keyMemory_[5]),
+                               KeyMap(&keyMemory_[6])};
   EngineJob job;  // filled when a job starts
   Result jobResult = kResultOk;
   // The thread of the job that runs on this list; busy while one does.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory_resource>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,13 @@
 // compact vector holds its entries.
 class CRefTable {
  public:
+  // A table can take its entries' memory from a resource that outlives it
+  // (a key map's, see KeyMap). A copy of it uses the heap again; a table
+  // moved from it keeps the resource.
+  using allocator_type = std::pmr::polymorphic_allocator<ItemRef>;
+  CRefTable() = default;
+  explicit CRefTable(const allocator_type& memory) : entries_(memory) {}
+
   static constexpr std::uint32_t kFileVersion = 0x00020000;
   // "Velmorandine_RefTableDatas", "REFT", version, count, then the entries.
   static constexpr std::size_t kFileHeaderSize = 38;
@@ -27,7 +35,10 @@ class CRefTable {
   }
   void RemoveAt(std::size_t index);
   // Drops every entry and gives back their memory.
-  void RemoveAll() { std::vector<ItemRef>().swap(entries_); }
+  void RemoveAll() {
+    entries_.clear();
+    entries_.shrink_to_fit();
+  }
   void Append(const CRefTable& other) { entries_.insert(entries_.end(), other.entries_.begin(), other.entries_.end()); }
   void Assign(const CRefTable& other);
 
@@ -43,10 +54,10 @@ class CRefTable {
   bool IsEmpty() const { return entries_.empty(); }
   ItemRef& operator[](std::size_t index) { return entries_[index]; }
   const ItemRef& operator[](std::size_t index) const { return entries_[index]; }
-  std::vector<ItemRef>::iterator begin() { return entries_.begin(); }
-  std::vector<ItemRef>::iterator end() { return entries_.end(); }
-  std::vector<ItemRef>::const_iterator begin() const { return entries_.begin(); }
-  std::vector<ItemRef>::const_iterator end() const { return entries_.end(); }
+  std::pmr::vector<ItemRef>::iterator begin() { return entries_.begin(); }
+  std::pmr::vector<ItemRef>::iterator end() { return entries_.end(); }
+  std::pmr::vector<ItemRef>::const_iterator begin() const { return entries_.begin(); }
+  std::pmr::vector<ItemRef>::const_iterator end() const { return entries_.end(); }
 
   // Writes the reference list file beside path, then replaces it: 0, or
   // kRefFileError with the cause in errorCause (reported to the user).
@@ -66,6 +77,6 @@ class CRefTable {
   int errorCause = 0;  // file cause of the last failed file operation
 
  private:
-  std::vector<ItemRef> entries_;
+  std::pmr::vector<ItemRef> entries_;
   std::uint32_t announced_ = 0;
 };

@@ -187,6 +187,36 @@ TEST(MediaList, CopyFromGivesKeyMapsOverItsOwnItems) {
   EXPECT_EQ(copy.CopyFrom(empty), kKeyMapsNoItems);
 }
 
+// The maps' tables live in the maps' memory: a copy of one taken by a caller
+// must stay whole when the maps are cleared or built again.
+TEST(MediaList, ACopyOfAKeyMapTableOutlivesTheMaps) {
+  CMediaList list;
+  for (int i = 0; i < 3; ++i) {
+    CMediaItem item = MakeItem(i);
+    SetText(&item, CMediaList::kGenreNameKey, "Jazz");
+    list.items.AddTail(item);
+  }
+  ASSERT_EQ(list.BuildKeyMaps(), kResultOk);
+  const KeyMap& genres = list.keyMaps[CMediaList::kGenreNameKey];
+  ASSERT_EQ(genres.size(), 1u);
+  CRefTable copy = genres.begin()->second;
+  CRefTable assigned;
+  assigned.Assign(genres.begin()->second);
+  ASSERT_EQ(list.BuildKeyMaps(), kResultOk);
+  list.ClearKeyMaps();
+  for (const CRefTable* table : {&copy, &assigned}) {
+    ASSERT_EQ(table->GetCount(), 3u);
+    ItemPosition at = list.items.GetHeadPosition();
+    for (const ItemRef& ref : *table) {
+      EXPECT_EQ(ref.position, at);
+      EXPECT_EQ(ref.itemId, at->record.itemId);
+      ++at;
+    }
+  }
+  copy.AddTail(copy[0]);
+  EXPECT_EQ(copy.GetCount(), 4u);
+}
+
 TEST(MediaList, ClearEmptiesMapsItemsAndLog) {
   CMediaList list;
   list.items.AddTail(MakeItem(1));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory_resource>
 #include <string>
 
 #include "catalogue/results/RefFileResults.h"
@@ -145,6 +146,49 @@ TEST_F(RefTableTest, ListOperations) {
   EXPECT_TRUE(b.IsEmpty());
   b.RemoveTail();
   EXPECT_TRUE(b.IsEmpty());
+}
+
+// Counts the bytes a table holds from it.
+class CountingResource : public std::pmr::memory_resource {
+ public:
+  std::size_t held = 0;
+
+ private:
+  void* do_allocate(std::size_t bytes, std::size_t align) override {
+    held += bytes;
+    return std::pmr::new_delete_resource()->allocate(bytes, align);
+  }
+  void do_deallocate(void* p, std::size_t bytes, std::size_t align) override {
+    held -= bytes;
+    std::pmr::new_delete_resource()->deallocate(p, bytes, align);
+  }
+  bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
+};
+
+TEST(RefTable, ATableOnAResourceKeepsItsEntriesThereAndItsCopiesDoNot) {
+  CountingResource memory;
+  CRefTable copy;
+  {
+    CRefTable table{CRefTable::allocator_type(&memory)};
+    for (std::uint32_t i = 0; i < 3; ++i) table.AddTail(Ref(i, 1));
+    EXPECT_GE(memory.held, 3 * sizeof(ItemRef));
+    copy = table;
+    CRefTable constructed(table);
+    EXPECT_EQ(constructed.GetCount(), 3u);
+    const std::size_t held = memory.held;
+    copy.AddTail(Ref(3, 1));
+    constructed.AddTail(Ref(3, 1));
+    EXPECT_EQ(memory.held, held);  // the copies grow on the heap
+    table.RemoveAll();
+    EXPECT_TRUE(table.IsEmpty());
+    EXPECT_EQ(memory.held, 0u);  // given back to the resource it came from
+    table.AddTail(Ref(9, 1));
+    EXPECT_GT(memory.held, 0u);
+  }
+  EXPECT_EQ(memory.held, 0u);
+  ASSERT_EQ(copy.GetCount(), 4u);
+  EXPECT_EQ(copy[2].itemId.data1, 2u);
+  EXPECT_EQ(copy[3].itemId.data1, 3u);
 }
 
 }  // namespace
