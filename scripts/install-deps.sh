@@ -4,7 +4,7 @@
 # Usage: install-deps.sh [native]   (native: only what the native tool needs)
 set -euo pipefail
 
-packages=(cmake make g++)
+packages=(cmake make g++ python3)
 if [ "${1:-all}" != native ]; then
   packages+=(clang clang-format libclang-rt-14-dev googletest
              g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64

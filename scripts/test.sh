@@ -80,21 +80,24 @@ wine_start
 # CD-ROM drives for the medium search tests.
 source scripts/wine-discs.sh
 wine_discs_setup
+# One GoogleTest program under Wine, counted; a program its build did not
+# make is left out (the failed build is counted already).
+run_wine_tests() {
+  local name="$1" exe="$2" log="$3" seconds="$4"
+  [ -f "$exe" ] || return 0
+  timeout "$seconds" wine "$exe" --gtest_brief=1 </dev/null >"$log" 2>&1
+  count_gtest "$name" "$log" $?
+}
 for target in win64 win32; do
-  exe="build/$target/tests/unit/unit_tests.exe"
-  [ -f "$exe" ] || continue
-  timeout 600 wine "$exe" --gtest_brief=1 </dev/null >"$logs/unit-$target.log" 2>&1
-  count_gtest "$target unit tests under Wine" "$logs/unit-$target.log" $?
+  run_wine_tests "$target unit tests under Wine" "build/$target/tests/unit/unit_tests.exe" "$logs/unit-$target.log" 600
 done
 # The Windows program: its classes in-process, then the real Velmodex.exe
 # driven from outside; its screenshots are build/<target>/e2e-*.png.
 wine_prepare_gui
 for target in win64 win32; do
   for suite in ui e2e; do
-    exe="build/$target/tests/$suite/${suite}_tests.exe"
-    [ -f "$exe" ] || continue
-    timeout 300 wine "$exe" --gtest_brief=1 </dev/null >"$logs/$suite-$target.log" 2>&1
-    count_gtest "$target $suite tests under Wine" "$logs/$suite-$target.log" $?
+    run_wine_tests "$target $suite tests under Wine" "build/$target/tests/$suite/${suite}_tests.exe" \
+      "$logs/$suite-$target.log" 300
   done
   for shot in build/"$target"/e2e-*.bmp; do
     [ -f "$shot" ] && convert "$shot" "${shot%.bmp}.png" 2>/dev/null
@@ -102,10 +105,8 @@ for target in win64 win32; do
 done
 # The player channels against the player doubles, each a process of its own.
 for target in win64 win32; do
-  exe="build/$target/bin/player_tests.exe"
-  [ -f "$exe" ] || continue
-  timeout 600 wine "$exe" --gtest_brief=1 </dev/null >"$logs/players-$target.log" 2>&1
-  count_gtest "$target player tests under Wine" "$logs/players-$target.log" $?
+  run_wine_tests "$target player tests under Wine" "build/$target/bin/player_tests.exe" \
+    "$logs/players-$target.log" 600
 done
 wine_stop
 wine_discs_cleanup
