@@ -4,14 +4,13 @@
 
 #include <cstdint>
 
+#include "ui/ViewNotify.h"
+
 // Messages between the program's own windows.
 //
 // WM_TOOLBAR_NOTIFY: a control hosted in a toolbar tells its toolbar
 // (wParam = ToolBarNotify*, lParam 0), which sends it on to the main window
-// with lParam = the toolbar. WM_VIEW_NOTIFY: the views and the frame talk
-// only through this (wParam = code, lParam = record; answer 0 done, 1 busy,
-// 2 failed).
-constexpr UINT WM_VIEW_NOTIFY = WM_USER + 102;      // 0x466
+// with lParam = the toolbar. WM_VIEW_NOTIFY: see ui/ViewNotify.h.
 constexpr UINT WM_TOOLBAR_NOTIFY = WM_USER + 1200;  // 0x8B0
 
 struct ToolBarNotify {
