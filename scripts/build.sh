@@ -3,7 +3,7 @@
 # Usage: scripts/build.sh [native|win64|win32|tsan ...]   (default: the first three)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-jobs="$(nproc)"
+jobs="${VEL_JOBS:-$(nproc)}"
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(native win64 win32)
 

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace ui {
+
+// The shell's dialogs and services the views use, behind one small
+// interface each, so in-process tests answer a folder browser or a file
+// dialog without a real one. Paths and texts are code page 932.
+
+struct BrowseResult {
+  bool started = false;  // false: the browser could not be started
+  bool chosen = false;   // false: the user cancelled
+  std::string folder;
+};
+
+class IFolderBrowser {
+ public:
+  virtual ~IFolderBrowser() = default;
+  // The shell's folder browser (new-style dialog, flag 0x40) owned by owner,
+  // opened at start.
+  virtual BrowseResult Browse(HWND owner, const std::string& title, const std::string& start) = 0;
+};
+
+struct FileDialogRequest {
+  bool save = false;
+  std::string title;
+  std::string filter;            // "name|*.ext|...|" as the framework writes it
+  std::string defaultExtension;  // without the dot
+  std::string initialFolder;
+  std::string fileName;         // initial name
+  bool overwritePrompt = true;  // save dialogs
+};
+
+class IFileDialogs {
+ public:
+  virtual ~IFileDialogs() = default;
+  // Answers the chosen path, empty when cancelled. The current folder is the
+  // same afterwards as before (Tree.DAT is read and written by bare name).
+  virtual std::string Run(HWND owner, const FileDialogRequest& request) = 0;
+};
+
+class IColorDialog {
+ public:
+  virtual ~IColorDialog() = default;
+  // Answers true with *color changed when the user chose one.
+  virtual bool Choose(HWND owner, COLORREF* color) = 0;
+};
+
+enum class HelpCommand { kContents, kIndex, kContext };
+
+class IHelp {
+ public:
+  virtual ~IHelp() = default;
+  // Opens the help file; a missing file or HTML Help library shows a clear
+  // message instead. Answers whether a help window opened.
+  virtual bool Show(HWND owner, const std::string& file, HelpCommand command, DWORD context) = 0;
+};
+
+class IClipboard {
+ public:
+  virtual ~IClipboard() = default;
+  // Puts the text as CF_UNICODETEXT, CF_TEXT (code page 932) and CF_LOCALE
+  // 0x0411.
+  virtual bool SetText(HWND owner, const std::string& text) = 0;
+};
+
+class IFileDrag {
+ public:
+  virtual ~IFileDrag() = default;
+  // Offers the files as CF_HDROP (copy only) in an OLE drag from here;
+  // answers the drop effect (DROPEFFECT_NONE when nothing was dropped).
+  virtual DWORD DragFiles(const std::vector<std::string>& paths) = 0;
+};
+
+// The tools in use; each defaults to the real one. Tests install doubles
+// and put back the real ones with nullptr.
+struct ShellTools {
+  IFolderBrowser* folderBrowser;
+  IFileDialogs* fileDialogs;
+  IColorDialog* colorDialog;
+  IHelp* help;
+  IClipboard* clipboard;
+  IFileDrag* fileDrag;
+};
+ShellTools& Tools();
+void SetFolderBrowser(IFolderBrowser* browser);
+void SetFileDialogs(IFileDialogs* dialogs);
+void SetColorDialog(IColorDialog* dialog);
+void SetHelp(IHelp* help);
+void SetClipboard(IClipboard* clipboard);
+void SetFileDrag(IFileDrag* drag);
+
+}  // namespace ui
