@@ -64,6 +64,20 @@ TEST_F(FavouritesTest, MostPlayedFirstEqualCountsInTheOrderMetCutToTheLimit) {
       << "all played items, the unplayed one left out";
 }
 
+TEST_F(FavouritesTest, ManyTiesKeepTheirOrderAcrossTheCut) {
+  // 60 items in two lists, played 1, 2, 3, 1, 2, 3, ... times: the 20 played
+  // three times, then the first 10 of the 20 played twice.
+  std::vector<Play> plays;
+  for (std::uint32_t i = 0; i < 60; ++i) plays.push_back({i % 3 + 1, kNow});
+  AddList({plays.begin(), plays.begin() + 30});
+  AddList({plays.begin() + 30, plays.end()});
+  Titles expected;
+  for (std::uint32_t count : {3u, 2u})
+    for (int i = 0; i < 60 && expected.size() < 30; ++i)
+      if (plays[i].count == count) expected.push_back("Title " + std::to_string(i));
+  EXPECT_EQ(Find(30), expected);
+}
+
 TEST_F(FavouritesTest, TheReferencesNameTheirItemsAndLists) {
   CMediaList* list = AddList({{0, 0}, {3, kNow}});
   collection_.favourites.AddTail(ItemRef{});  // a previous result is replaced

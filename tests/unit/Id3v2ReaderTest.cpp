@@ -216,6 +216,16 @@ TEST(Id3v2Reader, HostileSizesReadOnlyWhatIsThere) {
   EXPECT_EQ(ReadTag(Tag(Frame("TIT2", Text("P")), 3, 0, 100)).result, kResultOk);
 }
 
+TEST(Id3v2Reader, AnUnpaddedTagsLastFrameEndsAtTheTagsEnd) {
+  // Many taggers write no padding; the audio follows the last frame at once.
+  for (int version : {3, 4}) {
+    const std::string frames = Frame("TALB", Text("First"), version) + Frame("TIT2", Text("Last"), version);
+    const Read read = ReadTag(Tag(frames, version, 0, 0) + audio::Mpeg1Frame());
+    EXPECT_STREQ(read.record.album, "First") << version;
+    EXPECT_STREQ(read.record.title, "Last") << version;
+  }
+}
+
 TEST(Id3v2Reader, ParseFramesOnABlock) {
   CId3v2Reader reader;
   const std::string area = Frame("TIT2", Text("Block"));

@@ -4,6 +4,8 @@
 // leaves a screenshot of the main window in the build folder.
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -248,6 +250,19 @@ TEST(EndToEnd, ScreenshotOfTheMainWindowWithAMenuOpen) {
   RECT area;
   GetWindowRect(frame, &area);
   ASSERT_TRUE(WriteBitmap(ScreenshotPath(), area));
+  // The status bar's first pane; SB_GETTEXTW needs its buffer in the
+  // program's process.
+  HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, program.Pid());
+  ASSERT_NE(process, nullptr);
+  wchar_t prompt[256] = {};
+  void* remote = VirtualAllocEx(process, nullptr, sizeof prompt, MEM_COMMIT, PAGE_READWRITE);
+  if (remote) {
+    SendMessageW(GetDlgItem(frame, 59393), SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(remote));
+    ReadProcessMemory(process, remote, prompt, sizeof prompt - sizeof prompt[0], nullptr);
+    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  }
+  CloseHandle(process);
+  EXPECT_EQ(Narrow(prompt), "ﾒﾃﾞｨｱﾘｽﾄを新規に作成します。");
   PostMessageW(frame, WM_CANCELMODE, 0, 0);
   PostMessageW(frame, WM_KEYDOWN, VK_ESCAPE, 0);
   Sleep(300);
