@@ -431,21 +431,21 @@ TEST_F(OptionSheetTest, F1OnAPageOpensTheHelpAtItsContext) {
   }
 }
 
+struct ToolTipSearch {
+  HWND sheet, tip;
+};
+BOOL CALLBACK FindToolTip(HWND hwnd, LPARAM data) {
+  auto* search = reinterpret_cast<ToolTipSearch*>(data);
+  wchar_t name[64] = {};
+  GetClassNameW(hwnd, name, 64);
+  if (lstrcmpiW(name, TOOLTIPS_CLASSW) == 0 && GetWindow(hwnd, GW_OWNER) == search->sheet) search->tip = hwnd;
+  return search->tip == nullptr;
+}
+
 // The text of the sheet's tool tip for a control of the page.
 std::string ToolTipOf(HWND page, int id) {
-  struct Search {
-    HWND sheet, tip;
-  } search = {GetParent(page), nullptr};
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND hwnd, LPARAM data) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(data);
-        wchar_t name[64] = {};
-        GetClassNameW(hwnd, name, 64);
-        if (lstrcmpiW(name, TOOLTIPS_CLASSW) == 0 && GetWindow(hwnd, GW_OWNER) == s->sheet) s->tip = hwnd;
-        return s->tip == nullptr;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  ToolTipSearch search = {GetParent(page), nullptr};
+  EnumThreadWindows(GetCurrentThreadId(), &FindToolTip, reinterpret_cast<LPARAM>(&search));
   if (!search.tip) return "(no tool tip control)";
   wchar_t text[256] = {};
   TOOLINFOW tool = {};
