@@ -3,9 +3,9 @@
 #include <chrono>
 #include <thread>
 
-#include "catalogue/TextField.h"
-#include "catalogue/results/PlayResults.h"
-#include "engine/PathTools.h"
+#include "base/PathTools.h"
+#include "base/TextField.h"
+#include "base/results/PlayResults.h"
 #include "player/ScmpxControl.h"
 #include "player/WinampControl.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/SystemData.h"
+#include "base/Result.h"
 #include "catalogue/MediaItem.h"
-#include "catalogue/Result.h"
 #include "platform/WindowMessaging.h"
 
 using PlayResult = Result;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "catalogue/results/PlayerResults.h"
+#include "base/results/PlayerResults.h"
 
 using namespace player;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/Result.h"
+#include "base/Result.h"
 #include "platform/WindowMessaging.h"
 #include "player/PlayerMessages.h"
 

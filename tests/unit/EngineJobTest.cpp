@@ -6,8 +6,8 @@
 
 #include <atomic>
 
+#include "base/TextField.h"
 #include "catalogue/ErrorLog.h"
-#include "catalogue/TextField.h"
 #include "platform/Event.h"
 #include "support/ScriptedListener.h"
 

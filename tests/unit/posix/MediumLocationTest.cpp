@@ -7,7 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "catalogue/results/EngineResults.h"
+#include "base/results/EngineResults.h"
 #include "engine/FileQueries.h"
 #include "platform/posix/DriveTable.h"
 #include "support/TempFolder.h"
