@@ -10,9 +10,11 @@
 #include "base/results/EngineResults.h"
 #include "base/results/PlayResults.h"
 #include "engine/CollectionLoader.h"
+#include "platform/Drives.h"
 #include "support/AudioFixtures.h"
 #include "support/FieldString.h"
 #include "support/JobFixtures.h"
+#include "support/ListFixtures.h"
 #include "support/RecordingMessages.h"
 #include "support/TempFolder.h"
 
@@ -105,6 +107,34 @@ TEST_F(MediaListCollectionTest, EachLoadFailureHasItsMessage) {
     std::string expected = c.text;
     expected.replace(expected.find("%s"), 2, folder.Join("bad.MLF"));
     EXPECT_EQ(messages_.shown[0].text, expected);
+  }
+}
+
+TEST_F(MediaListCollectionTest, LoadAllHandsTheCurrentFoldersGenreFileToListsOfTheFirstVersion) {
+  CMediaItem tagged = fixtures::MakeItem(1);
+  tagged.record.flags = ItemFlag::kId3v10;
+  tagged.record.genreName[0] = 0;
+  tagged.record.genreCode = 3;
+  const CMediaItemList header;
+  temp_.WriteFile("v0.MLF",
+                  fixtures::HeaderBytes(header, 0x00020000, 1) + fixtures::RecordBytes(tagged.record, 0x00020000));
+  temp_.WriteFile("v1.MLF",
+                  fixtures::HeaderBytes(header, 0x00020001, 1) + fixtures::RecordBytes(tagged.record, 0x00020002));
+  // The genre file is looked up by its bare name in the current folder.
+  TempFolder current;
+  current.WriteFile("genres.txt", "3.Dance\r\n");
+  const std::string before = platform::CurrentFolder();
+  ASSERT_TRUE(platform::SetCurrentFolder(current.path().c_str()));
+  CMediaListCollection collection;
+  const bool loaded = LoadAll(collection, temp_.path());
+  platform::SetCurrentFolder(before.c_str());
+
+  ASSERT_TRUE(loaded);
+  ASSERT_EQ(collection.lists().size(), 2u);
+  for (CMediaList& list : collection.lists()) {
+    const bool first = Text(list.items.header.savePath, 260) == temp_.Join("v0.MLF");
+    EXPECT_STREQ(list.items.GetAt(list.items.GetHeadPosition()).record.genreName, first ? "Dance" : "")
+        << Text(list.items.header.savePath, 260);
   }
 }
 
