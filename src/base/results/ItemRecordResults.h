@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/Result.h"
+#include "base/Result.h"
 
 // 0x800105xx: one item record of a media list file. Loading a list turns
 // them into the list-file codes of ListFileResults.h.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/Result.h"
+#include "base/Result.h"
 
 // 0x800108xx: reading one file into an item, and the file time check.
 constexpr Result kFileTimeUnreadable = ResultCode(0x80010805);  // the file is missing

@@ -1,4 +1,4 @@
-#include "catalogue/TextField.h"
+#include "base/TextField.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/Result.h"
+#include "base/Result.h"
 
 // 0x800108xx: reading one file into an item (the file time check has its
 // codes in FileCheckResults.h).

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/Result.h"
+#include "base/Result.h"
 
 // 0x800107xx: media list files and the CSV export.
 constexpr Result kListFileError = ResultCode(0x80010700);

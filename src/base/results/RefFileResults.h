@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/Result.h"
+#include "base/Result.h"
 
 // 0x80010Axx: reference list files (*.rt, MLV.RT, PLV.RT) and the M3U
 // writer of a reference table.

@@ -1,10 +1,10 @@
-#include "references/RefTable.h"
+#include "catalogue/RefTable.h"
 
 #include <cstring>
 #include <string>
 
+#include "base/results/RefFileResults.h"
 #include "catalogue/FileErrorReport.h"
-#include "catalogue/results/RefFileResults.h"
 #include "platform/File.h"
 #include "platform/ReplacingFile.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/Result.h"
+#include "base/Result.h"
 
 // 0x800104xx: the MPEG stream facts.
 constexpr Result kMpegNoSync = ResultCode(0x80010400);

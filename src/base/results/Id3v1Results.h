@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/Result.h"
+#include "base/Result.h"
 
 // 0x800101xx: the ID3v1 tag reader.
 constexpr Result kId3v1FileTooShort = ResultCode(0x80010100);  // 128 bytes or fewer

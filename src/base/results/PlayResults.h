@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/Result.h"
+#include "base/Result.h"
 
 // 0x800109xx: handing items to the configured player.
 constexpr Result kPlayEmptyList = ResultCode(0x80010901);

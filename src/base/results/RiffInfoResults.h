@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/Result.h"
+#include "base/Result.h"
 
 // 0x800103xx: the RIFF INFO reader (0x90000000 when memory runs out).
 constexpr Result kRiffNotInfo = ResultCode(0x80010301);  // the list is not of type "INFO"

@@ -1,4 +1,4 @@
-#include "catalogue/StringTool.h"
+#include "base/StringTool.h"
 
 #include <cstdint>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include <new>
 #include <string>
 
-#include "catalogue/TextField.h"
+#include "base/TextField.h"
 #include "platform/CodePage.h"
 #include "platform/LocaleMap.h"
 #include "platform/UserMessages.h"

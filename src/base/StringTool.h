@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "catalogue/BaseException.h"
+#include "base/BaseException.h"
 
 // Normalises texts for the key maps and the search.
 class CStringTool {

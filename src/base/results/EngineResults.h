@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/Result.h"
+#include "base/Result.h"
 
 // 0x800106xx: engine jobs, key maps, search, medium and share location.
 constexpr Result kKeyMapsNoItems = ResultCode(0x80010600);

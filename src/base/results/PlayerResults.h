@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/Result.h"
+#include "base/Result.h"
 
 // 0x800000xx: the command channels to Winamp and SCMPX.
 constexpr Result kPlayerNullEntry = ResultCode(0x80000001);       // the player answered no address for the entry

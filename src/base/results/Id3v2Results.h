@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/Result.h"
+#include "base/Result.h"
 
 // 0x800102xx: the ID3v2 tag reader (0x90000000 when memory runs out).
 constexpr Result kId3v2NoTag = ResultCode(0x80010201);  // the file does not begin with "ID3"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/Result.h"
-#include "references/ItemRef.h"
+#include "base/Result.h"
+#include "catalogue/ItemRef.h"
 
 // An ordered table of item references: key-map groups, search and
 // favourites results, list view contents, play requests. The references
@@ -65,14 +65,6 @@ class CRefTable {
   // Appends the entries of a reference list file, with no list or position
   // yet; the results of RefFileResults.h. A file that fails adds nothing.
   Result LoadFile(const char* path);
-
-  // The full path of every referenced item, one a line (CR LF), code page
-  // 932: 0 when a line was written; kRefFileEmpty for an empty table (no
-  // file made); kRefNothingWritten when no item passed playableOnly (the
-  // file is there, empty); kRefFileError (cause in errorCause, reported).
-  // countAsPlayed marks each written item played and its list modified once
-  // the file is in place. A failed write leaves an existing file whole.
-  Result WriteM3U(const char* path, bool playableOnly, bool countAsPlayed);
 
   int errorCause = 0;  // file cause of the last failed file operation
 

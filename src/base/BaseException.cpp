@@ -1,4 +1,4 @@
-#include "catalogue/BaseException.h"
+#include "base/BaseException.h"
 
 #include "platform/UserMessages.h"
 
