@@ -182,7 +182,7 @@
 
 // ---- CSV field dialog 171: slots 1 to 10 left, 11 to 18 right
 #define IDC_CSV_SLOT1 1027
-#define IDC_CSV_SLOT2 1029  // 1029 to 1037: slots 2 to 10
+#define IDC_CSV_SLOT2 1029   // 1029 to 1037: slots 2 to 10
 #define IDC_CSV_SLOT11 1038  // 1038 to 1043: slots 11 to 16
 #define IDC_CSV_SLOT17 1046
 #define IDC_CSV_SLOT18 1047
@@ -196,7 +196,10 @@
 #ifndef RC_INVOKED
 static_assert(IDB_ENGINE_LAST - IDB_ENGINE_FIRST + 1 == 4, "the progress dialog has four buttons");
 static_assert(ID_PLAYER_MP3 - ID_PLAYER_PREV + 1 == 9, "the player toolbar has nine buttons");
-static_assert(IDB_OPT_SWATCH_LAST_TREE - IDB_OPT_SWATCH_ROW2 + 1 == 6, "page 142 has two rows of swatches after the first");
-static_assert(IDB_OPT_SWATCH_LAST_LIST - IDB_OPT_SWATCH_ROW2 + 1 == 18, "page 143 has six rows of swatches after the first");
-static_assert(IDC_CSV_SLOT11 - IDC_CSV_SLOT2 == 9 && IDC_CSV_SLOT17 - IDC_CSV_SLOT11 == 8, "the CSV slots 2 to 16 are numbered in a row");
+static_assert(IDB_OPT_SWATCH_LAST_TREE - IDB_OPT_SWATCH_ROW2 + 1 == 6,
+              "page 142 has two rows of swatches after the first");
+static_assert(IDB_OPT_SWATCH_LAST_LIST - IDB_OPT_SWATCH_ROW2 + 1 == 18,
+              "page 143 has six rows of swatches after the first");
+static_assert(IDC_CSV_SLOT11 - IDC_CSV_SLOT2 == 9 && IDC_CSV_SLOT17 - IDC_CSV_SLOT11 == 8,
+              "the CSV slots 2 to 16 are numbered in a row");
 #endif
