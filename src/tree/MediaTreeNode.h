@@ -104,8 +104,8 @@ class CMediaTreeNode {
   void* parentItem = nullptr;  // the parent's item; none for the root
   NodeKind kind = NODE_ROOT;
   char label[kLabelSize] = {};
-  CMediaList* mediaList = nullptr;     // media-list nodes: the list shown, not owned
-  CRefTable* groupItems = nullptr;     // group nodes: the key map's table, not owned
+  CMediaList* mediaList = nullptr;  // the list shown (a group: its list), not owned
+  CRefTable* groupItems = nullptr;  // group nodes: the key map's table, not owned
   bool emptyLabel = false;
   bool unchecked = false;  // group nodes: some item waits for the presence check
   // Media-list nodes: their group nodes, in the order of their items.

@@ -92,8 +92,9 @@ TEST(MediaTree, OneSlotForTheRememberedSelection) {
 
 TEST(MediaTree, RecordsOfListsNotPlacedThisRunAreKept) {
   CMediaTree tree;
-  tree.SetPlacements({Record(1, NODE_MEDIA_FOLDER, "Old", GROUP_ALBUM), Record(2, NODE_MEDIA_FOLDER, "Away", GROUP_GENRE),
-                      Record(2, NODE_ROOT, "R", GROUP_ALBUM), Record(3, NODE_ROOT, "R", GROUP_ARTIST)});
+  tree.SetPlacements({Record(1, NODE_MEDIA_FOLDER, "Old", GROUP_ALBUM),
+                      Record(2, NODE_MEDIA_FOLDER, "Away", GROUP_GENRE), Record(2, NODE_ROOT, "R", GROUP_ALBUM),
+                      Record(3, NODE_ROOT, "R", GROUP_ARTIST)});
   tree.Decide(ListId(1));  // placed, now in another place
   tree.Decide(ListId(3));  // placed, and shows no groups now: no record
   const std::vector<TreePlacement> saved = tree.RecordsToSave({Record(1, NODE_ROOT, "R", GROUP_ARTIST)});

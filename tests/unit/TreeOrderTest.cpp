@@ -27,12 +27,12 @@ const LabelCase kLabelCases[] = {
     {"abc", "abd", -1, -1},
     {"abc", "ab", 1, 1},
     {"ABC", "abc", -1, 0},
-    {"Zeta", "alpha", -1, 1},           // capitals first, unless the case is folded
-    {"ｱ", "あ", -1, -1},                // half-width kana (0xB1) before a double-byte character (0x82A0)
-    {"表", "表a", -1, -1},              // 0x95 0x5C: the trail byte is no separator nor a character
-    {"ａｂｃ", "ＡＢＣ", 1, 0},         // full-width letters fold too
-    {" No Entry", "Album", -1, -1},     // the leading blank sorts first
-    {"2", "10", 1, 1},                  // texts, not numbers
+    {"Zeta", "alpha", -1, 1},        // capitals first, unless the case is folded
+    {"ｱ", "あ", -1, -1},             // half-width kana (0xB1) before a double-byte character (0x82A0)
+    {"表", "表a", -1, -1},           // 0x95 0x5C: the trail byte is no separator nor a character
+    {"ａｂｃ", "ＡＢＣ", 1, 0},      // full-width letters fold too
+    {" No Entry", "Album", -1, -1},  // the leading blank sorts first
+    {"2", "10", 1, 1},               // texts, not numbers
 };
 
 TEST(TreeOrder, LabelComparisonsByCharacter) {
@@ -67,7 +67,7 @@ const SiblingCase kSiblingCases[] = {
     {NODE_MEDIA_LIST | MEDIA_OTHER, "A", NODE_MEDIA_LIST | MEDIA_NETWORK, "Z", 1},
     {NODE_MEDIA_LIST | MEDIA_FIXED | NODE_UNPLAYABLE, "B", NODE_MEDIA_LIST | MEDIA_FIXED, "A", 1},
     {NODE_MEDIA_LIST | MEDIA_FIXED, "a", NODE_MEDIA_LIST | MEDIA_FIXED, "B", 1},  // case-sensitive
-    {NODE_MEDIA_LIST | MEDIA_OTHER, "z", NODE_MEDIA_FOLDER, "A", -1},  // every folder after every list
+    {NODE_MEDIA_LIST | MEDIA_OTHER, "z", NODE_MEDIA_FOLDER, "A", -1},             // every folder after every list
     {NODE_MEDIA_FOLDER, "A", NODE_MEDIA_LIST | MEDIA_OTHER, "z", 1},
     {NODE_MEDIA_FOLDER, "b", NODE_MEDIA_FOLDER, "a", 1},
     {NODE_MEDIA_FOLDER, "Music", NODE_MEDIA_FOLDER, "music", -1},

@@ -405,10 +405,9 @@ void CMediaTreeView::WalkForSave(HTREEITEM parent, std::vector<TreePlacement>* r
     if (selectedNode && NodeType(selectedNode->kind) == NODE_GROUP && selectedNode->parentItem == child) {
       selectedChild = static_cast<int>(selectedNode - node->groups.data());
     }
-    records->push_back(CMediaTree::MakeRecord(node->shownLabel(), parentNode->shownLabel(), NodeType(parentNode->kind),
-                                              GroupMode(node->groups.front().kind),
-                                              node->mediaList->items.header.listId, IsExpanded(child),
-                                              selected == child, selectedChild));
+    records->push_back(CMediaTree::MakeRecord(
+        node->shownLabel(), parentNode->shownLabel(), NodeType(parentNode->kind), GroupMode(node->groups.front().kind),
+        node->mediaList->items.header.listId, IsExpanded(child), selected == child, selectedChild));
   }
 }
 

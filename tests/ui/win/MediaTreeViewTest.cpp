@@ -23,13 +23,13 @@ namespace {
 using fixtures::ListId;
 
 // A top-level window that holds the tree as the frame's pane does: the
-// tree's notifications come back to it through the parent.
+// tree's notifications come back to it through the parent. Hidden: under
+// Wine without a window manager a shown window costs seconds.
 class TreeHost : public ui::Window {
  public:
   bool Create() {
     RegisterClass(L"VelmodexTreeHost");
-    return Window::Create(L"VelmodexTreeHost", L"tree", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, RECT{0, 0, 320, 480},
-                          nullptr, nullptr);
+    return Window::Create(L"VelmodexTreeHost", L"tree", WS_OVERLAPPEDWINDOW, 0, RECT{0, 0, 320, 480}, nullptr, nullptr);
   }
 };
 
@@ -113,7 +113,9 @@ class MediaTreeViewTest : public testing::Test {
       if (Text(item) == text) return item;
     return nullptr;
   }
-  bool Expanded(HTREEITEM item) const { return (TreeView_GetItemState(Tree(), item, TVIS_EXPANDED) & TVIS_EXPANDED) != 0; }
+  bool Expanded(HTREEITEM item) const {
+    return (TreeView_GetItemState(Tree(), item, TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
+  }
   ui::CommandState State(int id) const {
     ui::CommandState state;
     state.enabled = false;
@@ -154,7 +156,8 @@ TEST_F(MediaTreeViewTest, NoTreeFileShowsTheFileErrorAndPlacesEveryListUnderTheR
 
 TEST_F(MediaTreeViewTest, FirstRecordOfAnIdentifierCounts) {
   AddList("L", ListFlag::kFixed, 1, {"a"});
-  WriteTreeFile({Record(1, NODE_MEDIA_FOLDER, "First", GROUP_ARTIST), Record(1, NODE_MEDIA_FOLDER, "Second", GROUP_ALBUM)});
+  WriteTreeFile(
+      {Record(1, NODE_MEDIA_FOLDER, "First", GROUP_ARTIST), Record(1, NODE_MEDIA_FOLDER, "Second", GROUP_ALBUM)});
   Start();
   EXPECT_TRUE(messages.shown.empty());
   EXPECT_EQ(ChildTexts(Root()), std::vector<std::string>{"First"});
@@ -307,9 +310,9 @@ TEST_F(MediaTreeViewTest, SelectingAGroupTwiceRunsTheCheckOnce) {
   TreeView_SelectItem(Tree(), gone);
   ASSERT_EQ(views.frame.CountOf(ViewNotifyCode::kPresenceCheck), 1);
   ASSERT_EQ(views.list.Codes(), (std::vector<int>{ViewNotifyCode::kShowTable, ViewNotifyCode::kShowTable}));
-  EXPECT_EQ(Image(gone), 13);                       // found missing: unplayable
-  EXPECT_EQ(Image(listItem), 4);                    // the list's own image stays
-  EXPECT_EQ(Image(Find(listItem, "kept")), 12);     // not checked yet
+  EXPECT_EQ(Image(gone), 13);                    // found missing: unplayable
+  EXPECT_EQ(Image(listItem), 4);                 // the list's own image stays
+  EXPECT_EQ(Image(Find(listItem, "kept")), 12);  // not checked yet
 }
 
 TEST_F(MediaTreeViewTest, ShowTableCarriesTheGroupsTableSorted) {
@@ -427,10 +430,10 @@ TEST_F(MediaTreeViewTest, DamagedTreeFileGivesWhatItHoldsAndDefaults) {
   AddList("two", ListFlag::kFixed, 2, {"a"});
   AddList("three", ListFlag::kFixed, 3, {"a"});
   TreePlacement odd = Record(2, 77, "Nowhere", GROUP_ARTIST, true);
-  std::string bytes = TreeFileBytes({Record(1, NODE_MEDIA_FOLDER, "F", GROUP_ARTIST), odd,
-                                     Record(3, NODE_MEDIA_FOLDER, "G", GROUP_ALBUM)});
-  bytes[0] = 100;                        // the count says more than the file holds
-  bytes.resize(bytes.size() - 150);     // the last record is cut short
+  std::string bytes = TreeFileBytes(
+      {Record(1, NODE_MEDIA_FOLDER, "F", GROUP_ARTIST), odd, Record(3, NODE_MEDIA_FOLDER, "G", GROUP_ALBUM)});
+  bytes[0] = 100;                    // the count says more than the file holds
+  bytes.resize(bytes.size() - 150);  // the last record is cut short
   folder.WriteFile("Tree.DAT", bytes);
   Start();
   EXPECT_TRUE(messages.shown.empty());
@@ -451,9 +454,9 @@ TEST_F(MediaTreeViewTest, CustomDrawColoursFromTheSettings) {
     UINT state;
     COLORREF textColor, background;
   } cases[] = {
-      {"gone", 0, 0x104, 0x105},            // unplayable first
+      {"gone", 0, 0x104, 0x105},  // unplayable first
       {"gone", CDIS_SELECTED, 0x106, 0x107},
-      {"new", 0, 0x108, 0x109},             // before search
+      {"new", 0, 0x108, 0x109},  // before search
       {"new", CDIS_FOCUS, 0x10A, 0x10B},
   };
   for (const Case& c : cases) {
@@ -482,6 +485,29 @@ TEST_F(MediaTreeViewTest, CustomDrawColoursFromTheSettings) {
   SendMessageW(host.hwnd(), WM_NOTIFY, 1, reinterpret_cast<LPARAM>(&draw));
   EXPECT_EQ(draw.clrText, 0x100u);
   EXPECT_EQ(draw.clrTextBk, 0x101u);
+}
+
+TEST_F(MediaTreeViewTest, InfoTipShowsTheListsCommentWhenTheOptionIsOn) {
+  CMediaList& list = AddList("L", ListFlag::kFixed, 1, {"a"});
+  CopyText(list.items.header.comment, sizeof list.items.header.comment, "ﾗｲﾌﾞ録音");
+  Start();
+  const HTREEITEM listItem = Find(Root(), "L");
+  auto tipOf = [&](HTREEITEM item) {
+    wchar_t buffer[80] = L"stale";
+    NMTVGETINFOTIPW tip = {};
+    tip.hdr = {Tree(), 1, static_cast<UINT>(TVN_GETINFOTIPW)};
+    tip.pszText = buffer;
+    tip.cchTextMax = 80;
+    tip.hItem = item;
+    tip.lParam = reinterpret_cast<LPARAM>(tree->NodeOf(item));
+    SendMessageW(host.hwnd(), WM_NOTIFY, 1, reinterpret_cast<LPARAM>(&tip));
+    return ui::Narrow(buffer);
+  };
+  EXPECT_EQ(tipOf(listItem), "");
+  settings.record.optionFlags |= OptionFlag::kTreeCommentTips;
+  EXPECT_EQ(tipOf(listItem), "ﾗｲﾌﾞ録音");
+  EXPECT_EQ(tipOf(Children(listItem)[0]), "");
+  EXPECT_EQ(tipOf(Root()), "");
 }
 
 }  // namespace
