@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,10 +57,11 @@ class MediaTreeViewTest : public testing::Test {
   }
 
   // The frame's start-up: create, code 0, code 1 per list, code 2.
-  void Start() {
+  void Start(const std::function<void()>& afterCreate = {}) {
     tree = std::make_unique<CMediaTreeView>(settings, collection, views.notifier);
     tree->treeFilePath = folder.Join("Tree.DAT");
     ASSERT_TRUE(tree->Create(host.hwnd(), 1));
+    if (afterCreate) afterCreate();
     MoveWindow(tree->hwnd(), 0, 0, 300, 440, TRUE);
     views.notifier.SetWindow(CViewNotifier::kTree, tree->hwnd());
     views.notifier.ToTree(ViewNotifyCode::kInitialise, nullptr);
@@ -508,6 +510,63 @@ TEST_F(MediaTreeViewTest, InfoTipShowsTheListsCommentWhenTheOptionIsOn) {
   EXPECT_EQ(tipOf(listItem), "ﾗｲﾌﾞ録音");
   EXPECT_EQ(tipOf(Children(listItem)[0]), "");
   EXPECT_EQ(tipOf(Root()), "");
+}
+
+// A control that refuses every insertion from now on.
+WNDPROC g_treeProcedure = nullptr;
+LRESULT CALLBACK RefusingInsertions(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == TVM_INSERTITEMW) return 0;
+  return CallWindowProcW(g_treeProcedure, hwnd, message, wParam, lParam);
+}
+
+TEST_F(MediaTreeViewTest, RefusedInsertionEndsTheProgramAfterTheFrameSavedTheLists) {
+  struct Case {
+    const char* name;
+    std::vector<TreePlacement> records;
+    const char* message;
+  } cases[] = {
+      {"media list", {}, "ﾒﾃﾞｨｱﾂﾘｰの要素追加に失敗しました。\n強制終了します。"},
+      {"media folder",
+       {Record(1, NODE_MEDIA_FOLDER, "F", GROUP_ALBUM)},
+       "CreateMediaFolder : ﾒﾃﾞｨｱﾂﾘｰの要素追加に失敗しました。\n強制終了します。"},
+  };
+  AddList("one", ListFlag::kFixed, 1, {"a"});
+  AddList("two", ListFlag::kFixed, 2, {"a"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteTreeFile(c.records);
+    int fatal = 0;
+    Start([&] {
+      tree->onFatalFailure = [&] { ++fatal; };
+      g_treeProcedure = reinterpret_cast<WNDPROC>(
+          SetWindowLongPtrW(Tree(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RefusingInsertions)));
+      messages.shown.clear();
+    });
+    // The tree stops at the first refusal: one message, one call to the
+    // frame, and the next list is not tried.
+    EXPECT_EQ(placeAnswers, (std::vector<LRESULT>{2, 2}));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, c.message);
+    EXPECT_EQ(fatal, 1);
+    SetWindowLongPtrW(Tree(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_treeProcedure));
+    Stop();
+  }
+}
+
+TEST_F(MediaTreeViewTest, RefusedInsertionWithoutTheFrameSavesModifiedListsItself) {
+  CMediaList& list = AddList("one", ListFlag::kFixed, 1, {"a"});
+  const std::string path = folder.Join("one.MLF");
+  CopyText(list.items.header.savePath, sizeof list.items.header.savePath, path);
+  list.items.SetModified();
+  Start([&] {
+    g_treeProcedure = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(Tree(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RefusingInsertions)));
+  });
+  EXPECT_FALSE(list.items.IsModified());
+  EXPECT_EQ(GetFileAttributesW(ui::Wide(path.c_str()).c_str()) != INVALID_FILE_ATTRIBUTES, true);
+  MSG quit;
+  EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));  // the loop would end
+  SetWindowLongPtrW(Tree(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_treeProcedure));
 }
 
 }  // namespace
