@@ -6,8 +6,8 @@
 #include <string>
 
 #include "FuzzFile.h"
+#include "base/results/ListFileResults.h"
 #include "catalogue/MediaList.h"
-#include "catalogue/results/ListFileResults.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "catalogue/results/Id3v2Results.h"
+#include "base/results/Id3v2Results.h"
 #include "support/AudioBytes.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "catalogue/TextField.h"
+#include "base/TextField.h"
 #include "res/HelpContext.h"
 #include "res/Resource.h"
 #include "ui/ShellTools.h"

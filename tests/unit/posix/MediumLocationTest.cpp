@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "catalogue/results/EngineResults.h"
+#include "base/results/EngineResults.h"
 #include "engine/FileQueries.h"
 #include "platform/posix/DriveTable.h"
 #include "support/TempFolder.h"
