@@ -1,0 +1,94 @@
+#include "listview/ListRows.h"
+
+#include <algorithm>
+
+#include "listview/ListSort.h"
+
+ItemRef ListRow::Ref() const { return list->RefTo(position); }
+
+bool CListRows::MakeRow(const ItemRef& ref, ListRow* row) {
+  if (!ref.list) return false;
+  // The list's item access puts in the drive letter of a removable medium.
+  ref.list->items.GetAt(ref.position);
+  *row = ListRow{ref.position, ref.list, ref.selected != 0, false};
+  return true;
+}
+
+void CListRows::Assign(const CRefTable& table) {
+  rows_.clear();
+  rows_.reserve(table.GetCount());
+  ListRow row;
+  for (const ItemRef& ref : table)
+    if (MakeRow(ref, &row)) rows_.push_back(row);
+}
+
+std::size_t CListRows::Insert(std::size_t index, const CRefTable& table) {
+  std::vector<ListRow> added;
+  added.reserve(table.GetCount());
+  ListRow row;
+  for (const ItemRef& ref : table)
+    if (MakeRow(ref, &row)) added.push_back(row);
+  const std::size_t at = std::min(index, rows_.size());
+  rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), added.begin(), added.end());
+  return added.size();
+}
+
+void CListRows::Sort(int type, bool playableFirst) {
+  // Each row's first key as a number, next to it in one array: most
+  // comparisons end there without reading the items, which lie scattered
+  // over the lists' nodes.
+  struct Entry {
+    std::uint64_t key;
+    const MediaItemRecord* item;
+    std::uint32_t index;
+    bool playable;
+  };
+  std::vector<Entry> entries;
+  entries.reserve(rows_.size());
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    const MediaItemRecord& item = rows_[i].Item().record;
+    entries.push_back(Entry{PrimarySortKey(item, type), &item, static_cast<std::uint32_t>(i), rows_[i].Playable()});
+  }
+  std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+    if (playableFirst && a.playable != b.playable) return a.playable;
+    if (a.key != b.key) return a.key < b.key;
+    return CompareItems(*a.item, *b.item, type, false) < 0;
+  });
+  std::vector<ListRow> sorted;
+  sorted.reserve(rows_.size());
+  for (const Entry& entry : entries) sorted.push_back(rows_[entry.index]);
+  rows_.swap(sorted);
+}
+
+void CListRows::Capture(CRefTable* table) const {
+  table->RemoveAll();
+  for (std::size_t i = 0; i < rows_.size(); ++i) table->Announce();
+  table->ReserveAnnounced();
+  for (const ListRow& row : rows_) {
+    ItemRef ref = row.Ref();
+    ref.selected = row.selected ? 1 : 0;
+    table->AddTail(ref);
+  }
+}
+
+void CListHistory::Add(const CRefTable& table) {
+  if (!entries_.empty()) entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(current_) + 1, entries_.end());
+  entries_.emplace_back();
+  entries_.back().Assign(table);
+  current_ = entries_.size() - 1;
+}
+
+void CListHistory::Clear() {
+  entries_.clear();
+  current_ = 0;
+}
+
+const CRefTable* CListHistory::Back() {
+  if (!CanGoBack()) return nullptr;
+  return &entries_[--current_];
+}
+
+const CRefTable* CListHistory::Forward() {
+  if (!CanGoForward()) return nullptr;
+  return &entries_[++current_];
+}
