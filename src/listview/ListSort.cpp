@@ -15,7 +15,21 @@ unsigned NextChar(std::string_view text, std::size_t* i) {
   return c;
 }
 
-enum Key { kNone, kTitle, kFileName, kAlbum, kTrack, kArtist, kGenre, kComment, kYear, kFullPath, kBitRate, kRate, kTime };
+enum Key {
+  kNone,
+  kTitle,
+  kFileName,
+  kAlbum,
+  kTrack,
+  kArtist,
+  kGenre,
+  kComment,
+  kYear,
+  kFullPath,
+  kBitRate,
+  kRate,
+  kTime
+};
 
 // The keys of each column type, in order; kNone ends a row.
 const Key kKeys[ColumnType::kLast + 1][7] = {
@@ -34,9 +48,7 @@ const Key kKeys[ColumnType::kLast + 1][7] = {
     {kTime, kAlbum, kTrack, kArtist, kTitle, kFileName, kNone},
 };
 
-const Key* KeysOf(int type) {
-  return type >= 0 && type <= ColumnType::kLast ? kKeys[type] : kKeys[0];
-}
+const Key* KeysOf(int type) { return type >= 0 && type <= ColumnType::kLast ? kKeys[type] : kKeys[0]; }
 
 template <std::size_t N>
 std::string_view Text(const char (&field)[N]) {

@@ -80,9 +80,8 @@ TEST(ListColumnsTest, RightAlignedTextsCarryTheMarkAndShowWithoutIt) {
   for (int type = ColumnType::kTitle; type <= ColumnType::kLast; ++type) {
     bool right = false;
     const std::string shown = ShownText(CellText(item.record, type), &right);
-    const bool expected =
-        type == ColumnType::kTrackNumber || type == ColumnType::kBitRate || type == ColumnType::kSamplingRate ||
-        type == ColumnType::kPlayingTime;
+    const bool expected = type == ColumnType::kTrackNumber || type == ColumnType::kBitRate ||
+                          type == ColumnType::kSamplingRate || type == ColumnType::kPlayingTime;
     EXPECT_EQ(right, expected) << type;
     EXPECT_TRUE(shown.empty() || shown[0] != kRightAlignMark) << type;
   }

@@ -30,7 +30,9 @@ TEST(ListSortTest, Cp932ComparisonKeepsDoubleByteCharactersTogether) {
       {"\xB1", "\x82\xA0", -1},
       // 表 is 95 5C: its second byte is no backslash to compare on.
       {"\x95\x5C", "\x95\x5D", -1},
-      {"\x95\x5C" "a", "\x95\x5C", 1},
+      {"\x95\x5C"
+       "a",
+       "\x95\x5C", 1},
       // A lead byte at the end counts alone.
       {"\x95", "\x95\x40", -1},
   };
@@ -95,10 +97,9 @@ const SortCase kSorts[] = {
      Both(Title("t"), FileName("a")), 1},
     {"title is all of title's keys but file name", ColumnType::kTitle, false, Both(Title("t"), Album("b")),
      Both(Title("t"), Album("a")), 0},
-    {"artist before album", ColumnType::kArtist, false, Both(Artist("a"), Album("z")),
-     Both(Artist("b"), Album("a")), -1},
-    {"artist then album", ColumnType::kArtist, false, Both(Artist("a"), Album("z")), Both(Artist("a"), Album("y")),
-     1},
+    {"artist before album", ColumnType::kArtist, false, Both(Artist("a"), Album("z")), Both(Artist("b"), Album("a")),
+     -1},
+    {"artist then album", ColumnType::kArtist, false, Both(Artist("a"), Album("z")), Both(Artist("a"), Album("y")), 1},
     {"genre name, not its shown code", ColumnType::kGenre, false,
      [](MediaItemRecord& r) {
        r.genreName[0] = 0;
@@ -110,8 +111,8 @@ const SortCase kSorts[] = {
      Both([](MediaItemRecord& r) { CopyText(r.comment, sizeof r.comment, "c"); }, Album("a")), 1},
     {"date", ColumnType::kYear, false, [](MediaItemRecord& r) { CopyText(r.year, sizeof r.year, "1999"); },
      [](MediaItemRecord& r) { CopyText(r.year, sizeof r.year, "2000"); }, -1},
-    {"file name only", ColumnType::kFileName, false, Both(FileName("a"), Album("z")),
-     Both(FileName("a"), Album("a")), 0},
+    {"file name only", ColumnType::kFileName, false, Both(FileName("a"), Album("z")), Both(FileName("a"), Album("a")),
+     0},
     {"full path", ColumnType::kFullPath, false,
      [](MediaItemRecord& r) { CopyText(r.fullPath, sizeof r.fullPath, "C:\\B"); },
      [](MediaItemRecord& r) { CopyText(r.fullPath, sizeof r.fullPath, "C:\\a"); }, -1},
@@ -132,8 +133,8 @@ const SortCase kSorts[] = {
     {"playable first under type 0", ColumnType::kEnd, true, Missing(), Album("Z"), 1},
     {"playable first under track number", ColumnType::kTrackNumber, true, Both(Track(1), Missing()), Track(2), 1},
     {"without playable first, album A first", ColumnType::kAlbum, false, Both(Album("A"), Missing()), Album("Z"), -1},
-    {"both unplayable: keys decide", ColumnType::kAlbum, true, Both(Album("A"), Missing()),
-     Both(Album("Z"), Missing()), -1},
+    {"both unplayable: keys decide", ColumnType::kAlbum, true, Both(Album("A"), Missing()), Both(Album("Z"), Missing()),
+     -1},
     {"type 0 has no keys", ColumnType::kEnd, false, Album("a"), Album("b"), 0},
     {"unknown type has no keys", 40, false, Album("a"), Album("b"), 0},
 };

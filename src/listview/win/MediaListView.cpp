@@ -34,8 +34,8 @@ CMediaListView::~CMediaListView() {
 }
 
 bool CMediaListView::Create(HWND parent, int id) {
-  const DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA |
-                      LVS_OWNERDRAWFIXED;
+  const DWORD style =
+      WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_OWNERDRAWFIXED;
   if (!CreateControl(WC_LISTVIEWW, L"", style, WS_EX_CLIENTEDGE, RECT{0, 0, 0, 0}, parent, id)) return false;
   if (!Initialise()) {
     Destroy();
@@ -49,8 +49,8 @@ bool CMediaListView::Initialise() {
   // Dragging header items to reorder the columns, and no other extended style.
   SendMessageW(hwnd(), LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_HEADERDRAGDROP);
 
-  const HANDLE bitmap = LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDBM_LIST_ROWS), IMAGE_BITMAP, 0, 0,
-                                   LR_CREATEDIBSECTION);
+  const HANDLE bitmap =
+      LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDBM_LIST_ROWS), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION);
   if (!bitmap) {
     ui::ShowMessage(platform::MessageKind::kError, kBitmapFailedMessage);
     return false;
@@ -67,9 +67,9 @@ bool CMediaListView::Initialise() {
 
   for (int s = 0; s < kCellStyleCount; ++s) {
     const CellStyle style = static_cast<CellStyle>(s + 1);
-    styles_[s].font = CreateFontW(12, 0, 0, 0, FontWeightOf(style), FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
-                                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
-                                  L"ＭＳ ゴシック");
+    styles_[s].font =
+        CreateFontW(12, 0, 0, 0, FontWeightOf(style), FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"ＭＳ ゴシック");
     if (!styles_[s].font) {
       ReleaseFonts();
       ui::ShowMessage(platform::MessageKind::kError, kFontFailedMessage);
@@ -210,7 +210,7 @@ std::vector<int> CMediaListView::ColumnOrder() const {
 
 int CMediaListView::ColumnType(int column) const {
   return column >= 1 && static_cast<std::size_t>(column) <= columns_.size() ? columns_[column - 1].type
-                                                                             : ColumnType::kEnd;
+                                                                            : ColumnType::kEnd;
 }
 
 void CMediaListView::BuildColumns() {

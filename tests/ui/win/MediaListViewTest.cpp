@@ -436,7 +436,6 @@ TEST_F(MediaListViewTest, RowsAreDrawnInTheirStylesColours) {
   order[2] = 2;
   order[3] = 3;
   SendMessageW(view.hwnd(), LVM_SETCOLUMNORDERARRAY, 12, reinterpret_cast<LPARAM>(order));
-
 }
 
 // Writes what a window shows as a 24-bit BMP file.
