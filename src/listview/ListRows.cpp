@@ -1,8 +1,11 @@
 #include "listview/ListRows.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 #include "listview/ListSort.h"
+#include "listview/ListStyles.h"
 
 ItemRef ListRow::Ref() const { return list->RefTo(position); }
 
@@ -34,25 +37,29 @@ std::size_t CListRows::Insert(std::size_t index, const CRefTable& table) {
 }
 
 void CListRows::Sort(int type, bool playableFirst) {
-  // Each row's first key as a number, next to it in one array: most
-  // comparisons end there without reading the items, which lie scattered
-  // over the lists' nodes.
+  // Each row's key in its byte form, packed in one buffer: the comparisons
+  // read that and never the items, which lie scattered over the lists'
+  // nodes.
   struct Entry {
-    std::uint64_t key;
-    const MediaItemRecord* item;
+    std::size_t offset;
+    std::uint32_t length;
     std::uint32_t index;
     bool playable;
   };
+  std::string keys;
   std::vector<Entry> entries;
   entries.reserve(rows_.size());
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     const MediaItemRecord& item = rows_[i].Item().record;
-    entries.push_back(Entry{PrimarySortKey(item, type), &item, static_cast<std::uint32_t>(i), rows_[i].Playable()});
+    const std::size_t offset = keys.size();
+    AppendSortKey(item, type, &keys);
+    entries.push_back(Entry{offset, static_cast<std::uint32_t>(keys.size() - offset), static_cast<std::uint32_t>(i),
+                            IsPlayable(item.flags)});
   }
+  const char* base = keys.data();
   std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
     if (playableFirst && a.playable != b.playable) return a.playable;
-    if (a.key != b.key) return a.key < b.key;
-    return CompareItems(*a.item, *b.item, type, false) < 0;
+    return std::string_view(base + a.offset, a.length) < std::string_view(base + b.offset, b.length);
   });
   std::vector<ListRow> sorted;
   sorted.reserve(rows_.size());

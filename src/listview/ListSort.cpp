@@ -102,11 +102,12 @@ int CompareCp932(std::string_view a, std::string_view b) {
   }
 }
 
-std::uint64_t Cp932SortPrefix(std::string_view text) {
-  std::uint64_t prefix = 0;
+void AppendCp932SortKey(std::string_view text, std::string* out) {
   std::size_t i = 0;
-  for (int n = 0; n < 4; ++n) prefix = (prefix << 16) | NextChar(text, &i);
-  return prefix;
+  while (const unsigned c = NextChar(text, &i)) {
+    out->push_back(static_cast<char>(c >> 8));
+    out->push_back(static_cast<char>(c & 0xFF));
+  }
 }
 
 int CompareItems(const MediaItemRecord& a, const MediaItemRecord& b, int type, bool playableFirst) {
@@ -121,10 +122,15 @@ int CompareItems(const MediaItemRecord& a, const MediaItemRecord& b, int type, b
   return 0;
 }
 
-std::uint64_t PrimarySortKey(const MediaItemRecord& item, int type) {
-  const Key key = KeysOf(type)[0];
-  if (key == kNone) return 0;
-  std::uint32_t value = 0;
-  if (NumberKey(item, key, &value)) return value;
-  return Cp932SortPrefix(TextKey(item, key));
+void AppendSortKey(const MediaItemRecord& item, int type, std::string* out) {
+  for (const Key* key = KeysOf(type); *key != kNone; ++key) {
+    std::uint32_t value = 0;
+    if (NumberKey(item, *key, &value)) {
+      for (int shift = 24; shift >= 0; shift -= 8) out->push_back(static_cast<char>(value >> shift));
+    } else {
+      // Every character's form is above 00 00, so the end sorts first.
+      AppendCp932SortKey(TextKey(item, *key), out);
+      out->append(2, '\0');
+    }
+  }
 }

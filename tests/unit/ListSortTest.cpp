@@ -39,11 +39,11 @@ TEST(ListSortTest, Cp932ComparisonKeepsDoubleByteCharactersTogether) {
   for (const Case& c : cases) {
     EXPECT_EQ(Sign(CompareCp932(c.a, c.b)), c.order) << c.a << " / " << c.b;
     EXPECT_EQ(Sign(CompareCp932(c.b, c.a)), -c.order) << c.b << " / " << c.a;
-    // The prefix never contradicts the whole comparison.
-    const std::uint64_t pa = Cp932SortPrefix(c.a), pb = Cp932SortPrefix(c.b);
-    if (pa != pb) {
-      EXPECT_EQ(pa < pb ? -1 : 1, c.order) << c.a << " / " << c.b;
-    }
+    // The sort forms order alike.
+    std::string ka, kb;
+    AppendCp932SortKey(c.a, &ka);
+    AppendCp932SortKey(c.b, &kb);
+    EXPECT_EQ(Sign(ka.compare(kb)), c.order) << c.a << " / " << c.b;
   }
 }
 
@@ -146,11 +146,11 @@ TEST(ListSortTest, HeaderSortsOrderItemsByTheirTypesKeys) {
     c.b(b.record);
     EXPECT_EQ(Sign(CompareItems(a.record, b.record, c.type, c.playableFirst)), c.order) << c.name;
     EXPECT_EQ(Sign(CompareItems(b.record, a.record, c.type, c.playableFirst)), -c.order) << c.name;
-    // The primary key alone never contradicts the comparison.
-    const std::uint64_t ka = PrimarySortKey(a.record, c.type), kb = PrimarySortKey(b.record, c.type);
-    if (!c.playableFirst && ka != kb) {
-      EXPECT_EQ(ka < kb ? -1 : 1, c.order) << c.name;
-    }
+    // The whole key's byte form orders alike (the playable-first rule aside).
+    std::string ka, kb;
+    AppendSortKey(a.record, c.type, &ka);
+    AppendSortKey(b.record, c.type, &kb);
+    EXPECT_EQ(Sign(ka.compare(kb)), Sign(CompareItems(a.record, b.record, c.type, false))) << c.name;
   }
 }
 

@@ -145,49 +145,76 @@ void CMediaListView::Show(const CRefTable& table, bool sort) {
     rows_.Sort(InitialSortType(settings_.record.initialSort),
                (settings_.record.optionFlags & OptionFlag::kPlayableFirst) != 0);
   SendMessageW(hwnd(), LVM_SETITEMCOUNT, rows_.size(), 0);
-  ApplySelection();
+  ApplySelection(ControlSelection());
   InvalidateRect(hwnd(), nullptr, TRUE);
   if (recordHistory_) history_.Add(table);
 }
 
 void CMediaListView::SortByColumnType(int type) {
-  ReadSelection();
+  const ControlSelection before = ReadSelection();
   rows_.Sort(type, (settings_.record.optionFlags & OptionFlag::kPlayableFirst) != 0);
-  ApplySelection();
+  ApplySelection(before);
   InvalidateRect(hwnd(), nullptr, FALSE);
 }
 
-void CMediaListView::ReadSelection() {
+CMediaListView::ControlSelection CMediaListView::ReadSelection() {
+  ControlSelection selection;
   for (ListRow& row : rows_) row.selected = row.focused = false;
   const auto count = static_cast<std::size_t>(SendMessageW(hwnd(), LVM_GETSELECTEDCOUNT, 0, 0));
   if (count > 0 && count >= rows_.size()) {
+    selection.all = true;
     for (ListRow& row : rows_) row.selected = true;
   } else if (count > 0) {
-    for (int i = -1; (i = static_cast<int>(SendMessageW(hwnd(), LVM_GETNEXTITEM, i, LVNI_SELECTED))) >= 0;)
-      if (static_cast<std::size_t>(i) < rows_.size()) rows_[i].selected = true;
+    for (int i = -1; (i = static_cast<int>(SendMessageW(hwnd(), LVM_GETNEXTITEM, i, LVNI_SELECTED))) >= 0;) {
+      if (static_cast<std::size_t>(i) >= rows_.size()) break;
+      rows_[i].selected = true;
+      selection.rows.push_back(i);
+    }
   }
-  const int focused = static_cast<int>(SendMessageW(hwnd(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
-  if (focused >= 0 && static_cast<std::size_t>(focused) < rows_.size()) rows_[focused].focused = true;
+  selection.focused = static_cast<int>(SendMessageW(hwnd(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+  if (selection.focused >= 0 && static_cast<std::size_t>(selection.focused) < rows_.size())
+    rows_[selection.focused].focused = true;
+  return selection;
 }
 
-void CMediaListView::ApplySelection() {
+void CMediaListView::ApplySelection(const ControlSelection& before) {
+  // Only the rows whose state changes are touched: the control's "every
+  // row" form walks all rows one by one, which costs seconds for 100,000.
   quietSelection_ = true;
-  LVITEMW state = {};
-  state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-  SendMessageW(hwnd(), LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
+  const std::size_t n = rows_.size();
   std::size_t selected = 0;
   for (const ListRow& row : rows_) selected += row.selected;
-  state.state = LVIS_SELECTED;
+  const bool allNow = selected > 0 && selected == n;
+  LVITEMW state = {};
   state.stateMask = LVIS_SELECTED;
-  if (selected > 0 && selected == rows_.size()) {
-    SendMessageW(hwnd(), LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
-  } else if (selected > 0) {
-    for (std::size_t i = 0; i < rows_.size(); ++i)
-      if (rows_[i].selected) SendMessageW(hwnd(), LVM_SETITEMSTATE, i, reinterpret_cast<LPARAM>(&state));
+  auto set = [&](WPARAM row, UINT value) {
+    state.state = value;
+    SendMessageW(hwnd(), LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
+  };
+  if (allNow && !before.all) {
+    set(static_cast<WPARAM>(-1), LVIS_SELECTED);
+  } else if (!allNow) {
+    std::vector<bool> was(n, false);
+    if (before.all) {
+      set(static_cast<WPARAM>(-1), 0);
+    } else {
+      for (const int row : before.rows) {
+        if (static_cast<std::size_t>(row) >= n) continue;
+        was[row] = true;
+        if (!rows_[row].selected) set(row, 0);
+      }
+    }
+    for (std::size_t i = 0; i < n; ++i)
+      if (rows_[i].selected && !was[i]) set(i, LVIS_SELECTED);
   }
-  state.state = state.stateMask = LVIS_FOCUSED;
-  for (std::size_t i = 0; i < rows_.size(); ++i)
-    if (rows_[i].focused) SendMessageW(hwnd(), LVM_SETITEMSTATE, i, reinterpret_cast<LPARAM>(&state));
+  state.stateMask = LVIS_FOCUSED;
+  int focused = -1;
+  for (std::size_t i = 0; i < n; ++i)
+    if (rows_[i].focused) focused = static_cast<int>(i);
+  if (focused >= 0 && focused != before.focused)
+    set(focused, LVIS_FOCUSED);
+  else if (focused < 0 && before.focused >= 0 && static_cast<std::size_t>(before.focused) < n)
+    set(before.focused, 0);
   quietSelection_ = false;
 }
 

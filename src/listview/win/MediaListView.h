@@ -92,9 +92,15 @@ class CMediaListView : public ui::Window {
   void OnItemChanged(const NMLISTVIEW& change);
   void NotifyTreeOfSelection();
   void OnButtonDown(LPARAM point);
+  // The control's selection as it was before the rows moved.
+  struct ControlSelection {
+    std::vector<int> rows;  // the selected rows, unless all is set
+    bool all = false;
+    int focused = -1;
+  };
   // Rows' selected and focused marks from the control, and back.
-  void ReadSelection();
-  void ApplySelection();
+  ControlSelection ReadSelection();
+  void ApplySelection(const ControlSelection& before);
   std::vector<int> ColumnOrder() const;
   int ColumnCount() const;
   int ColumnType(int column) const;
