@@ -332,6 +332,29 @@ TEST_F(MediaListViewTest, SelectingRowsTellsTheTreeOncePerUserAction) {
   EXPECT_TRUE(selected.empty());
 }
 
+TEST_F(MediaListViewTest, ClicksAndArrowKeysMoveTheFocusedCellByDisplayPosition) {
+  AddItems({{"a", "x", "a", 1, kTagged}, {"b", "x", "b", 2, kTagged}});
+  ShowTable(0);
+  int order[12] = {0, 3, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11};
+  SendMessageW(view.hwnd(), LVM_SETCOLUMNORDERARRAY, 12, reinterpret_cast<LPARAM>(order));
+  Click(view.hwnd(), CellPoint(0, 1));  // column 1 now shows at position 2
+  EXPECT_EQ(view.FocusedRow(), 0);
+  EXPECT_EQ(view.FocusedColumn(), 2);
+  SendMessageW(view.hwnd(), WM_KEYDOWN, VK_LEFT, 0);
+  EXPECT_EQ(view.FocusedColumn(), 1);
+  SendMessageW(view.hwnd(), WM_KEYDOWN, VK_LEFT, 0);
+  EXPECT_EQ(view.FocusedColumn(), 1);  // not onto the image column
+  for (int i = 0; i < 20; ++i) SendMessageW(view.hwnd(), WM_KEYDOWN, VK_RIGHT, 0);
+  EXPECT_EQ(view.FocusedColumn(), 11);  // the last position
+  // Clicking the first row sets the column as for any other row; a sort
+  // clears the focused cell.
+  Click(view.hwnd(), CellPoint(0, 2));
+  EXPECT_EQ(view.FocusedColumn(), 3);
+  ClickHeader(4);
+  EXPECT_EQ(view.FocusedRow(), -1);
+  EXPECT_EQ(view.FocusedColumn(), -1);
+}
+
 TEST_F(MediaListViewTest, LayoutIsSavedAtCodeFifteenAndWhenDestroyed) {
   SendMessageW(view.hwnd(), LVM_SETCOLUMNWIDTH, 1, 150);
   SendMessageW(view.hwnd(), LVM_SETCOLUMNWIDTH, 2, 70);
