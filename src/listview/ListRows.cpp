@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "listview/ListSort.h"
 #include "listview/ListStyles.h"
@@ -80,8 +81,11 @@ void CListRows::Capture(CRefTable* table) const {
 
 void CListHistory::Add(const CRefTable& table) {
   if (!entries_.empty()) entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(current_) + 1, entries_.end());
-  entries_.emplace_back();
-  entries_.back().Assign(table);
+  std::vector<Place> entry;
+  entry.reserve(table.GetCount());
+  for (const ItemRef& ref : table)
+    if (ref.list) entry.push_back(Place{ref.position, ref.list});
+  entries_.push_back(std::move(entry));
   current_ = entries_.size() - 1;
 }
 
@@ -90,12 +94,27 @@ void CListHistory::Clear() {
   current_ = 0;
 }
 
-const CRefTable* CListHistory::Back() {
-  if (!CanGoBack()) return nullptr;
-  return &entries_[--current_];
+void CListHistory::ToTable(const std::vector<Place>& entry, CRefTable* table) {
+  table->RemoveAll();
+  for (std::size_t i = 0; i < entry.size(); ++i) table->Announce();
+  table->ReserveAnnounced();
+  for (const Place& place : entry) table->AddTail(place.list->RefTo(place.position));
 }
 
-const CRefTable* CListHistory::Forward() {
-  if (!CanGoForward()) return nullptr;
-  return &entries_[++current_];
+bool CListHistory::Back(CRefTable* table) {
+  if (!CanGoBack()) return false;
+  ToTable(entries_[--current_], table);
+  return true;
+}
+
+bool CListHistory::Forward(CRefTable* table) {
+  if (!CanGoForward()) return false;
+  ToTable(entries_[++current_], table);
+  return true;
+}
+
+bool CListHistory::Current(CRefTable* table) const {
+  if (entries_.empty()) return false;
+  ToTable(entries_[current_], table);
+  return true;
 }

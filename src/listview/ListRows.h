@@ -54,20 +54,30 @@ class CListRows {
 };
 
 // The lists a view has shown, with a current one: showing appends (and
-// drops what lay after the current entry), back and forward move.
+// drops what lay after the current entry), back and forward move. An entry
+// keeps only where each item lives (16 bytes a reference on 64 bits), in
+// table order; references to no loaded item are left out, as showing
+// leaves them out.
 class CListHistory {
  public:
   void Add(const CRefTable& table);
   void Clear();
   bool CanGoBack() const { return current_ > 0; }
   bool CanGoForward() const { return current_ + 1 < entries_.size(); }
-  // The entry that became current; nullptr when there is none to go to.
-  const CRefTable* Back();
-  const CRefTable* Forward();
-  const CRefTable* Current() const { return entries_.empty() ? nullptr : &entries_[current_]; }
+  // The entry that became current, into table; false when there is none
+  // to go to (table unchanged).
+  bool Back(CRefTable* table);
+  bool Forward(CRefTable* table);
+  bool Current(CRefTable* table) const;
   std::size_t size() const { return entries_.size(); }
 
  private:
-  std::vector<CRefTable> entries_;
+  struct Place {
+    ItemPosition position;
+    CMediaList* list;
+  };
+  static void ToTable(const std::vector<Place>& entry, CRefTable* table);
+
+  std::vector<std::vector<Place>> entries_;
   std::size_t current_ = 0;  // meaningful while entries_ is not empty
 };

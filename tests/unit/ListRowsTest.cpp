@@ -122,41 +122,52 @@ TEST_F(ListRowsTest, InsertPutsRowsAtAnIndex) {
   EXPECT_EQ(rows.size(), 7u);
 }
 
-CRefTable TableOf(std::uint32_t id) {
-  CRefTable table;
-  ItemRef ref;
-  ref.itemId.data1 = id;
-  table.AddTail(ref);
-  return table;
-}
-
-TEST(ListHistoryTest, BackAfterThreeShowsTheSecondAndAFourthDropsTheThird) {
+TEST_F(ListRowsTest, HistoryBackAfterThreeShowsTheSecondAndAFourthDropsTheThird) {
+  Fill({"a", "b", "c", "d"});
+  auto one = [&](std::size_t i) {
+    CRefTable single;
+    single.AddTail(table[i]);
+    return single;
+  };
+  auto title = [](const CRefTable& shown) { return std::string(shown[0].position->record.title); };
   CListHistory history;
-  EXPECT_EQ(history.Current(), nullptr);
+  CRefTable shown;
+  EXPECT_FALSE(history.Current(&shown));
   EXPECT_FALSE(history.CanGoBack());
-  for (std::uint32_t id = 1; id <= 3; ++id) history.Add(TableOf(id));
+  for (std::size_t i = 0; i < 3; ++i) history.Add(one(i));
   ASSERT_TRUE(history.CanGoBack());
   EXPECT_FALSE(history.CanGoForward());
-  EXPECT_EQ((*history.Back())[0].itemId.data1, 2u);
+  ASSERT_TRUE(history.Back(&shown));
+  EXPECT_EQ(title(shown), "2");
   EXPECT_TRUE(history.CanGoForward());
-  history.Add(TableOf(4));
+  history.Add(one(3));
   EXPECT_FALSE(history.CanGoForward());
   EXPECT_EQ(history.size(), 3u);
-  EXPECT_EQ((*history.Back())[0].itemId.data1, 2u);
-  EXPECT_EQ((*history.Forward())[0].itemId.data1, 4u);
-  EXPECT_EQ(history.Forward(), nullptr);
+  ASSERT_TRUE(history.Back(&shown));
+  EXPECT_EQ(title(shown), "2");
+  ASSERT_TRUE(history.Forward(&shown));
+  EXPECT_EQ(title(shown), "4");
+  EXPECT_FALSE(history.Forward(&shown));
+  EXPECT_EQ(title(shown), "4");
   history.Clear();
   EXPECT_EQ(history.size(), 0u);
-  EXPECT_EQ(history.Back(), nullptr);
+  EXPECT_FALSE(history.Back(&shown));
 }
 
-TEST(ListHistoryTest, EntriesAreCopies) {
+TEST_F(ListRowsTest, HistoryEntriesAreCopiesInTableOrderOfResolvedReferences) {
+  Fill({"b", "a"});
   CListHistory history;
-  CRefTable table = TableOf(1);
-  history.Add(table);
-  table.RemoveAll();
-  ASSERT_NE(history.Current(), nullptr);
-  EXPECT_EQ(history.Current()->GetCount(), 1u);
+  CRefTable given = table;
+  given.AddTail(ItemRef());  // names no loaded item
+  history.Add(given);
+  given.RemoveAll();
+  CRefTable shown;
+  ASSERT_TRUE(history.Current(&shown));
+  ASSERT_EQ(shown.GetCount(), 2u);
+  EXPECT_EQ(shown[0].itemId, table[0].itemId);
+  EXPECT_EQ(shown[1].itemId, table[1].itemId);
+  EXPECT_EQ(shown[1].list, &list);
+  EXPECT_EQ(shown[1].listId.data1, 0x77u);
 }
 
 }  // namespace
