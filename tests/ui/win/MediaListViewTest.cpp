@@ -417,6 +417,32 @@ TEST_F(MediaListViewTest, ImageColumnCannotBeResizedOrMovedAndNoColumnTakesItsPl
   EXPECT_FALSE(send(HDN_ENDDRAG, 3, 1));
 }
 
+TEST_F(MediaListViewTest, HeaderDragsOntoTheImageColumnAreRefusedOthersReorder) {
+  auto order = [&] {
+    int columns[12] = {};
+    SendMessageW(view.hwnd(), LVM_GETCOLUMNORDERARRAY, 12, reinterpret_cast<LPARAM>(columns));
+    return std::vector<int>(columns, columns + 12);
+  };
+  auto drag = [&](int from, int to) {
+    RECT a = {}, b = {};
+    SendMessageW(Header(), HDM_GETITEMRECT, from, reinterpret_cast<LPARAM>(&a));
+    SendMessageW(Header(), HDM_GETITEMRECT, to, reinterpret_cast<LPARAM>(&b));
+    const int y = (a.top + a.bottom) / 2;
+    SendMessageW(Header(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM((a.left + a.right) / 2, y));
+    for (int x = (a.left + a.right) / 2; x >= b.left + 2; x -= 4)
+      SendMessageW(Header(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y));
+    SendMessageW(Header(), WM_LBUTTONUP, 0, MAKELPARAM(b.left + 2, y));
+    Pump();
+  };
+  const std::vector<int> start = order();
+  drag(2, 0);  // onto the image column
+  EXPECT_EQ(order(), start);
+  drag(2, 1);  // before the title column
+  std::vector<int> moved = start;
+  std::swap(moved[1], moved[2]);
+  EXPECT_EQ(order(), moved);
+}
+
 // The pixel a row's cell shows at its right end, where no text reaches.
 COLORREF CellPixel(HWND view, POINT point) {
   const HDC dc = GetDC(view);
