@@ -235,7 +235,7 @@ std::vector<int> CMediaListView::ColumnOrder() const {
   return order;
 }
 
-int CMediaListView::ColumnType(int column) const {
+int CMediaListView::TypeOfColumn(int column) const {
   return column >= 1 && static_cast<std::size_t>(column) <= columns_.size() ? columns_[column - 1].type
                                                                             : ColumnType::kEnd;
 }
@@ -287,7 +287,7 @@ void CMediaListView::RebuildColumns() {
 
 std::string CMediaListView::ShownCellText(int row, int column) const {
   if (row < 0 || static_cast<std::size_t>(row) >= rows_.size()) return std::string();
-  return ShownText(CellText(rows_[row].Item().record, ColumnType(column)));
+  return ShownText(CellText(rows_[row].Item().record, TypeOfColumn(column)));
 }
 
 void CMediaListView::RedrawRow(int row) {
@@ -359,7 +359,7 @@ bool CMediaListView::OnListNotify(NMHDR* header, LRESULT* result) {
       const int column = reinterpret_cast<const NMLISTVIEW*>(header)->iSubItem;
       if (column > 0) {
         focusedRow_ = focusedColumn_ = -1;
-        SortByColumnType(ColumnType(column));
+        SortByColumnType(TypeOfColumn(column));
       }
       return true;
     }
@@ -456,7 +456,7 @@ void CMediaListView::OnDrawItem(const DRAWITEMSTRUCT& draw) {
     SelectObject(dc, style.font);
     SetTextColor(dc, style.colors.text);
     bool right = false;
-    const std::wstring text = ui::Wide(ShownText(CellText(item, ColumnType(order[p])), &right).c_str());
+    const std::wstring text = ui::Wide(ShownText(CellText(item, TypeOfColumn(order[p])), &right).c_str());
     RECT area = {cell.left + kTextInset, cell.top + kTextTop, cell.right - kTextInset, cell.bottom};
     if (area.right > area.left)
       DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area,

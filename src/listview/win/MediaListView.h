@@ -103,7 +103,7 @@ class CMediaListView : public ui::Window {
   void ApplySelection(const ControlSelection& before);
   std::vector<int> ColumnOrder() const;
   int ColumnCount() const;
-  int ColumnType(int column) const;
+  int TypeOfColumn(int column) const;
   void RedrawRow(int row);
 
   CSystemData& settings_;
