@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "ui/FileDrag.h"
+#include "ui/HtmlHelp.h"
 #include "ui/Text.h"
 
 namespace ui {
@@ -131,6 +133,7 @@ using HtmlHelpFunction = HWND(WINAPI*)(HWND, LPCWSTR, UINT, DWORD_PTR);
 
 class HtmlHelpViewer : public IHelp {
  public:
+  explicit HtmlHelpViewer(const wchar_t* library) : library_(library) {}
   bool Show(HWND owner, const std::string& file, HelpCommand command, DWORD context) override {
     const std::wstring name = Wide(file.c_str());
     wchar_t full[MAX_PATH] = {};
@@ -164,11 +167,12 @@ class HtmlHelpViewer : public IHelp {
   HtmlHelpFunction Function() {
     if (!tried_) {
       tried_ = true;
-      if (HMODULE library = LoadLibraryW(L"hhctrl.ocx"))
+      if (HMODULE library = LoadLibraryW(library_.c_str()))
         function_ = reinterpret_cast<HtmlHelpFunction>(reinterpret_cast<void*>(GetProcAddress(library, "HtmlHelpW")));
     }
     return function_;
   }
+  std::wstring library_;
   bool tried_ = false;
   HtmlHelpFunction function_ = nullptr;
 };
@@ -227,11 +231,13 @@ class OleFileDrag : public IFileDrag {
 ShellFolderBrowser g_folderBrowser;
 CommonFileDialogs g_fileDialogs;
 CommonColorDialog g_colorDialog;
-HtmlHelpViewer g_help;
+HtmlHelpViewer g_help(L"hhctrl.ocx");
 SystemClipboard g_clipboard;
 OleFileDrag g_fileDrag;
 
 }  // namespace
+
+std::unique_ptr<IHelp> NewHtmlHelp(const wchar_t* library) { return std::make_unique<HtmlHelpViewer>(library); }
 
 ShellTools& Tools() {
   static ShellTools tools = {&g_folderBrowser, &g_fileDialogs, &g_colorDialog, &g_help, &g_clipboard, &g_fileDrag};

@@ -6,6 +6,7 @@
 #include <shellapi.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "ShellToolDoubles.h"
@@ -13,6 +14,7 @@
 #include "support/RecordingMessages.h"
 #include "support/TempFolder.h"
 #include "ui/FileDrag.h"
+#include "ui/HtmlHelp.h"
 #include "ui/Text.h"
 
 namespace {
@@ -266,6 +268,18 @@ TEST(ShellToolsTest, HelpWithAMissingFileSaysSoInsteadOfOpening) {
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].kind, platform::MessageKind::kError);
   EXPECT_EQ(messages.shown[0].text, "ﾍﾙﾌﾟﾌｧｲﾙ " + file + " が見つかりません。");
+}
+
+TEST(ShellToolsTest, HelpWithoutTheHtmlHelpLibrarySaysSoInsteadOfOpening) {
+  TempFolder folder;
+  folder.WriteFile("velmodex.CHM", "ITSF");
+  RecordingMessages messages;
+  const std::unique_ptr<ui::IHelp> help = ui::NewHtmlHelp(L"velmodex-no-such-hhctrl.ocx");
+  for (ui::HelpCommand command : {ui::HelpCommand::kContents, ui::HelpCommand::kIndex, ui::HelpCommand::kContext})
+    EXPECT_FALSE(help->Show(nullptr, folder.Join("velmodex.CHM"), command, 1001));
+  ASSERT_EQ(messages.shown.size(), 3u);
+  EXPECT_EQ(messages.shown[0].kind, platform::MessageKind::kError);
+  EXPECT_EQ(messages.shown[0].text, "HTML ﾍﾙﾌﾟ (hhctrl.ocx) が見つからないため、ﾍﾙﾌﾟを表示できません。");
 }
 
 TEST(ShellToolsTest, DoublesStandInAndTheRealToolsComeBack) {
