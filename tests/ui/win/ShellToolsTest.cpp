@@ -252,6 +252,61 @@ TEST(ShellToolsTest, NoFilesMakeNoDropAndNoDrag) {
   EXPECT_EQ(ui::Tools().fileDrag->DragFiles({}), static_cast<DWORD>(DROPEFFECT_NONE));
 }
 
+// A drop target that takes copies and keeps the files it was given.
+class FileDropTarget : public IDropTarget {
+ public:
+  std::vector<std::string> files;
+  DWORD offered = 0;
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDropTarget)) {
+      *object = static_cast<IDropTarget*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+  HRESULT STDMETHODCALLTYPE DragEnter(IDataObject*, DWORD, POINTL, DWORD* effect) override {
+    offered = *effect;
+    *effect &= DROPEFFECT_COPY;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE DragOver(DWORD, POINTL, DWORD* effect) override {
+    *effect &= DROPEFFECT_COPY;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE DragLeave() override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD, POINTL, DWORD* effect) override {
+    FORMATETC drop = {CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    STGMEDIUM medium = {};
+    if (data->GetData(&drop, &medium) == S_OK) {
+      files = DroppedFiles(medium.hGlobal);
+      ReleaseStgMedium(&medium);
+    }
+    *effect &= DROPEFFECT_COPY;
+    return S_OK;
+  }
+};
+
+TEST(ShellToolsTest, DraggedFilesReachADropTargetAsACopy) {
+  RecordingWindow window;
+  ASSERT_TRUE(window.Create());
+  SetWindowPos(window.hwnd(), HWND_TOPMOST, 100, 100, 300, 200, SWP_SHOWWINDOW);
+  FileDropTarget target;
+  ASSERT_EQ(RegisterDragDrop(window.hwnd(), &target), S_OK);
+  SetCursorPos(250, 200);
+  Pump();
+  const std::vector<std::string> paths = {"C:\\曲\\表示.mp3", "C:\\b.mp3"};
+  // No mouse button is down: the drag drops where the cursor is at once.
+  EXPECT_EQ(ui::Tools().fileDrag->DragFiles(paths), static_cast<DWORD>(DROPEFFECT_COPY));
+  EXPECT_EQ(target.offered, static_cast<DWORD>(DROPEFFECT_COPY));
+  EXPECT_EQ(target.files, paths);
+  RevokeDragDrop(window.hwnd());
+}
+
 TEST(ShellToolsTest, DropSourceDropsOnReleaseAndCancelsOnEscape) {
   ui::FileDropSource source;
   EXPECT_EQ(source.QueryContinueDrag(FALSE, MK_LBUTTON), S_OK);
