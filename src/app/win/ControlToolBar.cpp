@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "app/win/WindowMessages.h"
-#include "catalogue/TextField.h"
+#include "base/TextField.h"
 #include "ui/Application.h"
 #include "ui/Text.h"
 

@@ -2,7 +2,7 @@
 
 #include <commctrl.h>
 
-#include "catalogue/TextField.h"
+#include "base/TextField.h"
 #include "res/Resource.h"
 #include "ui/Application.h"
 #include "ui/Text.h"

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
+#include "base/TextField.h"
 #include "catalogue/MediaItem.h"
-#include "catalogue/TextField.h"
 #include "res/Resource.h"
 #include "ui/Application.h"
 #include "ui/Text.h"

@@ -24,6 +24,9 @@ TEST(MainWindow, ScreenshotOfTheMainWindowWithAMenuOpen) {
   RECT area;
   GetWindowRect(frame, &area);
   ASSERT_TRUE(WriteBitmap(ScreenshotPath(), area));
+  const std::vector<std::string> status = StatusTexts(GetDlgItem(frame, IDW_STATUS_BAR));
+  ASSERT_FALSE(status.empty());
+  EXPECT_EQ(status[0], "ﾒﾃﾞｨｱﾘｽﾄを新規に作成します。");
   PostMessageW(frame, WM_CANCELMODE, 0, 0);
   PostMessageW(frame, WM_KEYDOWN, VK_ESCAPE, 0);
   Sleep(300);

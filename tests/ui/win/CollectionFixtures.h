@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "base/TextField.h"
 #include "catalogue/MediaListCollection.h"
-#include "catalogue/TextField.h"
 #include "support/ListFixtures.h"
 
 // A collection of a few small media lists for the view tests: list i has

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "UiTest.h"
-#include "catalogue/TextField.h"
+#include "base/TextField.h"
 #include "res/Resource.h"
 #include "support/RecordingMessages.h"
 #include "ui/Text.h"
