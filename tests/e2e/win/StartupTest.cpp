@@ -21,7 +21,7 @@ TEST(Startup, FirstStartWithoutSettingsShowsTheFileErrorOnceAndWritesTheFileAtEx
   wchar_t caption[64] = {};
   GetWindowTextW(box, caption, 64);
   EXPECT_STREQ(caption, L"Velmorandine Ver2.006 (beta)");
-  PostMessageW(box, WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(AnswerMessageBox(box, IDOK));
 
   HWND frame = WaitForMainWindow(program.Pid());
   ASSERT_NE(frame, nullptr);
