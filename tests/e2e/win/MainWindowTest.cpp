@@ -104,3 +104,29 @@ TEST(MainWindow, SearchBoxesShowTheFieldsAndTheSavedText) {
   EXPECT_EQ(TextOf(text), "ﾋﾞｰﾄﾙｽﾞ");
   CloseAndWait(program, frame);
 }
+
+TEST(MainWindow, DeleteInTheSearchBoxDeletesACharacter) {
+  const std::wstring folder = NewFolder();
+  Program program;
+  HWND frame = StartWithSettings(folder, 0, &program);
+  ASSERT_NE(frame, nullptr);
+  HWND box = GetDlgItem(GetDlgItem(frame, IDW_TOOLBAR), IDC_SEARCH_TEXT);
+  HWND edit = FindWindowExW(box, nullptr, L"Edit", nullptr);
+  ASSERT_NE(edit, nullptr);
+  SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"abc"));
+  // A click puts the focus into the edit, as the user's would.
+  PostMessageW(edit, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+  PostMessageW(edit, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+  Sleep(300);
+  GUITHREADINFO focus = {};
+  focus.cbSize = sizeof(focus);
+  ASSERT_TRUE(GetGUIThreadInfo(GetWindowThreadProcessId(frame, nullptr), &focus));
+  ASSERT_EQ(focus.hwndFocus, edit);
+  SendMessageW(edit, EM_SETSEL, 0, 0);
+  // Through the program's own loop, where the accelerator table holds Delete.
+  PostMessageW(edit, WM_KEYDOWN, VK_DELETE, 1);
+  PostMessageW(edit, WM_KEYUP, VK_DELETE, 0xC0000001);
+  Sleep(300);
+  EXPECT_EQ(TextOf(edit), "bc");
+  CloseAndWait(program, frame);
+}
