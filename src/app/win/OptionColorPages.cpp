@@ -63,12 +63,11 @@ void COptionColorPage::RepaintSwatches() const {
   for (int i = 0; i < swatchCount_; ++i) InvalidateRect(GetDlgItem(hwnd(), swatches_[i].id), nullptr, FALSE);
 }
 
-INT_PTR COptionColorPage::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT COptionColorPage::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_DRAWITEM) {
     const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
     if (item->CtlType == ODT_BUTTON && Find(static_cast<int>(item->CtlID))) {
       DrawSwatch(*item);
-      SetWindowLongPtrW(hwnd(), DWLP_MSGRESULT, TRUE);
       return TRUE;
     }
   }

@@ -26,10 +26,9 @@ bool COptionPage::OnInitDialog() {
   return true;
 }
 
-INT_PTR COptionPage::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT COptionPage::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_HELP) {
     ui::Tools().help->Show(hwnd(), kHelpFile, ui::HelpCommand::kContext, helpContext_);
-    SetWindowLongPtrW(hwnd(), DWLP_MSGRESULT, TRUE);
     return TRUE;
   }
   return ui::PropertyPage::OnMessage(message, wParam, lParam);

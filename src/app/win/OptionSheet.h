@@ -19,7 +19,7 @@ class COptionPage : public ui::PropertyPage {
   COptionPage(int templateId, COptionPS& sheet, DWORD helpContext);
 
  protected:
-  INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   bool OnInitDialog() override;
   // The page's tool tips, added when the page is first shown.
   virtual void AddToolTips() {}
@@ -73,7 +73,7 @@ class COptionColorPage : public COptionPage {
                    const ColorSwatch* swatches, int swatchCount);
 
  protected:
-  INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   bool OnCommand(int id, int code, HWND control) override;
   // The page's block set from the system colours, the other left alone.
   virtual void SetSystemColors() = 0;

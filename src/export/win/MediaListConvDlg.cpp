@@ -43,10 +43,9 @@ bool CMediaListConvDlg::Exchange(bool toControls) {
   return true;
 }
 
-INT_PTR CMediaListConvDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CMediaListConvDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_HELP) {
     ui::Tools().help->Show(hwnd(), "velmodex.CHM", ui::HelpCommand::kContext, IDH_CONVERT);
-    SetWindowLongPtrW(hwnd(), DWLP_MSGRESULT, TRUE);
     return TRUE;
   }
   return ui::Dialog::OnMessage(message, wParam, lParam);

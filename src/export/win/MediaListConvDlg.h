@@ -20,7 +20,7 @@ class CMediaListConvDlg : public ui::Dialog {
   int filesRead = 0;               // after "変換": the files read without a failure
 
  protected:
-  INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   bool OnInitDialog() override;
   bool OnCommand(int id, int code, HWND control) override;
   bool Exchange(bool toControls) override;

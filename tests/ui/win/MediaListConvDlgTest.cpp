@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <deque>
 #include <string>
 #include <vector>
 
 #include "ModalScript.h"
+#include "ShellToolDoubles.h"
 #include "UiTest.h"
 #include "platform/win/WinText.h"
 #include "res/Resource.h"
@@ -21,18 +21,6 @@ namespace {
 
 using platform::MessageKind;
 using Step = ModalScript::Step;
-
-struct Browser : ui::IFolderBrowser {
-  std::vector<std::string> starts;
-  std::deque<std::string> answers;
-  ui::BrowseResult Browse(HWND, const std::string&, const std::string& start) override {
-    starts.push_back(start);
-    if (answers.empty()) return ui::BrowseResult{true, false, {}};
-    ui::BrowseResult result{true, true, answers.front()};
-    answers.pop_front();
-    return result;
-  }
-};
 
 // Version 1.5 cache files: a header text, the 1056-byte block, a count and
 // records of counted fields.
@@ -75,9 +63,6 @@ std::vector<std::string> Rows() {
 
 class MediaListConvTest : public ::testing::Test {
  protected:
-  void SetUp() override { ui::SetFolderBrowser(&browser); }
-  void TearDown() override { ui::SetFolderBrowser(nullptr); }
-
   INT_PTR Run(std::vector<Step> steps) {
     ModalScript script(std::move(steps), [] { PostMessageW(FindDialog(), WM_COMMAND, IDCANCEL, 0); });
     const INT_PTR result = dialog.DoModal(nullptr);
@@ -92,7 +77,8 @@ class MediaListConvTest : public ::testing::Test {
 
   TempFolder folder;
   RecordingMessages messages;
-  Browser browser;
+  ShellToolDoubles tools;
+  FolderBrowserDouble& browser = tools.folderBrowser;
   CMediaListConvDlg dialog;
   const std::string failed = "ﾒﾃﾞｨｱﾘｽﾄの読み込みに失敗しました。";
 };
@@ -105,7 +91,8 @@ TEST_F(MediaListConvTest, ReadsEveryListedFileAndReportsEachFailure) {
   folder.WriteFile("old.MFL", CacheFile("3.00"));
   folder.WriteFile("list.MFL", "TDLE" + std::string(1156, '\0'));
   folder.WriteFile("notes.txt", CacheFile("3.63"));
-  browser.answers = {folder.path(), "D:\\変換後"};
+  browser.Choose(folder.path());
+  browser.Choose("D:\\変換後");
 
   std::vector<std::string> rows;
   std::string destination;
@@ -151,7 +138,8 @@ TEST_F(MediaListConvTest, RowsOfASecondFolderFollowTheFirst) {
   TempFolder other;
   folder.WriteFile("one.MFL", CacheFile("3.63"));
   other.WriteFile("two.MFL", CacheFile("3.63"));
-  browser.answers = {folder.path(), other.path()};
+  browser.Choose(folder.path());
+  browser.Choose(other.path());
   std::vector<std::string> rows;
   EXPECT_EQ(Run({Click(IDB_CONV_ADD_FOLDER), Click(IDB_CONV_ADD_FOLDER), Click(IDB_CONV_ADD_FOLDER),
                  [&] { rows = Rows(); }, Click(IDCANCEL)}),
@@ -163,7 +151,7 @@ TEST_F(MediaListConvTest, RowsOfASecondFolderFollowTheFirst) {
 
 TEST_F(MediaListConvTest, AFolderWithoutListsAddsNoRowsAndConvertSaysNothingWasRead) {
   folder.WriteFile("a.mp3", "ID3");
-  browser.answers = {folder.path()};
+  browser.Choose(folder.path());
   std::vector<std::string> rows = {"not looked at"};
   EXPECT_EQ(Run({Click(IDB_CONV_ADD_FOLDER), [&] { rows = Rows(); }, Click(IDOK)}), IDOK);
   EXPECT_TRUE(rows.empty());

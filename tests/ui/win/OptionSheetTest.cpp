@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <deque>
 #include <string>
 #include <vector>
 
 #include "ModalScript.h"
+#include "ShellToolDoubles.h"
 #include "UiTest.h"
 #include "ViewDoubles.h"
 #include "res/Resource.h"
@@ -21,55 +21,6 @@ namespace {
 
 using platform::MessageKind;
 using Step = ModalScript::Step;
-
-// Shell tool doubles: each records what it was asked and answers from a queue
-// (cancelled when the queue is empty).
-struct Browser : ui::IFolderBrowser {
-  std::vector<std::string> titles, starts;
-  std::deque<std::string> answers;
-  ui::BrowseResult Browse(HWND, const std::string& title, const std::string& start) override {
-    titles.push_back(title);
-    starts.push_back(start);
-    if (answers.empty()) return ui::BrowseResult{true, false, {}};
-    ui::BrowseResult result{true, true, answers.front()};
-    answers.pop_front();
-    return result;
-  }
-};
-struct FileDialogs : ui::IFileDialogs {
-  std::vector<ui::FileDialogRequest> requests;
-  std::deque<std::string> answers;
-  std::string Run(HWND, const ui::FileDialogRequest& request) override {
-    requests.push_back(request);
-    if (answers.empty()) return std::string();
-    std::string answer = answers.front();
-    answers.pop_front();
-    return answer;
-  }
-};
-struct ColorDialog : ui::IColorDialog {
-  std::vector<COLORREF> offered;
-  std::deque<COLORREF> answers;
-  bool Choose(HWND, COLORREF* color) override {
-    offered.push_back(*color);
-    if (answers.empty()) return false;
-    *color = answers.front();
-    answers.pop_front();
-    return true;
-  }
-};
-struct Help : ui::IHelp {
-  struct Call {
-    std::string file;
-    ui::HelpCommand command;
-    DWORD context;
-  };
-  std::vector<Call> calls;
-  bool Show(HWND, const std::string& file, ui::HelpCommand command, DWORD context) override {
-    calls.push_back(Call{file, command, context});
-    return true;
-  }
-};
 
 HWND FindSheet() { return FindWindowW(L"#32770", WideOf("ｵﾌﾟｼｮﾝ設定").c_str()); }
 
@@ -110,10 +61,6 @@ class OptionSheetTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(views.Create());
-    ui::SetFolderBrowser(&browser);
-    ui::SetFileDialogs(&fileDialogs);
-    ui::SetColorDialog(&colors);
-    ui::SetHelp(&help);
     // Distinct colours, so that each swatch shows which index it edits.
     for (std::size_t i = 0; i < SystemDataRecord::kTreeColorCount; ++i)
       settings.record.treeColors[i] = RGB(10 + 20 * i, 200 - 10 * i, 40);
@@ -121,13 +68,6 @@ class OptionSheetTest : public ::testing::Test {
       settings.record.listColors[i] = RGB(240 - 9 * i, 30 + 8 * i, 120);
     before = settings;
   }
-  void TearDown() override {
-    ui::SetFolderBrowser(nullptr);
-    ui::SetFileDialogs(nullptr);
-    ui::SetColorDialog(nullptr);
-    ui::SetHelp(nullptr);
-  }
-
   // Runs the options command with the steps as the user.
   bool Run(std::vector<Step> steps) {
     ModalScript script(std::move(steps), [] { SendMessageW(FindSheet(), PSM_PRESSBUTTON, PSBTN_CANCEL, 0); });
@@ -146,10 +86,11 @@ class OptionSheetTest : public ::testing::Test {
   CSystemData before;
   NotifierWithDoubles views;
   RecordingMessages messages;
-  Browser browser;
-  FileDialogs fileDialogs;
-  ColorDialog colors;
-  Help help;
+  ShellToolDoubles tools;
+  FolderBrowserDouble& browser = tools.folderBrowser;
+  FileDialogsDouble& fileDialogs = tools.fileDialogs;
+  ColorDialogDouble& colors = tools.colorDialog;
+  HelpDouble& help = tools.help;
 };
 
 TEST_F(OptionSheetTest, OkWithoutChangesShowsNothingAndKeepsTheSettings) {
@@ -334,15 +275,18 @@ TEST_F(OptionSheetTest, TempFolderChangeIsToldToTakeEffectAtTheNextStart) {
 
 TEST_F(OptionSheetTest, FolderButtonsBrowseAndWriteTheChoiceAtOnce) {
   std::strcpy(settings.record.playListSaveFolder, "C:\\lists");
-  browser.answers = {"D:\\ﾌﾟﾚｲﾘｽﾄ", "E:\\temp"};
+  browser.Choose("D:\\ﾌﾟﾚｲﾘｽﾄ");
+  browser.Choose("E:\\temp");
   std::string edit;
   EXPECT_TRUE(Run({Click(0, IDB_OPT_PLAYLIST_FOLDER),
                    [&] { edit = ui::WindowText(GetDlgItem(CurrentPage(), IDE_OPT_PLAYLIST_FOLDER)); },
                    Click(0, IDB_OPT_TEMP_FOLDER), Click(0, IDB_OPT_M3U_FOLDER), Ok()}));
-  EXPECT_EQ(browser.titles,
-            (std::vector<std::string>{"標準のﾌﾟﾚｲﾘｽﾄﾌｫﾙﾀﾞを選んでください。", "TEMPﾌｫﾙﾀﾞを選んでください。",
-                                      "標準のM3Uﾌｫﾙﾀﾞを選んでください。"}));
-  EXPECT_EQ(browser.starts[0], "C:\\lists");
+  std::vector<std::string> titles;
+  for (const FolderBrowserDouble::Call& call : browser.calls) titles.push_back(call.title);
+  EXPECT_EQ(titles, (std::vector<std::string>{"標準のﾌﾟﾚｲﾘｽﾄﾌｫﾙﾀﾞを選んでください。", "TEMPﾌｫﾙﾀﾞを選んでください。",
+                                              "標準のM3Uﾌｫﾙﾀﾞを選んでください。"}));
+  ASSERT_EQ(browser.calls.size(), 3u);
+  EXPECT_EQ(browser.calls[0].start, "C:\\lists");
   EXPECT_EQ(edit, "D:\\ﾌﾟﾚｲﾘｽﾄ");
   EXPECT_STREQ(settings.record.playListSaveFolder, "D:\\ﾌﾟﾚｲﾘｽﾄ");
   EXPECT_STREQ(settings.record.tempFolder, "E:\\temp");
