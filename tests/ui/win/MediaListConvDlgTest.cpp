@@ -175,6 +175,22 @@ TEST_F(MediaListConvTest, AFileHeldOpenByAnotherGivesTheFileReportThenTheFailure
   EXPECT_EQ(messages.shown[2].text, "1 個のﾌｧｲﾙを読み込みました。ﾒﾃﾞｨｱﾘｽﾄは書き出していません。");
 }
 
+TEST_F(MediaListConvTest, F1OpensTheHelpAtTheConversionPage) {
+  EXPECT_EQ(Run({[] {
+                   HELPINFO info = {};
+                   info.cbSize = sizeof info;
+                   info.iContextType = HELPINFO_WINDOW;
+                   info.hItemHandle = GetDlgItem(FindDialog(), IDL_CONV_FILES);
+                   SendMessageW(FindDialog(), WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+                 },
+                 Click(IDCANCEL)}),
+            IDCANCEL);
+  ASSERT_EQ(tools.help.calls.size(), 1u);
+  EXPECT_EQ(tools.help.calls[0].file, "velmodex.CHM");
+  EXPECT_EQ(tools.help.calls[0].command, ui::HelpCommand::kContext);
+  EXPECT_EQ(tools.help.calls[0].context, 73u);
+}
+
 TEST_F(MediaListConvTest, ScreenshotOfTheDialogWithItsRows) {
   dialog.files = {"C:\\旧ﾘｽﾄ\\ロック.MFL", "C:\\旧ﾘｽﾄ\\ジャズ.MFL", "D:\\backup\\classic.MFL"};
   dialog.destination = "C:\\Velmodex\\Temp";
