@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 
 #include "catalogue/MediaList.h"
 #include "catalogue/results/EngineResults.h"
@@ -145,6 +146,20 @@ TEST_F(PresenceCheckTest, WithoutAReceiverTheItemsAreStillMarked) {
   ASSERT_EQ(Check(list_, nullptr, nullptr), kResultOk);
   EXPECT_FALSE(Item(1).IsValid());
   EXPECT_TRUE(Item(0).IsValid());
+}
+
+// The frame's pattern: a check is started, the busy flag watched, and the
+// next check started the moment it clears, while the ending one still has
+// its last steps to take.
+TEST_F(PresenceCheckTest, TheNextCheckStartsTheMomentTheLastIsNoLongerBusy) {
+  platform::Event ended;
+  for (int round = 0; round < 200; ++round) {
+    ASSERT_TRUE(StartPresenceCheck(list_, nullptr, nullptr, nullptr, &ended)) << round;
+    while (list_.worker.IsBusy()) std::this_thread::yield();
+    EXPECT_EQ(list_.jobResult, kResultOk) << round;
+  }
+  list_.worker.Join();
+  EXPECT_TRUE(ended.Wait(0));
 }
 
 }  // namespace
