@@ -3,9 +3,13 @@
 #include <windows.h>
 
 #include "platform/FileCause.h"
+#include "platform/win/FolderListingSeam.h"
 #include "platform/win/WinText.h"
 
 namespace platform {
+
+win::FindFirstFunction win::findFirstFile = FindFirstFileW;
+
 namespace {
 
 int CauseOf(DWORD error) {
@@ -31,8 +35,18 @@ int ListFolder(const char* path, std::vector<FolderEntry>* entries) {
   if (!pattern.empty() && pattern.back() != L'\\') pattern += L'\\';
   pattern += L'*';
   WIN32_FIND_DATAW data;
-  const HANDLE find = FindFirstFileW(pattern.c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return CauseOf(GetLastError());
+  const HANDLE find = win::findFirstFile(pattern.c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    // "*" matches everything there is: nothing found is an empty folder (a
+    // drive root, which has no "." entries); a missing folder answers
+    // ERROR_PATH_NOT_FOUND.
+    if (error == ERROR_FILE_NOT_FOUND) {
+      entries->clear();
+      return kFileOk;
+    }
+    return CauseOf(error);
+  }
   std::vector<FolderEntry> found;
   int cause = kFileOk;
   do {
