@@ -1,5 +1,7 @@
 #include "engine/FileTool.h"
 
+#include <set>
+
 #include "engine/PathTools.h"
 #include "platform/FolderListing.h"
 
@@ -14,6 +16,14 @@ bool CFileTool::WalkFiles(const char* folder, const char* extension, std::vector
 bool CFileTool::WalkFiles(const char* folder, const std::vector<const char*>& extensions,
                           std::vector<std::vector<std::string>>* paths) {
   paths->resize(extensions.size());
+  std::set<platform::FolderIdentity> walked;
+  platform::FolderIdentity identity;
+  if (platform::ReadFolderIdentity(folder, &identity)) walked.insert(identity);
+  return WalkFolder(folder, extensions, paths, &walked);
+}
+
+bool CFileTool::WalkFolder(const char* folder, const std::vector<const char*>& extensions,
+                           std::vector<std::vector<std::string>>* paths, std::set<platform::FolderIdentity>* walked) {
   std::vector<platform::FolderEntry> entries;
   if (platform::ListFolder(folder, &entries) != 0) return false;
   std::string prefix = folder;
@@ -22,7 +32,15 @@ bool CFileTool::WalkFiles(const char* folder, const std::vector<const char*>& ex
     const std::string path = prefix + entry.name;
     if (path.size() >= kMaxPath) continue;
     if (entry.isFolder) {
-      if (!WalkFiles(path.c_str(), extensions, paths)) return false;
+      // Links may lead to a folder walked already (an ancestor, for one):
+      // each folder is walked once. A link to nothing is passed over.
+      platform::FolderIdentity identity;
+      if (platform::ReadFolderIdentity(path.c_str(), &identity)) {
+        if (!walked->insert(identity).second) continue;
+      } else if (entry.isLink) {
+        continue;
+      }
+      if (!WalkFolder(path.c_str(), extensions, paths, walked)) return false;
       continue;
     }
     for (std::size_t i = 0; i < extensions.size(); ++i) {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
+
+#include "platform/FolderListing.h"
 
 // The engine's walk over a folder tree. Folders are named by their paths
 // (code page 932 Windows paths), not by shell identifiers.
@@ -27,4 +30,8 @@ class CFileTool {
                  std::vector<std::vector<std::string>>* paths);
 
   bool created = false;
+
+ private:
+  bool WalkFolder(const char* folder, const std::vector<const char*>& extensions,
+                  std::vector<std::vector<std::string>>* paths, std::set<platform::FolderIdentity>* walked);
 };

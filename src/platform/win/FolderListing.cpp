@@ -53,8 +53,8 @@ int ListFolder(const char* path, std::vector<FolderEntry>* entries) {
     if (wcscmp(data.cFileName, L".") == 0 || wcscmp(data.cFileName, L"..") == 0) continue;
     FolderEntry item;
     item.name = win::Narrow(data.cFileName);
-    item.isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
-                    (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+    item.isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    item.isLink = item.isFolder && (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
     found.push_back(std::move(item));
   } while (FindNextFileW(find, &data));
   const DWORD error = GetLastError();
@@ -62,6 +62,20 @@ int ListFolder(const char* path, std::vector<FolderEntry>* entries) {
   FindClose(find);
   if (cause == kFileOk) *entries = std::move(found);
   return cause;
+}
+
+bool ReadFolderIdentity(const char* path, FolderIdentity* identity) {
+  // No access rights are needed for the identity; links are followed.
+  const HANDLE folder = CreateFileW(win::Wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (folder == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info;
+  const bool read = GetFileInformationByHandle(folder, &info) != 0;
+  CloseHandle(folder);
+  if (!read || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return false;
+  identity->volume = info.dwVolumeSerialNumber;
+  identity->file = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  return true;
 }
 
 }  // namespace platform
