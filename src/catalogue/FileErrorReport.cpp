@@ -17,6 +17,7 @@ std::string FileErrorText(const std::string& path, int cause) {
     case platform::kFileLockViolation: reason = "ﾌｧｲﾙはﾛｯｸされています。"; break;
     case platform::kFileDiskFull: reason = "ﾃﾞｨｽｸがいっぱいです。"; break;
     case platform::kFileEndOfFile: reason = "ﾌｧｲﾙの終わりを越えて読み込もうとしました。"; break;
+    case platform::kFileNameNotRepresentable: reason = "ﾌｧｲﾙ名にｺｰﾄﾞﾍﾟｰｼﾞ932で表せない文字があります。"; break;
     default: break;
   }
   return path + "\n" + reason + " (" + std::to_string(cause) + ")";

@@ -20,6 +20,7 @@ enum FileCause : int {
   kFileLockViolation = 12,
   kFileDiskFull = 13,
   kFileEndOfFile = 14,
+  kFileNameNotRepresentable = 15,  // the name has characters code page 932 lacks
 };
 
 }  // namespace platform
