@@ -111,12 +111,14 @@ int RunRecheck(const CommandArgs& args) {
       return kExitFailed;
     }
   }
+  const Json skippedFiles = ReportSkippedFiles("recheck", working.errorLog);
   Json out = Json::Object();
   out.Add("path", Json::String(platform::Cp932ToUtf8(path)))
       .Add("result", HexJson(static_cast<std::uint32_t>(result)))
       .Add("items_before", Json::Number(static_cast<std::int64_t>(source.items.GetCount())))
       .Add("items", Json::Number(static_cast<std::int64_t>(result == kResultOk ? working.items.GetCount()
                                                                                : source.items.GetCount())))
+      .Add("skipped_files", skippedFiles)
       .Add("log", LogJson(working.errorLog));
   const int status = Print(out);
   return result == kResultOk ? status : kExitFailed;

@@ -105,6 +105,7 @@ int RunScan(const CommandArgs& args) {
     return kExitFailed;
   }
 
+  const Json skippedFiles = ReportSkippedFiles(kName, working.errorLog);
   const MediaListHeader& header = working.items.header;
   Json out = Json::Object();
   out.Add("path", Json::String(platform::Cp932ToUtf8(path)))
@@ -112,7 +113,8 @@ int RunScan(const CommandArgs& args) {
       .Add("folder", Json::String(platform::Cp932ToUtf8(folder)))
       .Add("files", Json::Number(listener.total))
       .Add("items", Json::Number(static_cast<std::int64_t>(working.items.GetCount())))
-      .Add("skipped", Json::Number(listener.skipped));
+      .Add("skipped", Json::Number(listener.skipped + static_cast<std::int64_t>(working.errorLog.skipped().size())))
+      .Add("skipped_files", skippedFiles);
   const std::string text = out.Dump();
   std::fwrite(text.data(), 1, text.size(), stdout);
   return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;

@@ -4,6 +4,10 @@
 #include "platform/UserMessages.h"
 
 std::string FileErrorText(const std::string& path, int cause) {
+  return path + "\n" + FileCauseText(cause) + " (" + std::to_string(cause) + ")";
+}
+
+std::string FileCauseText(int cause) {
   const char* reason = "ﾌｧｲﾙｴﾗｰが発生しました。";
   switch (cause) {
     case platform::kFileNotFound: reason = "ﾌｧｲﾙが見つかりません。"; break;
@@ -20,7 +24,7 @@ std::string FileErrorText(const std::string& path, int cause) {
     case platform::kFileNameNotRepresentable: reason = "ﾌｧｲﾙ名にｺｰﾄﾞﾍﾟｰｼﾞ932で表せない文字があります。"; break;
     default: break;
   }
-  return path + "\n" + reason + " (" + std::to_string(cause) + ")";
+  return reason;
 }
 
 void ReportFileError(const std::string& path, int cause) {

@@ -3,6 +3,8 @@
 #include <set>
 
 #include "engine/PathTools.h"
+#include "platform/CodePage.h"
+#include "platform/FileCause.h"
 #include "platform/FolderListing.h"
 
 bool CFileTool::WalkFiles(const char* folder, const char* extension, std::vector<std::string>* paths) {
@@ -13,9 +15,21 @@ bool CFileTool::WalkFiles(const char* folder, const char* extension, std::vector
   return walked;
 }
 
+namespace {
+
+// The index of the extension path has, or the number of extensions.
+std::size_t Wanted(const std::string& path, const std::vector<const char*>& extensions) {
+  std::size_t i = 0;
+  while (i < extensions.size() && !ExtensionIs(path.c_str(), extensions[i])) ++i;
+  return i;
+}
+
+}  // namespace
+
 bool CFileTool::WalkFiles(const char* folder, const std::vector<const char*>& extensions,
                           std::vector<std::vector<std::string>>* paths) {
   paths->resize(extensions.size());
+  skipped.clear();
   std::set<platform::FolderIdentity> walked;
   platform::FolderIdentity identity;
   if (platform::ReadFolderIdentity(folder, &identity)) walked.insert(identity);
@@ -30,6 +44,13 @@ bool CFileTool::WalkFolder(const char* folder, const std::vector<const char*>& e
   AddBackslash(&prefix);
   for (const platform::FolderEntry& entry : entries) {
     const std::string path = prefix + entry.name;
+    if (!entry.nameFits) {
+      // Converted, the name names another file or none; a folder of such a
+      // name cannot even be listed.
+      if (entry.isFolder || Wanted(path, extensions) < extensions.size())
+        skipped.push_back({path, platform::Cp932ToUtf8(prefix) + entry.utf8Name, platform::kFileNameNotRepresentable});
+      continue;
+    }
     if (path.size() >= kMaxPath) continue;
     if (entry.isFolder) {
       // Links may lead to a folder walked already (an ancestor, for one):
@@ -43,12 +64,8 @@ bool CFileTool::WalkFolder(const char* folder, const std::vector<const char*>& e
       if (!WalkFolder(path.c_str(), extensions, paths, walked)) return false;
       continue;
     }
-    for (std::size_t i = 0; i < extensions.size(); ++i) {
-      if (ExtensionIs(path.c_str(), extensions[i])) {
-        (*paths)[i].push_back(path);
-        break;
-      }
-    }
+    const std::size_t i = Wanted(path, extensions);
+    if (i < extensions.size()) (*paths)[i].push_back(path);
   }
   return true;
 }

@@ -6,6 +6,15 @@
 
 #include "platform/FolderListing.h"
 
+// A file or folder the walk passed over: its path (code page 932, '?' for
+// what the code page lacks), the same as the system names it (UTF-8), and
+// the file cause that says why.
+struct WalkSkip {
+  std::string path;
+  std::string utf8Path;
+  int cause;
+};
+
 // The engine's walk over a folder tree. Folders are named by their paths
 // (code page 932 Windows paths), not by shell identifiers.
 class CFileTool {
@@ -30,6 +39,9 @@ class CFileTool {
                  std::vector<std::vector<std::string>>* paths);
 
   bool created = false;
+  // What the last walk passed over: folders and wanted files whose names
+  // code page 932 cannot hold.
+  std::vector<WalkSkip> skipped;
 
  private:
   bool WalkFolder(const char* folder, const std::vector<const char*>& extensions,

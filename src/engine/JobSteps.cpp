@@ -5,6 +5,7 @@
 #include "catalogue/MediaList.h"
 #include "catalogue/results/EngineResults.h"
 #include "catalogue/results/ListFileResults.h"
+#include "catalogue/results/MediaFileResults.h"
 #include "engine/FileTool.h"
 
 EngineJob& PrepareJob(CMediaList& list, IEngineListener* progress, IEngineListener* done, platform::Event* jobEvent) {
@@ -30,8 +31,10 @@ Result FailJob(const EngineJob& job, Result code, const char* text) {
 Result FindAudioFiles(const EngineJob& job, CFileTool& tool, const std::string& folder,
                       std::vector<std::string>* paths) {
   std::vector<std::vector<std::string>> found;
-  if (!tool.WalkFiles(folder.c_str(), {"MP3", "APE"}, &found))
-    return FailJob(job, kJobWalkFailed, "MP3ﾌｧｲﾙの一覧取得に失敗しました。");
+  const bool walked = tool.WalkFiles(folder.c_str(), {"MP3", "APE"}, &found);
+  for (const WalkSkip& skip : tool.skipped)
+    job.log->AddSkipped(kMediaFileError, SkippedFile{skip.path, skip.utf8Path, skip.cause});
+  if (!walked) return FailJob(job, kJobWalkFailed, "MP3ﾌｧｲﾙの一覧取得に失敗しました。");
   paths->swap(found[0]);
   paths->insert(paths->end(), found[1].begin(), found[1].end());
   if (paths->empty()) return FailJob(job, kJobNoAudioFiles, "指定されたﾊﾟｽには、MP3ﾌｧｲﾙが存在しませんでした。");

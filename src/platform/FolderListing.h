@@ -14,6 +14,10 @@ struct FolderEntry {
   std::string name;
   bool isFolder = false;
   bool isLink = false;  // a folder reached through a link
+  // False when code page 932 cannot hold the name: name then names nothing,
+  // and utf8Name is the name as the system gives it.
+  bool nameFits = true;
+  std::string utf8Name;
 };
 
 // What names a folder whatever path leads to it: the volume and the file id

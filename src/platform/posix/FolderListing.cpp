@@ -46,6 +46,8 @@ int ListFolder(const char* path, std::vector<FolderEntry>* entries) {
     if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
     FolderEntry item;
     item.name = Utf8ToCp932(entry->d_name);
+    item.nameFits = Utf8FitsCp932(entry->d_name);
+    if (!item.nameFits) item.utf8Name = entry->d_name;
     unsigned char type = entry->d_type;
     if (type == DT_UNKNOWN) {
       // Some file systems leave the type to a query of its own.

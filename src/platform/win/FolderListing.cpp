@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/CodePage.h"
 #include "platform/FileCause.h"
 #include "platform/win/FolderListingSeam.h"
 #include "platform/win/WinText.h"
@@ -53,6 +54,9 @@ int ListFolder(const char* path, std::vector<FolderEntry>* entries) {
     if (wcscmp(data.cFileName, L".") == 0 || wcscmp(data.cFileName, L"..") == 0) continue;
     FolderEntry item;
     item.name = win::Narrow(data.cFileName);
+    const std::u16string wide(data.cFileName, data.cFileName + wcslen(data.cFileName));
+    item.nameFits = Utf16FitsCp932(wide);
+    if (!item.nameFits) item.utf8Name = Utf16ToUtf8(wide);
     item.isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     item.isLink = item.isFolder && (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
     found.push_back(std::move(item));

@@ -39,7 +39,8 @@ TEST_F(FolderListingWineTest, AFirstCallThatFindsNothingIsAnEmptyFolder) {
   };
   for (const auto& c : cases) {
     firstCallError = c.error;
-    std::vector<platform::FolderEntry> entries{platform::FolderEntry{"left over", false}};
+    std::vector<platform::FolderEntry> entries(1);
+    entries[0].name = "left over";
     EXPECT_EQ(platform::ListFolder("E:\\", &entries), c.cause) << c.error;
     if (c.cause == platform::kFileOk) {
       EXPECT_TRUE(entries.empty());
