@@ -21,6 +21,7 @@ std::string FileCauseText(int cause) {
     case platform::kFileLockViolation: reason = "ﾌｧｲﾙはﾛｯｸされています。"; break;
     case platform::kFileDiskFull: reason = "ﾃﾞｨｽｸがいっぱいです。"; break;
     case platform::kFileEndOfFile: reason = "ﾌｧｲﾙの終わりを越えて読み込もうとしました。"; break;
+    case platform::kFilePathTooLong: reason = "ﾊﾟｽが長すぎます(259ﾊﾞｲﾄまで)。"; break;
     case platform::kFileNameNotRepresentable: reason = "ﾌｧｲﾙ名にｺｰﾄﾞﾍﾟｰｼﾞ932で表せない文字があります。"; break;
     default: break;
   }

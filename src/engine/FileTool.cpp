@@ -51,7 +51,12 @@ bool CFileTool::WalkFolder(const char* folder, const std::vector<const char*>& e
         skipped.push_back({path, platform::Cp932ToUtf8(prefix) + entry.utf8Name, platform::kFileNameNotRepresentable});
       continue;
     }
-    if (path.size() >= kMaxPath) continue;
+    if (path.size() >= kMaxPath) {
+      // No path field holds it; a folder's files would be longer still.
+      if (entry.isFolder || Wanted(path, extensions) < extensions.size())
+        skipped.push_back({path, platform::Cp932ToUtf8(path), platform::kFilePathTooLong});
+      continue;
+    }
     if (entry.isFolder) {
       // Links may lead to a folder walked already (an ancestor, for one):
       // each folder is walked once. A link to nothing is passed over.

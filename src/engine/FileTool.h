@@ -31,7 +31,7 @@ class CFileTool {
   // where the subfolder is met among its siblings, in the order the system
   // lists them. False when a folder cannot be listed (paths keeps what was
   // found until then); true otherwise, also when nothing was found. A path
-  // that would not fit into a path field is passed over.
+  // that would not fit into a path field is passed over (see skipped).
   bool WalkFiles(const char* folder, const char* extension, std::vector<std::string>* paths);
   // The same walk for several extensions at once: the files of extension i
   // go to paths[i], each list in walk order, as separate walks would give.
@@ -40,7 +40,7 @@ class CFileTool {
 
   bool created = false;
   // What the last walk passed over: folders and wanted files whose names
-  // code page 932 cannot hold.
+  // code page 932 cannot hold or whose paths are kMaxPath bytes or longer.
   std::vector<WalkSkip> skipped;
 
  private:

@@ -21,6 +21,7 @@ enum FileCause : int {
   kFileDiskFull = 13,
   kFileEndOfFile = 14,
   kFileNameNotRepresentable = 15,  // the name has characters code page 932 lacks
+  kFilePathTooLong = 16,           // 260 bytes or more: no path field holds it
 };
 
 }  // namespace platform
