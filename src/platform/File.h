@@ -15,6 +15,7 @@ class File {
     kRead,       // existing file, read only, others may read too
     kReadWrite,  // existing file, read and write
     kCreate,     // create or truncate, read and write
+    kCreateNew,  // create a file that does not exist yet (else kFileAlreadyExists), read and write
   };
   enum Origin { kBegin, kCurrent, kEnd };
 

@@ -22,6 +22,7 @@ enum FileCause : int {
   kFileEndOfFile = 14,
   kFileNameNotRepresentable = 15,  // the name has characters code page 932 lacks
   kFilePathTooLong = 16,           // 260 bytes or more: no path field holds it
+  kFileAlreadyExists = 17,         // a new file's name is taken
 };
 
 }  // namespace platform

@@ -9,7 +9,10 @@ namespace platform {
 // Writes a file beside the target and puts it in the target's place only
 // when everything was written: a full disk, a crash or an error part way
 // leaves the previous target whole. Without Commit the temporary file is
-// removed again.
+// removed again. The temporary file has a short name of its own in the
+// target's folder (see IsTemporaryFileName), so that any target that could
+// be written directly can be replaced, and is made new, never shared with
+// another writer.
 class ReplacingFile {
  public:
   explicit ReplacingFile(std::string target);
@@ -33,6 +36,15 @@ class ReplacingFile {
   File file_;
   bool open_ = false;
 };
+
+// The step that puts the written file in the target's place (ReplaceFileWith);
+// tests put a failing one here to see what a failed replace leaves.
+using ReplaceStep = int (*)(const char* source, const char* target);
+extern ReplaceStep replaceStep;
+
+// Whether name (a file name, no folder) is one ReplacingFile gives its
+// temporary files: "~vel", four lower-case hex digits, ".tmp".
+bool IsTemporaryFileName(const std::string& name);
 
 // The whole of a file in one go through a ReplacingFile: kFileOk, or the
 // cause of the step that failed (the target then stays as it was).

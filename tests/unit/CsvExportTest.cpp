@@ -8,6 +8,7 @@
 #include "catalogue/TextField.h"
 #include "catalogue/results/ListFileResults.h"
 #include "export/CsvFields.h"
+#include "support/FailingReplace.h"
 #include "support/ListFixtures.h"
 #include "support/TempFolder.h"
 
@@ -93,6 +94,7 @@ TEST_F(CsvExportTest, AFailedWriteKeepsTheOldFile) {
   const std::string name(240, 'c');
   folder.WriteFile(name, "old");
   std::int32_t slots[CMediaList::kCsvSlotCount] = {3, 17};
+  FailingReplace failing;
   EXPECT_EQ(list.WriteCSV(folder.Join(name).c_str(), slots), kListFileError);
   EXPECT_NE(list.items.lastFileError, 0);
   EXPECT_EQ(folder.ReadFile(name), "old");

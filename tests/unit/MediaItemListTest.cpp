@@ -14,6 +14,7 @@
 #include "platform/Drives.h"
 #include "platform/File.h"
 #include "platform/FileCause.h"
+#include "support/FailingReplace.h"
 #include "support/ListFixtures.h"
 #include "support/RecordingMessages.h"
 #include "support/TempFolder.h"
@@ -241,7 +242,6 @@ std::vector<std::string> Names(const TempFolder& folder) {
 }
 
 TEST_F(MediaItemListTest, AFailedSaveLeavesThePreviousFileWholeAndTheListModified) {
-  // A name that leaves no room for the temporary file beside it.
   const std::string name(240, 'n');
   ASSERT_EQ(list.Save(Path().c_str()), kResultOk);
   const std::string old = folder.ReadFile("list.MLF");
@@ -251,6 +251,7 @@ TEST_F(MediaItemListTest, AFailedSaveLeavesThePreviousFileWholeAndTheListModifie
   list.AddTail(MakeItem(9));
   list.SetModified();
   CopyText(list.header.savePath, sizeof list.header.savePath, "D:\\elsewhere.MLF");
+  FailingReplace failing;
   EXPECT_EQ(list.Save(Path(name).c_str()), kListFileError);
   EXPECT_NE(list.lastFileError, 0);
   EXPECT_EQ(folder.ReadFile(name), old);

@@ -69,8 +69,10 @@ int OpenDescriptor(const char* path, File::Mode mode, struct stat* st, int* fd) 
     case File::kRead: flags |= O_RDONLY; break;
     case File::kReadWrite: flags |= O_RDWR; break;
     case File::kCreate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+    case File::kCreateNew: flags |= O_RDWR | O_CREAT | O_EXCL; break;
   }
   *fd = ::open(host.c_str(), flags, 0666);
+  if (*fd < 0 && mode == File::kCreateNew && errno == EEXIST) return kFileAlreadyExists;
   if (*fd < 0) return CauseOfOpen(errno, host);
   if (fstat(*fd, st) != 0 || S_ISDIR(st->st_mode)) {
     ::close(*fd);

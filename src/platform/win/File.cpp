@@ -86,8 +86,10 @@ int File::Open(const char* path, Mode mode) {
   DWORD access = GENERIC_READ, share = FILE_SHARE_READ | FILE_SHARE_WRITE, disposition = OPEN_EXISTING;
   if (mode == kReadWrite) access |= GENERIC_WRITE, share = 0;
   if (mode == kCreate) access |= GENERIC_WRITE, share = 0, disposition = CREATE_ALWAYS;
+  if (mode == kCreateNew) access |= GENERIC_WRITE, share = 0, disposition = CREATE_NEW;
   const HANDLE h =
       CreateFileW(win::Wide(path).c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE && mode == kCreateNew && GetLastError() == ERROR_FILE_EXISTS) return kFileAlreadyExists;
   if (h == INVALID_HANDLE_VALUE) return LastCause();
   handle_ = reinterpret_cast<std::intptr_t>(h);
   return kFileOk;
