@@ -15,7 +15,8 @@ class File {
     kRead,       // existing file, read only, others may read too
     kReadWrite,  // existing file, read and write
     kCreate,     // create or truncate, read and write
-    kCreateNew,  // create a file that does not exist yet (else kFileAlreadyExists), read and write
+    kCreateNew,  // create a file that does not exist yet (else kFileAlreadyExists), read and write;
+                 // RemoveUnusedFile leaves it alone while it is open
   };
   enum Origin { kBegin, kCurrent, kEnd };
 
@@ -61,6 +62,10 @@ int QueryLastWriteTime(const char* path, std::uint64_t* fileTime);
 // target is always either the old or the new complete file.
 int ReplaceFileWith(const char* source, const char* target);
 int RemoveFile(const char* path);
+// Removes the file unless a writer still has it open as kCreateNew leaves it
+// (kFileSharingViolation then): on Windows its writer shares no deletion, on
+// posix it holds a lock on it.
+int RemoveUnusedFile(const char* path);
 int CreateFolder(const char* path);
 bool FolderExists(const char* path);
 bool FileExists(const char* path);

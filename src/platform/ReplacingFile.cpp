@@ -1,10 +1,13 @@
 #include "platform/ReplacingFile.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
+#include "platform/FolderListing.h"
 
 namespace platform {
 
@@ -50,6 +53,41 @@ bool IsTemporaryFileName(const std::string& name) {
   for (std::size_t i = prefix; i < prefix + kDigits; ++i)
     if (!((name[i] >= '0' && name[i] <= '9') || (name[i] >= 'a' && name[i] <= 'f'))) return false;
   return true;
+}
+
+namespace {
+
+bool IsHexDigits(const std::string& text, std::size_t at, std::size_t count) {
+  if (at + count > text.size()) return false;
+  for (std::size_t i = at; i < at + count; ++i)
+    if (!((text[i] >= '0' && text[i] <= '9') || (text[i] >= 'a' && text[i] <= 'f'))) return false;
+  return true;
+}
+
+// "<target name>.<12 hex digits>.tmp", as saves named them before.
+bool IsOlderTemporaryFileName(const std::string& name) {
+  const std::size_t tail = 1 + 12 + sizeof kSuffix - 1;
+  return name.size() > tail && name[name.size() - tail] == '.' && IsHexDigits(name, name.size() - tail + 1, 12) &&
+         name.compare(name.size() - (sizeof kSuffix - 1), sizeof kSuffix - 1, kSuffix) == 0;
+}
+
+}  // namespace
+
+void RemoveStaleTemporaryFiles(const std::string& folder) {
+  constexpr std::uint64_t kMinute = 60ull * 10000000ull;  // file-time units
+  std::vector<FolderEntry> entries;
+  if (ListFolder(folder.c_str(), &entries) != kFileOk) return;
+  std::string prefix = folder;
+  if (!prefix.empty() && FolderOf(prefix + "x") != prefix) prefix += '\\';
+  const std::uint64_t now = CurrentFileTime();
+  for (const FolderEntry& entry : entries) {
+    if (entry.isFolder || !entry.nameFits) continue;
+    if (!IsTemporaryFileName(entry.name) && !IsOlderTemporaryFileName(entry.name)) continue;
+    const std::string path = prefix + entry.name;
+    std::uint64_t written = 0;
+    if (QueryLastWriteTime(path.c_str(), &written) != kFileOk || written + kMinute > now) continue;
+    RemoveUnusedFile(path.c_str());
+  }
 }
 
 int ReplacingFile::Open() {

@@ -46,6 +46,12 @@ extern ReplaceStep replaceStep;
 // temporary files: "~vel", four lower-case hex digits, ".tmp".
 bool IsTemporaryFileName(const std::string& name);
 
+// Removes the temporary files of saves that were killed in folder (only
+// names of IsTemporaryFileName, and those the older saves gave: the target's
+// name, a dot, twelve hex digits, ".tmp"), leaving those of live writers and
+// those written in the last minute (a save between writing and replacing).
+void RemoveStaleTemporaryFiles(const std::string& folder);
+
 // The whole of a file in one go through a ReplacingFile: kFileOk, or the
 // cause of the step that failed (the target then stays as it was).
 int ReplaceFileContents(const std::string& target, const void* buffer, std::size_t size);

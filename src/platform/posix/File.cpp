@@ -1,6 +1,7 @@
 #include "platform/File.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -74,6 +75,9 @@ int OpenDescriptor(const char* path, File::Mode mode, struct stat* st, int* fd) 
   *fd = ::open(host.c_str(), flags, 0666);
   if (*fd < 0 && mode == File::kCreateNew && errno == EEXIST) return kFileAlreadyExists;
   if (*fd < 0) return CauseOfOpen(errno, host);
+  // The writer's mark, which RemoveUnusedFile looks for; nobody else can hold
+  // it on a file just made.
+  if (mode == File::kCreateNew) flock(*fd, LOCK_EX | LOCK_NB);
   if (fstat(*fd, st) != 0 || S_ISDIR(st->st_mode)) {
     ::close(*fd);
     *fd = -1;
@@ -221,6 +225,17 @@ int RemoveFile(const char* path) {
   std::string host;
   if (const int cause = HostPath(path, &host)) return cause;
   return ::unlink(host.c_str()) == 0 ? kFileOk : CauseOfOpen(errno, host);
+}
+
+int RemoveUnusedFile(const char* path) {
+  std::string host;
+  if (const int cause = HostPath(path, &host)) return cause;
+  const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return CauseOfOpen(errno, host);
+  int cause = kFileSharingViolation;
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0) cause = ::unlink(host.c_str()) == 0 ? kFileOk : CauseOfOpen(errno, host);
+  ::close(fd);
+  return cause;
 }
 
 int CreateFolder(const char* path) {

@@ -222,6 +222,9 @@ int ReplaceFileWith(const char* source, const char* target) {
 
 int RemoveFile(const char* path) { return DeleteFileW(win::Wide(path).c_str()) ? kFileOk : LastCause(); }
 
+// The writer opened it without FILE_SHARE_DELETE: deleting fails while it is open.
+int RemoveUnusedFile(const char* path) { return RemoveFile(path); }
+
 int CreateFolder(const char* path) {
   return CreateDirectoryW(win::Wide(path).c_str(), nullptr) ? kFileOk : LastCause();
 }
