@@ -10,6 +10,7 @@
 #include "catalogue/MediaList.h"
 #include "catalogue/TextField.h"
 #include "catalogue/results/FileCheckResults.h"
+#include "catalogue/results/ListFileResults.h"
 #include "engine/MediumLocation.h"
 #include "engine/PresenceCheck.h"
 #include "engine/Recheck.h"
@@ -105,7 +106,15 @@ int RunRecheck(const CommandArgs& args) {
   working.errorLog.WriteFile(temp + "\\Log.txt");
   if (result == kResultOk) {
     working.items.header.listFlags |= ListFlag::kModified;
-    if (Failed(working.items.Save(path.c_str()))) {
+    const Result saved = working.items.Save(path.c_str());
+    if (saved == kListFileChanged) {
+      std::fprintf(stderr,
+                   "velmodex-cli recheck: %s was changed by another program since it was read; the recheck was not "
+                   "saved, the file is as that program left it\n",
+                   platform::Cp932ToUtf8(path).c_str());
+      return kExitFailed;
+    }
+    if (Failed(saved)) {
       std::fprintf(stderr, "velmodex-cli recheck: the list could not be saved (file cause %d)\n",
                    working.items.lastFileError);
       return kExitFailed;

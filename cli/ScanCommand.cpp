@@ -11,9 +11,11 @@
 #include "catalogue/MediaListCollection.h"
 #include "catalogue/TextField.h"
 #include "catalogue/results/EngineResults.h"
+#include "catalogue/results/ListFileResults.h"
 #include "engine/CreationScan.h"
 #include "platform/CodePage.h"
 #include "platform/File.h"
+#include "platform/FileCause.h"
 
 namespace {
 
@@ -99,8 +101,17 @@ int RunScan(const CommandArgs& args) {
   std::string base;
   working.items.FileBaseName(&base);
   if (!platform::FolderExists(temp.c_str())) platform::CreateFolder(temp.c_str());
-  const std::string path = CMediaListCollection::MakeUniqueFilePath(temp, base, "MLF");
-  if (path.empty() || Failed(working.items.Save(path.c_str()))) {
+  // The save takes only a name no file has: another scan that took the name
+  // meanwhile makes this one look for the next.
+  std::string path;
+  Result saved = kListFileError;
+  for (int tries = 0; tries < 16; ++tries) {
+    path = CMediaListCollection::MakeUniqueFilePath(temp, base, "MLF");
+    if (path.empty()) break;
+    saved = working.items.Save(path.c_str());
+    if (saved == kResultOk || working.items.lastFileError != platform::kFileAlreadyExists) break;
+  }
+  if (path.empty() || Failed(saved)) {
     platform::ShowMessage(platform::MessageKind::kError, "ﾒﾃﾞｨｱﾘｽﾄの作成に失敗しました。");
     return kExitFailed;
   }

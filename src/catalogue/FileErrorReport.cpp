@@ -21,6 +21,10 @@ std::string FileCauseText(int cause) {
     case platform::kFileLockViolation: reason = "ﾌｧｲﾙはﾛｯｸされています。"; break;
     case platform::kFileDiskFull: reason = "ﾃﾞｨｽｸがいっぱいです。"; break;
     case platform::kFileEndOfFile: reason = "ﾌｧｲﾙの終わりを越えて読み込もうとしました。"; break;
+    case platform::kFileAlreadyExists: reason = "同じ名前のﾌｧｲﾙが既にあります。"; break;
+    case platform::kFileChangedSinceRead:
+      reason = "ﾌｧｲﾙは読み込んだ後に他のﾌﾟﾛｸﾞﾗﾑによって変更されました。保存しませんでした。";
+      break;
     case platform::kFilePathTooLong: reason = "ﾊﾟｽが長すぎます(259ﾊﾞｲﾄまで)。"; break;
     case platform::kFileNameNotRepresentable: reason = "ﾌｧｲﾙ名にｺｰﾄﾞﾍﾟｰｼﾞ932で表せない文字があります。"; break;
     default: break;

@@ -199,6 +199,8 @@ void CMediaItemList::Reset() {
   header.listFlags = ListFlag::kNew;
   lastFileError = 0;
   driveLetter = 0;
+  filePath_.clear();
+  fileStamp_ = platform::FileStamp{};
   items_.clear();
 }
 
@@ -260,6 +262,8 @@ void CMediaItemList::CopyFrom(const CMediaItemList& other) {
   // The medium's drive goes along: the collection copies a list after its
   // medium was located, and the copy must keep reading its paths there.
   driveLetter = other.driveLetter;
+  filePath_ = other.filePath_;
+  fileStamp_ = other.fileStamp_;
   lastFileError = 0;
 }
 
@@ -285,6 +289,10 @@ Result CMediaItemList::Save(const char* path) {
   header.itemCount = static_cast<std::uint32_t>(items_.size());
 
   platform::ReplacingFile file(path);
+  if (!filePath_.empty() && filePath_ == path)
+    file.ExpectTarget(fileStamp_);
+  else
+    file.ExpectNoTarget();
   BufferedWriter out(file);
   CMediaItem* failedItem = nullptr;
   int cause = file.Open();
@@ -296,7 +304,11 @@ Result CMediaItemList::Save(const char* path) {
   }
   if (cause == platform::kFileOk) cause = out.Flush();
   if (cause == platform::kFileOk) cause = file.Commit();
-  if (cause == platform::kFileOk) return kResultOk;
+  if (cause == platform::kFileOk) {
+    filePath_ = path;
+    if (platform::ReadFileStamp(path, &fileStamp_) != platform::kFileOk) filePath_.clear();
+    return kResultOk;
+  }
 
   // Nothing was saved: the list keeps its modified flag and save path, so
   // a later save tries again.
@@ -305,7 +317,7 @@ Result CMediaItemList::Save(const char* path) {
   lastFileError = cause;
   if (failedItem) failedItem->lastFileError = cause;
   ReportFileError(path, cause);
-  return kListFileError;
+  return cause == platform::kFileChangedSinceRead ? kListFileChanged : kListFileError;
 }
 
 Result CMediaItemList::Load(const char* path) {
@@ -313,6 +325,8 @@ Result CMediaItemList::Load(const char* path) {
   try {
     platform::File file;
     int cause = file.Open(path, platform::File::kRead);
+    platform::FileStamp stamp;
+    if (cause == platform::kFileOk) cause = file.GetStamp(&stamp);
     if (cause != platform::kFileOk) {
       lastFileError = cause;
       return kListFileError;
@@ -369,6 +383,8 @@ Result CMediaItemList::Load(const char* path) {
     if (fillGenres) ApplyGenreNames();
     CopyText(header.savePath, sizeof header.savePath, path);
     SetItemFlags(ItemFlag::kNotChecked, 0);
+    filePath_ = path;
+    fileStamp_ = stamp;
     return kResultOk;
   } catch (const std::bad_alloc&) {
     platform::ShowMessage(platform::MessageKind::kError, "ﾒﾓﾘが不足しています。");

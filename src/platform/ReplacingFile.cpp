@@ -112,12 +112,26 @@ int ReplacingFile::Commit() {
   int cause = file_.Flush();
   const int closeCause = file_.Close();
   if (cause == kFileOk) cause = closeCause;
-  if (cause == kFileOk) cause = replaceStep(temporary_.c_str(), target_.c_str());
+  if (cause == kFileOk) cause = PutInPlace();
   if (cause != kFileOk) {
     RemoveFile(temporary_.c_str());
   }
   open_ = false;
   return cause;
+}
+
+int ReplacingFile::PutInPlace() {
+  if (expect_ == Expect::kNoFile) return MoveFileNoReplace(temporary_.c_str(), target_.c_str());
+  if (expect_ == Expect::kStamp) {
+    // As late as can be, so that a writer between this and the replace is
+    // all that could slip through.
+    FileStamp now;
+    const int cause = ReadFileStamp(target_.c_str(), &now);
+    if (cause == kFileNotFound) return MoveFileNoReplace(temporary_.c_str(), target_.c_str());
+    if (cause != kFileOk) return cause;
+    if (now != stamp_) return kFileChangedSinceRead;
+  }
+  return replaceStep(temporary_.c_str(), target_.c_str());
 }
 
 void ReplacingFile::Abandon() {

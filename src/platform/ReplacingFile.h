@@ -22,6 +22,15 @@ class ReplacingFile {
 
   int Open();
   int Write(const void* buffer, std::size_t size);
+  // What Commit may put the new file over: any file (the default), no file
+  // at all (kFileAlreadyExists when one is there), or only the file of stamp
+  // as it was read (kFileChangedSinceRead when another writer changed or
+  // replaced it; where it is gone, the new file takes its place).
+  void ExpectNoTarget() { expect_ = Expect::kNoFile; }
+  void ExpectTarget(const FileStamp& stamp) {
+    expect_ = Expect::kStamp;
+    stamp_ = stamp;
+  }
   // Flushes, closes and replaces the target; on failure the target is kept.
   int Commit();
   // Drops what was written; the target stays as it was.
@@ -31,6 +40,11 @@ class ReplacingFile {
   const std::string& temporaryPath() const { return temporary_; }
 
  private:
+  enum class Expect { kAnyFile, kNoFile, kStamp };
+  int PutInPlace();
+
+  Expect expect_ = Expect::kAnyFile;
+  FileStamp stamp_;
   std::string target_;
   std::string temporary_;
   File file_;
