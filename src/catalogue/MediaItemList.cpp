@@ -316,7 +316,8 @@ Result CMediaItemList::Save(const char* path) {
   header = before;
   lastFileError = cause;
   if (failedItem) failedItem->lastFileError = cause;
-  ReportFileError(path, cause);
+  // A taken name is the caller's to replace with another, not the user's news.
+  if (cause != platform::kFileAlreadyExists) ReportFileError(path, cause);
   return cause == platform::kFileChangedSinceRead ? kListFileChanged : kListFileError;
 }
 

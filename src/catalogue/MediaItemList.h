@@ -109,8 +109,9 @@ class CMediaItemList {
   // last saved to) it saves only while that file is as it was then
   // (kListFileChanged otherwise, cause kFileChangedSinceRead), anywhere else
   // only where no file is (kListFileError, cause kFileAlreadyExists: pick
-  // another name). 0, kListFileChanged or kListFileError (the cause in
-  // lastFileError, reported to the user); on failure the list is unchanged.
+  // another name; not reported). 0, kListFileChanged or kListFileError (the
+  // cause in lastFileError, reported to the user); on failure the list is
+  // unchanged.
   Result Save(const char* path);
   // Reads a list file; the results of ListFileResults.h. A damaged file
   // leaves the items read before the damage in the list.

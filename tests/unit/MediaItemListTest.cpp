@@ -243,10 +243,8 @@ std::vector<std::string> Names(const TempFolder& folder) {
 
 TEST_F(MediaItemListTest, AFailedSaveLeavesThePreviousFileWholeAndTheListModified) {
   const std::string name(240, 'n');
-  ASSERT_EQ(list.Save(Path().c_str()), kResultOk);
-  const std::string old = folder.ReadFile("list.MLF");
-  ASSERT_EQ(platform::RemoveFile(Path().c_str()), 0);
-  folder.WriteFile(name, old);
+  ASSERT_EQ(list.Save(Path(name).c_str()), kResultOk);
+  const std::string old = folder.ReadFile(name);
 
   list.AddTail(MakeItem(9));
   list.SetModified();
@@ -276,6 +274,7 @@ TEST_F(MediaItemListTest, ASaveOverwritesOnlyTheFileItReadAsItWas) {
   fresh.AddTail(MakeItem(7));
   EXPECT_EQ(fresh.Save(Path().c_str()), kListFileError);
   EXPECT_EQ(fresh.lastFileError, platform::kFileAlreadyExists);
+  EXPECT_TRUE(messages.shown.empty()) << "the caller picks another name";
 
   // Two readers of one file: the first to save wins, the second is refused
   // and keeps its changes in memory.
