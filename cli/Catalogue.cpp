@@ -8,6 +8,8 @@
 #include "app/SystemData.h"
 #include "base/PathTools.h"
 #include "base/TextField.h"
+#include "catalogue/ErrorLog.h"
+#include "catalogue/FileErrorReport.h"
 #include "catalogue/MediaListCollection.h"
 #include "engine/CollectionLoader.h"
 #include "platform/CodePage.h"
@@ -73,4 +75,19 @@ void TerminalProgress::Finish() {
   std::fprintf(stderr, "\r\x1b[K");
   std::fflush(stderr);
   shown_ = false;
+}
+
+Json ReportSkippedFiles(const char* command, const CErrorLog& log) {
+  Json files = Json::Array();
+  for (const SkippedFile& file : log.skipped()) {
+    const std::string reason = platform::Cp932ToUtf8(FileCauseText(file.cause));
+    std::fprintf(stderr, "velmodex-cli %s: skipped %s (%s, file cause %d)\n", command, file.utf8Path.c_str(),
+                 reason.c_str(), file.cause);
+    Json entry = Json::Object();
+    entry.Add("path", Json::String(file.utf8Path))
+        .Add("reason", Json::String(reason))
+        .Add("file_cause", Json::Number(file.cause));
+    files.Push(entry);
+  }
+  return files;
 }

@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "Json.h"
+
+class CErrorLog;
 class CMediaListCollection;
 
 // What the catalogue commands (scan, lists, recheck, check, search) share.
@@ -14,6 +17,11 @@ bool CatalogueTempFolder(std::string* tempFolder);
 // Every media list of tempFolder into collection; false after telling that
 // command cannot read the folder.
 bool LoadTempLists(const char* command, const std::string& tempFolder, CMediaListCollection* collection);
+
+// Tells of each file or folder the job left out without reading it, one
+// line on stderr ("velmodex-cli COMMAND: skipped PATH (reason, file cause
+// N)", the path in UTF-8 as the system names it); the same for the summary.
+Json ReportSkippedFiles(const char* command, const CErrorLog& log);
 
 // Ctrl+C sets a flag instead of ending the process, so that a running job
 // can be cancelled cleanly; Interrupted() reads it.

@@ -9,6 +9,7 @@
 #include "Json.h"
 #include "base/TextField.h"
 #include "base/results/FileCheckResults.h"
+#include "base/results/ListFileResults.h"
 #include "catalogue/MediaList.h"
 #include "engine/EngineJob.h"
 #include "engine/MediumLocation.h"
@@ -109,18 +110,28 @@ int RunRecheck(const CommandArgs& args) {
   working.errorLog.WriteFile(temp + "\\Log.txt");
   if (result == kResultOk) {
     working.items.header.listFlags |= ListFlag::kModified;
-    if (Failed(working.items.Save(path.c_str()))) {
+    const Result saved = working.items.Save(path.c_str());
+    if (saved == kListFileChanged) {
+      std::fprintf(stderr,
+                   "velmodex-cli recheck: %s was changed by another program since it was read; the recheck was not "
+                   "saved, the file is as that program left it\n",
+                   platform::Cp932ToUtf8(path).c_str());
+      return kExitFailed;
+    }
+    if (Failed(saved)) {
       std::fprintf(stderr, "velmodex-cli recheck: the list could not be saved (file cause %d)\n",
                    working.items.lastFileError);
       return kExitFailed;
     }
   }
+  const Json skippedFiles = ReportSkippedFiles("recheck", working.errorLog);
   Json out = Json::Object();
   out.Add("path", Json::String(platform::Cp932ToUtf8(path)))
       .Add("result", HexJson(static_cast<std::uint32_t>(result)))
       .Add("items_before", Json::Number(static_cast<std::int64_t>(source.items.GetCount())))
       .Add("items", Json::Number(static_cast<std::int64_t>(result == kResultOk ? working.items.GetCount()
                                                                                : source.items.GetCount())))
+      .Add("skipped_files", skippedFiles)
       .Add("log", LogJson(working.errorLog));
   const int status = Print(out);
   return result == kResultOk ? status : kExitFailed;

@@ -9,6 +9,7 @@
 #include "Json.h"
 #include "base/TextField.h"
 #include "base/results/EngineResults.h"
+#include "base/results/ListFileResults.h"
 #include "catalogue/MediaList.h"
 #include "catalogue/MediaListCollection.h"
 #include "engine/CollectionLoader.h"
@@ -16,6 +17,7 @@
 #include "engine/EngineJob.h"
 #include "platform/CodePage.h"
 #include "platform/File.h"
+#include "platform/FileCause.h"
 
 namespace {
 
@@ -101,12 +103,22 @@ int RunScan(const CommandArgs& args) {
   std::string base;
   working.items.FileBaseName(&base);
   if (!platform::FolderExists(temp.c_str())) platform::CreateFolder(temp.c_str());
-  const std::string path = MakeUniqueFilePath(temp, base, "MLF");
-  if (path.empty() || Failed(working.items.Save(path.c_str()))) {
+  // The save takes only a name no file has: another scan that took the name
+  // meanwhile makes this one look for the next.
+  std::string path;
+  Result saved = kListFileError;
+  for (int tries = 0; tries < 16; ++tries) {
+    path = MakeUniqueFilePath(temp, base, "MLF");
+    if (path.empty()) break;
+    saved = working.items.Save(path.c_str());
+    if (saved == kResultOk || working.items.lastFileError != platform::kFileAlreadyExists) break;
+  }
+  if (path.empty() || Failed(saved)) {
     platform::ShowMessage(platform::MessageKind::kError, "ﾒﾃﾞｨｱﾘｽﾄの作成に失敗しました。");
     return kExitFailed;
   }
 
+  const Json skippedFiles = ReportSkippedFiles(kName, working.errorLog);
   const MediaListHeader& header = working.items.header;
   Json out = Json::Object();
   out.Add("path", Json::String(platform::Cp932ToUtf8(path)))
@@ -114,7 +126,8 @@ int RunScan(const CommandArgs& args) {
       .Add("folder", Json::String(platform::Cp932ToUtf8(folder)))
       .Add("files", Json::Number(listener.total))
       .Add("items", Json::Number(static_cast<std::int64_t>(working.items.GetCount())))
-      .Add("skipped", Json::Number(listener.skipped));
+      .Add("skipped", Json::Number(listener.skipped + static_cast<std::int64_t>(working.errorLog.skipped().size())))
+      .Add("skipped_files", skippedFiles);
   const std::string text = out.Dump();
   std::fwrite(text.data(), 1, text.size(), stdout);
   return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;

@@ -11,6 +11,7 @@
 #include "engine/FileCheck.h"
 #include "engine/FileTool.h"
 #include "engine/JobSteps.h"
+#include "engine/MediumLocation.h"
 #include "platform/File.h"
 
 namespace {
@@ -24,7 +25,16 @@ class Recheck {
     CFileTool tool;
     if (!tool.Create()) return FailJob(job, kJobFileToolFailed, "CFileTool ｸﾗｽの Create に失敗しました。");
     MediaListHeader& header = items_.header;
-    const std::string folder(FieldText(header.searchFolder, sizeof header.searchFolder));
+    std::string folder(FieldText(header.searchFolder, sizeof header.searchFolder));
+    // A removable list's disc may be in another drive now, and another disc
+    // in the one it was scanned from: walk where the disc is, so the folder
+    // and the items read the same medium.
+    if ((header.listFlags & ListFlag::kRemovable) && !folder.empty()) {
+      const char letter = FindDriveHolding(header.volume);
+      if (letter == 0) return FailJob(job, kRecheckNoIdList, "ｱｲﾃﾑIDﾘｽﾄの取得に失敗しました。");
+      items_.driveLetter = letter;
+      folder[0] = letter;
+    }
     // Without shell identifiers the identifier of a folder that is gone (a
     // deleted folder, a medium not inserted) is the folder's absence.
     if (folder.empty() || !platform::FolderExists(folder.c_str()))
