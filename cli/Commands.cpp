@@ -41,6 +41,12 @@ const Command* FindCommand(const std::string& name) {
   return nullptr;
 }
 
+int RunCommand(const Command& command, const CommandArgs& args) {
+  for (const std::string& arg : args)
+    if (arg == "--help" || arg == "-h") return CommandUsage(command.name, "");
+  return command.run(args);
+}
+
 void PrintUsage(std::FILE* out) {
   std::fprintf(out,
                "usage: velmodex-cli [OPTIONS] COMMAND [ARGS]\n"

@@ -33,6 +33,9 @@ bool OneOperand(const char* name, const CommandArgs& args, const char* kind, con
 
 // The table of subcommands.
 const Command* FindCommand(const std::string& name);
+// Runs the command with its words; --help (or -h) among them, wherever it
+// stands, only prints the command's usage.
+int RunCommand(const Command& command, const CommandArgs& args);
 void PrintUsage(std::FILE* out);
 
 int RunSettings(const CommandArgs& args);

@@ -24,8 +24,12 @@ std::string Hex(Result result) {
   return text;
 }
 
+// What LoadListArgument answers when the command goes on.
+constexpr int kGoOn = -1;
+
 // Parses "LIST [--force]" (force only where allowed) and loads the list,
-// locating its medium as the program does on load.
+// locating its medium as the program does on load. kGoOn, or the exit code
+// of a usage (--help included) or of a list that cannot be loaded.
 int LoadListArgument(const char* name, const CommandArgs& args, bool allowForce, CMediaList* list, bool* force,
                      std::string* path) {
   std::string hostFile;
@@ -55,7 +59,7 @@ int LoadListArgument(const char* name, const CommandArgs& args, bool allowForce,
   }
   list->BuildKeyMaps();
   Locate(*list, true);
-  return kExitOk;
+  return kGoOn;
 }
 
 Json LogJson(const CErrorLog& log) {
@@ -87,7 +91,8 @@ int RunRecheck(const CommandArgs& args) {
   CMediaList source;
   bool force = false;
   std::string path, temp;
-  if (const int status = LoadListArgument("recheck", args, true, &source, &force, &path)) return status;
+  if (const int status = LoadListArgument("recheck", args, true, &source, &force, &path); status != kGoOn)
+    return status;
   if (!CatalogueTempFolder(&temp)) return kExitFailed;
   if (force) source.items.SetItemFlags(ItemFlag::kRereadRequested, 0);
 
@@ -129,7 +134,8 @@ int RunCheck(const CommandArgs& args) {
   CMediaList list;
   bool force = false;
   std::string path;
-  if (const int status = LoadListArgument("check", args, false, &list, &force, &path)) return status;
+  if (const int status = LoadListArgument("check", args, false, &list, &force, &path); status != kGoOn)
+    return status;
   platform::Event ended;
   if (!StartPresenceCheck(list, nullptr, nullptr, nullptr, &ended)) {
     std::fprintf(stderr, "velmodex-cli check: the check could not be started\n");

@@ -40,5 +40,5 @@ int main(int argc, char** argv) {
     PrintUsage(stderr);
     return kExitUsage;
   }
-  return command->run(CommandArgs(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end()));
+  return RunCommand(*command, CommandArgs(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end()));
 }

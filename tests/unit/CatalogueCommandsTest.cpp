@@ -38,6 +38,28 @@ TEST_F(CatalogueCommandsTest, ScanStoresNewListsUnderUniqueNamesInTheTempFolder)
   EXPECT_EQ(Run(RunSearch, {"band", "--field", "9"}, &out), kExitUsage);
 }
 
+TEST_F(CatalogueCommandsTest, HelpOfEveryCommandOnlyPrintsItsUsage) {
+  std::string out;
+  ASSERT_EQ(Run(RunScan, {home_.hostPath() + "/music"}, &out), kExitOk) << errors_;
+  const std::string list = home_.hostPath() + "/Temp/music.MLF";
+  const std::string stored = home_.ReadFile("Temp\\music.MLF");
+  for (const char* name : {"settings", "dump", "refs", "inspect", "scan", "lists", "recheck", "check", "search", "csv",
+                           "m3u", "old", "favourites", "play"}) {
+    const Command* command = FindCommand(name);
+    ASSERT_NE(command, nullptr) << name;
+    // The command itself, and the tool wherever --help stands.
+    for (int tool = 0; tool < 2; ++tool) {
+      const int status = tool ? RunWords(*command, {list, "--help"}, &out) : Run(command->run, {"--help"}, &out);
+      EXPECT_EQ(status, kExitOk) << name << " " << tool;
+      EXPECT_EQ(out.rfind(std::string("usage: velmodex-cli ") + name + " ", 0), 0u) << name << ":\n" << out;
+      EXPECT_EQ(Lines(out), 2) << name << ":\n" << out;
+      EXPECT_EQ(errors_, "") << name;
+    }
+  }
+  EXPECT_EQ(home_.ReadFile("Temp\\music.MLF"), stored);
+  EXPECT_FALSE(fs::exists(home_.hostPath() + "/Temp/Log.txt")) << "no recheck ran";
+}
+
 TEST_F(CatalogueCommandsTest, AFileThatCannotBeReadIsReportedAndSkipped) {
   home_.WriteFile("music\\empty.mp3", "");
   std::string out;
