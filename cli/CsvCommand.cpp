@@ -7,6 +7,7 @@
 #include "ListFiles.h"
 #include "ListJson.h"
 #include "app/SystemData.h"
+#include "catalogue/results/ListFileResults.h"
 #include "catalogue/MediaList.h"
 #include "export/CsvFields.h"
 #include "platform/CodePage.h"
@@ -38,8 +39,8 @@ bool ParseFields(const std::string& text, std::int32_t* slots) {
 // csv LIST OUT.csv [--fields CODES]: the items of a media list file as CSV
 // lines, with the fields of the settings' slots (Velmodex.ini in the current
 // folder, or the defaults) or of --fields (the slots after the codes given
-// hold the end). The field dialog's two checks apply; an unknown code
-// reaches the writer, which refuses it.
+// hold the end). The field dialog's two checks apply, and an unknown code is
+// refused before the file is touched.
 int RunCsv(const CommandArgs& args) {
   std::string hostList, hostOut, fields;
   bool haveFields = false;
@@ -85,6 +86,16 @@ int RunCsv(const CommandArgs& args) {
   if (!ended) {
     platform::ShowMessage(platform::MessageKind::kError, "「終端」を必ず設定してください。");
     return kExitUsage;
+  }
+  // The writer would stop at an unknown code and still replace the file
+  // with what it wrote so far: refuse it before anything is written.
+  for (std::int32_t code : slots) {
+    if (code == CsvField::kEnd) break;
+    if (code < 0 || code > CsvField::kEnd) {
+      platform::ShowMessage(platform::MessageKind::kError, CsvResultMessage(kCsvBadField));
+      std::fprintf(stderr, "(field %d)\n", static_cast<int>(code));
+      return haveFields ? kExitUsage : kExitFailed;
+    }
   }
 
   std::string list, out;
