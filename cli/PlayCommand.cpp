@@ -18,7 +18,8 @@ constexpr const char* kName = "play";
 // play (LIST | --search TEXT [--field N]) [--add]: hands the playable items
 // to the player of the settings (Velmodex.ini in the current folder, the
 // defaults without one) as the list view's play all does, or adds them to
-// its playlist with --add. The play counts go back into the list files.
+// its playlist with --add. The play counts go back into the list files when
+// a player took the items.
 int RunPlay(const CommandArgs& args) {
   ItemSource source;
   bool replace = true;
@@ -53,14 +54,14 @@ int RunPlay(const CommandArgs& args) {
     if (ref.list->items.GetAt(ref.position).IsValid()) playable.AddTail(ref);
 
   const PlayResult result = Play(collection, playable, replace);
-  // What was handed over stays counted even when the player then failed to
-  // start, as in the program, which saves its lists when it ends.
-  const bool saved = collection.SaveModified();
+  // Dispatch counts the items as it hands them over; when no player took
+  // them, nothing was played and the lists stay as they were on disk.
   if (Failed(result)) {
     platform::ShowMessage(platform::MessageKind::kError, PlayResultMessage(result));
     std::fprintf(stderr, "(result 0x%08x)\n", static_cast<unsigned>(result));
     return kExitFailed;
   }
+  const bool saved = collection.SaveModified();
   Json line = Json::Object();
   line.Add("result", ResultJson(result))
       .Add("found", Json::Number(static_cast<std::int64_t>(found.GetCount())))
