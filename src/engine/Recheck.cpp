@@ -15,6 +15,17 @@
 
 namespace {
 
+// What a re-read item keeps of its stored record: its id and its play
+// block (count, last played, reserve, and the words stored beside them).
+void KeepIdentity(const MediaItemRecord& stored, MediaItemRecord* read) {
+  read->itemId = stored.itemId;
+  read->playCount = stored.playCount;
+  read->reserved3 = stored.reserved3;
+  read->lastPlayed = stored.lastPlayed;
+  read->playReserve = stored.playReserve;
+  read->reserved4 = stored.reserved4;
+}
+
 class Recheck {
  public:
   Recheck(CMediaList& list, JobFileReader read) : list_(list), items_(list.items), read_(std::move(read)) {}
@@ -94,8 +105,9 @@ class Recheck {
             job_->log->Add(d, path, "TAG情報の再取得に失敗しました。");
             break;
           }
-          // The item keeps its id; everything else is the new read's.
-          scratch_.record.itemId = item.record.itemId;
+          // The item keeps its id and its play data; the rest is the new
+          // read's.
+          KeepIdentity(item.record, &scratch_.record);
           item = scratch_;
         }
         break;

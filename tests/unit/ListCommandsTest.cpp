@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "Commands.h"
+#include "catalogue/MediaItemList.h"
 #include "support/CommandTest.h"
 
 namespace fs = std::filesystem;
@@ -45,6 +46,29 @@ TEST_F(ListCommandsTest, AFailedExportLeavesThePreviousFileAsItWas) {
   EXPECT_FALSE(fs::exists(home_.hostPath() + "/new.csv"));
   EXPECT_EQ(Run(RunCsv, {list_, "new.csv", "--fields", "3,99"}, &out), kExitUsage);
   EXPECT_FALSE(fs::exists(home_.hostPath() + "/new.csv")) << "nothing is written for a refused export";
+}
+
+TEST_F(ListCommandsTest, ARecheckKeepsThePlayDataOfTheFilesItReadsAgain) {
+  const std::string path = home_.Join("Temp\\music.MLF");
+  CMediaItemList items;
+  ASSERT_EQ(items.Load(path.c_str()), kResultOk);
+  for (ItemPosition at = items.GetHeadPosition(); !items.IsEnd(at); ++at) {
+    at->record.playCount = 4;
+    at->record.lastPlayed = 1700000000;
+  }
+  ASSERT_EQ(items.Save(path.c_str()), kResultOk);
+  const fs::path touched = home_.hostPath() + "/music/a.mp3";
+  fs::last_write_time(touched, fs::last_write_time(touched) + std::chrono::seconds(10));
+  std::string out;
+  for (const CommandArgs& args : {CommandArgs{list_}, CommandArgs{list_, "--force"}}) {
+    ASSERT_EQ(Run(RunRecheck, args, &out), kExitOk) << errors_;
+    ASSERT_EQ(items.Load(path.c_str()), kResultOk);
+    ASSERT_EQ(items.GetCount(), 3u);
+    for (ItemPosition at = items.GetHeadPosition(); !items.IsEnd(at); ++at) {
+      EXPECT_EQ(at->record.playCount, 4u) << args.back() << " " << at->record.fileName;
+      EXPECT_EQ(at->record.lastPlayed, 1700000000) << args.back() << " " << at->record.fileName;
+    }
+  }
 }
 
 }  // namespace

@@ -42,9 +42,13 @@ class RecheckTest : public ::testing::Test {
     temp_.WriteFile("b.mp3", Mp3File("Beta"));
     temp_.WriteFile("c.mp3", Mp3File("Gamma"));
     ASSERT_TRUE(ScanFolder(source_, temp_.path()));
-    // Played once, so that a re-read shows by the play count it loses.
-    for (ItemPosition p = source_.items.GetHeadPosition(); !source_.items.IsEnd(p);)
-      source_.items.GetNext(p).record.playCount = 5;
+    // Played, so that a re-read shows whether it keeps the play data.
+    for (ItemPosition p = source_.items.GetHeadPosition(); !source_.items.IsEnd(p);) {
+      MediaItemRecord& record = source_.items.GetNext(p).record;
+      record.playCount = 5;
+      record.lastPlayed = 1700000000;
+      record.playReserve = 3;
+    }
   }
 
   // Copies the source into the working list, as the frame does, and runs
@@ -78,6 +82,9 @@ class RecheckTest : public ::testing::Test {
     for (ItemPosition p = working_.items.GetHeadPosition(); !working_.items.IsEnd(p);)
       names.push_back(Text(working_.items.GetNext(p).record.fileName, 260));
     return names;
+  }
+  static std::vector<std::int64_t> PlayData(const CMediaItem& item) {
+    return {item.record.playCount, item.record.lastPlayed, item.record.playReserve};
   }
   // Moves a file's time away from the stored one.
   void Touch(const std::string& name) {
@@ -121,7 +128,7 @@ TEST_F(RecheckTest, RemovedChangedAndNewFiles) {
   const CMediaItem* b = Find("b.mp3");
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(b->record.itemId, FindSource("b.mp3")->record.itemId) << "a re-read keeps the item id";
-  EXPECT_EQ(b->record.playCount, 0u) << "and loses the play data";
+  EXPECT_EQ(PlayData(*b), PlayData(*FindSource("b.mp3"))) << "and its play data";
   EXPECT_EQ(Find("c.mp3")->record.playCount, 5u);
   EXPECT_EQ(working_.items.header.itemCount, 3u);
 
@@ -156,7 +163,7 @@ TEST_F(RecheckTest, ForcedModifyReadsEveryFileAgain) {
   EXPECT_EQ(progress.Codes(), (E{9, 10, 12, 12, 12, 16, 15}));
   for (ItemPosition p = working_.items.GetHeadPosition(); !working_.items.IsEnd(p);) {
     const CMediaItem& item = working_.items.GetNext(p);
-    EXPECT_EQ(item.record.playCount, 0u);
+    EXPECT_EQ(PlayData(item), (std::vector<std::int64_t>{5, 1700000000, 3}));
     EXPECT_EQ(item.record.flags & ItemFlag::kRereadRequested, 0u);
   }
 }
