@@ -83,7 +83,10 @@ class Recheck {
           if (job_->progress && Report(EngineEvent::kItemUnchanged, 0, 0, path, &item) == EngineAnswer::kCancel)
             return kJobCancelled;
         } else {
-          job_->log->Add(kFileTimeDiffers, path, "ﾌｧｲﾙ時間が不整合です。TAG情報を再取得します。");
+          // A re-read the forced modify asked for, of a file whose time is
+          // the stored one, is logged only when it fails.
+          const bool changed = c == kFileTimeDiffers;
+          if (changed) job_->log->Add(kFileTimeDiffers, path, "ﾌｧｲﾙ時間が不整合です。TAG情報を再取得します。");
           int cause = 0;
           const Result d = ReadScratch(path, &cause);
           if (job_->progress) {
@@ -97,7 +100,7 @@ class Recheck {
               job_->log->Add(kJobFatal, "", "不明なｴﾗｰです。");
               return kJobFatal;
             }
-            job_->log->Add(kResultOk, "", "成功しました。");
+            if (changed) job_->log->Add(kResultOk, "", "成功しました。");
           }
           // Without a receiver a failed read would wipe the item's tags:
           // it keeps what it had and is read again next time.

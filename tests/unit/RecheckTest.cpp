@@ -166,6 +166,20 @@ TEST_F(RecheckTest, ForcedModifyReadsEveryFileAgain) {
     EXPECT_EQ(PlayData(item), (std::vector<std::int64_t>{5, 1700000000, 3}));
     EXPECT_EQ(item.record.flags & ItemFlag::kRereadRequested, 0u);
   }
+  // Files whose time did not change are read without a word in the log.
+  ASSERT_EQ(working_.errorLog.entries().size(), 1u);
+  EXPECT_EQ(Text(working_.errorLog.entries()[0].message, 256), "-処理終了-");
+}
+
+TEST_F(RecheckTest, ForcedModifyLogsOnlyTheFilesThatChanged) {
+  source_.items.SetItemFlags(ItemFlag::kRereadRequested, 0);
+  Touch("b.mp3");
+  ASSERT_EQ(Recheck(nullptr), kResultOk);
+  std::vector<std::string> log;
+  for (const ErrorLogEntry& entry : working_.errorLog.entries())
+    log.push_back(Text(entry.file, 260) + " " + Text(entry.message, 256));
+  EXPECT_EQ(log, (std::vector<std::string>{temp_.Join("b.mp3") + " ﾌｧｲﾙ時間が不整合です。TAG情報を再取得します。",
+                                           " -処理終了-"}));
 }
 
 TEST_F(RecheckTest, AnswersToAChangedFile) {
