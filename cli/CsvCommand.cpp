@@ -99,9 +99,8 @@ int RunCsv(const CommandArgs& args) {
   }
 
   std::string list, out;
-  if (!ProgramPathOrReport(hostList, &list) || !ProgramPathOrReport(hostOut, &out)) return kExitFailed;
   CMediaList media;
-  if (!LoadListFile(hostList, list, &media.items)) return kExitFailed;
+  if (!ProgramPathOrReport(hostOut, &out) || !LoadList(hostList, &media, &list)) return kExitFailed;
   const Result result = media.WriteCSV(out.c_str(), slots);
   if (Failed(result)) {
     platform::ShowMessage(platform::MessageKind::kError, CsvResultMessage(result));

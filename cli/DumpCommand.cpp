@@ -5,7 +5,7 @@
 #include "Host.h"
 #include "ListFiles.h"
 #include "ListJson.h"
-#include "catalogue/MediaItemList.h"
+#include "catalogue/MediaList.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -22,10 +22,10 @@ int RunDump(const CommandArgs& args) {
   int exitCode;
   if (!OneOperand(kName, args, "file", "no media list file given", &hostFile, &exitCode)) return exitCode;
   std::string file;
-  if (!ProgramPathOrReport(hostFile, &file)) return kExitFailed;
   ConsoleMessages messages;
-  CMediaItemList list;
-  if (!LoadListFile(hostFile, file, &list)) return kExitFailed;
+  CMediaList media;
+  if (!LoadList(hostFile, &media, &file)) return kExitFailed;
+  CMediaItemList& list = media.items;
 
   Json head = Json::Object();
   head.Add("file", Json::String(platform::Cp932ToUtf8(file)))

@@ -4,6 +4,8 @@
 
 #include "Host.h"
 #include "catalogue/ListFileMessages.h"
+#include "catalogue/MediaList.h"
+#include "engine/MediumLocation.h"
 #include "platform/UserMessages.h"
 
 bool ProgramPathOrReport(const std::string& hostFile, std::string* path) {
@@ -20,4 +22,11 @@ bool LoadListFile(const std::string& hostFile, const std::string& path, CMediaIt
   std::fprintf(stderr, "(%s, load result 0x%08x, %zu items read)\n", hostFile.c_str(), static_cast<unsigned>(result),
                items->GetCount());
   return false;
+}
+
+bool LoadList(const std::string& hostFile, CMediaList* list, std::string* path) {
+  if (!ProgramPathOrReport(hostFile, path) || !LoadListFile(hostFile, *path, &list->items)) return false;
+  list->BuildKeyMaps();
+  Locate(*list, true);
+  return true;
 }

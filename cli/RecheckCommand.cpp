@@ -6,23 +6,17 @@
 #include "ConsoleMessages.h"
 #include "Host.h"
 #include "ItemJson.h"
+#include "ListFiles.h"
 #include "Json.h"
 #include "catalogue/MediaList.h"
 #include "catalogue/TextField.h"
 #include "catalogue/results/FileCheckResults.h"
-#include "engine/MediumLocation.h"
 #include "engine/PresenceCheck.h"
 #include "engine/Recheck.h"
 #include "platform/CodePage.h"
 #include "platform/Event.h"
 
 namespace {
-
-std::string Hex(Result result) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%08x", static_cast<unsigned>(result));
-  return text;
-}
 
 // What LoadListArgument answers when the command goes on.
 constexpr int kGoOn = -1;
@@ -46,19 +40,7 @@ int LoadListArgument(const char* name, const CommandArgs& args, bool allowForce,
     }
   }
   if (hostFile.empty()) return CommandUsage(name, "which list file?");
-  std::string error;
-  if (!ToProgramPath(hostFile, path, &error)) {
-    std::fprintf(stderr, "velmodex-cli %s: %s\n", name, error.c_str());
-    return kExitFailed;
-  }
-  const Result loaded = list->items.Load(path->c_str());
-  if (loaded != kResultOk) {
-    std::fprintf(stderr, "velmodex-cli %s: %s cannot be loaded (%s, file cause %d)\n", name, hostFile.c_str(),
-                 Hex(loaded).c_str(), list->items.lastFileError);
-    return kExitFailed;
-  }
-  list->BuildKeyMaps();
-  Locate(*list, true);
+  if (!LoadList(hostFile, list, path)) return kExitFailed;
   return kGoOn;
 }
 
