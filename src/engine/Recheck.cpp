@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "catalogue/MediaList.h"
@@ -115,16 +116,17 @@ class Recheck {
         }
         break;
       }
-      if (!removed) {
-        auto found = std::find(paths_.begin(), paths_.end(), path);
-        if (found != paths_.end()) paths_.erase(found);
-      }
+      if (!removed) listed_.insert(path);
       ++index_;
     }
     return kResultOk;
   }
 
   Result ReadNewFiles() {
+    // The walk's files that no item holds, in walk order.
+    paths_.erase(std::remove_if(paths_.begin(), paths_.end(),
+                                [this](const std::string& path) { return listed_.count(path) != 0; }),
+                 paths_.end());
     if (paths_.empty()) return kResultOk;
     job_->log->Add(kResultOk, "", "以前検索されたﾌｫﾙﾀﾞに、新規MP3ﾌｧｲﾙがありました、追加読み込みします。");
     job_->Notify(EngineEvent::kNewFilesFollow, 0, total_);
@@ -158,6 +160,7 @@ class Recheck {
   JobFileReader read_;
   const EngineJob* job_ = nullptr;
   std::vector<std::string> paths_;
+  std::unordered_set<std::string> listed_;  // the paths of the items kept
   std::int32_t total_ = 0;
   std::int32_t index_ = 0;
   CMediaItem scratch_;
