@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Commands.h"
+#include "ItemJson.h"
 #include "ConsoleMessages.h"
 #include "ListFiles.h"
 #include "ListJson.h"
@@ -110,8 +111,8 @@ int RunCsv(const CommandArgs& args) {
     return kExitFailed;
   }
   Json line = Json::Object();
-  line.Add("file", Json::String(platform::Cp932ToUtf8(out)))
-      .Add("result", ResultJson(result))
+  AddPath(&line, "path", out);
+  line.Add("result", ResultJson(result))
       .Add("message", Json::String(platform::Cp932ToUtf8(CsvResultMessage(result))))
       .Add("lines", Json::Number(static_cast<std::int64_t>(media.items.GetCount())));
   const std::string text = line.DumpLine();

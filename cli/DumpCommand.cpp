@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "Commands.h"
+#include "ItemJson.h"
 #include "ConsoleMessages.h"
 #include "Host.h"
 #include "ListFiles.h"
@@ -28,8 +29,8 @@ int RunDump(const CommandArgs& args) {
   CMediaItemList& list = media.items;
 
   Json head = Json::Object();
-  head.Add("file", Json::String(platform::Cp932ToUtf8(file)))
-      .Add("result", ResultJson(kResultOk))
+  AddPath(&head, "path", file);
+  head.Add("result", ResultJson(kResultOk))
       .Add("header", ListHeaderJson(list.header));
   std::string out = head.DumpLine();
   for (ItemPosition at = list.GetHeadPosition(); !list.IsEnd(at);) {

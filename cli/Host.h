@@ -18,6 +18,10 @@ bool StderrIsTerminal();
 // Windows path in code page 932. False with a reason when it has none.
 bool ToProgramPath(const std::string& hostPath, std::string* programPath, std::string* error);
 
+// The host's name (UTF-8) of a program path, for a user to paste into other
+// tools; empty when the host has none.
+std::string HostPathOf(const std::string& programPath);
+
 // A global option of this host (e.g. the posix drive table). Answers the
 // number of words it took from args at index, 0 when it is not one, -1 on
 // an error (already reported).

@@ -3,11 +3,18 @@
 #include <cstdio>
 #include <string>
 
+#include "Host.h"
 #include "catalogue/TextField.h"
 #include "platform/CodePage.h"
 
 Json FieldJson(const char* field, std::size_t size) {
   return Json::String(platform::Cp932ToUtf8(FieldText(field, size)));
+}
+
+void AddPath(Json* object, std::string_view key, const std::string& programPath) {
+  object->Add(key, Json::String(platform::Cp932ToUtf8(programPath)));
+  const std::string host = HostPathOf(programPath);
+  object->Add("host_" + std::string(key), host.empty() ? Json::Null() : Json::String(host));
 }
 
 Json HexJson(std::uint32_t value) {

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "Commands.h"
+#include "ItemJson.h"
 #include "ConsoleMessages.h"
 #include "ItemSource.h"
 #include "ListFiles.h"
@@ -52,8 +53,8 @@ int RunM3u(const CommandArgs& args) {
     return kExitFailed;
   }
   Json line = Json::Object();
-  line.Add("file", Json::String(platform::Cp932ToUtf8(out)))
-      .Add("result", ResultJson(result))
+  AddPath(&line, "path", out);
+  line.Add("result", ResultJson(result))
       .Add("lines", Json::Number(static_cast<std::int64_t>(table.GetCount())));
   const std::string text = line.DumpLine();
   std::fwrite(text.data(), 1, text.size(), stdout);

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "Commands.h"
+#include "ItemJson.h"
 #include "ConsoleMessages.h"
 #include "ListFiles.h"
 #include "ListJson.h"
@@ -41,8 +42,8 @@ int RunOld(const CommandArgs& args) {
       exit = kExitFailed;
     }
     Json line = Json::Object();
-    line.Add("file", Json::String(platform::Cp932ToUtf8(path)))
-        .Add("result", Json::Number(result))
+    AddPath(&line, "path", path);
+    line.Add("result", Json::Number(result))
         .Add("records", Json::Number(static_cast<std::int64_t>(list.records.size())));
     const std::string text = line.DumpLine();
     std::fwrite(text.data(), 1, text.size(), stdout);

@@ -99,8 +99,8 @@ int RunRecheck(const CommandArgs& args) {
     }
   }
   Json out = Json::Object();
-  out.Add("path", Json::String(platform::Cp932ToUtf8(path)))
-      .Add("result", HexJson(static_cast<std::uint32_t>(result)))
+  AddPath(&out, "path", path);
+  out.Add("result", HexJson(static_cast<std::uint32_t>(result)))
       .Add("items_before", Json::Number(static_cast<std::int64_t>(source.items.GetCount())))
       .Add("items", Json::Number(static_cast<std::int64_t>(result == kResultOk ? working.items.GetCount()
                                                                                : source.items.GetCount())))
@@ -135,8 +135,8 @@ int RunCheck(const CommandArgs& args) {
       changed.Push(file);
   }
   Json out = Json::Object();
-  out.Add("path", Json::String(platform::Cp932ToUtf8(path)))
-      .Add("result", HexJson(static_cast<std::uint32_t>(list.jobResult)))
+  AddPath(&out, "path", path);
+  out.Add("result", HexJson(static_cast<std::uint32_t>(list.jobResult)))
       .Add("items", Json::Number(static_cast<std::int64_t>(list.items.GetCount())))
       .Add("missing", missing)
       .Add("changed", changed);

@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "Commands.h"
+#include "ItemJson.h"
 #include "ConsoleMessages.h"
 #include "ListFiles.h"
 #include "ListJson.h"
@@ -45,8 +46,8 @@ int RunRefs(const CommandArgs& args) {
     return kExitFailed;
   }
   Json head = Json::Object();
-  head.Add("file", Json::String(platform::Cp932ToUtf8(file)))
-      .Add("result", ResultJson(result))
+  AddPath(&head, "path", file);
+  head.Add("result", ResultJson(result))
       .Add("count", Json::Number(static_cast<std::int64_t>(table.GetCount())));
   std::string out = head.DumpLine();
   for (const ItemRef& ref : table) {

@@ -6,6 +6,7 @@
 #include "Commands.h"
 #include "ConsoleMessages.h"
 #include "Host.h"
+#include "ItemJson.h"
 #include "Json.h"
 #include "catalogue/MediaList.h"
 #include "catalogue/MediaListCollection.h"
@@ -107,10 +108,10 @@ int RunScan(const CommandArgs& args) {
 
   const MediaListHeader& header = working.items.header;
   Json out = Json::Object();
-  out.Add("path", Json::String(platform::Cp932ToUtf8(path)))
-      .Add("title", Json::String(platform::Cp932ToUtf8(FieldText(header.title, sizeof header.title))))
-      .Add("folder", Json::String(platform::Cp932ToUtf8(folder)))
-      .Add("files", Json::Number(listener.total))
+  AddPath(&out, "path", path);
+  out.Add("title", Json::String(platform::Cp932ToUtf8(FieldText(header.title, sizeof header.title))));
+  AddPath(&out, "folder", folder);
+  out.Add("files", Json::Number(listener.total))
       .Add("items", Json::Number(static_cast<std::int64_t>(working.items.GetCount())))
       .Add("skipped", Json::Number(listener.skipped));
   const std::string text = out.Dump();

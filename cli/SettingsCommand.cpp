@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "Commands.h"
+#include "ItemJson.h"
 #include "ConsoleMessages.h"
 #include "Host.h"
 #include "SettingsJson.h"
@@ -74,8 +75,8 @@ int RunSettings(const CommandArgs& args) {
   }
 
   Json out = Json::Object();
-  out.Add("file", Json::String(platform::Cp932ToUtf8(file)))
-      .Add("result", Json::Number(result))
+  AddPath(&out, "path", file);
+  out.Add("result", Json::Number(result))
       .Add("conversion", messages.shown.empty() ? Json::Null() : Json::String(platform::Cp932ToUtf8(messages.shown[0])))
       .Add("settings", SettingsToJson(settings.record));
   const std::string text = out.Dump();

@@ -32,6 +32,12 @@ bool ToProgramPath(const std::string& hostPath, std::string* programPath, std::s
   return true;
 }
 
+std::string HostPathOf(const std::string& programPath) {
+  std::string host;
+  if (platform::posix::DriveTable::Instance().ToHostPath(programPath.c_str(), &host) != 0) return std::string();
+  return host;
+}
+
 int HostOption(const std::vector<std::string>& args, std::size_t index) {
   if (args[index] != "--drives") return 0;
   if (index + 1 >= args.size()) {

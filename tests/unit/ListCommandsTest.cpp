@@ -6,6 +6,7 @@
 
 #include "Commands.h"
 #include "catalogue/MediaItemList.h"
+#include "catalogue/TextField.h"
 #include "support/CommandTest.h"
 
 namespace fs = std::filesystem;
@@ -20,6 +21,13 @@ class ListCommandsTest : public CommandTest {
     std::string out;
     ASSERT_EQ(Run(RunScan, {home_.hostPath() + "/music"}, &out), kExitOk) << errors_;
     list_ = home_.hostPath() + "/Temp/music.MLF";
+  }
+
+  // "key": "text" as the JSON lines write it (backslashes doubled).
+  static std::string JsonPair(const std::string& key, const std::string& text) {
+    std::string quoted;
+    for (char c : text) quoted += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    return "\"" + key + "\": \"" + quoted + "\"";
   }
 
   std::string list_;
@@ -69,6 +77,31 @@ TEST_F(ListCommandsTest, ARecheckKeepsThePlayDataOfTheFilesItReadsAgain) {
       EXPECT_EQ(at->record.lastPlayed, 1700000000) << args.back() << " " << at->record.fileName;
     }
   }
+}
+
+TEST_F(ListCommandsTest, AListIsNamedByAnyPathItsFileNameOrItsTitle) {
+  std::string out;
+  const std::string head = "{" + JsonPair("path", home_.Join("Temp\\music.MLF")) + ", " +
+                           JsonPair("host_path", home_.hostPath() + "/Temp/music.MLF") + ", ";
+  for (const std::string& word : {home_.Join("Temp\\music.MLF"), list_, std::string("Temp/music.MLF"),
+                                  std::string("music.MLF"), std::string("music")}) {
+    ASSERT_EQ(Run(RunDump, {word}, &out), kExitOk) << word << ": " << errors_;
+    EXPECT_EQ(out.substr(0, head.size()), head) << word;
+  }
+
+  CMediaItemList items;
+  ASSERT_EQ(items.Load(home_.Join("Temp\\music.MLF").c_str()), kResultOk);
+  CopyText(items.header.title, sizeof items.header.title, "Road Songs");
+  ASSERT_EQ(items.Save(home_.Join("Temp\\road.MLF").c_str()), kResultOk);
+  ASSERT_EQ(Run(RunDump, {"Road Songs"}, &out), kExitOk) << errors_;
+  EXPECT_EQ(out.substr(0, out.find(',')), "{" + JsonPair("path", home_.Join("Temp\\road.MLF")));
+  // Two lists of one title: neither is taken.
+  ASSERT_EQ(items.Save(home_.Join("Temp\\road2.MLF").c_str()), kResultOk);
+  EXPECT_EQ(Run(RunDump, {"Road Songs"}, &out), kExitFailed);
+  EXPECT_EQ(out, "");
+  EXPECT_NE(errors_.find("road2.MLF"), std::string::npos) << errors_;
+  EXPECT_EQ(Run(RunDump, {"Nothing Here"}, &out), kExitFailed);
+  EXPECT_EQ(out, "");
 }
 
 }  // namespace
