@@ -3,6 +3,8 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "Host.h"
 #include "app/SystemData.h"
@@ -16,6 +18,7 @@
 namespace {
 
 std::atomic<bool> interrupted{false};
+std::string settingsOption;  // the global --settings FILE
 
 extern "C" void OnInterrupt(int) { interrupted.store(true); }
 
@@ -23,25 +26,72 @@ extern "C" void OnInterrupt(int) { interrupted.store(true); }
 
 bool LoadTempLists(const char* command, const std::string& tempFolder, CMediaListCollection* collection) {
   if (collection->LoadAll(tempFolder)) return true;
-  std::fprintf(stderr, "velmodex-cli %s: cannot read the folder %s\n", command,
-               platform::Cp932ToUtf8(tempFolder).c_str());
+  const std::string host = HostPathOf(tempFolder);
+  std::fprintf(stderr, "velmodex-cli %s: %s: cannot read the TEMP folder (%s)\n", command,
+               (host.empty() ? platform::Cp932ToUtf8(tempFolder) : host).c_str(),
+               platform::FolderExists(tempFolder.c_str()) ? "it cannot be listed" : "it does not exist");
+  return false;
+}
+
+void SetSettingsOption(const std::string& hostFile) { settingsOption = hostFile; }
+
+std::string SettingsHostFile(std::string* chosenBy) {
+  if (!settingsOption.empty()) {
+    *chosenBy = "--settings";
+    return settingsOption;
+  }
+  const char* variable = std::getenv("VELMODEX_SETTINGS");
+  if (variable != nullptr && *variable != '\0') {
+    *chosenBy = "VELMODEX_SETTINGS";
+    return variable;
+  }
+  chosenBy->clear();
+  return CSystemData::kDefaultFileName;
+}
+
+bool LoadToolSettings(CSystemData* settings, std::string* path) {
+  settings->SetDefaults();
+  std::string chosenBy, file, error;
+  const std::string host = SettingsHostFile(&chosenBy);
+  if (!ToProgramPath(host, &file, &error)) {
+    std::fprintf(stderr, "velmodex-cli: %s\n", error.c_str());
+    return false;
+  }
+  if (path) *path = file;
+  if (!platform::FileExists(file.c_str())) {
+    if (!chosenBy.empty()) {
+      std::fprintf(stderr, "velmodex-cli: %s: no such settings file (named by %s)\n", host.c_str(), chosenBy.c_str());
+      return false;
+    }
+    std::fprintf(stderr,
+                 "velmodex-cli: no settings file %s; the default settings are used (name one with --settings FILE "
+                 "or VELMODEX_SETTINGS)\n",
+                 HostPathOf(file).c_str());
+    return true;
+  }
+  const int result = settings->Load(file.c_str());
+  if (result == SettingsLoad::kOk) return true;
+  const char* text = SettingsLoadMessage(result);
+  platform::ShowMessage(platform::MessageKind::kError, text ? text : "");
+  std::fprintf(stderr, "(%s)\n", host.c_str());
   return false;
 }
 
 bool CatalogueTempFolder(std::string* tempFolder) {
   CSystemData settings;
-  if (platform::FileExists(CSystemData::kDefaultFileName)) {
-    const int result = settings.Load(CSystemData::kDefaultFileName);
-    if (result != SettingsLoad::kOk) {
-      const char* text = SettingsLoadMessage(result);
-      platform::ShowMessage(platform::MessageKind::kError, text ? text : "");
-      return false;
-    }
+  std::string file;
+  if (!LoadToolSettings(&settings, &file)) return false;
+  std::string temp(FieldText(settings.record.tempFolder, sizeof settings.record.tempFolder));
+  if (!temp.empty() && !IsDrivePath(temp.c_str()) && !IsNetworkPath(temp.c_str())) {
+    // Relative to the settings file, as the program's own is to its folder.
+    const int slash = LastBackslash(file.c_str(), file.size());
+    if (slash >= 0) temp = file.substr(0, static_cast<std::size_t>(slash) + 1) + temp;
   }
-  *tempFolder =
-      MakeAbsolute(std::string(FieldText(settings.record.tempFolder, sizeof settings.record.tempFolder)).c_str());
+  *tempFolder = MakeAbsolute(temp.c_str());
   RemoveBackslash(tempFolder);
-  return !tempFolder->empty();
+  if (!tempFolder->empty()) return true;
+  std::fprintf(stderr, "velmodex-cli: the settings name no usable TEMP folder\n");
+  return false;
 }
 
 void CatchInterrupt() {

@@ -4,11 +4,25 @@
 
 class CMediaListCollection;
 
+class CSystemData;
+
 // What the catalogue commands (scan, lists, recheck, check, search) share.
 
-// The TEMP folder of the settings in Velmodex.ini of the current folder (the
-// defaults when there is none), made absolute. False, after a message, when
-// the settings file exists but cannot be used.
+// The settings file of the tool: the global --settings FILE, else the file
+// VELMODEX_SETTINGS names, else Velmodex.ini of the current folder (host
+// paths). *chosenBy names the option or variable, empty for the default.
+void SetSettingsOption(const std::string& hostFile);
+std::string SettingsHostFile(std::string* chosenBy);
+
+// The tool's settings into settings. Without a settings file in the
+// default place, the defaults, after a line saying where the tool looked;
+// false after a message when a file named by --settings or the variable is
+// not there, or when the file cannot be used. *path gets the file's
+// program path when not null.
+bool LoadToolSettings(CSystemData* settings, std::string* path = nullptr);
+
+// The TEMP folder of the tool's settings, made absolute: a relative one is
+// taken from the settings file's folder. False after a message.
 bool CatalogueTempFolder(std::string* tempFolder);
 
 // Every media list of tempFolder into collection; false after telling that

@@ -8,9 +8,9 @@ namespace {
 
 // One line here (and a Run function) adds a subcommand.
 constexpr Command kCommands[] = {
-    {"settings", "[--defaults [--force]] [FILE]",
-     "show a settings file (default Velmodex.ini) as JSON; --defaults writes a default one (--force: over an "
-     "existing file)",
+    {"settings", "[--defaults [--force]] [FILE] | set NAME VALUE",
+     "show a settings file (default: the tool's) as JSON; --defaults writes a default one (--force: over an "
+     "existing file); set changes one field of the tool's settings file, checked (settings set --help: the names)",
      RunSettings},
     {"dump", "FILE.MLF", "show a media list file: its load result and header, then one line per item", RunDump},
     {"refs", "FILE.rt", "show a reference list file: its load result, then one line per reference", RunRefs},
@@ -53,6 +53,7 @@ void PrintUsage(std::FILE* out) {
                "       velmodex-cli COMMAND --help\n"
                "\noptions:\n"
                "  --help, -h      this text\n"
+               "  --settings FILE the settings file (else $VELMODEX_SETTINGS, else Velmodex.ini here)\n"
                "%s"
                "\ncommands:\n",
                HostOptionsUsage());

@@ -10,16 +10,6 @@
 #include "platform/File.h"
 #include "platform/UserMessages.h"
 
-bool LoadCurrentSettings(CSystemData* settings) {
-  settings->SetDefaults();
-  if (!platform::FileExists(CSystemData::kDefaultFileName)) return true;
-  const int result = settings->Load(CSystemData::kDefaultFileName);
-  if (result == SettingsLoad::kOk) return true;
-  const char* text = SettingsLoadMessage(result);
-  platform::ShowMessage(platform::MessageKind::kError, text ? text : "");
-  return false;
-}
-
 bool ItemSource::TakeOption(const CommandArgs& args, std::size_t* i, std::string* problem) {
   const std::string& arg = args[*i];
   if (arg == "--search") {

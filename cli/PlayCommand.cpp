@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <string>
 
+#include "Catalogue.h"
 #include "Commands.h"
 #include "ConsoleMessages.h"
 #include "ItemSource.h"
@@ -41,7 +42,7 @@ int RunPlay(const CommandArgs& args) {
 
   ConsoleMessages messages;
   CSystemData settings;
-  if (!LoadCurrentSettings(&settings)) return kExitFailed;
+  if (!LoadToolSettings(&settings)) return kExitFailed;
   CMediaListCollection collection;
   collection.playerSettings = &settings;
   collection.tempFolder = settings.record.tempFolder;

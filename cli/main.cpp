@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "Catalogue.h"
 #include "Commands.h"
 #include "Host.h"
 
@@ -14,6 +15,15 @@ int main(int argc, char** argv) {
     if (args[i] == "--help" || args[i] == "-h") {
       PrintUsage(stdout);
       return kExitOk;
+    }
+    if (args[i] == "--settings") {
+      if (i + 1 >= args.size()) {
+        std::fprintf(stderr, "velmodex-cli: --settings needs a file\n");
+        return kExitUsage;
+      }
+      SetSettingsOption(args[i + 1]);
+      i += 2;
+      continue;
     }
     const int taken = HostOption(args, i);
     if (taken < 0) return kExitUsage;

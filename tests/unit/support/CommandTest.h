@@ -41,6 +41,16 @@ class CommandTest : public ::testing::Test {
     home_.WriteFile("music\\c.mp3", Mp3File("Rain", "Solo"));
   }
 
+  // A file below the folder as the host names it ("Temp/x.MLF").
+  std::string HostJoin(std::string name) const {
+#ifdef _WIN32
+    std::replace(name.begin(), name.end(), '/', '\\');
+    return home_.hostPath() + "\\" + name;
+#else
+    return home_.hostPath() + "/" + name;
+#endif
+  }
+
   static int Lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
   TempFolder home_;
