@@ -22,8 +22,15 @@ constexpr Command kCommands[] = {
      RunRecheck},
     {"check", "LIST", "presence check of a media list file: its missing and changed files", RunCheck},
     {"search", "TEXT [--field 0-7]", "search every media list (0 title ... 6 file name, 7 all fields)", RunSearch},
-    {"csv", "LIST.MLF OUT.csv [--fields 3,1,16,17]",
-     "write the items of a media list file as CSV lines (fields: the settings' slots, or --fields)", RunCsv},
+    {"csv", "LIST OUT.csv [--fields title,artist,...] [--header] [--utf8]",
+     "write the items of a media list as the program's CSV lines (code page 932, CR LF; OUT - is standard "
+     "output); the fields of --fields, else of the settings, else title,artist,album,track,genre,year,"
+     "playing_time,path; --header: a first line of field names; --utf8: UTF-8 for spreadsheets",
+     RunCsv,
+     "fields (names or numbers, comma-separated; end ends the line early):\n"
+     "  0 number  1 artist  2 album  3 title  4 track  5 genre  6 genre_code  7 year  8 file_name\n"
+     "  9 folder_name  10 path  11 layer  12 version  13 sampling_rate  14 bitrate  15 channel_mode\n"
+     "  16 playing_time  17 end\n"},
     {"m3u", "OUT.m3u (LIST.MLF | --search TEXT [--field 0-7])",
      "write the items of a media list file, or those a search finds, as an M3U playlist", RunM3u},
     {"old", "FILE.MFL...", "read version 1.5 cache files and report each one's result and record count", RunOld},
@@ -68,8 +75,10 @@ int CommandUsage(const char* name, const std::string& problem) {
   const Command* command = FindCommand(name);
   std::FILE* out = problem.empty() ? stdout : stderr;
   if (!problem.empty()) std::fprintf(out, "velmodex-cli %s: %s\n", name, problem.c_str());
-  if (command)
+  if (command) {
     std::fprintf(out, "usage: velmodex-cli %s %s\n  %s\n", command->name, command->synopsis, command->summary);
+    if (command->details && problem.empty()) std::fprintf(out, "%s", command->details);
+  }
   return problem.empty() ? kExitOk : kExitUsage;
 }
 

@@ -14,6 +14,7 @@ struct Command {
   const char* synopsis;  // the arguments, for the usage text
   const char* summary;
   CommandFunction run;
+  const char* details = nullptr;  // more lines of its --help
 };
 
 // Exit codes shared by every subcommand.

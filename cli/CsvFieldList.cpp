@@ -53,11 +53,3 @@ bool ParseCsvFields(const std::string& text, std::int32_t* slots, std::string* p
 std::string CsvFieldKey(std::int32_t code) {
   return code >= 0 && code < CsvField::kCount ? kNames[code] : std::to_string(code);
 }
-
-std::string CsvFieldNamesUsage() {
-  std::string text;
-  for (int i = 0; i < CsvField::kCount; ++i) {
-    text += (i % 6 == 0 ? "\n    " : "  ") + std::to_string(i) + " " + kNames[i];
-  }
-  return text + "\n";
-}

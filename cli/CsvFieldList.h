@@ -11,6 +11,3 @@ bool ParseCsvFields(const std::string& text, std::int32_t* slots, std::string* p
 
 // The tool's name of a field code ("title"), or its number for an unknown one.
 std::string CsvFieldKey(std::int32_t code);
-
-// "  0 number  1 artist ..." for a usage text.
-std::string CsvFieldNamesUsage();

@@ -72,6 +72,8 @@ class CMediaList {
   // file error; an existing file is left whole).
   static constexpr std::size_t kCsvSlotCount = 18;
   Result WriteCSV(const char* path, const std::int32_t* slots);
+  // The lines WriteCSV writes, into *text; its results but the file error.
+  Result CsvText(const std::int32_t* slots, std::string* text);
 
   // The item text that key map index gives its key from.
   static const char* KeyText(const MediaItemRecord& record, int index, std::size_t* size);

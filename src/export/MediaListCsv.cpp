@@ -50,8 +50,21 @@ void PutField(std::string* line, std::int32_t code, const MediaItemRecord& r, in
 }  // namespace
 
 Result CMediaList::WriteCSV(const char* path, const std::int32_t* slots) {
-  if (items.header.listFlags & ListFlag::kNew) return kCsvNoItems;
   std::string text;
+  const Result result = CsvText(slots, &text);
+  if (result == kCsvNoItems) return result;
+  const int cause = platform::ReplaceFileContents(path, text.data(), text.size());
+  if (cause != platform::kFileOk) {
+    items.lastFileError = cause;
+    return kListFileError;
+  }
+  return result;
+}
+
+Result CMediaList::CsvText(const std::int32_t* slots, std::string* out) {
+  if (items.header.listFlags & ListFlag::kNew) return kCsvNoItems;
+  std::string& text = *out;
+  text.clear();
   Result result = kResultOk;
   int lineNumber = 0;
   for (ItemPosition at = items.GetHeadPosition(); !items.IsEnd(at) && result == kResultOk;) {
@@ -73,12 +86,6 @@ Result CMediaList::WriteCSV(const char* path, const std::int32_t* slots) {
     // after the last slot.
     text += "\r\n";
     ++lineNumber;
-  }
-
-  const int cause = platform::ReplaceFileContents(path, text.data(), text.size());
-  if (cause != platform::kFileOk) {
-    items.lastFileError = cause;
-    return kListFileError;
   }
   return result;
 }

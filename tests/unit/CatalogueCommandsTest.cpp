@@ -52,7 +52,7 @@ TEST_F(CatalogueCommandsTest, HelpOfEveryCommandOnlyPrintsItsUsage) {
       const int status = tool ? RunWords(*command, {list, "--help"}, &out) : Run(command->run, {"--help"}, &out);
       EXPECT_EQ(status, kExitOk) << name << " " << tool;
       EXPECT_EQ(out.rfind(std::string("usage: velmodex-cli ") + name + " ", 0), 0u) << name << ":\n" << out;
-      EXPECT_EQ(Lines(out), 2) << name << ":\n" << out;
+      EXPECT_EQ(out.find('{'), std::string::npos) << name << ":\n" << out;
       EXPECT_EQ(errors_, "") << name;
     }
   }

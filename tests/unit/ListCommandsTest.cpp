@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 
 #include "Commands.h"
+#include "app/SystemData.h"
 #include "catalogue/MediaItemList.h"
 #include "catalogue/TextField.h"
 #include "support/CommandTest.h"
@@ -102,6 +104,45 @@ TEST_F(ListCommandsTest, AListIsNamedByAnyPathItsFileNameOrItsTitle) {
   EXPECT_NE(errors_.find("road2.MLF"), std::string::npos) << errors_;
   EXPECT_EQ(Run(RunDump, {"Nothing Here"}, &out), kExitFailed);
   EXPECT_EQ(out, "");
+}
+
+TEST_F(ListCommandsTest, CsvFieldsDefaultsHeaderStandardOutputAndUtf8) {
+  CMediaItemList items;
+  ASSERT_EQ(items.Load(home_.Join("Temp\\music.MLF").c_str()), kResultOk);
+  for (ItemPosition at = items.GetHeadPosition(); !items.IsEnd(at);) {
+    CMediaItem& item = *at;
+    if (std::string(item.record.fileName) == "c") {
+      ++at;
+      CopyText(item.record.title, sizeof item.record.title, "\x89\x4A");  // 雨
+    } else {
+      at = std::next(at);
+      items.RemoveAt(std::prev(at));
+    }
+  }
+  ASSERT_EQ(items.Save(home_.Join("Temp\\rain.MLF").c_str()), kResultOk);
+  const std::string path = home_.Join("music\\c.mp3");
+  const struct {
+    const char* what;
+    CommandArgs args;
+    std::string out;
+  } cases[] = {
+      {"the default fields", {"rain", "-"}, "\"\x89\x4A\",\"Solo\",\"\",1,\"\",\"2001\",0,\"" + path + "\",\r\n"},
+      {"names and numbers", {"rain", "-", "--fields", "title,10,track"}, "\"\x89\x4A\",\"" + path + "\",1,\r\n"},
+      {"a header", {"rain", "-", "--header", "--fields", "title,bitrate"}, "\"title\",\"bitrate\",\r\n\"\x89\x4A\",128,\r\n"},
+      {"UTF-8", {"--utf8", "rain", "-", "--fields", "title"}, "\"\xE9\x9B\xA8\",\r\n"},
+  };
+  std::string out;
+  for (const auto& c : cases) {
+    EXPECT_EQ(Run(RunCsv, c.args, &out), kExitOk) << c.what << errors_;
+    EXPECT_EQ(out, c.out) << c.what;
+  }
+  // Settings whose fields cannot be used: the default fields, with a word.
+  CSystemData settings;
+  settings.record.csvFields[0] = 3;
+  ASSERT_EQ(settings.Save(), 0);
+  EXPECT_EQ(Run(RunCsv, {"rain", "-"}, &out), kExitOk) << errors_;
+  EXPECT_EQ(out, cases[0].out);
+  EXPECT_NE(errors_.find("the default fields are used"), std::string::npos) << errors_;
 }
 
 }  // namespace
