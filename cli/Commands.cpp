@@ -31,8 +31,10 @@ constexpr Command kCommands[] = {
      "  0 number  1 artist  2 album  3 title  4 track  5 genre  6 genre_code  7 year  8 file_name\n"
      "  9 folder_name  10 path  11 layer  12 version  13 sampling_rate  14 bitrate  15 channel_mode\n"
      "  16 playing_time  17 end\n"},
-    {"m3u", "OUT.m3u (LIST.MLF | --search TEXT [--field 0-7])",
-     "write the items of a media list file, or those a search finds, as an M3U playlist", RunM3u},
+    {"m3u", "OUT.m3u (LIST | --search TEXT [--field 0-7]) [--host-paths]",
+     "write the items of a media list, or those a search finds, as the program's M3U playlist (code page 932); "
+     "--host-paths (posix): the host's paths in UTF-8 for its own players, OUT.m3u8 when OUT has no extension",
+     RunM3u},
     {"old", "FILE.MFL...", "read version 1.5 cache files and report each one's result and record count", RunOld},
     {"favourites", "[--count N] [--days N | --weeks N | --months N]",
      "the most played items of every media list (count and time window: the settings', or these)", RunFavourites},

@@ -22,6 +22,10 @@ bool ToProgramPath(const std::string& hostPath, std::string* programPath, std::s
 // tools; empty when the host has none.
 std::string HostPathOf(const std::string& programPath);
 
+// Whether the host names files otherwise than the program does (posix),
+// so that a playlist of host paths serves its own players.
+bool HostHasOwnPaths();
+
 // A global option of this host (e.g. the posix drive table). Answers the
 // number of words it took from args at index, 0 when it is not one, -1 on
 // an error (already reported).

@@ -38,6 +38,8 @@ std::string HostPathOf(const std::string& programPath) {
   return host;
 }
 
+bool HostHasOwnPaths() { return true; }
+
 int HostOption(const std::vector<std::string>& args, std::size_t index) {
   if (args[index] != "--drives") return 0;
   if (index + 1 >= args.size()) {

@@ -59,6 +59,8 @@ bool ToProgramPath(const std::string& hostPath, std::string* programPath, std::s
 
 std::string HostPathOf(const std::string& programPath) { return platform::Cp932ToUtf8(programPath); }
 
+bool HostHasOwnPaths() { return false; }
+
 int HostOption(const std::vector<std::string>&, std::size_t) { return 0; }
 
 const char* HostOptionsUsage() { return ""; }

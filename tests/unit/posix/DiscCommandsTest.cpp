@@ -52,6 +52,9 @@ TEST_F(DiscCommandsTest, CsvAndM3uWriteThePathsOfTheDriveTheDiscIsIn) {
   EXPECT_EQ(home_.ReadFile("out.csv"), "\"F:\\album\\one.mp3\",\r\n");
   ASSERT_EQ(Run(RunM3u, {"out.m3u", list}, &out), kExitOk) << errors_;
   EXPECT_EQ(home_.ReadFile("out.m3u"), "F:\\album\\one.mp3\r\n");
+  // For the host's players: its own paths in UTF-8, .m3u8 by default.
+  ASSERT_EQ(Run(RunM3u, {"host", list, "--host-paths"}, &out), kExitOk) << errors_;
+  EXPECT_EQ(home_.ReadFile("host.m3u8"), home_.hostPath() + "/disc/album/one.mp3\n");
 }
 
 }  // namespace
