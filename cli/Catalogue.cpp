@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "ConsoleMessages.h"
 #include "Host.h"
 #include "app/SystemData.h"
 #include "catalogue/MediaListCollection.h"
@@ -63,17 +64,16 @@ bool LoadToolSettings(CSystemData* settings, std::string* path) {
       std::fprintf(stderr, "velmodex-cli: %s: no such settings file (named by %s)\n", host.c_str(), chosenBy.c_str());
       return false;
     }
-    std::fprintf(stderr,
-                 "velmodex-cli: no settings file %s; the default settings are used (name one with --settings FILE "
-                 "or VELMODEX_SETTINGS)\n",
-                 HostPathOf(file).c_str());
+    NoteOnce("velmodex-cli: no settings file " + HostPathOf(file) +
+             "; the default settings are used (name one with --settings FILE or VELMODEX_SETTINGS)");
     return true;
   }
   const int result = settings->Load(file.c_str());
   if (result == SettingsLoad::kOk) return true;
   const char* text = SettingsLoadMessage(result);
-  platform::ShowMessage(platform::MessageKind::kError, text ? text : "");
-  std::fprintf(stderr, "(%s)\n", host.c_str());
+  ReportFailure(host, text ? text : "",
+                result == SettingsLoad::kFileError ? FileCauseWords(settings->errorCause)
+                                                   : "not a settings file of this version");
   return false;
 }
 

@@ -44,6 +44,8 @@ constexpr Command kCommands[] = {
 
 }  // namespace
 
+const char* const kToolVersion = "1.0";
+
 const Command* FindCommand(const std::string& name) {
   for (const Command& command : kCommands)
     if (name == command.name) return &command;
@@ -51,10 +53,33 @@ const Command* FindCommand(const std::string& name) {
 }
 
 int RunCommand(const Command& command, const CommandArgs& args) {
-  for (const std::string& arg : args)
+  for (const std::string& arg : args) {
+    if (arg == "--") break;
     if (arg == "--help" || arg == "-h") return CommandUsage(command.name, "");
+  }
   return command.run(args);
 }
+
+namespace {
+
+// The index of the first "--" in args, args.size() without one.
+std::size_t OptionsEnd(const CommandArgs& args) {
+  std::size_t i = 0;
+  while (i < args.size() && args[i] != "--") ++i;
+  return i;
+}
+
+std::size_t IndexOf(const CommandArgs& args, const std::string& arg) {
+  return static_cast<std::size_t>(&arg - args.data());
+}
+
+}  // namespace
+
+bool IsOption(const CommandArgs& args, const std::string& arg) {
+  return IndexOf(args, arg) < OptionsEnd(args) && arg.size() > 1 && arg[0] == '-';
+}
+
+bool IsOptionsEnd(const CommandArgs& args, const std::string& arg) { return IndexOf(args, arg) == OptionsEnd(args); }
 
 void PrintUsage(std::FILE* out) {
   std::fprintf(out,
@@ -62,6 +87,7 @@ void PrintUsage(std::FILE* out) {
                "       velmodex-cli COMMAND --help\n"
                "\noptions:\n"
                "  --help, -h      this text\n"
+               "  --version       the version of the tool\n"
                "  --settings FILE the settings file (else $VELMODEX_SETTINGS, else Velmodex.ini here)\n"
                "%s"
                "\ncommands:\n",
@@ -69,8 +95,9 @@ void PrintUsage(std::FILE* out) {
   for (const Command& command : kCommands)
     std::fprintf(out, "  %s %s\n      %s\n", command.name, command.synopsis, command.summary);
   std::fprintf(out,
-               "\nFile names are host paths. Exit status: 0 done, 1 the input was refused or a file failed,\n"
-               "2 the command line was not understood.\n");
+               "\nA LIST is a media list file (a program or host path, a file name in the TEMP folder) or a\n"
+               "list's title. -- ends the options. Exit status: 0 done, 1 refused or failed, 2 the command line\n"
+               "was not understood, 3 check found missing files, 130 cancelled by Ctrl+C.\n");
 }
 
 int CommandUsage(const char* name, const std::string& problem) {
@@ -88,12 +115,13 @@ bool OneOperand(const char* name, const CommandArgs& args, const char* kind, con
                 int* exitCode) {
   operand->clear();
   for (const std::string& arg : args) {
-    if (arg == "--help" || arg == "-h") {
+    if (IsOptionsEnd(args, arg)) continue;
+    if (IsOption(args, arg) && (arg == "--help" || arg == "-h")) {
       *exitCode = CommandUsage(name, "");
       return false;
     }
     std::string problem;
-    if (!arg.empty() && arg[0] == '-')
+    if (IsOption(args, arg))
       problem = "unknown option " + arg;
     else if (!operand->empty())
       problem = std::string("more than one ") + kind;

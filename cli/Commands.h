@@ -21,6 +21,17 @@ struct Command {
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;  // the program refused the input or a file failed
 constexpr int kExitUsage = 2;   // the command line was not understood
+constexpr int kExitMissing = 3;     // check: files of the list are missing
+constexpr int kExitInterrupt = 130;  // cancelled by Ctrl+C, as a shell reports SIGINT
+
+// The tool's version, for --version.
+extern const char* const kToolVersion;
+
+// Whether arg, one of the words of args, is an option: it begins with '-',
+// is longer than "-", and no "--" stands before it. The first "--" itself
+// is IsOptionsEnd, and neither option nor operand.
+bool IsOption(const CommandArgs& args, const std::string& arg);
+bool IsOptionsEnd(const CommandArgs& args, const std::string& arg);
 
 // The usage of one command: with no problem on stdout, answering kExitOk
 // (its --help); else the problem and the usage on stderr, kExitUsage.

@@ -87,7 +87,7 @@ int RunCsv(const CommandArgs& args) {
   }
   if (hostOut.empty()) return CommandUsage(kName, "a media list and a CSV file (or -) are needed");
 
-  ConsoleMessages messages;
+  ConsoleMessages messages(kName);
   std::int32_t slots[CMediaList::kCsvSlotCount];
   if (haveFields) {
     std::string problem;
@@ -101,9 +101,8 @@ int RunCsv(const CommandArgs& args) {
     if (!LoadToolSettings(&settings)) return kExitFailed;
     std::copy(settings.record.csvFields, settings.record.csvFields + CMediaList::kCsvSlotCount, slots);
     if (const char* message = SlotsProblem(slots)) {
-      // The defaults hold no field at all; other unusable fields are said.
-      if (slots[0] != CsvField::kEnd || std::count(slots, slots + CMediaList::kCsvSlotCount, CsvField::kEnd) !=
-                                            static_cast<long>(CMediaList::kCsvSlotCount))
+      // The defaults choose no field at all; other unusable fields are said.
+      if (slots[0] != CsvField::kEnd)
         std::fprintf(stderr, "velmodex-cli csv: the settings' fields cannot be used (%s); the default fields are used\n",
                      platform::Cp932ToUtf8(message).c_str());
       std::fill(slots, slots + CMediaList::kCsvSlotCount, CsvField::kEnd);
@@ -131,10 +130,9 @@ int RunCsv(const CommandArgs& args) {
     }
   }
   if (Failed(result)) {
-    platform::ShowMessage(platform::MessageKind::kError, CsvResultMessage(result));
-    std::fprintf(stderr, "(%s, result 0x%08x", hostOut.c_str(), static_cast<unsigned>(result));
-    if (media.items.lastFileError) std::fprintf(stderr, ", file cause %d", media.items.lastFileError);
-    std::fprintf(stderr, ")\n");
+    ReportFailure(hostOut, CsvResultMessage(result),
+                  media.items.lastFileError ? FileCauseWords(media.items.lastFileError)
+                                            : ResultWords(static_cast<unsigned>(result)));
     return kExitFailed;
   }
   Json line = Json::Object();

@@ -23,7 +23,7 @@ int RunDump(const CommandArgs& args) {
   int exitCode;
   if (!OneOperand(kName, args, "file", "no media list file given", &hostFile, &exitCode)) return exitCode;
   std::string file;
-  ConsoleMessages messages;
+  ConsoleMessages messages(kName);
   CMediaList media;
   if (!LoadList(hostFile, &media, &file)) return kExitFailed;
   CMediaItemList& list = media.items;

@@ -61,7 +61,7 @@ int RunFavourites(const CommandArgs& args) {
     }
   }
 
-  ConsoleMessages messages;
+  ConsoleMessages messages(kName);
   CSystemData settings;
   std::string temp;
   if (!LoadToolSettings(&settings) || !CatalogueTempFolder(&temp)) return kExitFailed;

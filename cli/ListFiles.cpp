@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "ConsoleMessages.h"
 #include "Host.h"
+#include "catalogue/results/ListFileResults.h"
 #include "catalogue/ListFileMessages.h"
 #include "Catalogue.h"
 #include "catalogue/MediaList.h"
@@ -18,16 +20,25 @@
 bool ProgramPathOrReport(const std::string& hostFile, std::string* path) {
   std::string error;
   if (ToProgramPath(hostFile, path, &error)) return true;
-  std::fprintf(stderr, "velmodex-cli: %s\n", error.c_str());
+  ReportFailure("", error, "");
   return false;
 }
 
 bool LoadListFile(const std::string& hostFile, const std::string& path, CMediaItemList* items) {
   const Result result = items->Load(path.c_str());
   if (!Failed(result)) return true;
-  platform::ShowMessage(platform::MessageKind::kError, ListLoadMessage(result, path, items->lastFileError));
-  std::fprintf(stderr, "(%s, load result 0x%08x, %zu items read)\n", hostFile.c_str(), static_cast<unsigned>(result),
-               items->GetCount());
+  // The program's words for the refusal, without the path it puts on a line.
+  std::string message = ListLoadMessage(result, path, items->lastFileError);
+  message = message.substr(0, message.find('\n'));
+  std::string cause;
+  switch (result) {
+    case kListFileError: cause = FileCauseWords(items->lastFileError); break;
+    case kListBadMagic: cause = "not a media list file"; break;
+    case kListBadHeaderSize: cause = "a damaged header"; break;
+    case kListBadVersion: cause = "an unknown version"; break;
+    default: cause = "damaged after " + std::to_string(items->GetCount()) + " items, " + ResultWords(result);
+  }
+  ReportFailure(hostFile, message, cause);
   return false;
 }
 
@@ -37,8 +48,11 @@ bool FindListFile(const std::string& word, std::string* path) {
     *path = asTyped;
     return true;
   }
-  std::string hostError;
-  if (ToProgramPath(word, path, &hostError) && platform::FileExists(path->c_str())) return true;
+  std::string hostError, asHostPath;
+  if (ToProgramPath(word, &asHostPath, &hostError) && platform::FileExists(asHostPath.c_str())) {
+    *path = asHostPath;
+    return true;
+  }
   // A name or a title needs the TEMP folder; a path that names nothing
   // is reported as the path it is.
   std::string temp;
@@ -69,6 +83,7 @@ bool FindListFile(const std::string& word, std::string* path) {
     std::fprintf(stderr, "velmodex-cli: %s\n", hostError.c_str());
     return false;
   }
+  *path = asHostPath;
   return true;  // the load reports the missing file
 }
 

@@ -45,7 +45,7 @@ int RunLists(const CommandArgs& args) {
     if (arg == "--help" || arg == "-h") return CommandUsage("lists", "");
     return CommandUsage("lists", "unexpected " + arg);
   }
-  ConsoleMessages messages;
+  ConsoleMessages messages("lists");
   std::string temp;
   if (!CatalogueTempFolder(&temp)) return kExitFailed;
   CMediaListCollection collection;

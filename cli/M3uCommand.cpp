@@ -51,12 +51,13 @@ int RunM3u(const CommandArgs& args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     std::string problem;
+    if (IsOptionsEnd(args, arg)) continue;
     if (arg == "--help" || arg == "-h") return CommandUsage(kName, "");
-    if (source.TakeOption(args, &i, &problem)) {
+    if (IsOption(args, arg) && source.TakeOption(args, &i, &problem)) {
       if (!problem.empty()) return CommandUsage(kName, problem);
     } else if (arg == "--host-paths" && HostHasOwnPaths()) {
       hostPaths = true;
-    } else if (!arg.empty() && arg[0] == '-') {
+    } else if (IsOption(args, arg)) {
       return CommandUsage(kName, "unknown option " + arg);
     } else if (hostOut.empty()) {
       hostOut = arg;
@@ -71,7 +72,7 @@ int RunM3u(const CommandArgs& args) {
   std::string out;
   if (!ProgramPathOrReport(hostOut, &out)) return kExitFailed;
 
-  ConsoleMessages messages;
+  ConsoleMessages messages(kName);
   CMediaListCollection collection;
   CRefTable table;
   if (!source.Load(kName, &collection, &table)) return kExitFailed;
@@ -91,8 +92,9 @@ int RunM3u(const CommandArgs& args) {
     result = table.WriteM3U(out.c_str(), false, false);
   }
   if (Failed(result)) {
-    platform::ShowMessage(platform::MessageKind::kError, out + "\nM3Uﾌｧｲﾙの作成に失敗しました。");
-    std::fprintf(stderr, "(%s, result 0x%08x)\n", hostOut.c_str(), static_cast<unsigned>(result));
+    ReportFailure(hostOut, "M3Uﾌｧｲﾙの作成に失敗しました。",
+                  result == kRefNothingWritten || result == kRefFileEmpty ? "nothing to write"
+                                                                          : ResultWords(static_cast<unsigned>(result)));
     return kExitFailed;
   }
   Json line = Json::Object();

@@ -21,13 +21,14 @@ constexpr const char* kName = "old";
 int RunOld(const CommandArgs& args) {
   std::vector<std::string> hostFiles;
   for (const std::string& arg : args) {
-    if (arg == "--help" || arg == "-h") return CommandUsage(kName, "");
-    if (!arg.empty() && arg[0] == '-') return CommandUsage(kName, "unknown option " + arg);
+    if (IsOptionsEnd(args, arg)) continue;
+    if (IsOption(args, arg) && (arg == "--help" || arg == "-h")) return CommandUsage(kName, "");
+    if (IsOption(args, arg)) return CommandUsage(kName, "unknown option " + arg);
     hostFiles.push_back(arg);
   }
   if (hostFiles.empty()) return CommandUsage(kName, "no cache file given");
 
-  ConsoleMessages messages;
+  ConsoleMessages messages(kName);
   COldMediaList list;  // one scratch list for every file, as in the dialog
   int exit = kExitOk;
   for (const std::string& hostFile : hostFiles) {

@@ -27,12 +27,13 @@ int RunPlay(const CommandArgs& args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     std::string problem;
+    if (IsOptionsEnd(args, arg)) continue;
     if (arg == "--help" || arg == "-h") return CommandUsage(kName, "");
-    if (source.TakeOption(args, &i, &problem)) {
+    if (IsOption(args, arg) && source.TakeOption(args, &i, &problem)) {
       if (!problem.empty()) return CommandUsage(kName, problem);
-    } else if (arg == "--add") {
+    } else if (IsOption(args, arg) && arg == "--add") {
       replace = false;
-    } else if (!arg.empty() && arg[0] == '-') {
+    } else if (IsOption(args, arg)) {
       return CommandUsage(kName, "unknown option " + arg);
     } else if (!source.TakeList(arg)) {
       return CommandUsage(kName, "more than one list");
@@ -40,7 +41,7 @@ int RunPlay(const CommandArgs& args) {
   }
   if (const std::string problem = source.Problem(); !problem.empty()) return CommandUsage(kName, problem);
 
-  ConsoleMessages messages;
+  ConsoleMessages messages(kName);
   CSystemData settings;
   if (!LoadToolSettings(&settings)) return kExitFailed;
   CMediaListCollection collection;
@@ -58,8 +59,7 @@ int RunPlay(const CommandArgs& args) {
   // Dispatch counts the items as it hands them over; when no player took
   // them, nothing was played and the lists stay as they were on disk.
   if (Failed(result)) {
-    platform::ShowMessage(platform::MessageKind::kError, PlayResultMessage(result));
-    std::fprintf(stderr, "(result 0x%08x)\n", static_cast<unsigned>(result));
+    ReportFailure("", PlayResultMessage(result), ResultWords(static_cast<unsigned>(result)));
     return kExitFailed;
   }
   const bool saved = collection.SaveModified();

@@ -28,10 +28,11 @@ int LoadListArgument(const char* name, const CommandArgs& args, bool allowForce,
                      std::string* path) {
   std::string hostFile;
   for (const std::string& arg : args) {
-    if (arg == "--help" || arg == "-h") return CommandUsage(name, "");
-    if (allowForce && arg == "--force") {
+    if (IsOptionsEnd(args, arg)) continue;
+    if (IsOption(args, arg) && (arg == "--help" || arg == "-h")) return CommandUsage(name, "");
+    if (IsOption(args, arg) && allowForce && arg == "--force") {
       *force = true;
-    } else if (!arg.empty() && arg[0] == '-') {
+    } else if (IsOption(args, arg)) {
       return CommandUsage(name, "unknown option " + arg);
     } else if (!hostFile.empty()) {
       return CommandUsage(name, "more than one list");
@@ -69,7 +70,7 @@ int Print(const Json& out) {
 // is replaced only when the recheck succeeds. The log goes to Log.txt in
 // the TEMP folder.
 int RunRecheck(const CommandArgs& args) {
-  ConsoleMessages messages;
+  ConsoleMessages messages("recheck");
   CMediaList source;
   bool force = false;
   std::string path, temp;
@@ -112,7 +113,7 @@ int RunRecheck(const CommandArgs& args) {
 // check LIST: the presence check of the list's items; prints the missing and
 // the changed files.
 int RunCheck(const CommandArgs& args) {
-  ConsoleMessages messages;
+  ConsoleMessages messages("check");
   CMediaList list;
   bool force = false;
   std::string path;
@@ -140,5 +141,6 @@ int RunCheck(const CommandArgs& args) {
       .Add("items", Json::Number(static_cast<std::int64_t>(list.items.GetCount())))
       .Add("missing", missing)
       .Add("changed", changed);
-  return Print(out);
+  const int status = Print(out);
+  return status == kExitOk && missing.size() > 0 ? kExitMissing : status;
 }

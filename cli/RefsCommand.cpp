@@ -36,13 +36,11 @@ int RunRefs(const CommandArgs& args) {
   std::string file;
   if (!ProgramPathOrReport(hostFile, &file)) return kExitFailed;
 
-  ConsoleMessages messages;  // a file error is shown by the reader itself
+  ConsoleMessages messages(kName);  // a file error is shown by the reader itself
   CRefTable table;
   const Result result = table.LoadFile(file.c_str());
   if (Failed(result)) {
-    if (result != kRefFileError)
-      std::fprintf(stderr, "velmodex-cli refs: %s: %s\n", hostFile.c_str(), RefusalText(result));
-    std::fprintf(stderr, "(%s, load result 0x%08x)\n", hostFile.c_str(), static_cast<unsigned>(result));
+    if (result != kRefFileError) ReportFailure(hostFile, RefusalText(result), ResultWords(static_cast<unsigned>(result)));
     return kExitFailed;
   }
   Json head = Json::Object();

@@ -68,7 +68,7 @@ int RunScan(const CommandArgs& args) {
   int exitCode;
   if (!OneOperand(kName, args, "folder", "which folder?", &hostFolder, &exitCode)) return exitCode;
 
-  ConsoleMessages messages;
+  ConsoleMessages messages(kName);
   std::string folder, temp, error;
   if (!ToProgramPath(hostFolder, &folder, &error)) {
     std::fprintf(stderr, "velmodex-cli scan: %s\n", error.c_str());
@@ -87,7 +87,7 @@ int RunScan(const CommandArgs& args) {
   const Result result = working.jobResult;
   if (result == kJobCancelled) {
     std::fprintf(stderr, "velmodex-cli scan: cancelled; nothing was stored\n");
-    return kExitFailed;
+    return kExitInterrupt;
   }
   if (result != kResultOk) {
     std::fprintf(stderr, "velmodex-cli scan: the scan failed (%s); nothing was stored\n", Hex(result).c_str());

@@ -138,7 +138,7 @@ int SetSetting(const CommandArgs& args) {
     std::fprintf(stderr, "velmodex-cli settings: set takes a NAME and a VALUE\n%s", kSetNames);
     return kExitUsage;
   }
-  ConsoleMessages messages;
+  ConsoleMessages messages(kName);
   CSystemData settings;
   std::string chosenBy;
   const std::string host = SettingsHostFile(&chosenBy);
@@ -155,8 +155,7 @@ int SetSetting(const CommandArgs& args) {
     return kExitUsage;
   }
   if (settings.Save(file.c_str()) != 0) {
-    platform::ShowMessage(platform::MessageKind::kError, kSettingsSaveFailedMessage);
-    std::fprintf(stderr, "(%s, file cause %d)\n", host.c_str(), settings.errorCause);
+    ReportFailure(host, kSettingsSaveFailedMessage, FileCauseWords(settings.errorCause));
     return kExitFailed;
   }
   return kExitOk;
@@ -174,19 +173,19 @@ int RunSettings(const CommandArgs& args) {
   std::string hostFile;
   bool haveFile = false;
   for (const std::string& arg : args) {
-    if (arg == "--defaults") {
+    if (IsOptionsEnd(args, arg)) continue;
+    if (!IsOption(args, arg)) {
+      if (haveFile) return CommandUsage(kName, "more than one file");
+      hostFile = arg;
+      haveFile = true;
+    } else if (arg == "--defaults") {
       writeDefaults = true;
     } else if (arg == "--force") {
       force = true;
     } else if (arg == "--help" || arg == "-h") {
       return CommandUsage(kName, "");
-    } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
-      return CommandUsage(kName, "unknown option " + arg);
-    } else if (haveFile) {
-      return CommandUsage(kName, "more than one file");
     } else {
-      hostFile = arg;
-      haveFile = true;
+      return CommandUsage(kName, "unknown option " + arg);
     }
   }
   std::string chosenBy;
@@ -198,7 +197,7 @@ int RunSettings(const CommandArgs& args) {
     return kExitFailed;
   }
 
-  ConsoleMessages messages;
+  ConsoleMessages messages(kName);
   CSystemData settings;
   if (writeDefaults) {
     // Settings someone has made are not overwritten by accident.
@@ -208,8 +207,7 @@ int RunSettings(const CommandArgs& args) {
       return kExitFailed;
     }
     if (settings.Save(file.c_str()) != 0) {
-      platform::ShowMessage(platform::MessageKind::kError, kSettingsSaveFailedMessage);
-      std::fprintf(stderr, "(%s, file cause %d)\n", hostFile.c_str(), settings.errorCause);
+      ReportFailure(hostFile, kSettingsSaveFailedMessage, FileCauseWords(settings.errorCause));
       return kExitFailed;
     }
     return kExitOk;
@@ -225,12 +223,9 @@ int RunSettings(const CommandArgs& args) {
   const int result = settings.Load(file.c_str());
   if (result != SettingsLoad::kOk) {
     const char* text = SettingsLoadMessage(result);
-    platform::ShowMessage(platform::MessageKind::kError, text ? text : "");
-    if (result == SettingsLoad::kFileError) {
-      std::fprintf(stderr, "(%s, file cause %d)\n", hostFile.c_str(), settings.errorCause);
-    } else {
-      std::fprintf(stderr, "(%s, load result %d)\n", hostFile.c_str(), result);
-    }
+    ReportFailure(hostFile, text ? text : "",
+                  result == SettingsLoad::kFileError ? FileCauseWords(settings.errorCause)
+                                                     : "not a settings file of this version");
     return kExitFailed;
   }
 

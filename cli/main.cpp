@@ -16,6 +16,10 @@ int main(int argc, char** argv) {
       PrintUsage(stdout);
       return kExitOk;
     }
+    if (args[i] == "--version") {
+      std::printf("velmodex-cli %s\n", kToolVersion);
+      return kExitOk;
+    }
     if (args[i] == "--settings") {
       if (i + 1 >= args.size()) {
         std::fprintf(stderr, "velmodex-cli: --settings needs a file\n");
@@ -35,8 +39,9 @@ int main(int argc, char** argv) {
     i += static_cast<std::size_t>(taken);
   }
   if (i == args.size()) {
-    PrintUsage(stdout);
-    return kExitOk;
+    std::fprintf(stderr, "velmodex-cli: no command given\n\n");
+    PrintUsage(stderr);
+    return kExitUsage;
   }
   if (args[i] == "help") {
     if (i + 1 < args.size())

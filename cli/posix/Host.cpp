@@ -51,6 +51,16 @@ int HostOption(const std::vector<std::string>& args, std::size_t index) {
     std::fprintf(stderr, "velmodex-cli: %s\n", error.c_str());
     return -1;
   }
+  // Relative names, the settings and the TEMP folder are found from the
+  // current folder: a table that holds it on no drive leaves them nowhere.
+  std::error_code failure;
+  const std::string here = std::filesystem::current_path(failure).string();
+  std::string windows;
+  if (!failure && !platform::posix::DriveTable::Instance().ToWindowsPath(here, &windows))
+    std::fprintf(stderr,
+                 "velmodex-cli: %s: no drive holds the current folder %s, so relative names, the settings file and "
+                 "the TEMP folder cannot be found (a line \"drive C: fixed /\" maps the whole host)\n",
+                 args[index + 1].c_str(), here.c_str());
   return 2;
 }
 

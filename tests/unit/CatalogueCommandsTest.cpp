@@ -60,6 +60,53 @@ TEST_F(CatalogueCommandsTest, HelpOfEveryCommandOnlyPrintsItsUsage) {
   EXPECT_FALSE(fs::exists(home_.hostPath() + "/Temp/Log.txt")) << "no recheck ran";
 }
 
+TEST_F(CatalogueCommandsTest, UsageErrorsAndTheEndOfTheOptions) {
+  std::string out;
+  ASSERT_EQ(Run(RunScan, {home_.hostPath() + "/music"}, &out), kExitOk) << errors_;
+  const struct {
+    CommandFunction command;
+    CommandArgs args;
+    int status;
+    int lines;
+  } cases[] = {
+      {RunSearch, {""}, kExitUsage, 0},  // the program searches for nothing
+      {RunSearch, {"-sky"}, kExitUsage, 0},
+      {RunSearch, {"--", "-sky"}, kExitOk, 0},
+      {RunSearch, {"--", "sky"}, kExitOk, 2},
+      {RunSearch, {"--", "--help"}, kExitOk, 0},
+      {RunDump, {"--", "-x.MLF"}, kExitFailed, 0},
+      {RunDump, {"-x.MLF"}, kExitUsage, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Run(c.command, c.args, &out), c.status) << c.args.back();
+    EXPECT_EQ(Lines(out), c.lines) << c.args.back() << ":\n" << out;
+    if (c.status == kExitFailed) {
+      EXPECT_NE(errors_.find("velmodex-cli dump: -x.MLF: "), std::string::npos) << errors_;
+    }
+  }
+}
+
+TEST_F(CatalogueCommandsTest, FailuresTakeOneFormOnStandardError) {
+  home_.WriteFile("bad.MLF", "TDLE");
+  std::string out;
+  const struct {
+    CommandFunction command;
+    CommandArgs args;
+    std::string error;
+  } cases[] = {
+      {RunDump, {"none.MLF"}, u8"velmodex-cli dump: none.MLF: ﾌｧｲﾙｴﾗｰです。 (no such file)\n"},
+      {RunCsv, {"none.MLF", "x.csv"}, u8"velmodex-cli csv: none.MLF: ﾌｧｲﾙｴﾗｰです。 (no such file)\n"},
+      {RunCheck, {"none.MLF"}, u8"velmodex-cli check: none.MLF: ﾌｧｲﾙｴﾗｰです。 (no such file)\n"},
+      {RunDump, {"bad.MLF"}, u8"velmodex-cli dump: bad.MLF: ﾌｧｲﾙｴﾗｰです。 (the file ends too early)\n"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Run(c.command, c.args, &out), kExitFailed) << c.args.front();
+    EXPECT_EQ(out, "");
+    // After the note that the defaults are used, the one line.
+    EXPECT_EQ(errors_.substr(errors_.find('\n', errors_.find("no settings file")) + 1), c.error) << errors_;
+  }
+}
+
 TEST_F(CatalogueCommandsTest, AFileThatCannotBeReadIsReportedAndSkipped) {
   home_.WriteFile("music\\empty.mp3", "");
   std::string out;

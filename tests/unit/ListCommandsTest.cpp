@@ -145,4 +145,12 @@ TEST_F(ListCommandsTest, CsvFieldsDefaultsHeaderStandardOutputAndUtf8) {
   EXPECT_NE(errors_.find("the default fields are used"), std::string::npos) << errors_;
 }
 
+TEST_F(ListCommandsTest, CheckAnswersThreeWhenFilesAreMissing) {
+  std::string out;
+  EXPECT_EQ(Run(RunCheck, {list_}, &out), kExitOk) << errors_;
+  fs::remove(home_.hostPath() + "/music/c.mp3");
+  EXPECT_EQ(Run(RunCheck, {list_}, &out), kExitMissing) << errors_;
+  EXPECT_NE(out.find("c.mp3"), std::string::npos) << out;
+}
+
 }  // namespace
