@@ -13,7 +13,7 @@ Json FieldJson(const char* field, std::size_t size) {
 
 void AddPath(Json* object, std::string_view key, const std::string& programPath) {
   object->Add(key, Json::String(platform::Cp932ToUtf8(programPath)));
-  const std::string host = HostPathOf(programPath);
+  const std::string host = programPath.empty() ? std::string() : HostPathOf(programPath);
   object->Add("host_" + std::string(key), host.empty() ? Json::Null() : Json::String(host));
 }
 

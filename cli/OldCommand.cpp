@@ -44,7 +44,7 @@ int RunOld(const CommandArgs& args) {
     }
     Json line = Json::Object();
     AddPath(&line, "path", path);
-    line.Add("result", Json::Number(result))
+    line.Add("result", ResultJson(result))
         .Add("records", Json::Number(static_cast<std::int64_t>(list.records.size())));
     const std::string text = line.DumpLine();
     std::fwrite(text.data(), 1, text.size(), stdout);

@@ -50,15 +50,15 @@ Json LogJson(const CErrorLog& log) {
   for (const ErrorLogEntry& entry : log.entries()) {
     Json line = Json::Object();
     line.Add("code", HexJson(static_cast<std::uint32_t>(entry.code)))
-        .Add("message", FieldJson(entry.message, sizeof entry.message))
-        .Add("file", FieldJson(entry.file, sizeof entry.file));
+        .Add("message", FieldJson(entry.message, sizeof entry.message));
+    AddPath(&line, "path", std::string(FieldText(entry.file, sizeof entry.file)));
     entries.Push(line);
   }
   return entries;
 }
 
 int Print(const Json& out) {
-  const std::string text = out.Dump();
+  const std::string text = out.DumpLine();
   std::fwrite(text.data(), 1, text.size(), stdout);
   return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
 }

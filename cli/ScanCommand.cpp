@@ -114,7 +114,7 @@ int RunScan(const CommandArgs& args) {
   out.Add("files", Json::Number(listener.total))
       .Add("items", Json::Number(static_cast<std::int64_t>(working.items.GetCount())))
       .Add("skipped", Json::Number(listener.skipped));
-  const std::string text = out.Dump();
+  const std::string text = out.DumpLine();
   std::fwrite(text.data(), 1, text.size(), stdout);
   return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
 }

@@ -8,6 +8,7 @@
 #include "ItemJson.h"
 #include "ConsoleMessages.h"
 #include "Host.h"
+#include "ListJson.h"
 #include "SettingsJson.h"
 #include "catalogue/TextField.h"
 #include "export/CsvFields.h"
@@ -231,10 +232,10 @@ int RunSettings(const CommandArgs& args) {
 
   Json out = Json::Object();
   AddPath(&out, "path", file);
-  out.Add("result", Json::Number(result))
+  out.Add("result", ResultJson(result))
       .Add("conversion", messages.shown.empty() ? Json::Null() : Json::String(platform::Cp932ToUtf8(messages.shown[0])))
       .Add("settings", SettingsToJson(settings.record));
-  const std::string text = out.Dump();
+  const std::string text = out.DumpLine();
   std::fwrite(text.data(), 1, text.size(), stdout);
   return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
 }

@@ -107,6 +107,34 @@ TEST_F(CatalogueCommandsTest, FailuresTakeOneFormOnStandardError) {
   }
 }
 
+TEST_F(CatalogueCommandsTest, EveryCommandWritesJsonLinesWithTheSameKeys) {
+  std::string out;
+  ASSERT_EQ(Run(RunSettings, {"--defaults"}, &out), kExitOk) << errors_;
+  const std::string list = home_.hostPath() + "/Temp/music.MLF";
+  const struct {
+    CommandFunction command;
+    CommandArgs args;
+  } cases[] = {
+      {RunScan, {home_.hostPath() + "/music"}}, {RunLists, {}},          {RunSearch, {"band"}},
+      {RunDump, {list}},                        {RunRecheck, {list}},    {RunCheck, {list}},
+      {RunCsv, {list, "out.csv"}},              {RunM3u, {"out.m3u", list}}, {RunSettings, {}},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(Run(c.command, c.args, &out), kExitOk) << c.args.size() << errors_;
+    ASSERT_GT(Lines(out), 0);
+    for (std::size_t at = 0; at < out.size();) {
+      const std::size_t end = out.find('\n', at);
+      const std::string line = out.substr(at, end - at);
+      EXPECT_TRUE(line.front() == '{' && line.back() == '}') << line;
+      at = end + 1;
+    }
+    EXPECT_EQ(out.find("\"full_path\""), std::string::npos) << out;
+    EXPECT_EQ(out.find("\"file\":"), std::string::npos) << out;
+    for (std::size_t at = out.find("\"result\": "); at != std::string::npos; at = out.find("\"result\": ", at + 1))
+      EXPECT_EQ(out.substr(at + 10, 3), "\"0x") << out;
+  }
+}
+
 TEST_F(CatalogueCommandsTest, AFileThatCannotBeReadIsReportedAndSkipped) {
   home_.WriteFile("music\\empty.mp3", "");
   std::string out;
