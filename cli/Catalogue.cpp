@@ -101,6 +101,29 @@ void CatchInterrupt() {
 
 bool Interrupted() { return interrupted.load(); }
 
+int JobListener::Event(int code, const EngineEventRecord& record) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (code == EngineEvent::kFilesFound || code == EngineEvent::kRecheckFilesFound) total = record.total;
+  if (code == EngineEvent::kFatal) failure = record.code;
+  const bool perFile = code == EngineEvent::kFileRead || code == EngineEvent::kItemUnchanged ||
+                       code == EngineEvent::kItemReread || code == EngineEvent::kNewFileRead;
+  if (!perFile) return EngineAnswer::kGoOn;
+  if (Interrupted()) return EngineAnswer::kCancel;
+  const std::string file = platform::Cp932ToUtf8(FieldText(record.text, sizeof record.text));
+  if (Failed(record.code) && code != EngineEvent::kItemUnchanged) {
+    progress_.Finish();
+    char cause[64];
+    std::snprintf(cause, sizeof cause, "read result 0x%08x, file cause %d", static_cast<unsigned>(record.code),
+                  record.detail);
+    std::fprintf(stderr, "velmodex-cli %s: %s: skipped, %s (%s)\n", command_, file.c_str(),
+                 code == EngineEvent::kItemReread ? "the item keeps what it had" : "not catalogued", cause);
+    ++skipped;
+    return EngineAnswer::kSkip;
+  }
+  if (!quiet_) progress_.Show(record.index + 1, record.total, file);
+  return EngineAnswer::kGoOn;
+}
+
 TerminalProgress::TerminalProgress() : terminal_(StderrIsTerminal()) {}
 
 void TerminalProgress::Show(int done, int total, const std::string& utf8File) {

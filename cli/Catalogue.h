@@ -34,6 +34,10 @@ bool LoadTempLists(const char* command, const std::string& tempFolder, CMediaLis
 void CatchInterrupt();
 bool Interrupted();
 
+#include <mutex>
+
+#include "engine/EngineJob.h"
+
 // One line on stderr, redrawn in place, while stderr is a terminal:
 // "[#####.....]  12 / 100  current file".
 class TerminalProgress {
@@ -47,4 +51,24 @@ class TerminalProgress {
  private:
   bool terminal_;
   bool shown_ = false;
+};
+
+// Stands where the progress dialog would for a scan or a recheck: shows the
+// progress (unless quiet), skips every file that cannot be read with a line
+// saying so, and cancels at the next file once Ctrl+C was pressed.
+class JobListener : public IEngineListener {
+ public:
+  JobListener(const char* command, bool quiet) : command_(command), quiet_(quiet) {}
+  int Event(int code, const EngineEventRecord& record) override;
+  void Done(int, const EngineEventRecord&) override { progress_.Finish(); }
+
+  int total = 0;
+  int skipped = 0;
+  Result failure = 0;
+
+ private:
+  const char* command_;
+  bool quiet_;
+  std::mutex mutex_;
+  TerminalProgress progress_;
 };

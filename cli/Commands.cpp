@@ -15,10 +15,14 @@ constexpr Command kCommands[] = {
     {"dump", "FILE.MLF", "show a media list file: its load result and header, then one line per item", RunDump},
     {"refs", "FILE.rt", "show a reference list file: its load result, then one line per reference", RunRefs},
     {"inspect", "FILE...", "read each audio file as a scan would and print one JSON line per file", RunInspect},
-    {"scan", "FOLDER", "scan FOLDER into a new media list in the TEMP folder of the settings (Ctrl+C cancels)",
+    {"scan", "FOLDER [--again] [-q]",
+     "scan FOLDER into a new media list in the TEMP folder of the settings (-q: no progress bar; Ctrl+C "
+     "cancels); a folder already catalogued is refused, pointing to recheck, unless --again",
      RunScan},
     {"lists", "", "every media list of the TEMP folder, one JSON line each", RunLists},
-    {"recheck", "LIST [--force]", "bring a media list file up to date with its folder (--force: read every file)",
+    {"recheck", "LIST [--force] [-q]",
+     "bring a media list up to date with its folder (--force: read every file; -q: no progress bar; Ctrl+C "
+     "cancels, the list left as it was)",
      RunRecheck},
     {"check", "LIST", "presence check of a media list file: its missing and changed files", RunCheck},
     {"search", "TEXT [--field 0-7]", "search every media list (0 title ... 6 file name, 7 all fields)", RunSearch},

@@ -10,6 +10,7 @@
 #include "Json.h"
 #include "catalogue/MediaList.h"
 #include "catalogue/TextField.h"
+#include "catalogue/results/EngineResults.h"
 #include "catalogue/results/FileCheckResults.h"
 #include "engine/PresenceCheck.h"
 #include "engine/Recheck.h"
@@ -21,17 +22,20 @@ namespace {
 // What LoadListArgument answers when the command goes on.
 constexpr int kGoOn = -1;
 
-// Parses "LIST [--force]" (force only where allowed) and loads the list,
-// locating its medium as the program does on load. kGoOn, or the exit code
-// of a usage (--help included) or of a list that cannot be loaded.
+// Parses "LIST [--force] [-q]" (force and quiet only where allowed) and
+// loads the list, locating its medium as the program does on load. kGoOn,
+// or the exit code of a usage (--help included) or of a list that cannot be
+// loaded.
 int LoadListArgument(const char* name, const CommandArgs& args, bool allowForce, CMediaList* list, bool* force,
-                     std::string* path) {
+                     bool* quiet, std::string* path) {
   std::string hostFile;
   for (const std::string& arg : args) {
     if (IsOptionsEnd(args, arg)) continue;
     if (IsOption(args, arg) && (arg == "--help" || arg == "-h")) return CommandUsage(name, "");
     if (IsOption(args, arg) && allowForce && arg == "--force") {
       *force = true;
+    } else if (IsOption(args, arg) && allowForce && (arg == "-q" || arg == "--quiet")) {
+      *quiet = true;
     } else if (IsOption(args, arg)) {
       return CommandUsage(name, "unknown option " + arg);
     } else if (!hostFile.empty()) {
@@ -65,16 +69,16 @@ int Print(const Json& out) {
 
 }  // namespace
 
-// recheck LIST [--force]: brings the list up to date with its folder, as the
+// recheck LIST [--force] [-q]: brings the list up to date with its folder, as the
 // program's list modify (--force: every file is read again); the list file
 // is replaced only when the recheck succeeds. The log goes to Log.txt in
 // the TEMP folder.
 int RunRecheck(const CommandArgs& args) {
   ConsoleMessages messages("recheck");
   CMediaList source;
-  bool force = false;
+  bool force = false, quiet = false;
   std::string path, temp;
-  if (const int status = LoadListArgument("recheck", args, true, &source, &force, &path); status != kGoOn)
+  if (const int status = LoadListArgument("recheck", args, true, &source, &force, &quiet, &path); status != kGoOn)
     return status;
   if (!CatalogueTempFolder(&temp)) return kExitFailed;
   if (force) source.items.SetItemFlags(ItemFlag::kRereadRequested, 0);
@@ -82,8 +86,10 @@ int RunRecheck(const CommandArgs& args) {
   CMediaList working;
   working.CopyFrom(source);
   platform::Event ended;
-  // No receiver: a file whose re-read fails keeps its item (see Recheck.cpp).
-  if (!StartRecheck(working, nullptr, nullptr, &ended)) {
+  // The listener skips a file whose re-read fails: it keeps its item.
+  CatchInterrupt();
+  JobListener listener("recheck", quiet);
+  if (!StartRecheck(working, &listener, &listener, &ended)) {
     std::fprintf(stderr, "velmodex-cli recheck: the recheck could not be started\n");
     return kExitFailed;
   }
@@ -91,6 +97,10 @@ int RunRecheck(const CommandArgs& args) {
   working.worker.Join();
   const Result result = working.jobResult;
   working.errorLog.WriteFile(temp + "\\Log.txt");
+  if (result == kJobCancelled) {
+    std::fprintf(stderr, "velmodex-cli recheck: cancelled; the list was left as it was\n");
+    return kExitInterrupt;
+  }
   if (result == kResultOk) {
     working.items.header.listFlags |= ListFlag::kModified;
     if (Failed(working.items.Save(path.c_str()))) {
@@ -115,9 +125,9 @@ int RunRecheck(const CommandArgs& args) {
 int RunCheck(const CommandArgs& args) {
   ConsoleMessages messages("check");
   CMediaList list;
-  bool force = false;
+  bool force = false, quiet = false;
   std::string path;
-  if (const int status = LoadListArgument("check", args, false, &list, &force, &path); status != kGoOn)
+  if (const int status = LoadListArgument("check", args, false, &list, &force, &quiet, &path); status != kGoOn)
     return status;
   platform::Event ended;
   if (!StartPresenceCheck(list, nullptr, nullptr, nullptr, &ended)) {

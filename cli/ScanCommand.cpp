@@ -1,5 +1,4 @@
 #include <cstdio>
-#include <mutex>
 #include <string>
 
 #include "Catalogue.h"
@@ -26,39 +25,6 @@ std::string Hex(Result result) {
   return text;
 }
 
-// Stands where the progress dialog would: shows the progress, leaves out
-// every file that cannot be read (with a line saying so), and cancels at
-// the next file once Ctrl+C was pressed.
-class ScanListener : public IEngineListener {
- public:
-  int Event(int code, const EngineEventRecord& record) override {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (code == EngineEvent::kFilesFound) total = record.total;
-    if (code == EngineEvent::kFatal) failure = record.code;
-    if (code != EngineEvent::kFileRead) return EngineAnswer::kGoOn;
-    if (Interrupted()) return EngineAnswer::kCancel;
-    const std::string file = platform::Cp932ToUtf8(FieldText(record.text, sizeof record.text));
-    if (Failed(record.code)) {
-      progress_.Finish();
-      std::fprintf(stderr, "velmodex-cli scan: skipped %s (read result %s, file cause %d)\n", file.c_str(),
-                   Hex(record.code).c_str(), record.detail);
-      ++skipped;
-      return EngineAnswer::kSkip;
-    }
-    progress_.Show(record.index + 1, record.total, file);
-    return EngineAnswer::kGoOn;
-  }
-  void Done(int, const EngineEventRecord&) override { progress_.Finish(); }
-
-  int total = 0;
-  int skipped = 0;
-  Result failure = 0;
-
- private:
-  std::mutex mutex_;
-  TerminalProgress progress_;
-};
-
 }  // namespace
 
 // scan FOLDER: the creation scan of FOLDER, stored as a new media list in the
@@ -66,7 +32,15 @@ class ScanListener : public IEngineListener {
 int RunScan(const CommandArgs& args) {
   std::string hostFolder;
   int exitCode;
-  if (!OneOperand(kName, args, "folder", "which folder?", &hostFolder, &exitCode)) return exitCode;
+  CommandArgs words;
+  bool quiet = false;
+  for (const std::string& arg : args) {
+    if (IsOption(args, arg) && (arg == "-q" || arg == "--quiet"))
+      quiet = true;
+    else
+      words.push_back(arg);
+  }
+  if (!OneOperand(kName, words, "folder", "which folder?", &hostFolder, &exitCode)) return exitCode;
 
   ConsoleMessages messages(kName);
   std::string folder, temp, error;
@@ -78,7 +52,7 @@ int RunScan(const CommandArgs& args) {
 
   CatchInterrupt();
   CMediaList working;
-  ScanListener listener;
+  JobListener listener(kName, quiet);
   if (!StartCreation(working, folder, &listener, &listener)) {
     std::fprintf(stderr, "velmodex-cli scan: the scan could not be started\n");
     return kExitFailed;

@@ -97,6 +97,12 @@ class Recheck {
               job_->log->Add(kJobCancelled, "", "ﾕｰｻﾞｰによって強制終了しました。");
               return kJobCancelled;
             }
+            // A receiver that skips a failed read keeps the item, as the
+            // job does without one.
+            if (answer == EngineAnswer::kSkip && Failed(d)) {
+              job_->log->Add(d, path, "TAG情報の再取得に失敗しました。");
+              break;
+            }
             if (answer != EngineAnswer::kGoOn) {
               job_->log->Add(kJobFatal, "", "不明なｴﾗｰです。");
               return kJobFatal;
@@ -141,6 +147,11 @@ class Recheck {
         if (answer == EngineAnswer::kCancel) {
           job_->log->Add(kJobCancelled, path, "ﾕｰｻﾞｰによって強制終了しました。");
           return kJobCancelled;
+        }
+        // A failed read the receiver skips is left out, as without one.
+        if (answer == EngineAnswer::kSkip && Failed(c)) {
+          ++index_;
+          continue;
         }
         if (answer != EngineAnswer::kGoOn) {
           job_->log->Add(kJobFatal, path, "不明なｴﾗｰです。");

@@ -153,4 +153,13 @@ TEST_F(ListCommandsTest, CheckAnswersThreeWhenFilesAreMissing) {
   EXPECT_NE(out.find("c.mp3"), std::string::npos) << out;
 }
 
+TEST_F(ListCommandsTest, ARecheckSkipsAFileThatNoLongerReadsAndKeepsItsItem) {
+  home_.WriteFile("music\\a.mp3", "");
+  std::string out;
+  ASSERT_EQ(Run(RunRecheck, {list_, "-q"}, &out), kExitOk) << errors_;
+  EXPECT_NE(errors_.find("a.mp3: skipped, the item keeps what it had"), std::string::npos) << errors_;
+  ASSERT_EQ(Run(RunSearch, {"blue sky", "--field", "0"}, &out), kExitOk) << errors_;
+  EXPECT_EQ(Lines(out), 1) << out;
+}
+
 }  // namespace

@@ -221,6 +221,20 @@ TEST_F(RecheckTest, WithoutAReceiverAFailedReReadKeepsTheItem) {
   EXPECT_EQ(b->record.playCount, 5u);
 }
 
+TEST_F(RecheckTest, AReceiverThatSkipsFailedReadsKeepsTheItemAndLeavesTheNewFileOut) {
+  Touch("b.mp3");
+  temp_.WriteFile("broken.mp3", "x");
+  TroubleReader trouble;
+  trouble.broken[temp_.Join("b.mp3")] = kMediaFileError;
+  trouble.broken[temp_.Join("broken.mp3")] = kMediaStreamFailed;
+  ScriptedListener progress;
+  progress.answers[12] = {EngineAnswer::kSkip};
+  progress.answers[14] = {EngineAnswer::kSkip};
+  ASSERT_EQ(Recheck(&progress, trouble.Reader()), kResultOk);
+  EXPECT_EQ(Sorted(Names()), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(Text(Find("b.mp3")->record.title, 128), "Beta");
+}
+
 TEST_F(RecheckTest, FailuresBeforeTheItemWalk) {
   // Every file deleted: nothing to walk.
   fs::remove(temp_.hostPath() + "/a.mp3");
