@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <string>
 
@@ -12,6 +14,7 @@
 #include "catalogue/TextField.h"
 #include "catalogue/results/EngineResults.h"
 #include "engine/CreationScan.h"
+#include "engine/PathTools.h"
 #include "platform/CodePage.h"
 #include "platform/File.h"
 
@@ -25,6 +28,30 @@ std::string Hex(Result result) {
   return text;
 }
 
+// Whether a list of the TEMP folder was scanned from folder; *list gets its
+// file.
+bool CataloguedIn(const std::string& temp, const std::string& folder, std::string* list) {
+  if (!platform::FolderExists(temp.c_str())) return false;
+  CMediaListCollection collection;
+  collection.LoadAll(temp);
+  std::string wanted = folder;
+  RemoveBackslash(&wanted);
+  for (const CMediaList& each : collection.lists()) {
+    std::string scanned(FieldText(each.items.header.searchFolder, sizeof each.items.header.searchFolder));
+    RemoveBackslash(&scanned);
+    // Windows paths differ in letter case only when they name one folder.
+    const bool same = scanned.size() == wanted.size() &&
+                      std::equal(scanned.begin(), scanned.end(), wanted.begin(), [](char a, char b) {
+                        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+                      });
+    if (same) {
+      *list = std::string(FieldText(each.items.header.savePath, sizeof each.items.header.savePath));
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 // scan FOLDER: the creation scan of FOLDER, stored as a new media list in the
@@ -33,10 +60,12 @@ int RunScan(const CommandArgs& args) {
   std::string hostFolder;
   int exitCode;
   CommandArgs words;
-  bool quiet = false;
+  bool quiet = false, again = false;
   for (const std::string& arg : args) {
     if (IsOption(args, arg) && (arg == "-q" || arg == "--quiet"))
       quiet = true;
+    else if (IsOption(args, arg) && arg == "--again")
+      again = true;
     else
       words.push_back(arg);
   }
@@ -49,6 +78,18 @@ int RunScan(const CommandArgs& args) {
     return kExitFailed;
   }
   if (!CatalogueTempFolder(&temp)) return kExitFailed;
+
+  // A second list of the same folder makes every search find its items
+  // twice; what the user wants is mostly a recheck.
+  std::string catalogued;
+  if (!again && CataloguedIn(temp, folder, &catalogued)) {
+    const std::string list = HostPathOf(catalogued);
+    std::fprintf(stderr,
+                 "velmodex-cli scan: %s: already catalogued in %s; bring that list up to date with "
+                 "\"velmodex-cli recheck %s\", or scan --again for a second list\n",
+                 hostFolder.c_str(), list.c_str(), list.c_str());
+    return kExitFailed;
+  }
 
   CatchInterrupt();
   CMediaList working;

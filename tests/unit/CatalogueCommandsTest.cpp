@@ -24,7 +24,15 @@ TEST_F(CatalogueCommandsTest, ScanStoresNewListsUnderUniqueNamesInTheTempFolder)
   ASSERT_EQ(Run(RunScan, {home_.hostPath() + "/music"}, &out), kExitOk) << errors_;
   EXPECT_NE(out.find("\"items\": 3"), std::string::npos) << out;
   EXPECT_TRUE(fs::exists(home_.hostPath() + "/Temp/music.MLF"));
-  ASSERT_EQ(Run(RunScan, {home_.hostPath() + "/music"}, &out), kExitOk) << errors_;
+  // The same folder again: refused with a pointer to recheck, unless asked.
+  EXPECT_EQ(Run(RunScan, {home_.hostPath() + "/music/"}, &out), kExitFailed);
+  EXPECT_EQ(out, "");
+  EXPECT_NE(errors_.find("already catalogued in " + HostJoin("Temp/music.MLF") + "; bring that list up to date with "
+                         "\"velmodex-cli recheck " + HostJoin("Temp/music.MLF") + "\""),
+            std::string::npos)
+      << errors_;
+  EXPECT_FALSE(fs::exists(home_.hostPath() + "/Temp/music_%001%.MLF"));
+  ASSERT_EQ(Run(RunScan, {home_.hostPath() + "/music", "--again"}, &out), kExitOk) << errors_;
   EXPECT_TRUE(fs::exists(home_.hostPath() + "/Temp/music_%001%.MLF"));
 
   ASSERT_EQ(Run(RunLists, {}, &out), kExitOk) << errors_;
