@@ -19,9 +19,9 @@ struct Command {
 
 // Exit codes shared by every subcommand.
 constexpr int kExitOk = 0;
-constexpr int kExitFailed = 1;  // the program refused the input or a file failed
-constexpr int kExitUsage = 2;   // the command line was not understood
-constexpr int kExitMissing = 3;     // check: files of the list are missing
+constexpr int kExitFailed = 1;       // the program refused the input or a file failed
+constexpr int kExitUsage = 2;        // the command line was not understood
+constexpr int kExitMissing = 3;      // check: files of the list are missing
 constexpr int kExitInterrupt = 130;  // cancelled by Ctrl+C, as a shell reports SIGINT
 
 // The tool's version, for --version.

@@ -24,7 +24,7 @@ constexpr const char* kName = "csv";
 
 // What a user without fields of their own gets: title, artist, album,
 // track number, genre, year, playing time, full path.
-constexpr std::int32_t kDefaultFields[] = {CsvField::kTitle,     CsvField::kArtist, CsvField::kAlbum,
+constexpr std::int32_t kDefaultFields[] = {CsvField::kTitle,       CsvField::kArtist,    CsvField::kAlbum,
                                            CsvField::kTrackNumber, CsvField::kGenreName, CsvField::kYear,
                                            CsvField::kPlayingTime, CsvField::kFullPath};
 
@@ -103,7 +103,8 @@ int RunCsv(const CommandArgs& args) {
     if (const char* message = SlotsProblem(slots)) {
       // The defaults choose no field at all; other unusable fields are said.
       if (slots[0] != CsvField::kEnd)
-        std::fprintf(stderr, "velmodex-cli csv: the settings' fields cannot be used (%s); the default fields are used\n",
+        std::fprintf(stderr,
+                     "velmodex-cli csv: the settings' fields cannot be used (%s); the default fields are used\n",
                      platform::Cp932ToUtf8(message).c_str());
       std::fill(slots, slots + CMediaList::kCsvSlotCount, CsvField::kEnd);
       std::copy(std::begin(kDefaultFields), std::end(kDefaultFields), slots);

@@ -8,10 +8,10 @@
 namespace {
 
 // Indexed by field code; the names of the JSON keys where there is one.
-const char* const kNames[CsvField::kCount] = {
-    "number",    "artist",        "album",  "title",   "track",         "genre",       "genre_code",
-    "year",      "file_name",     "folder_name", "path", "layer", "version", "sampling_rate",
-    "bitrate",   "channel_mode",  "playing_time", "end"};
+const char* const kNames[CsvField::kCount] = {"number",       "artist",       "album",   "title",         "track",
+                                              "genre",        "genre_code",   "year",    "file_name",     "folder_name",
+                                              "path",         "layer",        "version", "sampling_rate", "bitrate",
+                                              "channel_mode", "playing_time", "end"};
 
 bool CodeOf(const std::string& word, std::int32_t* code) {
   for (int i = 0; i < CsvField::kCount; ++i) {

@@ -1,9 +1,9 @@
 #include <cstdio>
 
 #include "Commands.h"
-#include "ItemJson.h"
 #include "ConsoleMessages.h"
 #include "Host.h"
+#include "ItemJson.h"
 #include "ListFiles.h"
 #include "ListJson.h"
 #include "catalogue/MediaList.h"
@@ -30,8 +30,7 @@ int RunDump(const CommandArgs& args) {
 
   Json head = Json::Object();
   AddPath(&head, "path", file);
-  head.Add("result", ResultJson(kResultOk))
-      .Add("header", ListHeaderJson(list.header));
+  head.Add("result", ResultJson(kResultOk)).Add("header", ListHeaderJson(list.header));
   std::string out = head.DumpLine();
   for (ItemPosition at = list.GetHeadPosition(); !list.IsEnd(at);) {
     out += StoredItemJson(list.GetNext(at)).DumpLine();

@@ -3,18 +3,18 @@
 #include <cstdio>
 #include <vector>
 
+#include "Catalogue.h"
 #include "ConsoleMessages.h"
 #include "Host.h"
-#include "catalogue/results/ListFileResults.h"
 #include "catalogue/ListFileMessages.h"
-#include "Catalogue.h"
 #include "catalogue/MediaList.h"
 #include "catalogue/MediaListCollection.h"
 #include "catalogue/TextField.h"
+#include "catalogue/results/ListFileResults.h"
+#include "engine/MediumLocation.h"
 #include "engine/PathTools.h"
 #include "platform/CodePage.h"
 #include "platform/File.h"
-#include "engine/MediumLocation.h"
 #include "platform/UserMessages.h"
 
 bool ProgramPathOrReport(const std::string& hostFile, std::string* path) {

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "Commands.h"
+#include "ConsoleMessages.h"
 #include "Host.h"
 #include "ItemJson.h"
-#include "ConsoleMessages.h"
 #include "ItemSource.h"
 #include "ListFiles.h"
 #include "ListJson.h"
@@ -99,8 +99,7 @@ int RunM3u(const CommandArgs& args) {
   }
   Json line = Json::Object();
   AddPath(&line, "path", out);
-  line.Add("result", ResultJson(result))
-      .Add("lines", Json::Number(static_cast<std::int64_t>(table.GetCount())));
+  line.Add("result", ResultJson(result)).Add("lines", Json::Number(static_cast<std::int64_t>(table.GetCount())));
   const std::string text = line.DumpLine();
   std::fwrite(text.data(), 1, text.size(), stdout);
   return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;

@@ -2,8 +2,8 @@
 #include <string>
 
 #include "Commands.h"
-#include "ItemJson.h"
 #include "ConsoleMessages.h"
+#include "ItemJson.h"
 #include "ListFiles.h"
 #include "ListJson.h"
 #include "export/OldMediaList.h"
@@ -44,8 +44,7 @@ int RunOld(const CommandArgs& args) {
     }
     Json line = Json::Object();
     AddPath(&line, "path", path);
-    line.Add("result", ResultJson(result))
-        .Add("records", Json::Number(static_cast<std::int64_t>(list.records.size())));
+    line.Add("result", ResultJson(result)).Add("records", Json::Number(static_cast<std::int64_t>(list.records.size())));
     const std::string text = line.DumpLine();
     std::fwrite(text.data(), 1, text.size(), stdout);
   }

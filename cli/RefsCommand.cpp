@@ -1,8 +1,8 @@
 #include <cstdio>
 
 #include "Commands.h"
-#include "ItemJson.h"
 #include "ConsoleMessages.h"
+#include "ItemJson.h"
 #include "ListFiles.h"
 #include "ListJson.h"
 #include "catalogue/results/RefFileResults.h"
@@ -40,13 +40,13 @@ int RunRefs(const CommandArgs& args) {
   CRefTable table;
   const Result result = table.LoadFile(file.c_str());
   if (Failed(result)) {
-    if (result != kRefFileError) ReportFailure(hostFile, RefusalText(result), ResultWords(static_cast<unsigned>(result)));
+    if (result != kRefFileError)
+      ReportFailure(hostFile, RefusalText(result), ResultWords(static_cast<unsigned>(result)));
     return kExitFailed;
   }
   Json head = Json::Object();
   AddPath(&head, "path", file);
-  head.Add("result", ResultJson(result))
-      .Add("count", Json::Number(static_cast<std::int64_t>(table.GetCount())));
+  head.Add("result", ResultJson(result)).Add("count", Json::Number(static_cast<std::int64_t>(table.GetCount())));
   std::string out = head.DumpLine();
   for (const ItemRef& ref : table) {
     Json entry = Json::Object();

@@ -40,10 +40,11 @@ bool CataloguedIn(const std::string& temp, const std::string& folder, std::strin
     std::string scanned(FieldText(each.items.header.searchFolder, sizeof each.items.header.searchFolder));
     RemoveBackslash(&scanned);
     // Windows paths differ in letter case only when they name one folder.
-    const bool same = scanned.size() == wanted.size() &&
-                      std::equal(scanned.begin(), scanned.end(), wanted.begin(), [](char a, char b) {
-                        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-                      });
+    const bool same =
+        scanned.size() == wanted.size() &&
+        std::equal(scanned.begin(), scanned.end(), wanted.begin(), [](char a, char b) {
+          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        });
     if (same) {
       *list = std::string(FieldText(each.items.header.savePath, sizeof each.items.header.savePath));
       return true;

@@ -4,18 +4,18 @@
 
 #include "Catalogue.h"
 #include "Commands.h"
-#include "CsvFieldList.h"
-#include "ItemJson.h"
 #include "ConsoleMessages.h"
+#include "CsvFieldList.h"
 #include "Host.h"
+#include "ItemJson.h"
 #include "ListJson.h"
 #include "SettingsJson.h"
 #include "catalogue/TextField.h"
 #include "export/CsvFields.h"
-#include "player/PlayDispatch.h"
-#include "references/Favourites.h"
 #include "platform/CodePage.h"
 #include "platform/File.h"
+#include "player/PlayDispatch.h"
+#include "references/Favourites.h"
 
 namespace {
 

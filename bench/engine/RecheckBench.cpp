@@ -91,9 +91,10 @@ int main(int argc, char** argv) {
       recheck = std::min(recheck, Seconds(start));
       kept = working.items.GetCount();
     }
-    std::printf("files %d: creation scan %.0f ms (%zu items), recheck of the unchanged list %.0f ms (%zu items), "
-                "recheck / scan = %.2f\n",
-                files, scan * 1e3, items, recheck * 1e3, kept, recheck / scan);
+    std::printf(
+        "files %d: creation scan %.0f ms (%zu items), recheck of the unchanged list %.0f ms (%zu items), "
+        "recheck / scan = %.2f\n",
+        files, scan * 1e3, items, recheck * 1e3, kept, recheck / scan);
     std::fflush(stdout);
   }
   fs::remove_all(root);

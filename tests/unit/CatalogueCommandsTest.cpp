@@ -27,8 +27,10 @@ TEST_F(CatalogueCommandsTest, ScanStoresNewListsUnderUniqueNamesInTheTempFolder)
   // The same folder again: refused with a pointer to recheck, unless asked.
   EXPECT_EQ(Run(RunScan, {home_.hostPath() + "/music/"}, &out), kExitFailed);
   EXPECT_EQ(out, "");
-  EXPECT_NE(errors_.find("already catalogued in " + HostJoin("Temp/music.MLF") + "; bring that list up to date with "
-                         "\"velmodex-cli recheck " + HostJoin("Temp/music.MLF") + "\""),
+  EXPECT_NE(errors_.find("already catalogued in " + HostJoin("Temp/music.MLF") +
+                         "; bring that list up to date with "
+                         "\"velmodex-cli recheck " +
+                         HostJoin("Temp/music.MLF") + "\""),
             std::string::npos)
       << errors_;
   EXPECT_FALSE(fs::exists(home_.hostPath() + "/Temp/music_%001%.MLF"));
@@ -123,9 +125,15 @@ TEST_F(CatalogueCommandsTest, EveryCommandWritesJsonLinesWithTheSameKeys) {
     CommandFunction command;
     CommandArgs args;
   } cases[] = {
-      {RunScan, {home_.hostPath() + "/music"}}, {RunLists, {}},          {RunSearch, {"band"}},
-      {RunDump, {list}},                        {RunRecheck, {list}},    {RunCheck, {list}},
-      {RunCsv, {list, "out.csv"}},              {RunM3u, {"out.m3u", list}}, {RunSettings, {}},
+      {RunScan, {home_.hostPath() + "/music"}},
+      {RunLists, {}},
+      {RunSearch, {"band"}},
+      {RunDump, {list}},
+      {RunRecheck, {list}},
+      {RunCheck, {list}},
+      {RunCsv, {list, "out.csv"}},
+      {RunM3u, {"out.m3u", list}},
+      {RunSettings, {}},
   };
   for (const auto& c : cases) {
     ASSERT_EQ(Run(c.command, c.args, &out), kExitOk) << c.args.size() << errors_;

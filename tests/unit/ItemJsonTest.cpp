@@ -26,11 +26,11 @@ TEST(ItemJson, FieldBytesDecodeAsTheProgramShowsThem) {
       {"a\x80"
        "b\xA0",
        "\"a\xC2\x80"
-       "b\xEF\xA3\xB0\"\n"},                                                   // U+0080, U+F8F0
+       "b\xEF\xA3\xB0\"\n"},                                           // U+0080, U+F8F0
       {"\xFD\xFE\xFF", "\"\xEF\xA3\xB1\xEF\xA3\xB2\xEF\xA3\xB3\"\n"},  // U+F8F1 to U+F8F3
       {"\x93"
        "\x20z",
-       "\"\xE3\x83\xBBz\"\n"},         // lead, bad trail: the pair is one U+30FB
+       "\"\xE3\x83\xBBz\"\n"},           // lead, bad trail: the pair is one U+30FB
       {"z\x93", "\"z\xE3\x83\xBB\"\n"},  // lead at the end
       {"\"\\", "\"\\\"\\\\\"\n"},
   };

@@ -128,7 +128,9 @@ TEST_F(ListCommandsTest, CsvFieldsDefaultsHeaderStandardOutputAndUtf8) {
   } cases[] = {
       {"the default fields", {"rain", "-"}, "\"\x89\x4A\",\"Solo\",\"\",1,\"\",\"2001\",0,\"" + path + "\",\r\n"},
       {"names and numbers", {"rain", "-", "--fields", "title,10,track"}, "\"\x89\x4A\",\"" + path + "\",1,\r\n"},
-      {"a header", {"rain", "-", "--header", "--fields", "title,bitrate"}, "\"title\",\"bitrate\",\r\n\"\x89\x4A\",128,\r\n"},
+      {"a header",
+       {"rain", "-", "--header", "--fields", "title,bitrate"},
+       "\"title\",\"bitrate\",\r\n\"\x89\x4A\",128,\r\n"},
       {"UTF-8", {"--utf8", "rain", "-", "--fields", "title"}, "\"\xE9\x9B\xA8\",\r\n"},
   };
   std::string out;
