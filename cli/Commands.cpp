@@ -10,7 +10,7 @@ namespace {
 constexpr Command kCommands[] = {
     {"settings", "[--defaults [--force]] [FILE] | set NAME VALUE",
      "show a settings file (default: the tool's) as JSON; --defaults writes a default one (--force: over an "
-     "existing file); set changes one field of the tool's settings file, checked (settings set --help: the names)",
+     "existing file); set changes one field of the tool's settings file, checked (settings set alone lists the names)",
      RunSettings},
     {"dump", "FILE.MLF", "show a media list file: its load result and header, then one line per item", RunDump},
     {"refs", "FILE.rt", "show a reference list file: its load result, then one line per reference", RunRefs},
