@@ -43,14 +43,15 @@ bool LoadListFile(const std::string& hostFile, const std::string& path, CMediaIt
 }
 
 bool FindListFile(const std::string& word, std::string* path) {
-  const std::string asTyped = platform::Utf8ToCp932(word);
-  if ((IsDrivePath(asTyped.c_str()) || IsNetworkPath(asTyped.c_str())) && platform::FileExists(asTyped.c_str())) {
-    *path = asTyped;
-    return true;
-  }
+  // A host path first: on Windows it is the program path made whole.
   std::string hostError, asHostPath;
   if (ToProgramPath(word, &asHostPath, &hostError) && platform::FileExists(asHostPath.c_str())) {
     *path = asHostPath;
+    return true;
+  }
+  const std::string asTyped = platform::Utf8ToCp932(word);
+  if ((IsDrivePath(asTyped.c_str()) || IsNetworkPath(asTyped.c_str())) && platform::FileExists(asTyped.c_str())) {
+    *path = asTyped;
     return true;
   }
   // A name or a title needs the TEMP folder; a path that names nothing
