@@ -12,7 +12,7 @@ constexpr Command kCommands[] = {
      "show a settings file (default: the tool's) as JSON; --defaults writes a default one (--force: over an "
      "existing file); set changes one field of the tool's settings file, checked (settings set alone lists the names)",
      RunSettings},
-    {"dump", "FILE.MLF", "show a media list file: its load result and header, then one line per item", RunDump},
+    {"dump", "LIST", "show a media list file: its load result and header, then one line per item", RunDump},
     {"refs", "FILE.rt", "show a reference list file: its load result, then one line per reference", RunRefs},
     {"inspect", "FILE...", "read each audio file as a scan would and print one JSON line per file", RunInspect},
     {"scan", "FOLDER [--again] [-q]",
@@ -24,7 +24,8 @@ constexpr Command kCommands[] = {
      "bring a media list up to date with its folder (--force: read every file; -q: no progress bar; Ctrl+C "
      "cancels, the list left as it was)",
      RunRecheck},
-    {"check", "LIST", "presence check of a media list file: its missing and changed files", RunCheck},
+    {"check", "LIST",
+     "presence check of a media list: its missing and changed files (exit status 3 when files are missing)", RunCheck},
     {"search", "TEXT [--field 0-7]", "search every media list (0 title ... 6 file name, 7 all fields)", RunSearch},
     {"csv", "LIST OUT.csv [--fields title,artist,...] [--header] [--utf8]",
      "write the items of a media list as the program's CSV lines (code page 932, CR LF; OUT - is standard "
@@ -42,7 +43,7 @@ constexpr Command kCommands[] = {
     {"old", "FILE.MFL...", "read version 1.5 cache files and report each one's result and record count", RunOld},
     {"favourites", "[--count N] [--days N | --weeks N | --months N]",
      "the most played items of every media list (count and time window: the settings', or these)", RunFavourites},
-    {"play", "(LIST.MLF | --search TEXT [--field 0-7]) [--add]",
+    {"play", "(LIST | --search TEXT [--field 0-7]) [--add]",
      "hand the playable items to the configured player (--add: append to its playlist); counts the plays", RunPlay},
 };
 

@@ -217,8 +217,11 @@ int RunSettings(const CommandArgs& args) {
   // The program would start with the defaults; the tool says so instead of
   // reading nothing.
   if (!platform::FileExists(file.c_str())) {
-    std::fprintf(stderr, "velmodex-cli settings: %s: no such settings file%s%s%s\n", hostFile.c_str(),
-                 chosenBy.empty() ? "" : " (named by ", chosenBy.c_str(), chosenBy.empty() ? "" : ")");
+    std::fprintf(stderr,
+                 "velmodex-cli settings: %s: no such settings file%s%s%s; the commands use the default settings "
+                 "without one (settings --defaults writes them)\n",
+                 hostFile.c_str(), chosenBy.empty() ? "" : " (named by ", chosenBy.c_str(),
+                 chosenBy.empty() ? "" : ")");
     return kExitFailed;
   }
   const int result = settings.Load(file.c_str());
