@@ -41,8 +41,8 @@ std::string SettingsHostFile(std::string* chosenBy) {
     *chosenBy = "--settings";
     return settingsOption;
   }
-  const char* variable = std::getenv("VELMODEX_SETTINGS");
-  if (variable != nullptr && *variable != '\0') {
+  const std::string variable = HostVariable("VELMODEX_SETTINGS");
+  if (!variable.empty()) {
     *chosenBy = "VELMODEX_SETTINGS";
     return variable;
   }

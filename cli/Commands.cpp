@@ -49,7 +49,7 @@ constexpr Command kCommands[] = {
 
 }  // namespace
 
-const char* const kToolVersion = "1.0";
+const char* const kToolVersion = "1.0 (Velmorandine Ver2.012.02)";
 
 const Command* FindCommand(const std::string& name) {
   for (const Command& command : kCommands)

@@ -9,6 +9,9 @@
 // The command line in UTF-8, without the program name.
 std::vector<std::string> HostArguments(int argc, char** argv);
 
+// An environment variable in UTF-8; empty when it is not set.
+std::string HostVariable(const char* name);
+
 // Lets the console show the UTF-8 the tool prints.
 void PrepareConsole();
 // Whether the standard error stream is a terminal (for progress lines).

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -10,6 +11,11 @@
 
 std::vector<std::string> HostArguments(int argc, char** argv) {
   return std::vector<std::string>(argv + 1, argv + argc);
+}
+
+std::string HostVariable(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
 }
 
 void PrepareConsole() {}

@@ -4,6 +4,9 @@
 // After windows.h, which it needs.
 #include <shellapi.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "platform/CodePage.h"
 
 namespace {
@@ -29,6 +32,13 @@ std::vector<std::string> HostArguments(int, char**) {
   for (int i = 1; i < count; ++i) args.push_back(Utf8Of(words[i]));
   LocalFree(words);
   return args;
+}
+
+// The narrow environment is in the system's code page; the wide one is exact.
+std::string HostVariable(const char* name) {
+  const std::wstring wide(name, name + std::char_traits<char>::length(name));
+  const wchar_t* value = _wgetenv(wide.c_str());
+  return value ? Utf8Of(value) : "";
 }
 
 void PrepareConsole() { SetConsoleOutputCP(CP_UTF8); }
