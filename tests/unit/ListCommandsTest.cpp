@@ -2,13 +2,19 @@
 // their own with the list of a scan in its TEMP folder.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <iterator>
 
+#include "Catalogue.h"
 #include "Commands.h"
 #include "app/SystemData.h"
 #include "catalogue/MediaItemList.h"
+#include "catalogue/MediaList.h"
 #include "catalogue/TextField.h"
+#include "catalogue/results/EngineResults.h"
+#include "engine/Recheck.h"
+#include "platform/Event.h"
 #include "support/CommandTest.h"
 
 namespace fs = std::filesystem;
@@ -162,6 +168,21 @@ TEST_F(ListCommandsTest, ARecheckSkipsAFileThatNoLongerReadsAndKeepsItsItem) {
   EXPECT_NE(errors_.find("a.mp3: skipped, the item keeps what it had"), std::string::npos) << errors_;
   ASSERT_EQ(Run(RunSearch, {"blue sky", "--field", "0"}, &out), kExitOk) << errors_;
   EXPECT_EQ(Lines(out), 1) << out;
+}
+
+TEST_F(ListCommandsTest, CtrlCCancelsARecheckAtTheNextFile) {
+  CMediaList list;
+  ASSERT_EQ(list.items.Load(home_.Join("Temp\\music.MLF").c_str()), kResultOk);
+  CatchInterrupt();
+  std::raise(SIGINT);
+  ASSERT_TRUE(Interrupted());
+  JobListener listener("recheck", true);
+  platform::Event ended;
+  ASSERT_TRUE(StartRecheck(list, &listener, &listener, &ended));
+  ended.Wait(platform::Event::kInfinite);
+  list.worker.Join();
+  EXPECT_EQ(list.jobResult, kJobCancelled);
+  CatchInterrupt();  // clears the flag for the tests that follow
 }
 
 }  // namespace

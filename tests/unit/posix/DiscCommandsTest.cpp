@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "Commands.h"
+#include "Host.h"
 #include "platform/posix/DriveTable.h"
 #include "support/CommandTest.h"
 
@@ -55,6 +56,17 @@ TEST_F(DiscCommandsTest, CsvAndM3uWriteThePathsOfTheDriveTheDiscIsIn) {
   // For the host's players: its own paths in UTF-8, .m3u8 by default.
   ASSERT_EQ(Run(RunM3u, {"host", list, "--host-paths"}, &out), kExitOk) << errors_;
   EXPECT_EQ(home_.ReadFile("host.m3u8"), home_.hostPath() + "/disc/album/one.mp3\n");
+}
+
+TEST_F(DiscCommandsTest, ADriveTableThatHoldsNotTheCurrentFolderIsSaid) {
+  home_.WriteFile("table.txt", "drive D: fixed " + home_.hostPath() + "/disc\n");
+  const std::vector<std::string> args = {"--drives", home_.hostPath() + "/table.txt"};
+  testing::internal::CaptureStderr();
+  const int taken = HostOption(args, 0);
+  const std::string errors = testing::internal::GetCapturedStderr();
+  DriveTable::Instance().Reset();  // C: again, for the test's own folders
+  EXPECT_EQ(taken, 2);
+  EXPECT_NE(errors.find("no drive holds the current folder " + home_.hostPath()), std::string::npos) << errors;
 }
 
 }  // namespace
