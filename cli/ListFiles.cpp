@@ -90,7 +90,6 @@ bool FindListFile(const std::string& word, std::string* path) {
 
 bool LoadList(const std::string& hostFile, CMediaList* list, std::string* path) {
   if (!FindListFile(hostFile, path) || !LoadListFile(hostFile, *path, &list->items)) return false;
-  list->BuildKeyMaps();
   Locate(*list, true);
   return true;
 }

@@ -22,7 +22,7 @@ bool LoadListFile(const std::string& hostFile, const std::string& path, CMediaIt
 bool FindListFile(const std::string& word, std::string* path);
 
 // The one way the commands load a media list file to read its items, as the
-// program loads a list: the file, its key maps, then the medium it lies on
+// program loads a list: the file, then the medium it lies on
 // (the items of a removable list then carry the drive letter where the
 // medium is now; all of them are missing when it is in no drive). False
 // after a message; *path is the program's path of the file. hostFile is

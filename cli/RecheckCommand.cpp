@@ -83,8 +83,10 @@ int RunRecheck(const CommandArgs& args) {
   if (!CatalogueTempFolder(&temp)) return kExitFailed;
   if (force) source.items.SetItemFlags(ItemFlag::kRereadRequested, 0);
 
-  CMediaList working;
-  working.CopyFrom(source);
+  // The loaded list is the working copy: it is saved only when the recheck
+  // succeeds, and the job builds its key maps at the end.
+  const std::size_t before = source.items.GetCount();
+  CMediaList& working = source;
   platform::Event ended;
   // The listener skips a file whose re-read fails: it keeps its item.
   CatchInterrupt();
@@ -112,9 +114,8 @@ int RunRecheck(const CommandArgs& args) {
   Json out = Json::Object();
   AddPath(&out, "path", path);
   out.Add("result", HexJson(static_cast<std::uint32_t>(result)))
-      .Add("items_before", Json::Number(static_cast<std::int64_t>(source.items.GetCount())))
-      .Add("items", Json::Number(static_cast<std::int64_t>(result == kResultOk ? working.items.GetCount()
-                                                                               : source.items.GetCount())))
+      .Add("items_before", Json::Number(static_cast<std::int64_t>(before)))
+      .Add("items", Json::Number(static_cast<std::int64_t>(result == kResultOk ? working.items.GetCount() : before)))
       .Add("log", LogJson(working.errorLog));
   const int status = Print(out);
   return result == kResultOk ? status : kExitFailed;

@@ -68,6 +68,7 @@ class Recheck {
   Result WalkItems() {
     const MediaListHeader& header = items_.header;
     index_ = 0;
+    listed_.reserve(items_.GetCount());
     for (ItemPosition position = items_.GetHeadPosition(); !items_.IsEnd(position);) {
       const ItemPosition here = position;
       CMediaItem& item = items_.GetNext(position);
