@@ -140,7 +140,8 @@ int RunCheck(const CommandArgs& args) {
   Json missing = Json::Array(), changed = Json::Array();
   for (ItemPosition position = list.items.GetHeadPosition(); !list.items.IsEnd(position);) {
     const CMediaItem& item = list.items.GetNext(position);
-    const Json file = FieldJson(item.record.fullPath, sizeof item.record.fullPath);
+    Json file = Json::Object();
+    AddPath(&file, "path", std::string(FieldText(item.record.fullPath, sizeof item.record.fullPath)));
     if (item.record.flags & ItemFlag::kMissing)
       missing.Push(file);
     else if (item.record.flags & ItemFlag::kTimeChanged)

@@ -158,7 +158,10 @@ TEST_F(ListCommandsTest, CheckAnswersThreeWhenFilesAreMissing) {
   EXPECT_EQ(Run(RunCheck, {list_}, &out), kExitOk) << errors_;
   fs::remove(home_.hostPath() + "/music/c.mp3");
   EXPECT_EQ(Run(RunCheck, {list_}, &out), kExitMissing) << errors_;
-  EXPECT_NE(out.find("c.mp3"), std::string::npos) << out;
+  EXPECT_NE(out.find("\"missing\": [{" + JsonPair("path", home_.Join("music\\c.mp3")) + ", " +
+                     JsonPair("host_path", HostJoin("music/c.mp3")) + "}], \"changed\": []}"),
+            std::string::npos)
+      << out;
 }
 
 TEST_F(ListCommandsTest, ARecheckSkipsAFileThatNoLongerReadsAndKeepsItsItem) {
