@@ -22,6 +22,16 @@ bool IsCauseLine(const std::string& line, int* cause) {
   return true;
 }
 
+// "ﾌｧｲﾙが見つかりません。 (2)", the program's words for a file cause.
+bool EndsWithCause(const std::string& line, int* cause) {
+  const std::size_t open = line.rfind(" (");
+  if (open == std::string::npos || line.back() != ')' || open + 3 >= line.size()) return false;
+  const std::string digits = line.substr(open + 2, line.size() - open - 3);
+  if (digits.find_first_not_of("0123456789") != std::string::npos) return false;
+  *cause = std::atoi(digits.c_str());
+  return true;
+}
+
 }  // namespace
 
 ConsoleMessages::ConsoleMessages(const char* command) {
@@ -47,6 +57,9 @@ platform::MessageAnswer ConsoleMessages::Show(platform::MessageKind kind, const 
       const std::string host = HostPathOf(line);
       file = host.empty() ? platform::Cp932ToUtf8(line) : host;
     } else if (IsCauseLine(line, &code)) {
+      cause = FileCauseWords(code);
+    } else if (EndsWithCause(line, &code)) {
+      message += (message.empty() ? "" : " ") + line.substr(0, line.rfind(" ("));
       cause = FileCauseWords(code);
     } else {
       message += (message.empty() ? "" : " ") + line;

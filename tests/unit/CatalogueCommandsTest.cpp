@@ -108,6 +108,9 @@ TEST_F(CatalogueCommandsTest, FailuresTakeOneFormOnStandardError) {
       {RunCsv, {"none.MLF", "x.csv"}, u8"velmodex-cli csv: none.MLF: ﾌｧｲﾙｴﾗｰです。 (no such file)\n"},
       {RunCheck, {"none.MLF"}, u8"velmodex-cli check: none.MLF: ﾌｧｲﾙｴﾗｰです。 (no such file)\n"},
       {RunDump, {"bad.MLF"}, u8"velmodex-cli dump: bad.MLF: ﾌｧｲﾙｴﾗｰです。 (the file ends too early)\n"},
+      {RunRefs,
+       {"none.rt"},
+       u8"velmodex-cli refs: " + HostJoin("none.rt") + u8": ﾌｧｲﾙが見つかりません。 (no such file)\n"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Run(c.command, c.args, &out), kExitFailed) << c.args.front();
