@@ -112,11 +112,10 @@ int JobListener::Event(int code, const EngineEventRecord& record) {
   const std::string file = platform::Cp932ToUtf8(FieldText(record.text, sizeof record.text));
   if (Failed(record.code) && code != EngineEvent::kItemUnchanged) {
     progress_.Finish();
-    char cause[64];
-    std::snprintf(cause, sizeof cause, "read result 0x%08x, file cause %d", static_cast<unsigned>(record.code),
-                  record.detail);
+    std::string cause = ResultWords(static_cast<unsigned>(record.code));
+    if (record.detail != 0) cause = FileCauseWords(record.detail) + ", " + cause;
     std::fprintf(stderr, "velmodex-cli %s: %s: skipped, %s (%s)\n", command_, file.c_str(),
-                 code == EngineEvent::kItemReread ? "the item keeps what it had" : "not catalogued", cause);
+                 code == EngineEvent::kItemReread ? "the item keeps what it had" : "not catalogued", cause.c_str());
     ++skipped;
     return EngineAnswer::kSkip;
   }
