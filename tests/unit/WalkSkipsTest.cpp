@@ -60,13 +60,18 @@ TEST_F(WalkSkipsTest, TheScanAndTheRecheckGoOnAndSayWhatTheyLeftOut) {
   ASSERT_EQ(Run(RunScan, {home_.hostPath() + "/music"}, &out), kExitOk) << errors_;
   EXPECT_NE(out.find("\"items\": 3"), std::string::npos) << out;
   EXPECT_NE(out.find("\"skipped\": 1"), std::string::npos) << out;
-  EXPECT_NE(errors_.find("skipped " + Utf8("music\\\xC3\xA9_dir")), std::string::npos) << errors_;
+  EXPECT_NE(errors_.find(Utf8("music\\\xC3\xA9_dir") + ": skipped, not catalogued ("), std::string::npos) << errors_;
   EXPECT_NE(out.find("music\\\\\xC3\xA9_dir\","), std::string::npos) << out;  // JSON doubles backslashes
+  // Beside it the host's name of the folder, as the host gave it.
+  std::string host = "\"host_path\": \"" + HostJoin("music/\xC3\xA9_dir") + "\"";
+  for (std::size_t at = host.find('\\'); at != std::string::npos; at = host.find('\\', at + 2))
+    host.insert(at, 1, '\\');
+  EXPECT_NE(out.find(host), std::string::npos) << out;
 
   Host("music/caf\xC3\xA9.mp3");
   ASSERT_EQ(Run(RunRecheck, {home_.hostPath() + "/Temp/music.MLF"}, &out), kExitOk) << errors_;
   EXPECT_NE(out.find("\"items\": 3"), std::string::npos) << out;
-  EXPECT_NE(errors_.find("skipped " + Utf8("music\\caf\xC3\xA9.mp3")), std::string::npos) << errors_;
+  EXPECT_NE(errors_.find(Utf8("music\\caf\xC3\xA9.mp3") + ": skipped, not catalogued ("), std::string::npos) << errors_;
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ TEST_F(ConcurrentWritersTest, ScansAtOnceEachKeepTheirList) {
   for (int round = 0; round < kRounds; ++round) {
     std::vector<std::unique_ptr<Tool>> scans;
     for (int i = 0; i < kAtOnce; ++i)
-      scans.push_back(std::make_unique<Tool>(home_.hostPath(), std::vector<std::string>{"scan", "music"},
+      scans.push_back(std::make_unique<Tool>(home_.hostPath(), std::vector<std::string>{"scan", "--again", "music"},
                                              "scan" + std::to_string(i)));
     for (auto& scan : scans) {
       ASSERT_EQ(scan->Wait(), 0) << scan->Err();

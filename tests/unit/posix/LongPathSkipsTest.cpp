@@ -65,8 +65,8 @@ TEST_F(LongPathSkipsTest, TheToolsSummaryCountsAndNamesThem) {
   ASSERT_EQ(Run(RunScan, {home_.hostPath() + "/music"}, &out), kExitOk) << errors_;
   EXPECT_NE(out.find("\"items\": 4"), std::string::npos) << out;
   EXPECT_NE(out.find("\"skipped\": 2"), std::string::npos) << out;
-  EXPECT_NE(errors_.find("skipped " + longFile_ + " ("), std::string::npos) << errors_;
-  EXPECT_NE(errors_.find("skipped " + longFolder_ + " ("), std::string::npos) << errors_;
+  EXPECT_NE(errors_.find(longFile_ + ": skipped, not catalogued ("), std::string::npos) << errors_;
+  EXPECT_NE(errors_.find(longFolder_ + ": skipped, not catalogued ("), std::string::npos) << errors_;
 }
 
 }  // namespace
