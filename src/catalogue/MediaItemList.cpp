@@ -198,6 +198,8 @@ void CMediaItemList::Reset() {
   header.listFlags = ListFlag::kNew;
   lastFileError = 0;
   driveLetter = 0;
+  filePath_.clear();
+  fileStamp_ = platform::FileStamp{};
   items_.clear();
 }
 
@@ -256,6 +258,8 @@ void CMediaItemList::CopyFrom(const CMediaItemList& other) {
   // The medium's drive goes along: the collection copies a list after its
   // medium was located, and the copy must keep reading its paths there.
   driveLetter = other.driveLetter;
+  filePath_ = other.filePath_;
+  fileStamp_ = other.fileStamp_;
   lastFileError = 0;
 }
 
@@ -281,6 +285,10 @@ Result CMediaItemList::Save(const char* path) {
   header.itemCount = static_cast<std::uint32_t>(items_.size());
 
   platform::ReplacingFile file(path);
+  if (!filePath_.empty() && filePath_ == path)
+    file.ExpectTarget(fileStamp_);
+  else
+    file.ExpectNoTarget();
   BufferedWriter out(file);
   CMediaItem* failedItem = nullptr;
   int cause = file.Open();
@@ -292,7 +300,11 @@ Result CMediaItemList::Save(const char* path) {
   }
   if (cause == platform::kFileOk) cause = out.Flush();
   if (cause == platform::kFileOk) cause = file.Commit();
-  if (cause == platform::kFileOk) return kResultOk;
+  if (cause == platform::kFileOk) {
+    filePath_ = path;
+    if (platform::ReadFileStamp(path, &fileStamp_) != platform::kFileOk) filePath_.clear();
+    return kResultOk;
+  }
 
   // Nothing was saved: the list keeps its modified flag and save path, so
   // a later save tries again.
@@ -300,8 +312,9 @@ Result CMediaItemList::Save(const char* path) {
   header = before;
   lastFileError = cause;
   if (failedItem) failedItem->lastFileError = cause;
-  ReportFileError(path, cause);
-  return kListFileError;
+  // A taken name is the caller's to replace with another, not the user's news.
+  if (cause != platform::kFileAlreadyExists) ReportFileError(path, cause);
+  return cause == platform::kFileChangedSinceRead ? kListFileChanged : kListFileError;
 }
 
 Result CMediaItemList::Load(const char* path, const IGenreNames* genres) {
@@ -309,6 +322,8 @@ Result CMediaItemList::Load(const char* path, const IGenreNames* genres) {
   try {
     platform::File file;
     int cause = file.Open(path, platform::File::kRead);
+    platform::FileStamp stamp;
+    if (cause == platform::kFileOk) cause = file.GetStamp(&stamp);
     if (cause != platform::kFileOk) {
       lastFileError = cause;
       return kListFileError;
@@ -363,6 +378,8 @@ Result CMediaItemList::Load(const char* path, const IGenreNames* genres) {
     if (fillGenres) ApplyGenreNames(*genres);
     CopyText(header.savePath, sizeof header.savePath, path);
     SetItemFlags(ItemFlag::kNotChecked, 0);
+    filePath_ = path;
+    fileStamp_ = stamp;
     return kResultOk;
   } catch (const std::bad_alloc&) {
     platform::ShowMessage(platform::MessageKind::kError, "ﾒﾓﾘが不足しています。");

@@ -15,6 +15,7 @@
 #include "platform/File.h"
 #include "platform/FileCause.h"
 #include "readers/GenreTable.h"
+#include "support/FailingReplace.h"
 #include "support/ListFixtures.h"
 #include "support/RecordingMessages.h"
 #include "support/TempFolder.h"
@@ -242,16 +243,14 @@ std::vector<std::string> Names(const TempFolder& folder) {
 }
 
 TEST_F(MediaItemListTest, AFailedSaveLeavesThePreviousFileWholeAndTheListModified) {
-  // A name that leaves no room for the temporary file beside it.
   const std::string name(240, 'n');
-  ASSERT_EQ(list.Save(Path().c_str()), kResultOk);
-  const std::string old = folder.ReadFile("list.MLF");
-  ASSERT_EQ(platform::RemoveFile(Path().c_str()), 0);
-  folder.WriteFile(name, old);
+  ASSERT_EQ(list.Save(Path(name).c_str()), kResultOk);
+  const std::string old = folder.ReadFile(name);
 
   list.AddTail(MakeItem(9));
   list.SetModified();
   CopyText(list.header.savePath, sizeof list.header.savePath, "D:\\elsewhere.MLF");
+  FailingReplace failing;
   EXPECT_EQ(list.Save(Path(name).c_str()), kListFileError);
   EXPECT_NE(list.lastFileError, 0);
   EXPECT_EQ(folder.ReadFile(name), old);
@@ -264,6 +263,44 @@ TEST_F(MediaItemListTest, AFailedSaveLeavesThePreviousFileWholeAndTheListModifie
   // Into a folder that does not exist: the cause is the bad path.
   EXPECT_EQ(list.Save(Path("missing\\list.MLF").c_str()), kListFileError);
   EXPECT_EQ(list.lastFileError, platform::kFileBadPath);
+}
+
+// Saves never put a list over a file its list did not read as it is now.
+TEST_F(MediaItemListTest, ASaveOverwritesOnlyTheFileItReadAsItWas) {
+  ASSERT_EQ(list.Save(Path().c_str()), kResultOk);
+  ASSERT_EQ(list.Save(Path().c_str()), kResultOk) << "its own file, as it left it";
+
+  // A new list does not take a name another list has.
+  CMediaItemList fresh;
+  fresh.AddTail(MakeItem(7));
+  EXPECT_EQ(fresh.Save(Path().c_str()), kListFileError);
+  EXPECT_EQ(fresh.lastFileError, platform::kFileAlreadyExists);
+  EXPECT_TRUE(messages.shown.empty()) << "the caller picks another name";
+
+  // Two readers of one file: the first to save wins, the second is refused
+  // and keeps its changes in memory.
+  CMediaItemList first, second;
+  ASSERT_EQ(first.Load(Path().c_str()), kResultOk);
+  ASSERT_EQ(second.Load(Path().c_str()), kResultOk);
+  first.GetAt(first.GetHeadPosition()).record.playCount = 1;
+  second.GetAt(second.GetHeadPosition()).record.playCount = 2;
+  first.SetModified();
+  second.SetModified();
+  ASSERT_EQ(first.Save(Path().c_str()), kResultOk);
+  messages.shown.clear();
+  EXPECT_EQ(second.Save(Path().c_str()), kListFileChanged);
+  EXPECT_EQ(second.lastFileError, platform::kFileChangedSinceRead);
+  EXPECT_TRUE(second.IsModified());
+  EXPECT_EQ(second.GetAt(second.GetHeadPosition()).record.playCount, 2u);
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_NE(messages.shown[0].text.find(Path()), std::string::npos) << "the message names the file";
+  CMediaItemList now;
+  ASSERT_EQ(now.Load(Path().c_str()), kResultOk);
+  EXPECT_EQ(now.GetAt(now.GetHeadPosition()).record.playCount, 1u);
+  // Under another name the refused list is kept.
+  EXPECT_EQ(second.Save(Path("kept.MLF").c_str()), kResultOk);
+  // The first goes on saving what it has: the file is still the one it wrote.
+  EXPECT_EQ(first.Save(Path().c_str()), kResultOk);
 }
 
 TEST_F(MediaItemListTest, ARemovableListReadsAndWritesItsPathsOnTheDriveItIsIn) {
