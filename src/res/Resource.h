@@ -23,7 +23,12 @@
 #define IDS_APP_NAME 57344
 #define IDS_IDLE_MESSAGE 57345  // "ﾚﾃﾞｨ", shown when no prompt applies
 
-// ---- Commands of menu 128 and toolbar 128
+// ---- Commands of menu 128, accelerators 128, toolbar 128 and the player
+// toolbar 197: the numbered block, plus four with framework numbers below.
+// Only menus, accelerators and toolbar buttons send them; control ids live
+// in blocks of their own, so a control's notification never reads as one.
+#define ID_COMMAND_FIRST 132
+#define ID_COMMAND_LAST 206
 #define ID_TREE_NEW_FOLDER 146
 #define ID_TREE_MODIFY 132
 #define ID_TREE_FORCED_MODIFY 186
@@ -79,9 +84,11 @@
 #define ID_PLAYER_SLOT_TIME 32871
 #define ID_PLAYER_SLOT_PLAYLIST 32872
 #define ID_PLAYER_SLOT_POSITION 32873
-#define IDT_PLAYER_TIME 131
-#define IDC_PLAYER_PLAYLIST 142
-#define IDS_PLAYER_POSITION 143  // the slider (track bar)
+#define IDC_PLAYER_FIRST 1100
+#define IDC_PLAYER_PLAYLIST 1100
+#define IDS_PLAYER_POSITION 1101  // the slider (track bar)
+#define IDT_PLAYER_TIME 1102
+#define IDC_PLAYER_LAST 1102
 
 // ---- Control bars and panes of the frame
 #define IDW_TOOLBAR 59392     // 0xE800
@@ -193,6 +200,11 @@
 #define IDB_CONV_DESTINATION 1030
 #define IDE_CONV_DESTINATION 1031
 
+// ---- Controls of the dialogs: each dialog numbers its own within this
+// block, apart from the frame's commands and the frame's controls
+#define IDC_DIALOG_FIRST 1000
+#define IDC_DIALOG_LAST 1099
+
 #ifndef RC_INVOKED
 static_assert(IDB_ENGINE_LAST - IDB_ENGINE_FIRST + 1 == 4, "the progress dialog has four buttons");
 static_assert(ID_PLAYER_MP3 - ID_PLAYER_PREV + 1 == 9, "the player toolbar has nine buttons");
@@ -202,4 +214,52 @@ static_assert(IDB_OPT_SWATCH_LAST_LIST - IDB_OPT_SWATCH_ROW2 + 1 == 18,
               "page 143 has six rows of swatches after the first");
 static_assert(IDC_CSV_SLOT11 - IDC_CSV_SLOT2 == 9 && IDC_CSV_SLOT17 - IDC_CSV_SLOT11 == 8,
               "the CSV slots 2 to 16 are numbered in a row");
+static_assert(ID_PLAYER_PREV >= ID_COMMAND_FIRST && ID_PLAYER_MP3 <= ID_COMMAND_LAST,
+              "the player buttons are commands");
+static_assert(IDC_PLAYER_LAST - IDC_PLAYER_FIRST + 1 == 3, "the player toolbar hosts three controls");
+
+namespace resource_blocks {
+struct Block {
+  int first, last;
+};
+constexpr bool Apart(Block a, Block b) { return a.last < b.first || b.last < a.first; }
+constexpr bool Outside(int id, Block b) { return id < b.first || id > b.last; }
+constexpr Block kCommands = {ID_COMMAND_FIRST, ID_COMMAND_LAST};
+constexpr Block kPlayerControls = {IDC_PLAYER_FIRST, IDC_PLAYER_LAST};
+constexpr Block kSearchText = {IDC_SEARCH_TEXT, IDC_SEARCH_TEXT};
+constexpr Block kSearchField = {IDC_SEARCH_FIELD, IDC_SEARCH_FIELD};
+constexpr Block kDialogControls = {IDC_DIALOG_FIRST, IDC_DIALOG_LAST};
+constexpr Block kControls[] = {kPlayerControls, kSearchText, kSearchField, kDialogControls};
+constexpr int kOtherCommands[] = {ID_TREE_NEW_LIST, ID_SEARCH, ID_APP_ABOUT, ID_APP_EXIT};
+
+constexpr bool ControlsApartFromCommands() {
+  for (const Block& controls : kControls) {
+    if (!Apart(controls, kCommands)) return false;
+    for (int command : kOtherCommands) {
+      if (!Outside(command, controls)) return false;
+    }
+  }
+  return true;
+}
+constexpr bool ControlBlocksApart() {
+  for (const Block& a : kControls) {
+    for (const Block& b : kControls) {
+      if (&a != &b && !Apart(a, b)) return false;
+    }
+  }
+  return true;
+}
+constexpr bool OtherCommandsOutsideTheBlock() {
+  for (int command : kOtherCommands) {
+    if (!Outside(command, kCommands)) return false;
+  }
+  return true;
+}
+static_assert(ControlsApartFromCommands(), "a control id must not be a command's");
+static_assert(ControlBlocksApart(), "the control blocks overlap");
+static_assert(OtherCommandsOutsideTheBlock(), "a framework-numbered command sits in the numbered block");
+static_assert(Outside(IDW_TOOLBAR, kCommands) && Outside(IDW_STATUS_BAR, kCommands) &&
+                  Outside(IDW_PLAY_TOOLBAR, kCommands),
+              "the bars' ids are not commands");
+}  // namespace resource_blocks
 #endif
