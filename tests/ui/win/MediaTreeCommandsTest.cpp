@@ -12,6 +12,7 @@
 
 #include "DialogDriver.h"
 #include "MediaTreeFixture.h"
+#include "ShellToolDoubles.h"
 #include "UiTest.h"
 #include "base/TextField.h"
 #include "export/CsvFields.h"
@@ -27,53 +28,10 @@ namespace {
 using platform::MessageAnswer;
 using platform::MessageKind;
 
-// Small stand-ins for the shell's dialogs: they record what they were asked
-// and answer as the test says.
-class SaveDialogAnswer : public ui::IFileDialogs {
- public:
-  std::vector<ui::FileDialogRequest> requests;
-  std::string answer;
-  std::string Run(HWND, const ui::FileDialogRequest& request) override {
-    requests.push_back(request);
-    return answer;
-  }
-};
-class HelpCalls : public ui::IHelp {
- public:
-  std::vector<DWORD> contexts;
-  std::vector<std::string> files;
-  bool Show(HWND, const std::string& file, ui::HelpCommand command, DWORD context) override {
-    EXPECT_EQ(command, ui::HelpCommand::kContext);
-    files.push_back(file);
-    contexts.push_back(context);
-    return true;
-  }
-};
-class FileDrags : public ui::IFileDrag {
- public:
-  std::vector<std::vector<std::string>> drags;
-  DWORD DragFiles(const std::vector<std::string>& paths) override {
-    drags.push_back(paths);
-    return DROPEFFECT_COPY;
-  }
-};
-
 const char* const kNewFolder = "新規ﾒﾃﾞｨｱﾌｫﾙﾀﾞ";
 
 class MediaTreeCommandsTest : public MediaTreeViewTest {
  protected:
-  void SetUp() override {
-    MediaTreeViewTest::SetUp();
-    ui::SetFileDialogs(&saveDialog);
-    ui::SetHelp(&help);
-    ui::SetFileDrag(&drags);
-  }
-  void TearDown() override {
-    ui::SetFileDialogs(nullptr);
-    ui::SetHelp(nullptr);
-    ui::SetFileDrag(nullptr);
-  }
-
   // Starts with no message of its own: the placement's file message (no
   // Tree.DAT) is forgotten.
   void StartQuietly() {
@@ -94,9 +52,10 @@ class MediaTreeCommandsTest : public MediaTreeViewTest {
   }
   CMediaTreeNode* Node(HTREEITEM item) const { return tree->NodeOf(item); }
 
-  SaveDialogAnswer saveDialog;
-  HelpCalls help;
-  FileDrags drags;
+  ShellToolDoubles tools;
+  FileDialogsDouble& saveDialog = tools.fileDialogs;
+  HelpDouble& help = tools.help;
+  FileDragDouble& drags = tools.fileDrag;
 };
 
 // ---- New folder
@@ -627,8 +586,10 @@ TEST_F(MediaListPropertyTest, ShowsTheListAndUpdateWritesTitleAndCommentCut) {
   EXPECT_EQ(seen,
             (std::vector<std::string>{"ﾒﾃﾞｨｱﾘｽﾄのﾌﾟﾛﾊﾟﾃｨｰ", "タイトル", "ｺﾒﾝﾄ", "C:\\音楽\\", "C:\\data\\20261218.MLF",
                                       "1234ABCD-9ABC-0DEF-0123-456789ABCDEF", "2.005"}));
-  EXPECT_EQ(help.contexts, std::vector<DWORD>{IDH_PROPERTIES});
-  EXPECT_EQ(help.files, std::vector<std::string>{"velmodex.CHM"});
+  ASSERT_EQ(help.calls.size(), 1u);
+  EXPECT_EQ(help.calls[0].file, "velmodex.CHM");
+  EXPECT_EQ(help.calls[0].command, ui::HelpCommand::kContext);
+  EXPECT_EQ(help.calls[0].context, static_cast<DWORD>(IDH_PROPERTIES));
   const std::string cut = longTitle.substr(0, 255);  // "z" and 127 characters of two bytes
   EXPECT_EQ(FieldText(list.items.header.title, sizeof list.items.header.title), cut);
   EXPECT_EQ(FieldText(list.items.header.comment, sizeof list.items.header.comment), "新しい\r\nｺﾒﾝﾄ");
@@ -709,6 +670,7 @@ TEST_F(CsvExportTest, FieldDialogRefusesNoFieldAndNoEndAndCancelKeepsTheSettings
   driver.Then([&](HWND dialog) {
     for (std::size_t slot = 0; slot < 4; ++slot) shows.push_back(Shows(dialog, slot));
     items = static_cast<int>(SendDlgItemMessageW(dialog, CSelectCSVFieldDlg::ControlOf(17), CB_GETCOUNT, 0, 0));
+    SendMessageW(dialog, WM_HELP, 0, 0);
     Choose(dialog, 0, CsvField::kEnd);
     DialogDriver::Press(dialog, IDOK);
     afterFirst = Shown();
@@ -724,6 +686,8 @@ TEST_F(CsvExportTest, FieldDialogRefusesNoFieldAndNoEndAndCancelKeepsTheSettings
   EXPECT_TRUE(driver.done());
   EXPECT_EQ(shows, (std::vector<std::string>{"ﾄﾗｯｸ名", "ｱｰﾃｨｽﾄ名", "演奏時間", "終端"}));
   EXPECT_EQ(items, 18);
+  ASSERT_EQ(help.calls.size(), 1u);
+  EXPECT_EQ(help.calls[0].context, static_cast<DWORD>(IDH_CSV_FIELDS));
   EXPECT_EQ(afterFirst, std::vector<std::string>{"有効なﾌｨｰﾙﾄﾞがありません。"});
   EXPECT_EQ(afterSecond, (std::vector<std::string>{"有効なﾌｨｰﾙﾄﾞがありません。", "「終端」を必ず設定してください。"}));
   EXPECT_EQ(Slots()[0], 3);
@@ -739,7 +703,7 @@ TEST_F(CsvExportTest, ExportWritesWhatTheWriterWritesWithTheChosenFields) {
   Select(Children(Find(Root(), "L"))[0]);
   EXPECT_FALSE(State(ID_TREE_CSV_EXPORT).enabled);  // a group is not a list
   Select(Find(Root(), "L"));
-  saveDialog.answer = folder.Join("out.csv");
+  saveDialog.answers = {folder.Join("out.csv")};
   DialogDriver driver;
   driver.Then([](HWND dialog) {
     Choose(dialog, 1, CsvField::kNumber);
@@ -774,7 +738,7 @@ TEST_F(CsvExportTest, CancelInTheSaveDialogWritesNothingButKeepsTheFieldChoice) 
   SetSlots({3, 17});
   StartQuietly();
   Select(Find(Root(), "L"));
-  saveDialog.answer = "";
+  saveDialog.answers.clear();  // cancelled
   DialogDriver driver;
   driver.Then([](HWND dialog) {
     Choose(dialog, 1, CsvField::kArtist);
@@ -793,7 +757,7 @@ TEST_F(CsvExportTest, WriterFailuresShowTheirMessagesWithoutIcon) {
   SetSlots({3, 17});
   StartQuietly();
   Select(Find(Root(), "L"));
-  saveDialog.answer = folder.Join("no such folder\\out.csv");
+  saveDialog.answers = {folder.Join("no such folder\\out.csv")};
   DialogDriver driver;
   driver.Then([](HWND dialog) { DialogDriver::Press(dialog, IDOK); });
   Run(ID_TREE_CSV_EXPORT);
