@@ -221,9 +221,15 @@ TEST_F(MediaTreeCommandsTest, LabelEditRenamesAListItsTitleAndMarksItModified) {
   EXPECT_EQ(FieldText(list.items.header.title, sizeof list.items.header.title), "z曲");
   EXPECT_TRUE(list.items.IsModified());
 
-  // The root and groups are not edited.
+  // The root and groups are not edited; Esc changes nothing.
   EXPECT_EQ(TreeView_EditLabel(Tree(), Root()), nullptr);
   EXPECT_EQ(TreeView_EditLabel(Tree(), Children(Find(Root(), "c"))[0]), nullptr);
+  const HWND again = TreeView_EditLabel(Tree(), Find(Root(), "c"));
+  ASSERT_NE(again, nullptr);
+  SetWindowTextW(again, L"q");
+  SendMessageW(again, WM_KEYDOWN, VK_ESCAPE, 0);
+  Pump();
+  EXPECT_EQ(ChildTexts(Root()), (std::vector<std::string>{"c", "z曲"}));
   EXPECT_EQ(FieldText(other.items.header.title, sizeof other.items.header.title), "c");
   EXPECT_FALSE(other.items.IsModified());
   EXPECT_EQ(ChildTexts(Root()), (std::vector<std::string>{"c", "z曲"}));
@@ -601,12 +607,19 @@ TEST_F(MediaListPropertyTest, CloseEnterAndEscChangeNothing) {
   CMediaList& list = AddDescribedList();
   StartQuietly();
   Select(Find(Root(), "タイトル"));
-  for (int button : {IDB_PROP_CLOSE, IDOK, IDCANCEL}) {
+  // 0: Enter typed in the title field, which presses the default button.
+  for (int button : {IDB_PROP_CLOSE, IDOK, IDCANCEL, 0}) {
     DialogDriver driver;
     driver.Then([button](HWND dialog) {
       DialogDriver::SetText(dialog, IDE_PROP_TITLE, "別");
       DialogDriver::SetText(dialog, IDE_PROP_COMMENT, "別");
-      DialogDriver::Press(dialog, button);
+      if (button) {
+        DialogDriver::Press(dialog, button);
+        return;
+      }
+      const HWND title = GetDlgItem(dialog, IDE_PROP_TITLE);
+      SetFocus(title);
+      PostMessageW(title, WM_KEYDOWN, VK_RETURN, 0);
     });
     Run(ID_TREE_PROPERTIES);
     EXPECT_TRUE(driver.done());
