@@ -49,7 +49,7 @@ bool CMediaListProperty::OnCommand(int id, int code, HWND control) {
   }
 }
 
-INT_PTR CMediaListProperty::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CMediaListProperty::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_HELP) {
     if (ui::IHelp* help = ui::Tools().help) help->Show(hwnd(), kHelpFile, ui::HelpCommand::kContext, IDH_PROPERTIES);
     return TRUE;

@@ -25,7 +25,7 @@ class CMediaListProperty : public ui::Dialog {
   std::string version;
 
  protected:
-  INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   bool OnCommand(int id, int code, HWND control) override;
   bool Exchange(bool toControls) override;
 };

@@ -59,7 +59,7 @@ bool CSelectCSVFieldDlg::Exchange(bool toControls) {
   return true;
 }
 
-INT_PTR CSelectCSVFieldDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CSelectCSVFieldDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_HELP) {
     if (ui::IHelp* help = ui::Tools().help) help->Show(hwnd(), kHelpFile, ui::HelpCommand::kContext, IDH_CSV_FIELDS);
     return TRUE;

@@ -19,6 +19,6 @@ class CSelectCSVFieldDlg : public ui::Dialog {
   static int ControlOf(std::size_t index);
 
  protected:
-  INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   bool Exchange(bool toControls) override;
 };

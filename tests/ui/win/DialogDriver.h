@@ -41,22 +41,18 @@ class DialogDriver {
   }
   static HWND FindDialog() {
     HWND found = nullptr;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND hwnd, LPARAM param) -> BOOL {
-          wchar_t name[16] = {};
-          GetClassNameW(hwnd, name, 16);
-          if (std::wstring(name) == L"#32770" && IsWindowVisible(hwnd)) {
-            *reinterpret_cast<HWND*>(param) = hwnd;
-            return FALSE;
-          }
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
+    EnumThreadWindows(GetCurrentThreadId(), &DialogDriver::IsDialog, reinterpret_cast<LPARAM>(&found));
     return found;
   }
 
  private:
+  static BOOL CALLBACK IsDialog(HWND hwnd, LPARAM found) {
+    wchar_t name[16] = {};
+    GetClassNameW(hwnd, name, 16);
+    if (std::wstring(name) != L"#32770" || !IsWindowVisible(hwnd)) return TRUE;
+    *reinterpret_cast<HWND*>(found) = hwnd;
+    return FALSE;
+  }
   static DialogDriver*& Current() {
     static DialogDriver* current = nullptr;
     return current;
