@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstring>
 #include <exception>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <system_error>
@@ -70,16 +72,12 @@ std::size_t KeyMap::Find(std::string_view key) const {
   return size_;
 }
 
-// The build of one key map. The walk over the items normalises and stores
-// the key of every run of equal texts and notes each item's run; the keys are
-// then told apart from the compact list of runs, away from the records that
-// the walk pushes through the caches; then the map's entries are made with
-// tables of exactly the room for their items, and a second walk fills them.
-class CMediaList::KeyMapBuilder {
+// What one walk over a part of the items finds for one key map: the key of
+// every run of equal texts, normalised and stored, with its hash, and the
+// run of each item, in the order the walk met them.
+class CMediaList::KeyWalk {
  public:
-  KeyMapBuilder(int index, KeyMap& map, KeyStore& store, std::size_t count) : index_(index), map_(map), store_(store) {
-    entryOf_.reserve(count);
-  }
+  KeyWalk(int index, KeyStore& store) : index_(index), store_(store) {}
 
   const char* Field(const MediaItemRecord& record) const {
     std::size_t size = 0;
@@ -101,172 +99,226 @@ class CMediaList::KeyMapBuilder {
       std::memcpy(text, at, length);
       text[length] = '\0';
       CStringTool::Convert(key, text, sizeof key, CStringTool::kFullWidth);
-      runKeys_.push_back(store_.Store(key));
-      runHashes_.push_back(KeyMap::Hash(runKeys_.back()));
+      runKeys.push_back(store_.Store(key));
+      runHashes.push_back(KeyMap::Hash(runKeys.back()));
       previous_ = at;
       previousLength_ = length;
     }
-    entryOf_.push_back(static_cast<std::uint32_t>(runKeys_.size() - 1));
+    runOf.push_back(static_cast<std::uint32_t>(runKeys.size() - 1));
   }
 
-  // Gives every run the entry of its key, a new one for a key not seen in
-  // an earlier run, then every item the entry of its run; counts each
-  // entry's items.
-  void FindEntries() {
-    const std::size_t runs = runKeys_.size();
-    std::vector<std::uint32_t>& slots = map_.slots_;
-    std::vector<std::uint32_t>& hashes = map_.hashes_;
-    slots.assign(SlotsFor(runs), 0);
-    std::size_t mask = slots.size() - 1;
-    std::vector<std::uint32_t> entryOfRun(runs);
-    for (std::size_t r = 0; r < runs; ++r) {
-      if (r + kAhead < runs) Prefetch(&slots[runHashes_[r + kAhead] & mask]);
-      const std::uint32_t hash = runHashes_[r];
-      std::size_t at = hash & mask;
-      for (; slots[at] != 0; at = (at + 1) & mask) {
-        const std::uint32_t entry = slots[at] - 1;
-        if (hashes[entry] == hash && keys_[entry] == runKeys_[r]) break;
-      }
-      if (slots[at] == 0) {
-        slots[at] = static_cast<std::uint32_t>(keys_.size()) + 1;
-        keys_.push_back(runKeys_[r]);
-        hashes.push_back(hash);
-      }
-      entryOfRun[r] = slots[at] - 1;
-    }
-    std::vector<std::string_view>().swap(runKeys_);
-    std::vector<std::uint32_t>().swap(runHashes_);
-    counts_.assign(keys_.size(), 0);
-    for (std::uint32_t& entry : entryOf_) ++counts_[entry = entryOfRun[entry]];
-    // Far fewer keys than runs: an index of their own size.
-    if (SlotsFor(keys_.size()) < slots.size()) {
-      slots.assign(SlotsFor(keys_.size()), 0);
-      mask = slots.size() - 1;
-      for (std::uint32_t entry = 0; entry < keys_.size(); ++entry) {
-        std::size_t at = hashes[entry] & mask;
-        while (slots[at] != 0) at = (at + 1) & mask;
-        slots[at] = entry + 1;
-      }
-    }
-  }
-
-  // Makes the map's entries, each table with room for its items.
-  void MakeEntries() {
-    const std::size_t count = keys_.size();
-    CRefTable::allocator_type memory(map_.memory_);
-    map_.entries_ = static_cast<KeyMap::value_type*>(
-        map_.memory_->allocate(count * sizeof(KeyMap::value_type), alignof(KeyMap::value_type)));
-    for (std::size_t i = 0; i < count; ++i) {
-      new (&map_.entries_[i])
-          KeyMap::value_type(std::piecewise_construct, std::forward_as_tuple(keys_[i]), std::forward_as_tuple(memory));
-      ++map_.size_;
-      map_.entries_[i].second.Reserve(counts_[i]);
-    }
-    std::vector<std::string_view>().swap(keys_);
-    std::vector<std::uint32_t>().swap(counts_);
-  }
-
-  void Fill(std::size_t item, const ItemRef& ref) { map_.entries_[entryOf_[item]].second.AddTail(ref); }
+  std::vector<std::string_view> runKeys;
+  std::vector<std::uint32_t> runHashes;
+  std::vector<std::uint32_t> runOf;
 
  private:
-  // A power of two, at least twice count.
-  static std::size_t SlotsFor(std::size_t count) {
-    std::size_t slots = 16;
-    while (slots < 2 * count) slots *= 2;
-    return slots;
-  }
-
   const int index_;
-  KeyMap& map_;
   KeyStore& store_;
-  std::vector<std::uint32_t> entryOf_;     // the run, then the entry of the i-th item
-  std::vector<std::string_view> runKeys_;  // the key of each run
-  std::vector<std::uint32_t> runHashes_;   // and its hash
-  std::vector<std::string_view> keys_;     // of each entry, while the map is built
-  std::vector<std::uint32_t> counts_;      // items of each entry
   const char* previous_ = nullptr;
   std::size_t previousLength_ = 0;
 };
 
-void CMediaList::BuildKeyMapSet(const int* indices, int count, const std::vector<ItemPosition>& positions,
-                                const std::vector<platform::Guid>& itemIds) {
-  const std::size_t items = positions.size();
-  std::vector<std::unique_ptr<KeyMapBuilder>> builders;
-  for (int i = 0; i < count; ++i)
-    builders.push_back(std::make_unique<KeyMapBuilder>(indices[i], keyMaps[indices[i]], keyStores_[indices[i]], items));
-  // One walk reads the fields of all these maps while an item's record is
-  // at hand: the records are far larger than the caches, and every walk
-  // over them waits for memory again.
-  for (std::size_t i = 0; i < items; ++i) {
-    if (i + kAhead < items)
-      for (const auto& builder : builders) Prefetch(builder->Field(positions[i + kAhead]->record));
-    // The key texts are not paths, so the walk needs no drive-letter
-    // rewrite and reads the items without changing them.
-    const MediaItemRecord& record = positions[i]->record;
-    for (const auto& builder : builders) builder->Add(record);
+namespace {
+
+// A power of two, at least twice count.
+std::size_t SlotsFor(std::size_t count) {
+  std::size_t slots = 16;
+  while (slots < 2 * count) slots *= 2;
+  return slots;
+}
+
+}  // namespace
+
+void CMediaList::BuildKeyMap(int k, KeyWalk* front, KeyWalk* back, const std::vector<ItemPosition>& positions,
+                             const std::vector<platform::Guid>& itemIds) {
+  KeyMap& map = keyMaps[k];
+  const std::size_t count = positions.size();
+  // The keys are told apart from the compact lists of runs, away from the
+  // records that the walks pushed through the caches: each run gets the
+  // entry of its key, a new one for a key not seen in an earlier run.
+  const std::size_t runs = front->runKeys.size() + (back ? back->runKeys.size() : 0);
+  std::vector<std::uint32_t>& slots = map.slots_;
+  std::vector<std::uint32_t>& hashes = map.hashes_;
+  slots.assign(SlotsFor(runs), 0);
+  std::size_t mask = slots.size() - 1;
+  std::vector<std::string_view> keys;
+  auto entriesOf = [&](KeyWalk& walk) {
+    const std::size_t n = walk.runKeys.size();
+    std::vector<std::uint32_t> entryOfRun(n);
+    for (std::size_t r = 0; r < n; ++r) {
+      if (r + kAhead < n) Prefetch(&slots[walk.runHashes[r + kAhead] & mask]);
+      const std::uint32_t hash = walk.runHashes[r];
+      std::size_t at = hash & mask;
+      for (; slots[at] != 0; at = (at + 1) & mask) {
+        const std::uint32_t entry = slots[at] - 1;
+        if (hashes[entry] == hash && keys[entry] == walk.runKeys[r]) break;
+      }
+      if (slots[at] == 0) {
+        slots[at] = static_cast<std::uint32_t>(keys.size()) + 1;
+        keys.push_back(walk.runKeys[r]);
+        hashes.push_back(hash);
+      }
+      entryOfRun[r] = slots[at] - 1;
+    }
+    std::vector<std::string_view>().swap(walk.runKeys);
+    std::vector<std::uint32_t>().swap(walk.runHashes);
+    return entryOfRun;
+  };
+  // Then every item the entry of its run; the back walk went from the last
+  // item towards the front.
+  std::vector<std::uint32_t> entryOf(count);
+  {
+    const std::vector<std::uint32_t> entryOfRun = entriesOf(*front);
+    for (std::size_t i = 0; i < front->runOf.size(); ++i) entryOf[i] = entryOfRun[front->runOf[i]];
+    std::vector<std::uint32_t>().swap(front->runOf);
   }
-  for (const auto& builder : builders) {
-    builder->FindEntries();
-    builder->MakeEntries();
+  if (back) {
+    const std::vector<std::uint32_t> entryOfRun = entriesOf(*back);
+    for (std::size_t j = 0; j < back->runOf.size(); ++j) entryOf[count - 1 - j] = entryOfRun[back->runOf[j]];
+    std::vector<std::uint32_t>().swap(back->runOf);
+  }
+  std::vector<std::uint32_t> counts(keys.size());
+  for (const std::uint32_t entry : entryOf) ++counts[entry];
+  // Far fewer keys than runs: an index of their own size.
+  if (SlotsFor(keys.size()) < slots.size()) {
+    slots.assign(SlotsFor(keys.size()), 0);
+    mask = slots.size() - 1;
+    for (std::uint32_t entry = 0; entry < keys.size(); ++entry) {
+      std::size_t at = hashes[entry] & mask;
+      while (slots[at] != 0) at = (at + 1) & mask;
+      slots[at] = entry + 1;
+    }
+  }
+  // The entries, each table with exactly the room for its items, then the
+  // items' references in list order.
+  CRefTable::allocator_type memory(map.memory_);
+  map.entries_ = static_cast<KeyMap::value_type*>(
+      map.memory_->allocate(keys.size() * sizeof(KeyMap::value_type), alignof(KeyMap::value_type)));
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    new (&map.entries_[i])
+        KeyMap::value_type(std::piecewise_construct, std::forward_as_tuple(keys[i]), std::forward_as_tuple(memory));
+    ++map.size_;
+    map.entries_[i].second.Reserve(counts[i]);
   }
   ItemRef ref;
   ref.list = this;
-  ref.listId = this->items.header.listId;
-  for (std::size_t i = 0; i < items; ++i) {
+  ref.listId = items.header.listId;
+  for (std::size_t i = 0; i < count; ++i) {
     ref.position = positions[i];
     ref.itemId = itemIds[i];
-    for (const auto& builder : builders) builder->Fill(i, ref);
+    map.entries_[entryOf[i]].second.AddTail(ref);
   }
 }
 
-Result CMediaList::BuildKeyMaps() {
-  const std::size_t count = items.GetCount();
-  if (count == 0) return kKeyMapsNoItems;
-  ClearKeyMaps();
-  // The walks know the records they read next from the items' positions,
-  // taken in one walk of the list.
-  std::vector<ItemPosition> positions;
-  std::vector<platform::Guid> itemIds;
-  positions.reserve(count);
-  itemIds.reserve(count);
-  for (ItemPosition at = items.GetHeadPosition(); !items.IsEnd(at); ++at) {
-    positions.push_back(at);
-    itemIds.push_back(at->record.itemId);
-  }
-  // The seven maps share nothing but the items they read, so they are
-  // built side by side on the processors this process may use, each thread
-  // taking every n-th map of this order: the two with a key per item
-  // (title, file name) first, so that two threads share the work evenly.
-  static constexpr int kOrder[kKeyMapCount] = {kTitleKey,  kFileNameKey, kAlbumKey,    kFolderNameKey,
-                                               kArtistKey, kCommentKey,  kGenreNameKey};
-  const unsigned processors = count >= kParallelFrom ? platform::UsableProcessors() : 1;
-  const int sets = processors < static_cast<unsigned>(kKeyMapCount) ? static_cast<int>(processors) : kKeyMapCount;
-  std::exception_ptr failure[kKeyMapCount];
-  auto build = [&](int set) {
+namespace {
+
+// Runs work(0) to work(count - 1) side by side, work(0) on this thread;
+// throws what the first that failed threw, once all have ended.
+void OnThreads(int count, const std::function<void(int)>& work) {
+  std::vector<std::exception_ptr> failure(static_cast<std::size_t>(count));
+  auto run = [&](int part) {
     try {
-      int indices[kKeyMapCount];
-      int n = 0;
-      for (int i = set; i < kKeyMapCount; i += sets) indices[n++] = kOrder[i];
-      BuildKeyMapSet(indices, n, positions, itemIds);
+      work(part);
     } catch (...) {
-      failure[set] = std::current_exception();
+      failure[static_cast<std::size_t>(part)] = std::current_exception();
     }
   };
   std::vector<std::thread> workers;
   int started = 1;
   try {
-    for (; started < sets; ++started) workers.emplace_back(build, started);
+    for (; started < count; ++started) workers.emplace_back(run, started);
   } catch (const std::system_error&) {
-    // No more threads: the rest is built here.
+    // No more threads: the rest runs here.
   }
-  build(0);
-  for (int set = started; set < sets; ++set) build(set);
+  run(0);
+  for (int part = started; part < count; ++part) run(part);
   for (std::thread& worker : workers) worker.join();
-  for (const std::exception_ptr& thrown : failure) {
-    if (thrown) {
-      ClearKeyMaps();
-      std::rethrow_exception(thrown);
-    }
+  for (const std::exception_ptr& thrown : failure)
+    if (thrown) std::rethrow_exception(thrown);
+}
+
+// How many items a walk takes at a time from the count the walks share.
+constexpr std::size_t kClaim = 64;
+
+}  // namespace
+
+Result CMediaList::BuildKeyMaps() {
+  const std::size_t count = items.GetCount();
+  if (count == 0) return kKeyMapsNoItems;
+  ClearKeyMaps();
+  const unsigned processors = count >= kParallelFrom ? platform::UsableProcessors() : 1;
+  const int threads = processors < static_cast<unsigned>(kKeyMapCount) ? static_cast<int>(processors) : kKeyMapCount;
+  // The records are far larger than the caches, and a walk over them waits
+  // for memory at each: one walk reads the fields of all seven maps while
+  // an item's record is at hand. With two processors or more, a second
+  // walk comes from the last item towards the front, and the two meet where
+  // they have taken every item between them, so that each record is read
+  // by one of them only. The back walk stores its keys apart; they join the
+  // map's when the walks are done.
+  const int walkers = threads > 1 ? 2 : 1;
+  KeyStore backStores[kKeyMapCount];
+  std::vector<std::unique_ptr<KeyWalk>> walks[2];
+  for (int w = 0; w < walkers; ++w)
+    for (int k = 0; k < kKeyMapCount; ++k)
+      walks[w].push_back(std::make_unique<KeyWalk>(k, w == 0 ? keyStores_[k] : backStores[k]));
+  // The tables take the items' positions and ids from here.
+  std::vector<ItemPosition> positions(count);
+  std::vector<platform::Guid> itemIds(count);
+  std::atomic<std::size_t> claimed{0};
+  try {
+    OnThreads(walkers, [&](int w) {
+      const auto& mine = walks[w];
+      const bool forward = w == 0;
+      const ItemPosition head = items.GetHeadPosition();
+      const ItemPosition end = std::next(items.GetTailPosition());
+      auto step = [&](ItemPosition from) {
+        if (items.IsEnd(from)) return from;
+        return forward ? std::next(from) : from == head ? end : std::prev(from);
+      };
+      // The walk asks for the item two ahead, whose position it reads from
+      // the item one ahead, asked for in the step before.
+      ItemPosition at = forward ? head : items.GetTailPosition();
+      ItemPosition next = step(at);
+      std::size_t done = 0;  // items taken by this walk
+      for (;;) {
+        const std::size_t first = walkers > 1 ? claimed.fetch_add(kClaim) : done;
+        if (first >= count) break;
+        const std::size_t last = first + kClaim < count ? first + kClaim : count;
+        for (std::size_t n = first; n < last; ++n) {
+          const ItemPosition after = step(next);
+          if (!items.IsEnd(after)) {
+            Prefetch(&*after);
+            for (const auto& walk : mine) Prefetch(walk->Field(after->record));
+          }
+          const std::size_t i = forward ? done : count - 1 - done;
+          positions[i] = at;
+          itemIds[i] = at->record.itemId;
+          // The key texts are not paths, so the walk needs no drive-letter
+          // rewrite and reads the items without changing them.
+          for (const auto& walk : mine) walk->Add(at->record);
+          ++done;
+          at = next;
+          next = after;
+        }
+      }
+    });
+    for (int k = 0; k < kKeyMapCount; ++k) keyStores_[k].Adopt(backStores[k]);
+    // Each map is then built from the walks alone, the two with a key per
+    // item (title, file name) first, so that two threads share the work
+    // evenly.
+    static constexpr int kOrder[kKeyMapCount] = {kTitleKey,  kFileNameKey, kAlbumKey,    kFolderNameKey,
+                                                 kArtistKey, kCommentKey,  kGenreNameKey};
+    OnThreads(threads, [&](int t) {
+      for (int i = t; i < kKeyMapCount; i += threads) {
+        const int k = kOrder[i];
+        BuildKeyMap(k, walks[0][k].get(), walkers > 1 ? walks[1][k].get() : nullptr, positions, itemIds);
+        walks[0][k].reset();
+        if (walkers > 1) walks[1][k].reset();
+      }
+    });
+  } catch (...) {
+    ClearKeyMaps();
+    throw;
   }
   return kResultOk;
 }
@@ -282,6 +334,14 @@ std::string_view CMediaList::KeyStore::Store(std::string_view key) {
   std::memcpy(at, key.data(), key.size());
   used_ += key.size();
   return std::string_view(at, key.size());
+}
+
+void CMediaList::KeyStore::Adopt(KeyStore& other) {
+  // The last block of this store stays last, so that storing goes on there.
+  for (std::unique_ptr<char[]>& block : other.blocks_)
+    blocks_.insert(blocks_.empty() ? blocks_.end() : blocks_.end() - 1, std::move(block));
+  other.blocks_.clear();
+  other.used_ = kBlockSize;
 }
 
 void CMediaList::KeyStore::Clear() {

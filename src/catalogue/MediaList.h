@@ -148,6 +148,8 @@ class CMediaList {
   class KeyStore {
    public:
     std::string_view Store(std::string_view key);
+    // Takes over the other's keys, which stay where they are.
+    void Adopt(KeyStore& other);
     void Clear();
 
    private:
@@ -156,13 +158,11 @@ class CMediaList {
     std::size_t used_ = kBlockSize;
   };
 
-  // Builds the maps of indices (at most kKeyMapCount) over the items at
-  // positions, in list order, in two walks: one finds each item's key in
-  // every map, the other fills the tables. Touches only those maps and
-  // their key stores.
-  class KeyMapBuilder;
-  void BuildKeyMapSet(const int* indices, int count, const std::vector<ItemPosition>& positions,
-                      const std::vector<platform::Guid>& itemIds);
+  // Builds map k from what the walks found (back may be null), over the
+  // items at positions; touches only that map.
+  class KeyWalk;
+  void BuildKeyMap(int k, KeyWalk* front, KeyWalk* back, const std::vector<ItemPosition>& positions,
+                   const std::vector<platform::Guid>& itemIds);
 
   KeyStore keyStores_[kKeyMapCount];
   std::vector<KeyEntry> keyLists_[kKeyMapCount];
