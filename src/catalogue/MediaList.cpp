@@ -38,9 +38,9 @@ const char* CMediaList::KeyText(const MediaItemRecord& r, int index, std::size_t
 
 namespace {
 
-// How many items ahead a walk asks for the record memory it reads next:
-// the records are far larger than the caches, and a walk that waits for
-// each in turn spends most of its time waiting.
+// How many runs ahead the look-up of keys asks for the index slot it reads
+// next: slots are read at random, and a look-up that waits for each in turn
+// spends most of its time waiting.
 constexpr std::size_t kAhead = 8;
 
 inline void Prefetch(const void* address) {

@@ -17,12 +17,11 @@
 // A normalised item text to the references of every item that gives it, in
 // list order. The map owns its tables; the key texts live in their media
 // list (see CMediaList), valid while its maps are. It is built as a whole by
-// its list and then only read: its entries lie in one array, in the order
-// their keys first occur in the list (the tree sorts the groups it shows),
-// and their tables stay where they are until the maps are cleared or built
-// again. The array and the tables' entries come from its list's memory for
-// that map (see CMediaList::keyMemory_); an index of the keys' hashes finds a
-// key.
+// its list and then only read: its entries lie in one array, in an order of
+// its own (the tree sorts the groups it shows), and their tables stay where
+// they are until the maps are cleared or built again. The array and the
+// tables' entries come from its list's memory for that map (see
+// CMediaList::keyMemory_); an index of the keys' hashes finds a key.
 class KeyMap {
  public:
   using value_type = std::pair<const std::string_view, CRefTable>;
