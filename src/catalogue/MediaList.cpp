@@ -164,21 +164,16 @@ void CMediaList::BuildKeyMap(int k, KeyWalk* front, KeyWalk* back, const std::ve
     std::vector<std::uint32_t>().swap(walk.runHashes);
     return entryOfRun;
   };
-  // Then every item the entry of its run; the back walk went from the last
-  // item towards the front.
-  std::vector<std::uint32_t> entryOf(count);
-  {
-    const std::vector<std::uint32_t> entryOfRun = entriesOf(*front);
-    for (std::size_t i = 0; i < front->runOf.size(); ++i) entryOf[i] = entryOfRun[front->runOf[i]];
-    std::vector<std::uint32_t>().swap(front->runOf);
-  }
-  if (back) {
-    const std::vector<std::uint32_t> entryOfRun = entriesOf(*back);
-    for (std::size_t j = 0; j < back->runOf.size(); ++j) entryOf[count - 1 - j] = entryOfRun[back->runOf[j]];
-    std::vector<std::uint32_t>().swap(back->runOf);
-  }
-  std::vector<std::uint32_t> counts(keys.size());
-  for (const std::uint32_t entry : entryOf) ++counts[entry];
+  // Then every item the entry of its run, in place of its run; the back
+  // walk went from the last item towards the front.
+  std::vector<std::uint32_t> counts;
+  auto entriesOfItems = [&](KeyWalk& walk) {
+    const std::vector<std::uint32_t> entryOfRun = entriesOf(walk);
+    counts.resize(keys.size());
+    for (std::uint32_t& entry : walk.runOf) ++counts[entry = entryOfRun[entry]];
+  };
+  entriesOfItems(*front);
+  if (back) entriesOfItems(*back);
   // Far fewer keys than runs: an index of their own size.
   if (SlotsFor(keys.size()) < slots.size()) {
     slots.assign(SlotsFor(keys.size()), 0);
@@ -203,10 +198,12 @@ void CMediaList::BuildKeyMap(int k, KeyWalk* front, KeyWalk* back, const std::ve
   ItemRef ref;
   ref.list = this;
   ref.listId = items.header.listId;
+  const std::size_t fromFront = front->runOf.size();
   for (std::size_t i = 0; i < count; ++i) {
     ref.position = positions[i];
     ref.itemId = itemIds[i];
-    map.entries_[entryOf[i]].second.AddTail(ref);
+    const std::uint32_t entry = i < fromFront ? front->runOf[i] : back->runOf[count - 1 - i];
+    map.entries_[entry].second.AddTail(ref);
   }
 }
 
@@ -305,11 +302,13 @@ Result CMediaList::BuildKeyMaps() {
     for (int k = 0; k < kKeyMapCount; ++k) keyStores_[k].Adopt(backStores[k]);
     // Each map is then built from the walks alone, the two with a key per
     // item (title, file name) first, so that two threads share the work
-    // evenly.
+    // evenly. Those two set the pace, and each map being built holds its
+    // working memory, so three threads at most.
+    const int builders = threads < 3 ? threads : 3;
     static constexpr int kOrder[kKeyMapCount] = {kTitleKey,  kFileNameKey, kAlbumKey,    kFolderNameKey,
                                                  kArtistKey, kCommentKey,  kGenreNameKey};
-    OnThreads(threads, [&](int t) {
-      for (int i = t; i < kKeyMapCount; i += threads) {
+    OnThreads(builders, [&](int t) {
+      for (int i = t; i < kKeyMapCount; i += builders) {
         const int k = kOrder[i];
         BuildKeyMap(k, walks[0][k].get(), walkers > 1 ? walks[1][k].get() : nullptr, positions, itemIds);
         walks[0][k].reset();
