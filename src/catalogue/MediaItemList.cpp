@@ -231,18 +231,20 @@ constexpr Result kItemReadFileError = kListFileError;
 
 // A stored text: N, then N bytes whose last is the terminating zero. N is
 // 1 to the field's size; 0 or more marks a damaged record, refused here
-// because reading on would take the following fields out of step.
+// because reading on would take the following fields out of step. The
+// field is one of an item in the reset state, so the rest of it is zero
+// already: clearing it again would write the whole record once more.
 Result ReadText(BufferedReader& in, char* field, std::size_t size, int* cause) {
   std::uint32_t n = 0;
   if ((*cause = in.ReadWord(&n))) return kItemReadFileError;
   if (n == 0 || n > size) return kItemBadTextLength;
   if ((*cause = in.Read(field, n))) return kItemReadFileError;
-  // The zero the format puts at the end is made sure of, and the rest of
-  // the field is cleared.
-  std::memset(field + n - 1, 0, size - (n - 1));
+  // The zero the format puts at the end is made sure of.
+  field[n - 1] = '\0';
   return kResultOk;
 }
 
+// Reads into the record of an item in the reset state.
 Result ReadItemRecord(BufferedReader& in, MediaItemRecord* r, int* cause) {
   char head[16];
   if ((*cause = in.Read(head, sizeof head))) return kItemReadFileError;
