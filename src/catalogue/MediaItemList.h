@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <list>
 #include <string>
 
@@ -90,6 +91,8 @@ class CMediaItemList {
   std::size_t GetCount() const { return items_.size(); }
 
   ItemPosition GetHeadPosition() { return items_.begin(); }
+  // The last item's position; the list must not be empty.
+  ItemPosition GetTailPosition() { return std::prev(items_.end()); }
   bool IsEnd(ItemPosition position) const { return position == items_.end(); }
   // The item at position, its full path first given the current drive
   // letter when the list lies on a removable medium; every walk over the

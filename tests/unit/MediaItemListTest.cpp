@@ -234,6 +234,59 @@ TEST_F(MediaItemListTest, AFileCutAtAnyLengthLoadsCleanlyWithTheRecordsBeforeThe
   }
 }
 
+// Large enough for the items to be made ahead of the reader on another
+// processor: the list keeps the file's order, and a file damaged or cut
+// anywhere keeps exactly the records before the damage.
+TEST_F(MediaItemListTest, ALargeListLoadsInOrderAndKeepsTheRecordsBeforeAnyDamage) {
+  const int count = 10000;
+  CMediaItemList large;
+  large.header = list.header;
+  for (int i = 0; i < count; ++i) large.AddTail(MakeItem(i));
+  ASSERT_EQ(large.Save(Path().c_str()), kResultOk);
+  const std::string whole = folder.ReadFile("list.MLF");
+  std::vector<std::size_t> recordStarts;
+  std::size_t end = 1160;
+  for (int i = 0; i < count; ++i) {
+    recordStarts.push_back(end);
+    end += RecordBytes(MakeItem(i).record, CMediaItem::kVersion).size();
+  }
+  ASSERT_EQ(end, whole.size());
+
+  CMediaItemList loaded;
+  ASSERT_EQ(loaded.Load(Path().c_str()), kResultOk);
+  ASSERT_EQ(loaded.GetCount(), static_cast<std::size_t>(count));
+  int i = 0;
+  for (const CMediaItem& item : Items(loaded)) {
+    MediaItemRecord expected = MakeItem(i).record;
+    expected.flags |= ItemFlag::kNotChecked;
+    ASSERT_TRUE(SameRecord(item.record, expected)) << i;
+    ++i;
+  }
+
+  std::string badMagic = whole;
+  badMagic[recordStarts[5000]] = 'X';
+  const struct Case {
+    const char* name;
+    std::string bytes;
+    Result result;
+    std::size_t items;
+  } cases[] = {
+      {"cut in the second record", whole.substr(0, recordStarts[1] + 10), kListFileError, 1},
+      {"cut after a whole record", whole.substr(0, recordStarts[4097]), kListFileError, 4097},
+      {"cut in the last record", whole.substr(0, whole.size() - 1), kListFileError, count - 1u},
+      {"damaged record", badMagic, kListItemBadMagic, 5000},
+  };
+  for (const Case& c : cases) {
+    folder.WriteFile("bad.MLF", c.bytes);
+    CMediaItemList damaged;
+    EXPECT_EQ(damaged.Load(Path("bad.MLF").c_str()), c.result) << c.name;
+    ASSERT_EQ(damaged.GetCount(), c.items) << c.name;
+    EXPECT_EQ(damaged.header.itemCount, c.items) << c.name;
+    int n = 0;
+    for (const CMediaItem& item : Items(damaged)) ASSERT_EQ(item.record.itemId, MakeItem(n++).record.itemId) << c.name;
+  }
+}
+
 std::vector<std::string> Names(const TempFolder& folder) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::u8path(folder.hostPath())))
