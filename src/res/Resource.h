@@ -23,6 +23,13 @@
 #define IDS_APP_NAME 57344
 #define IDS_IDLE_MESSAGE 57345  // "ﾚﾃﾞｨ", shown when no prompt applies
 
+// ---- Status texts of the main frame for a presence check (printf formats)
+#define IDS_CHECK_STARTED 57400  // %d: the number of files
+#define IDS_CHECK_FILE 57401     // %s: the file's path
+#define IDS_CHECK_ENDED 57402
+#define IDS_CHECK_FATAL 57403
+#define IDS_CHECK_UNKNOWN 57404
+
 // ---- Commands of menu 128 and toolbar 128
 #define ID_TREE_NEW_FOLDER 146
 #define ID_TREE_MODIFY 132

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/win/WindowMessages.h"
+#include "ui/WindowMessages.h"
 #include "catalogue/TextField.h"
 #include "ui/Application.h"
 #include "ui/Text.h"

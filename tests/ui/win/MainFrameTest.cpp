@@ -269,7 +269,7 @@ TEST_F(MainFrameTest, PresenceCheckEventsShowInTheStatusBar) {
   for (const Case& c : cases) {
     record.index = c.index;
     CopyText(record.text, sizeof record.text, c.path ? c.path : "\n");
-    EXPECT_EQ(SendMessageW(frame->hwnd(), kWmEngineEvent, c.code, reinterpret_cast<LPARAM>(&record)), c.answer);
+    EXPECT_EQ(SendMessageW(frame->hwnd(), WM_ENGINE_EVENT, c.code, reinterpret_cast<LPARAM>(&record)), c.answer);
     EXPECT_EQ(ui::Narrow(frame->StatusBar().Text(0).c_str()), c.status) << c.code;
     EXPECT_EQ(SendMessageW(progress, PBM_GETPOS, 0, 0), c.position) << c.code;
   }
@@ -277,6 +277,6 @@ TEST_F(MainFrameTest, PresenceCheckEventsShowInTheStatusBar) {
 
   std::string path = "C:\\" + std::string(300, 'p');
   CopyText(record.text, sizeof record.text, path);
-  SendMessageW(frame->hwnd(), kWmEngineEvent, EngineEvent::kItemChecked, reinterpret_cast<LPARAM>(&record));
+  SendMessageW(frame->hwnd(), WM_ENGINE_EVENT, EngineEvent::kItemChecked, reinterpret_cast<LPARAM>(&record));
   EXPECT_EQ(ui::Narrow(frame->StatusBar().Text(0).c_str()).size(), 255u);
 }

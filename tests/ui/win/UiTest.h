@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/win/WindowMessages.h"
+#include "ui/WindowMessages.h"
 #include "ui/Application.h"
 #include "ui/Window.h"
 
