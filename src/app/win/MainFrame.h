@@ -119,6 +119,11 @@ class CMainFrame : public ui::FrameWindow {
   // override it to put doubles into the slots.
   virtual bool CreateViews();
   CViewNotifier& notifier() { return notifier_; }
+  // The engine's jobs on the working list, as the frame starts them; false
+  // when the job did not start. Tests override them to refuse.
+  virtual bool StartPresenceCheckJob(CRefTable* items);
+  virtual bool StartRecheckJob();
+  virtual bool StartCreationJob(const std::string& folder);
 
  private:
   bool CreateClient();

@@ -6,7 +6,6 @@
 #include "app/win/MainFrame.h"
 #include "catalogue/BaseException.h"
 #include "catalogue/TextField.h"
-#include "engine/CreationScan.h"
 #include "res/Resource.h"
 #include "ui/ShellTools.h"
 #include "ui/Text.h"
@@ -78,7 +77,7 @@ void CMainFrame::NewMediaList() {
   if (!chosen.chosen || IsBusy()) return;
   CopyText(record.lastCreationFolder, sizeof record.lastCreationFolder, chosen.folder);
   working_.Clear();
-  if (!OpenProgressDialog() || !StartCreation(working_, chosen.folder, &progressListener_, &frameListener_)) {
+  if (!OpenProgressDialog() || !StartCreationJob(chosen.folder)) {
     CloseProgressDialog();
     ui::ShowMessage(platform::MessageKind::kPlain, "ﾒﾃﾞｨｱﾘｽﾄの作成に失敗しました。");
   }

@@ -6,7 +6,10 @@
 #include <commctrl.h>
 
 #include "catalogue/TextField.h"
+#include "engine/CreationScan.h"
 #include "engine/PathTools.h"
+#include "engine/PresenceCheck.h"
+#include "engine/Recheck.h"
 #include "platform/File.h"
 #include "res/Resource.h"
 #include "ui/Application.h"
@@ -129,6 +132,19 @@ LRESULT CMainFrame::OnEngineDone(int kind, const EngineEventRecord& record) {
   MediaListRecord place{added, nullptr};
   notifier_.ToTree(ViewNotifyCode::kPlaceList, &place);
   return 0;
+}
+
+// The presence check tells the frame (status bar), the recheck and the
+// creation scan the progress dialog; the creation scan's end comes to the
+// frame as WM_ENGINE_DONE, the others' by the job event.
+bool CMainFrame::StartPresenceCheckJob(CRefTable* items) {
+  return StartPresenceCheck(working_, items, &frameListener_, nullptr, &jobEvent_);
+}
+
+bool CMainFrame::StartRecheckJob() { return StartRecheck(working_, &progressListener_, nullptr, &jobEvent_); }
+
+bool CMainFrame::StartCreationJob(const std::string& folder) {
+  return StartCreation(working_, folder, &progressListener_, &frameListener_);
 }
 
 bool CMainFrame::OpenProgressDialog() {

@@ -4,8 +4,6 @@
 #include "app/win/MainFrame.h"
 #include "catalogue/results/EngineResults.h"
 #include "catalogue/results/ListFileResults.h"
-#include "engine/PresenceCheck.h"
-#include "engine/Recheck.h"
 #include "player/PlayItems.h"
 #include "ui/Text.h"
 
@@ -53,7 +51,7 @@ LRESULT CMainFrame::OnViewNotify(int code, LPARAM lParam) {
 // frame's status bar showing its progress; the view goes on when it is over.
 LRESULT CMainFrame::PresenceCheck(CRefTable* items) {
   if (IsBusy()) return ViewNotifyAnswer::kBusy;
-  if (!StartPresenceCheck(working_, items, &frameListener_, nullptr, &jobEvent_)) return ViewNotifyAnswer::kFailed;
+  if (!StartPresenceCheckJob(items)) return ViewNotifyAnswer::kFailed;
   WaitForJob();
   return ViewNotifyAnswer::kDone;
 }
@@ -68,7 +66,7 @@ LRESULT CMainFrame::Recheck(CMediaList* list, bool forced) {
   rechecking_ = list;
   working_.CopyFrom(*list);
   if (forced) working_.items.SetItemFlags(ItemFlag::kRereadRequested, 0);
-  if (!OpenProgressDialog() || !StartRecheck(working_, &progressListener_, nullptr, &jobEvent_)) {
+  if (!OpenProgressDialog() || !StartRecheckJob()) {
     CloseProgressDialog();
     working_.Clear();
     rechecking_ = nullptr;

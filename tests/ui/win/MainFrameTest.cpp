@@ -6,6 +6,7 @@
 #include <cstring>
 #include <thread>
 
+#include "FrameFixtures.h"
 #include "UiTest.h"
 #include "catalogue/TextField.h"
 #include "res/Resource.h"
@@ -146,7 +147,7 @@ TEST_F(MainFrameTest, AMinimisedWindowKeepsTheSavedRectangle) {
 TEST_F(MainFrameTest, ClosingWhileBusyShowsTheThreadMessageAndKeepsTheWindow) {
   RecordingMessages messages;
   auto frame = Open();
-  frame->SetEngineBusy(true);
+  auto busy = std::make_unique<BusyList>(*frame->Collection().AddCopy(CMediaList()));
   SendMessageW(frame->hwnd(), WM_CLOSE, 0, 0);
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].text, "ｽﾚｯﾄﾞ動作中は終了できません。");
@@ -155,7 +156,7 @@ TEST_F(MainFrameTest, ClosingWhileBusyShowsTheThreadMessageAndKeepsTheWindow) {
   EXPECT_TRUE(IsWindow(frame->hwnd()));
   EXPECT_FALSE(frame->QueryCommand(ID_APP_EXIT).enabled);
 
-  frame->SetEngineBusy(false);
+  busy.reset();
   EXPECT_TRUE(frame->QueryCommand(ID_APP_EXIT).enabled);
   SendMessageW(frame->hwnd(), WM_CLOSE, 0, 0);
   EXPECT_EQ(frame->hwnd(), nullptr);
@@ -166,10 +167,12 @@ TEST_F(MainFrameTest, MenuStatesComeFromTheRoutingAndUnknownCommandsAreGrayed) {
   auto frame = Open();
   HMENU file = GetSubMenu(GetMenu(frame->hwnd()), 0);
   HMENU tree = GetSubMenu(GetMenu(frame->hwnd()), 1);
-  frame->SetEngineBusy(true);
+  auto busy = std::make_unique<BusyList>(frame->WorkingList());
   SendMessageW(frame->hwnd(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file), 0);
   EXPECT_TRUE(GetMenuState(file, ID_APP_EXIT, MF_BYCOMMAND) & MF_GRAYED);
-  frame->SetEngineBusy(false);
+  SendMessageW(frame->hwnd(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(tree), 1);
+  EXPECT_TRUE(GetMenuState(tree, ID_TREE_NEW_LIST, MF_BYCOMMAND) & MF_GRAYED) << "no new list while busy";
+  busy.reset();
   SendMessageW(frame->hwnd(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file), 0);
   EXPECT_FALSE(GetMenuState(file, ID_APP_EXIT, MF_BYCOMMAND) & MF_GRAYED);
   SendMessageW(frame->hwnd(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(tree), 1);
@@ -229,7 +232,7 @@ TEST_F(MainFrameTest, WaitingForAJobKeepsSentAndPostedMessagesFlowing) {
   frame->ClearCommandTargets();
   frame->AddCommandTarget(&tree);
   HWND hwnd = frame->hwnd();
-  HANDLE event = frame->JobEvent();
+  platform::Event& event = frame->JobEvent();
   std::wstring seen;
   std::thread worker([&] {
     Sleep(50);
@@ -238,13 +241,13 @@ TEST_F(MainFrameTest, WaitingForAJobKeepsSentAndPostedMessagesFlowing) {
     seen = text;
     PostMessageW(hwnd, WM_COMMAND, ID_LIST_SAVE, 0);
     Sleep(100);
-    SetEvent(event);
+    event.Set();
   });
   EXPECT_TRUE(frame->WaitForJob());
   worker.join();
   EXPECT_EQ(seen, L"Velmorandine Ver2.012 (beta)");
   EXPECT_EQ(tree.commands, (std::vector<int>{ID_LIST_SAVE}));
-  EXPECT_EQ(WaitForSingleObject(event, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+  EXPECT_FALSE(event.Wait(0));
 }
 
 TEST_F(MainFrameTest, PresenceCheckEventsShowInTheStatusBar) {
