@@ -16,6 +16,7 @@
 #include "ViewDoubles.h"
 #include "app/win/MainFrame.h"
 #include "catalogue/TextField.h"
+#include "engine/Recheck.h"
 #include "platform/Event.h"
 #include "res/Resource.h"
 #include "support/AudioFixtures.h"
@@ -88,6 +89,7 @@ class TestFrame : public CMainFrame {
   std::vector<Told> told;
   std::function<LRESULT(CViewNotifier::Slot, int, LPARAM)> onTold;
   bool refuseJobs = false;
+  bool silentRecheck = false;
 
  protected:
   bool CreateViews() override {
@@ -101,7 +103,13 @@ class TestFrame : public CMainFrame {
   bool StartPresenceCheckJob(CRefTable* items) override {
     return !refuseJobs && CMainFrame::StartPresenceCheckJob(items);
   }
-  bool StartRecheckJob() override { return !refuseJobs && CMainFrame::StartRecheckJob(); }
+  // A silent recheck reports to no dialog, so a failed job ends without
+  // its fatal report waiting for OK.
+  bool StartRecheckJob() override {
+    if (refuseJobs) return false;
+    if (silentRecheck) return StartRecheck(WorkingList(), nullptr, nullptr, &JobEvent());
+    return CMainFrame::StartRecheckJob();
+  }
   bool StartCreationJob(const std::string& folder) override {
     return !refuseJobs && CMainFrame::StartCreationJob(folder);
   }
@@ -169,34 +177,6 @@ class MessagesWithHook : public RecordingMessages {
     return RecordingMessages::Show(kind, text, caption);
   }
   std::function<void(platform::MessageKind, const std::string&)> onShow;
-};
-
-// Presses button 1 of the progress dialog whenever it waits for it (a job's
-// fatal report), from a thread of its own as a user would.
-class ProgressDialogClicker {
- public:
-  ProgressDialogClicker()
-      : thread_([this] {
-          while (!stop_) {
-            HWND dialog = FindWindowW(L"#32770", L"CTagDataBaseEngine");
-            HWND button = dialog ? GetDlgItem(dialog, IDB_ENGINE_BUTTON1) : nullptr;
-            if (button && IsWindowVisible(button)) {
-              PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDB_ENGINE_BUTTON1, BN_CLICKED),
-                           reinterpret_cast<LPARAM>(button));
-              ++clicks;
-            }
-            Sleep(30);
-          }
-        }) {}
-  ~ProgressDialogClicker() {
-    stop_ = true;
-    thread_.join();
-  }
-  std::atomic<int> clicks{0};
-
- private:
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
 };
 
 // Pumps until done() holds, or about ten seconds have passed.

@@ -170,7 +170,7 @@ TEST_F(MainFrameNotifyTest, RecheckAsksByTheJobResultAndOnlySuccessReplacesTheLi
     if (c.change == 1) RemoveDirectoryW(WideOf(lib.music.path()).c_str());
     RecordingMessages messages;
     messages.answers.push_back(c.reply);
-    ProgressDialogClicker clicker;  // the fatal report of a failed job waits for OK
+    frame->silentRecheck = c.change != 0;  // the fatal report of a failed job would wait for OK
     frame->told.clear();
 
     EXPECT_EQ(Recheck(*frame, ViewNotifyCode::kRecheck), c.answer);
@@ -210,13 +210,14 @@ TEST_F(MainFrameNotifyTest, TheForcedMarkGoesOnTheCopyOnly) {
   auto frame = Open();
   CMediaList& list = frame->Collection().lists().front();
   RecordingMessages messages;
-  ProgressDialogClicker clicker;
+  frame->silentRecheck = true;
   // A forced recheck whose folder has gone fails: the list keeps no mark.
   const std::string moved = library.music.path() + "x";
   ASSERT_TRUE(MoveFileW(WideOf(library.music.path()).c_str(), WideOf(moved).c_str()));
   EXPECT_EQ(Recheck(*frame, ViewNotifyCode::kForcedRecheck), ViewNotifyAnswer::kFailed);
   EXPECT_EQ(CountFlagged(list, ItemFlag::kRereadRequested), 0);
   ASSERT_TRUE(MoveFileW(WideOf(moved).c_str(), WideOf(library.music.path()).c_str()));
+  frame->silentRecheck = false;
   // One that succeeds read every file again, and no mark is left either.
   EXPECT_EQ(Recheck(*frame, ViewNotifyCode::kForcedRecheck), ViewNotifyAnswer::kDone);
   EXPECT_EQ(list.items.GetCount(), 2u);
