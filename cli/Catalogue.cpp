@@ -6,9 +6,10 @@
 
 #include "Host.h"
 #include "app/SystemData.h"
+#include "base/PathTools.h"
+#include "base/TextField.h"
 #include "catalogue/MediaListCollection.h"
-#include "catalogue/TextField.h"
-#include "engine/PathTools.h"
+#include "engine/CollectionLoader.h"
 #include "platform/CodePage.h"
 #include "platform/File.h"
 #include "platform/UserMessages.h"
@@ -22,7 +23,7 @@ extern "C" void OnInterrupt(int) { interrupted.store(true); }
 }  // namespace
 
 bool LoadTempLists(const char* command, const std::string& tempFolder, CMediaListCollection* collection) {
-  if (collection->LoadAll(tempFolder)) return true;
+  if (LoadAll(*collection, tempFolder)) return true;
   std::fprintf(stderr, "velmodex-cli %s: cannot read the folder %s\n", command,
                platform::Cp932ToUtf8(tempFolder).c_str());
   return false;

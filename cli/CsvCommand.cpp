@@ -9,6 +9,7 @@
 #include "app/SystemData.h"
 #include "catalogue/MediaList.h"
 #include "export/CsvFields.h"
+#include "export/MediaListCsv.h"
 #include "platform/CodePage.h"
 #include "platform/File.h"
 
@@ -18,15 +19,14 @@ constexpr const char* kName = "csv";
 
 // "3,1,16,17" into the slots; unused slots stay at the end code.
 bool ParseFields(const std::string& text, std::int32_t* slots) {
-  for (std::size_t i = 0; i < CMediaList::kCsvSlotCount; ++i) slots[i] = CsvField::kEnd;
+  for (std::size_t i = 0; i < kCsvSlotCount; ++i) slots[i] = CsvField::kEnd;
   std::size_t slot = 0, at = 0;
   while (at <= text.size()) {
     const std::size_t comma = std::min(text.find(',', at), text.size());
     const std::string word = text.substr(at, comma - at);
     char* end = nullptr;
     const long code = std::strtol(word.c_str(), &end, 10);
-    if (word.empty() || *end != '\0' || slot == CMediaList::kCsvSlotCount || code < -1000000 || code > 1000000)
-      return false;
+    if (word.empty() || *end != '\0' || slot == kCsvSlotCount || code < -1000000 || code > 1000000) return false;
     slots[slot++] = static_cast<std::int32_t>(code);
     at = comma + 1;
   }
@@ -63,7 +63,7 @@ int RunCsv(const CommandArgs& args) {
   if (hostOut.empty()) return CommandUsage(kName, "a media list file and a CSV file are needed");
 
   ConsoleMessages messages;
-  std::int32_t slots[CMediaList::kCsvSlotCount];
+  std::int32_t slots[kCsvSlotCount];
   if (haveFields) {
     if (!ParseFields(fields, slots)) return CommandUsage(kName, "--fields takes up to 18 numbers, comma-separated");
   } else {
@@ -72,7 +72,7 @@ int RunCsv(const CommandArgs& args) {
       std::fprintf(stderr, "velmodex-cli csv: %s could not be read; the default fields are used\n",
                    CSystemData::kDefaultFileName);
     }
-    for (std::size_t i = 0; i < CMediaList::kCsvSlotCount; ++i) slots[i] = settings.record.csvFields[i];
+    for (std::size_t i = 0; i < kCsvSlotCount; ++i) slots[i] = settings.record.csvFields[i];
   }
   // The checks of the field dialog, which the program makes before it
   // writes: a first field, and an end somewhere.
@@ -91,7 +91,7 @@ int RunCsv(const CommandArgs& args) {
   if (!ProgramPathOrReport(hostList, &list) || !ProgramPathOrReport(hostOut, &out)) return kExitFailed;
   CMediaList media;
   if (!LoadListFile(hostList, list, &media.items)) return kExitFailed;
-  const Result result = media.WriteCSV(out.c_str(), slots);
+  const Result result = WriteCSV(media, out.c_str(), slots);
   if (Failed(result)) {
     platform::ShowMessage(platform::MessageKind::kError, CsvResultMessage(result));
     std::fprintf(stderr, "(%s, result 0x%08x", hostOut.c_str(), static_cast<unsigned>(result));

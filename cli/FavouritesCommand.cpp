@@ -76,7 +76,7 @@ int RunFavourites(const CommandArgs& args) {
   }
   CMediaListCollection collection;
   if (!LoadTempLists(kName, temp, &collection)) return kExitFailed;
-  const CRefTable& found = collection.FindFavourites(MakeFavouritesRequest(r, platform::CurrentUnixTime()));
+  const CRefTable& found = FindFavourites(collection, MakeFavouritesRequest(r, platform::CurrentUnixTime()));
   for (const ItemRef& ref : found) {
     const CMediaItem& item = ref.list->items.GetAt(ref.position);
     Json line = FoundItemJson(ref.list->items.header, item);

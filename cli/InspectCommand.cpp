@@ -3,7 +3,7 @@
 #include "Commands.h"
 #include "Host.h"
 #include "ItemJson.h"
-#include "catalogue/results/MediaFileResults.h"
+#include "base/results/MediaFileResults.h"
 #include "readers/MediaFileReader.h"
 
 namespace {

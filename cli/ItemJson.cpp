@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "catalogue/TextField.h"
+#include "base/TextField.h"
 #include "platform/CodePage.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "Catalogue.h"
 #include "ListFiles.h"
-#include "catalogue/TextField.h"
+#include "base/TextField.h"
 #include "engine/MediumLocation.h"
 #include "platform/CodePage.h"
 #include "platform/File.h"

@@ -6,7 +6,7 @@
 #include "Commands.h"
 #include "app/SystemData.h"
 #include "catalogue/MediaListCollection.h"
-#include "references/RefTable.h"
+#include "catalogue/RefTable.h"
 
 // What the commands that hand items on (m3u, play) share.
 

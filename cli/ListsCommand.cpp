@@ -7,8 +7,8 @@
 #include "Host.h"
 #include "ItemJson.h"
 #include "Json.h"
+#include "base/TextField.h"
 #include "catalogue/MediaListCollection.h"
-#include "catalogue/TextField.h"
 #include "platform/CodePage.h"
 
 namespace {

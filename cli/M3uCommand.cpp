@@ -7,8 +7,9 @@
 #include "ListFiles.h"
 #include "ListJson.h"
 #include "catalogue/MediaListCollection.h"
+#include "catalogue/RefTable.h"
 #include "platform/CodePage.h"
-#include "references/RefTable.h"
+#include "references/RefTableM3U.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ int RunM3u(const CommandArgs& args) {
   CMediaListCollection collection;
   CRefTable table;
   if (!source.Load(kName, &collection, &table)) return kExitFailed;
-  const Result result = table.WriteM3U(out.c_str(), false, false);
+  const Result result = WriteM3U(table, out.c_str(), false, false);
   if (Failed(result)) {
     platform::ShowMessage(platform::MessageKind::kError, out + "\nM3Uﾌｧｲﾙの作成に失敗しました。");
     std::fprintf(stderr, "(%s, result 0x%08x)\n", hostOut.c_str(), static_cast<unsigned>(result));

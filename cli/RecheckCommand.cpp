@@ -7,14 +7,16 @@
 #include "Host.h"
 #include "ItemJson.h"
 #include "Json.h"
+#include "base/TextField.h"
+#include "base/results/FileCheckResults.h"
 #include "catalogue/MediaList.h"
-#include "catalogue/TextField.h"
-#include "catalogue/results/FileCheckResults.h"
+#include "engine/EngineJob.h"
 #include "engine/MediumLocation.h"
 #include "engine/PresenceCheck.h"
 #include "engine/Recheck.h"
 #include "platform/CodePage.h"
 #include "platform/Event.h"
+#include "readers/GenreTable.h"
 
 namespace {
 
@@ -47,7 +49,9 @@ int LoadListArgument(const char* name, const CommandArgs& args, bool allowForce,
     std::fprintf(stderr, "velmodex-cli %s: %s\n", name, error.c_str());
     return kExitFailed;
   }
-  const Result loaded = list->items.Load(path->c_str());
+  // A list of the first version takes its genre names from genres.txt here.
+  CGenreTable genres;
+  const Result loaded = list->items.Load(path->c_str(), genres.Load() ? &genres : nullptr);
   if (loaded != kResultOk) {
     std::fprintf(stderr, "velmodex-cli %s: %s cannot be loaded (%s, file cause %d)\n", name, hostFile.c_str(),
                  Hex(loaded).c_str(), list->items.lastFileError);
@@ -100,8 +104,8 @@ int RunRecheck(const CommandArgs& args) {
     return kExitFailed;
   }
   ended.Wait(platform::Event::kInfinite);
-  working.worker.Join();
-  const Result result = working.jobResult;
+  JobOf(working).worker.Join();
+  const Result result = JobOf(working).result;
   working.errorLog.WriteFile(temp + "\\Log.txt");
   if (result == kResultOk) {
     working.items.header.listFlags |= ListFlag::kModified;
@@ -136,7 +140,7 @@ int RunCheck(const CommandArgs& args) {
     return kExitFailed;
   }
   ended.Wait(platform::Event::kInfinite);
-  list.worker.Join();
+  JobOf(list).worker.Join();
   Json missing = Json::Array(), changed = Json::Array();
   for (ItemPosition position = list.items.GetHeadPosition(); !list.items.IsEnd(position);) {
     const CMediaItem& item = list.items.GetNext(position);
@@ -148,7 +152,7 @@ int RunCheck(const CommandArgs& args) {
   }
   Json out = Json::Object();
   out.Add("path", Json::String(platform::Cp932ToUtf8(path)))
-      .Add("result", HexJson(static_cast<std::uint32_t>(list.jobResult)))
+      .Add("result", HexJson(static_cast<std::uint32_t>(JobOf(list).result)))
       .Add("items", Json::Number(static_cast<std::int64_t>(list.items.GetCount())))
       .Add("missing", missing)
       .Add("changed", changed);

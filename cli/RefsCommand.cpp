@@ -4,9 +4,9 @@
 #include "ConsoleMessages.h"
 #include "ListFiles.h"
 #include "ListJson.h"
-#include "catalogue/results/RefFileResults.h"
+#include "base/results/RefFileResults.h"
+#include "catalogue/RefTable.h"
 #include "platform/CodePage.h"
-#include "references/RefTable.h"
 
 namespace {
 

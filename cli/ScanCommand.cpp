@@ -7,11 +7,13 @@
 #include "ConsoleMessages.h"
 #include "Host.h"
 #include "Json.h"
+#include "base/TextField.h"
+#include "base/results/EngineResults.h"
 #include "catalogue/MediaList.h"
 #include "catalogue/MediaListCollection.h"
-#include "catalogue/TextField.h"
-#include "catalogue/results/EngineResults.h"
+#include "engine/CollectionLoader.h"
 #include "engine/CreationScan.h"
+#include "engine/EngineJob.h"
 #include "platform/CodePage.h"
 #include "platform/File.h"
 
@@ -82,8 +84,8 @@ int RunScan(const CommandArgs& args) {
     std::fprintf(stderr, "velmodex-cli scan: the scan could not be started\n");
     return kExitFailed;
   }
-  working.worker.Join();
-  const Result result = working.jobResult;
+  JobOf(working).worker.Join();
+  const Result result = JobOf(working).result;
   if (result == kJobCancelled) {
     std::fprintf(stderr, "velmodex-cli scan: cancelled; nothing was stored\n");
     return kExitFailed;
@@ -99,7 +101,7 @@ int RunScan(const CommandArgs& args) {
   std::string base;
   working.items.FileBaseName(&base);
   if (!platform::FolderExists(temp.c_str())) platform::CreateFolder(temp.c_str());
-  const std::string path = CMediaListCollection::MakeUniqueFilePath(temp, base, "MLF");
+  const std::string path = MakeUniqueFilePath(temp, base, "MLF");
   if (path.empty() || Failed(working.items.Save(path.c_str()))) {
     platform::ShowMessage(platform::MessageKind::kError, "ﾒﾃﾞｨｱﾘｽﾄの作成に失敗しました。");
     return kExitFailed;

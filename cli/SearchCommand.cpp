@@ -7,8 +7,8 @@
 #include "ConsoleMessages.h"
 #include "Json.h"
 #include "ListJson.h"
+#include "base/TextField.h"
 #include "catalogue/MediaListCollection.h"
-#include "catalogue/TextField.h"
 #include "platform/CodePage.h"
 
 // search TEXT [--field 0-7]: the collection's search over every media list

@@ -1,6 +1,6 @@
 #include "SettingsJson.h"
 
-#include "catalogue/TextField.h"
+#include "base/TextField.h"
 #include "platform/CodePage.h"
 
 namespace {

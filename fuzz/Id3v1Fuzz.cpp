@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "catalogue/results/Id3v1Results.h"
+#include "base/results/Id3v1Results.h"
 #include "readers/Id3v1Reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

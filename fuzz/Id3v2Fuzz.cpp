@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "catalogue/results/Id3v2Results.h"
+#include "base/results/Id3v2Results.h"
 #include "readers/Id3v2Reader.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "FuzzFile.h"
+#include "base/results/ListFileResults.h"
 #include "catalogue/MediaList.h"
-#include "catalogue/results/ListFileResults.h"
 
 namespace {
 
@@ -26,6 +26,26 @@ bool Known(Result result) {
   }
 }
 
+// An item's record as the file keeps it: each text up to its first zero.
+MediaItemRecord Stored(CMediaItem item) {
+  item.ClearTextTails();
+  MediaItemRecord& r = item.record;
+  for (char* path : {r.fullPath, r.fileName, r.folderName}) {
+    const std::size_t length = strnlen(path, MediaItemRecord::kPathSize);
+    std::memset(path + length, 0, MediaItemRecord::kPathSize - length);
+  }
+  return r;
+}
+
+bool SameItems(CMediaItemList& one, CMediaItemList& other) {
+  if (one.GetCount() != other.GetCount()) return false;
+  for (ItemPosition a = one.GetHeadPosition(), b = other.GetHeadPosition(); !one.IsEnd(a); ++a, ++b) {
+    const MediaItemRecord x = Stored(*a), y = Stored(*b);
+    if (std::memcmp(&x, &y, sizeof x) != 0) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -41,8 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (list.items.GetCount() != list.items.header.itemCount) __builtin_trap();
   if (list.items.Save(file.again.c_str()) != kResultOk) __builtin_trap();
   CMediaList copy;
-  if (copy.items.Load(file.again.c_str()) != kResultOk || copy.items.GetCount() != list.items.GetCount())
-    __builtin_trap();
+  if (copy.items.Load(file.again.c_str()) != kResultOk || !SameItems(copy.items, list.items)) __builtin_trap();
   if (list.items.GetCount() > 0 && list.BuildKeyMaps() != kResultOk) __builtin_trap();
   return 0;
 }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "FuzzFile.h"
-#include "catalogue/results/MediaFileResults.h"
+#include "base/results/MediaFileResults.h"
 #include "readers/MediaFileReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

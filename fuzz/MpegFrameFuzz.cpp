@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "catalogue/results/MpegResults.h"
+#include "base/results/MpegResults.h"
 #include "readers/MpegFrameHeader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

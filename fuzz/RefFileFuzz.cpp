@@ -6,8 +6,8 @@
 #include <string>
 
 #include "FuzzFile.h"
-#include "catalogue/results/RefFileResults.h"
-#include "references/RefTable.h"
+#include "base/results/RefFileResults.h"
+#include "catalogue/RefTable.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const FuzzFile file("ref", ".rt");

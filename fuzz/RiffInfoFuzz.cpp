@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "catalogue/results/RiffInfoResults.h"
+#include "base/results/RiffInfoResults.h"
 #include "readers/RiffInfoReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/StringTool.h"
+#include "base/StringTool.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;

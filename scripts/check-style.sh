@@ -1,7 +1,9 @@
 #!/bin/bash
 # House rules that a compiler does not check:
 #  - the code follows .clang-format;
-#  - only win/ folders, src/ui/ and src/platform/win/ include <windows.h>.
+#  - only win/ folders, src/ui/ and src/platform/win/ include <windows.h>;
+#  - no floor includes a higher one (cmake/Layers.cmake; the build checks it
+#    too), and the check finds each upward include of its fixture.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -24,4 +26,17 @@ for f in "${sources[@]}"; do
     status=1
   fi
 done
+if ! cmake -DVEL_LAYERS_ROOT="$root" -P cmake/Layers.cmake; then
+  status=1
+fi
+# The fixture names exactly its two upward includes, not the allowed ones.
+layers=$(cmake -DVEL_LAYERS_ROOT="$root/tests/layers" -P cmake/Layers.cmake 2>&1)
+if [ $? -eq 0 ] ||
+  ! grep -q 'src/catalogue/ReachesUp.h (floor catalogue) includes "engine/EngineJob.h"' <<<"$layers" ||
+  ! grep -q 'src/ui/ReachesUp.h (floor ui) includes "app/win/MainFrame.h"' <<<"$layers" ||
+  [ "$(grep -c ' includes "' <<<"$layers")" -ne 2 ]; then
+  echo "layers: the check does not name the fixture's upward includes (tests/layers):"
+  echo "$layers"
+  status=1
+fi
 exit $status

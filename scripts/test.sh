@@ -75,6 +75,16 @@ else
 fi
 cat "$logs/fuzz.log"
 
+# The help file the Windows build compiled, read back.
+help_file=build/win64/src/res/velmodex.CHM
+if [ -f "$help_file" ] && /usr/bin/python3 tests/help/check_help.py "$help_file" src/res/help src/res/HelpContext.h \
+    >"$logs/help.log" 2>&1; then
+  passed=$((passed + 1))
+else
+  fail "help file (see $logs/help.log)"
+  cat "$logs/help.log" 2>/dev/null
+fi
+
 source scripts/wine-env.sh
 wine_start
 # CD-ROM drives for the medium search tests.

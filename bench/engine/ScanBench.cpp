@@ -12,12 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "base/PathTools.h"
+#include "base/results/MediaFileResults.h"
 #include "catalogue/MediaList.h"
-#include "catalogue/results/MediaFileResults.h"
 #include "engine/CreationScan.h"
+#include "engine/EngineJob.h"
 #include "engine/FileQueries.h"
 #include "engine/FileTool.h"
-#include "engine/PathTools.h"
 #include "platform/Drives.h"
 #include "platform/posix/DriveTable.h"
 #include "readers/MediaFileReader.h"
@@ -98,7 +99,7 @@ int main(int argc, char** argv) {
     start = std::chrono::steady_clock::now();
     CMediaList list;
     StartCreation(list, folder, nullptr, nullptr);
-    list.worker.Join();
+    JobOf(list).worker.Join();
     list.items.Save(saveAs.c_str());
     scan = std::min(scan, Seconds(start));
     items = list.items.GetCount();
@@ -112,7 +113,7 @@ int main(int argc, char** argv) {
     walk += Seconds(start);
     CMediaList list;
     StartCreation(list, folder, nullptr, nullptr);
-    list.worker.Join();
+    JobOf(list).worker.Join();
     start = std::chrono::steady_clock::now();
     list.BuildKeyMaps();
     keys += Seconds(start);

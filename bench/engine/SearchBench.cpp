@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "base/TextField.h"
 #include "catalogue/MediaListCollection.h"
-#include "catalogue/TextField.h"
 #include "platform/CodePage.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include <cstring>
 #include <string>
 
+#include "base/TextField.h"
 #include "catalogue/MediaList.h"
-#include "catalogue/TextField.h"
 #include "platform/CodePage.h"
 
 namespace {

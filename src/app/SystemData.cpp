@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "catalogue/TextField.h"
+#include "base/TextField.h"
 #include "platform/File.h"
 #include "platform/ReplacingFile.h"
 #include "platform/SystemColors.h"

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/TextField.h"
 #include "catalogue/FileErrorReport.h"
-#include "catalogue/TextField.h"
 #include "platform/Clock.h"
 #include "platform/ReplacingFile.h"
 

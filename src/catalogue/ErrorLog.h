@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/Result.h"
+#include "base/Result.h"
 
 // One problem an engine job met: 524 bytes as the log keeps it.
 struct ErrorLogEntry {

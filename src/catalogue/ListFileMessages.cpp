@@ -1,6 +1,6 @@
 #include "catalogue/ListFileMessages.h"
 
-#include "catalogue/results/ListFileResults.h"
+#include "base/results/ListFileResults.h"
 
 std::string ListLoadMessage(Result result, const std::string& path, int cause) {
   if (!Failed(result)) return std::string();

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "catalogue/Result.h"
+#include "base/Result.h"
 
 // The message the program shows when a media list file at path does not
 // load (Load's result, and the list's last file error for a file error).

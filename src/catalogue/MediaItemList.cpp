@@ -3,15 +3,14 @@
 #include <cstring>
 #include <new>
 
+#include "base/PathTools.h"
+#include "base/TextField.h"
+#include "base/results/ItemRecordResults.h"
+#include "base/results/ListFileResults.h"
 #include "catalogue/FileErrorReport.h"
-#include "catalogue/TextField.h"
-#include "catalogue/results/ItemRecordResults.h"
-#include "catalogue/results/ListFileResults.h"
-#include "engine/PathTools.h"
 #include "platform/File.h"
 #include "platform/ReplacingFile.h"
 #include "platform/UserMessages.h"
-#include "readers/GenreTable.h"
 
 namespace {
 
@@ -222,11 +221,8 @@ void CMediaItemList::ApplyDriveLetter(CMediaItem& item) const {
   if ((header.listFlags & ListFlag::kRemovable) && driveLetter != 0) item.record.fullPath[0] = driveLetter;
 }
 
-bool CMediaItemList::ApplyGenreNames(const char* genreFile) {
-  CGenreTable table;
-  if (!table.Load(genreFile)) return false;
-  for (ItemPosition at = GetHeadPosition(); !IsEnd(at);) table.ApplyGenreName(&GetNext(at));
-  return true;
+void CMediaItemList::ApplyGenreNames(const IGenreNames& genres) {
+  for (ItemPosition at = GetHeadPosition(); !IsEnd(at);) genres.ApplyGenreName(&GetNext(at));
 }
 
 CMediaItem& CMediaItemList::GetAt(ItemPosition position) {
@@ -308,7 +304,7 @@ Result CMediaItemList::Save(const char* path) {
   return kListFileError;
 }
 
-Result CMediaItemList::Load(const char* path) {
+Result CMediaItemList::Load(const char* path, const IGenreNames* genres) {
   Reset();
   try {
     platform::File file;
@@ -337,9 +333,7 @@ Result CMediaItemList::Load(const char* path) {
       return kListFileError;
     }
     const std::uint32_t count = header.itemCount;
-    // Lists of the first version were stored before genre names were
-    // filled from the genre codes.
-    const bool fillGenres = header.version == kVersion2000;
+    const bool fillGenres = header.version == kVersion2000 && genres != nullptr;
     switch (header.version) {
       case kVersion2000:
       case kVersion2001:
@@ -366,7 +360,7 @@ Result CMediaItemList::Load(const char* path) {
       }
       ++header.itemCount;
     }
-    if (fillGenres) ApplyGenreNames();
+    if (fillGenres) ApplyGenreNames(*genres);
     CopyText(header.savePath, sizeof header.savePath, path);
     SetItemFlags(ItemFlag::kNotChecked, 0);
     return kResultOk;

@@ -5,8 +5,8 @@
 #include <list>
 #include <string>
 
+#include "base/Result.h"
 #include "catalogue/MediaItem.h"
-#include "catalogue/Result.h"
 #include "catalogue/VolumeRecord.h"
 #include "platform/Guid.h"
 
@@ -60,6 +60,15 @@ constexpr std::uint32_t kClearedBySave = 0xFF000000;
 using ItemContainer = std::list<CMediaItem>;
 using ItemPosition = ItemContainer::iterator;
 
+// The genre names of genre codes (the readers' CGenreTable, from the user's
+// genres.txt): gives an item the name of its code when the rule says so;
+// answers whether the item changed.
+class IGenreNames {
+ public:
+  virtual ~IGenreNames() = default;
+  virtual bool ApplyGenreName(CMediaItem* item) const = 0;
+};
+
 // The ordered items of one media list with their header.
 class CMediaItemList {
  public:
@@ -95,9 +104,8 @@ class CMediaItemList {
   // The base name a new list is stored under; false for a list never
   // filled.
   bool FileBaseName(std::string* name) const;
-  // Fills empty genre names of ID3v1.0 items from the genre codes through
-  // the genre file; false (nothing changed) when it cannot be read.
-  bool ApplyGenreNames(const char* genreFile = "genres.txt");
+  // Gives each item the genre name of its genre code, by the rule of genres.
+  void ApplyGenreNames(const IGenreNames& genres);
 
   void SetModified() { header.listFlags |= ListFlag::kModified; }
   bool IsModified() const { return (header.listFlags & ListFlag::kModified) != 0; }
@@ -107,8 +115,10 @@ class CMediaItemList {
   // kListFileError (the cause in lastFileError, reported to the user).
   Result Save(const char* path);
   // Reads a list file; the results of ListFileResults.h. A damaged file
-  // leaves the items read before the damage in the list.
-  Result Load(const char* path);
+  // leaves the items read before the damage in the list. Lists of the first
+  // version were stored before genre names were filled from the genre codes:
+  // genres (the user's genre file, absent when it cannot be read) fills them.
+  Result Load(const char* path, const IGenreNames* genres = nullptr);
 
   int lastFileError = 0;
   MediaListHeader header;

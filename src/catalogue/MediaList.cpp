@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "catalogue/StringTool.h"
-#include "catalogue/results/EngineResults.h"
+#include "base/StringTool.h"
+#include "base/results/EngineResults.h"
 #include "platform/Processors.h"
 
 namespace {

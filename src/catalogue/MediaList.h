@@ -9,11 +9,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/Result.h"
 #include "catalogue/ErrorLog.h"
 #include "catalogue/MediaItemList.h"
-#include "catalogue/Result.h"
-#include "engine/EngineJob.h"
-#include "references/RefTable.h"
+#include "catalogue/RefTable.h"
 
 // The key hash is cheap to compute again, so nodes do not store it: a media
 // list holds a node per distinct text of each of its items' fields.
@@ -28,9 +27,18 @@ struct KeyHash {
 // come from its list's memory for that map (see CMediaList::keyMemory_).
 using KeyMap = std::pmr::unordered_map<std::string_view, CRefTable, KeyHash>;
 
+// What the engine keeps of a list for the jobs that run on it (CListJob in
+// engine/EngineJob.h). The list owns it, so a list that goes waits for its
+// job first.
+class IListJob {
+ public:
+  virtual ~IListJob() = default;
+  virtual bool IsBusy() const = 0;
+};
+
 // One media list in memory: its items and header, the key maps over their
-// texts, the log of the engine jobs run on it and the slot of the job that
-// runs. Lists are never copied as objects (references point into them):
+// texts, the log of the engine jobs run on it and the engine's slot for the
+// job that runs. Lists are never copied as objects (references point into them):
 // CopyFrom copies the contents and builds its own key maps.
 class CMediaList {
  public:
@@ -65,14 +73,6 @@ class CMediaList {
   // References to every item, in list order, appended to table.
   void ReferToAll(CRefTable* table);
 
-  // Writes one CSV line per item, the fields of slots[0..17] up to the end
-  // code (CsvField::kEnd), code page 932, CR LF. 0; kCsvNoItems for a list
-  // never filled; kCsvBadField for a code above the end code (the lines
-  // before it stay in the file); kListFileError (cause in the items' last
-  // file error; an existing file is left whole).
-  static constexpr std::size_t kCsvSlotCount = 18;
-  Result WriteCSV(const char* path, const std::int32_t* slots);
-
   // The item text that key map index gives its key from.
   static const char* KeyText(const MediaItemRecord& record, int index, std::size_t* size);
 
@@ -100,11 +100,9 @@ class CMediaList {
   KeyMap keyMaps[kKeyMapCount]{KeyMap(&keyMemory_[0]), KeyMap(&keyMemory_[1]), KeyMap(&keyMemory_[2]),
                                KeyMap(&keyMemory_[3]), KeyMap(&keyMemory_[4]), KeyMap(&keyMemory_[5]),
                                KeyMap(&keyMemory_[6])};
-  EngineJob job;  // filled when a job starts
-  Result jobResult = kResultOk;
-  // The thread of the job that runs on this list; busy while one does.
+  // Made by the engine when it starts the first job on this list.
   // Declared last, so that a running job ends before the rest goes.
-  CEngineWorker worker;
+  std::unique_ptr<IListJob> jobSlot;
 
  private:
   // The key texts of one map, packed into large blocks: one allocation per

@@ -4,12 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "base/Result.h"
 #include "catalogue/MediaList.h"
-#include "catalogue/Result.h"
-#include "references/RefTable.h"
+#include "catalogue/RefTable.h"
 
 class CSystemData;
-struct FavouritesRequest;
 
 // What Search looks for.
 struct SearchRequest {
@@ -28,11 +27,6 @@ class CMediaListCollection {
  public:
   virtual ~CMediaListCollection() = default;
 
-  // Loads every "MLF" file below folder (relative: below the current
-  // folder), locates each list's medium, and reports each file that cannot
-  // be loaded through the user-message seam, going on with the next. False
-  // when the folder cannot be walked.
-  bool LoadAll(const std::string& folder);
   // A new list made a copy of list (key maps built); nullptr when no memory.
   CMediaList* AddCopy(const CMediaList& list);
   bool Remove(const CMediaList* list);
@@ -54,22 +48,11 @@ class CMediaListCollection {
   // Full paths of the playable items the table names, in its order.
   Result PlayablePaths(const CRefTable& table, std::vector<std::string>* paths) const;
 
-  // Refills the favourites table with the played items the request keeps,
-  // most played first (equal counts in list and item order), cut to its
-  // limit; see references/Favourites.cpp.
-  CRefTable& FindFavourites(const FavouritesRequest& request);
-
-  // folder\base.extension, or base_%001% and so on up to _%1023%, the first
-  // name no file below folder has (letter case ignored); empty when all
-  // are taken.
-  static std::string MakeUniqueFilePath(const std::string& folder, const std::string& base,
-                                        const std::string& extension);
-
   std::list<CMediaList>& lists() { return lists_; }
   const std::list<CMediaList>& lists() const { return lists_; }
   CMediaList* FindList(const platform::Guid& listId);
 
-  CRefTable favourites;
+  CRefTable favourites;                         // filled by FindFavourites (references/Favourites.h)
   const CSystemData* playerSettings = nullptr;  // set by the frame; read by the play dispatch
   const char* tempFolder = nullptr;
 

@@ -2,15 +2,16 @@
 
 #include <vector>
 
+#include "base/PathTools.h"
+#include "base/TextField.h"
+#include "base/results/EngineResults.h"
 #include "catalogue/MediaList.h"
-#include "catalogue/TextField.h"
-#include "catalogue/results/EngineResults.h"
 #include "engine/FileQueries.h"
 #include "engine/FileTool.h"
 #include "engine/JobSteps.h"
-#include "engine/PathTools.h"
 #include "engine/ReadAhead.h"
 #include "platform/Drives.h"
+#include "readers/GenreTable.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ class CreationScan {
     const Result built = BuildJobKeyMaps(job, list_, EngineEvent::kBuildingKeyMaps);
     if (built != kResultOk) return built;
     header.listFlags &= ~ListFlag::kNew;
-    items_.ApplyGenreNames();
+    ApplyGenreNames(&items_);
     return kResultOk;
   }
 
@@ -127,13 +128,14 @@ class CreationScan {
 
 bool StartCreation(CMediaList& list, const std::string& folder, IEngineListener* progress, IEngineListener* done,
                    JobFileReader reader) {
-  if (list.worker.IsBusy()) return false;
+  CListJob& slot = JobOf(list);
+  if (slot.worker.IsBusy()) return false;
   PrepareJob(list, progress, done, nullptr).folder = folder;
   list.items.Reset();
   if (!reader) reader = MediaFileJobReader();
-  return list.worker.Start([&list, reader] {
+  return slot.worker.Start([&list, &slot, reader] {
     CreationScan scan(list, reader);
-    const Result result = scan.Run(list.job);
-    list.worker.Finish(list.job, EngineJobKind::kCreation, result);
+    const Result result = scan.Run(slot.job);
+    slot.worker.Finish(slot.job, EngineJobKind::kCreation, result);
   });
 }

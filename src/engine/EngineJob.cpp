@@ -3,8 +3,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "base/TextField.h"
 #include "catalogue/ErrorLog.h"
-#include "catalogue/TextField.h"
 #include "platform/Event.h"
 
 void EngineEventRecord::Clear() {
@@ -56,4 +56,9 @@ void CEngineWorker::Finish(const EngineJob& job, int kind, Result result) {
   if (job.result) *job.result = result;
   busy_.store(false, std::memory_order_release);
   if (job.jobEvent) job.jobEvent->Set();
+}
+
+CListJob& JobOf(CMediaList& list) {
+  if (!list.jobSlot) list.jobSlot = std::make_unique<CListJob>();
+  return static_cast<CListJob&>(*list.jobSlot);
 }

@@ -25,12 +25,12 @@
 #include <string>
 #include <thread>
 
-#include "catalogue/Result.h"
+#include "base/Result.h"
+#include "catalogue/MediaList.h"
 
 class CErrorLog;
 class CMediaItem;
 class CMediaItemList;
-class CMediaList;
 class CRefTable;
 namespace platform {
 class Event;
@@ -138,3 +138,18 @@ class CEngineWorker {
   std::atomic<bool> busy_{false};
   std::thread thread_;
 };
+
+// The engine's slot of one list (CMediaList::jobSlot): the block of its
+// last job, that job's result and the worker that runs it.
+class CListJob final : public IListJob {
+ public:
+  bool IsBusy() const override { return worker.IsBusy(); }
+
+  EngineJob job;  // filled when a job starts
+  Result result = kResultOk;
+  // Declared last, so that a running job ends before the rest goes.
+  CEngineWorker worker;
+};
+
+// The slot of list, made on first use by the thread that starts its jobs.
+CListJob& JobOf(CMediaList& list);

@@ -1,6 +1,6 @@
 #include "engine/FileCheck.h"
 
-#include "catalogue/results/FileCheckResults.h"
+#include "base/results/FileCheckResults.h"
 #include "engine/FileQueries.h"
 
 Result CheckFileTime(const CMediaItem& item) {

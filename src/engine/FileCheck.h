@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/Result.h"
 #include "catalogue/MediaItem.h"
-#include "catalogue/Result.h"
 
 // The state of an item's file without reading its tags: kFileTimeUnreadable
 // when its last-write time cannot be read (missing, or cannot be opened),

@@ -1,6 +1,6 @@
 #include "engine/FileQueries.h"
 
-#include "catalogue/TextField.h"
+#include "base/TextField.h"
 #include "platform/Drives.h"
 #include "platform/File.h"
 

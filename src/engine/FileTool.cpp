@@ -1,6 +1,6 @@
 #include "engine/FileTool.h"
 
-#include "engine/PathTools.h"
+#include "base/PathTools.h"
 #include "platform/FolderListing.h"
 
 bool CFileTool::WalkFiles(const char* folder, const char* extension, std::vector<std::string>* paths) {

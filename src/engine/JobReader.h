@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "base/Result.h"
 #include "catalogue/MediaItem.h"
-#include "catalogue/Result.h"
 
 // How a job reads one file into its scratch item: the reader's result and,
 // for a file error, the reader's error cause. The jobs use the one-file

@@ -2,13 +2,14 @@
 
 #include <new>
 
+#include "base/results/EngineResults.h"
+#include "base/results/ListFileResults.h"
 #include "catalogue/MediaList.h"
-#include "catalogue/results/EngineResults.h"
-#include "catalogue/results/ListFileResults.h"
 #include "engine/FileTool.h"
 
 EngineJob& PrepareJob(CMediaList& list, IEngineListener* progress, IEngineListener* done, platform::Event* jobEvent) {
-  EngineJob& job = list.job;
+  CListJob& slot = JobOf(list);
+  EngineJob& job = slot.job;
   job = EngineJob{};
   job.items = &list.items;
   job.owner = &list;
@@ -16,7 +17,7 @@ EngineJob& PrepareJob(CMediaList& list, IEngineListener* progress, IEngineListen
   job.done = done;
   job.jobEvent = jobEvent;
   job.log = &list.errorLog;
-  job.result = &list.jobResult;
+  job.result = &slot.result;
   list.errorLog.Clear();
   return job;
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/Result.h"
+#include "base/Result.h"
 #include "engine/EngineJob.h"
 #include "engine/JobReader.h"
 
@@ -16,7 +16,7 @@ class CFileTool;
 class CMediaItemList;
 struct MediaListHeader;
 
-// Refills list.job for a job on list's items and log (cleared) with these
+// Refills the job of list's slot for a job on list's items and log (cleared) with these
 // listeners; the job's own members follow. Only for a list that is not busy.
 EngineJob& PrepareJob(CMediaList& list, IEngineListener* progress, IEngineListener* done, platform::Event* jobEvent);
 

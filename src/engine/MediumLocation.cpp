@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "base/PathTools.h"
+#include "base/TextField.h"
+#include "base/results/EngineResults.h"
 #include "catalogue/MediaList.h"
-#include "catalogue/TextField.h"
-#include "catalogue/results/EngineResults.h"
 #include "engine/FileQueries.h"
-#include "engine/PathTools.h"
 #include "platform/Drives.h"
 
 namespace {

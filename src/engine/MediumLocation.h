@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/Result.h"
+#include "base/Result.h"
 #include "catalogue/VolumeRecord.h"
 
 // Finding the medium or network location a media list was scanned from.

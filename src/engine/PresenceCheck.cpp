@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "base/TextField.h"
+#include "base/results/EngineResults.h"
+#include "base/results/FileCheckResults.h"
 #include "catalogue/MediaList.h"
-#include "catalogue/TextField.h"
-#include "catalogue/results/EngineResults.h"
-#include "catalogue/results/FileCheckResults.h"
+#include "catalogue/RefTable.h"
 #include "engine/FileCheck.h"
 #include "engine/JobSteps.h"
-#include "references/RefTable.h"
 
 namespace {
 
@@ -78,13 +78,14 @@ class PresenceCheck {
 
 bool StartPresenceCheck(CMediaList& list, CRefTable* references, IEngineListener* progress, IEngineListener* done,
                         platform::Event* jobEvent) {
-  if (list.worker.IsBusy()) return false;
+  CListJob& slot = JobOf(list);
+  if (slot.worker.IsBusy()) return false;
   EngineJob& job = PrepareJob(list, progress, done, jobEvent);
   if (references) job.items = nullptr;
   job.references = references;
-  return list.worker.Start([&list] {
-    PresenceCheck check(list.job);
+  return slot.worker.Start([&slot] {
+    PresenceCheck check(slot.job);
     const Result result = check.Run();
-    list.worker.Finish(list.job, EngineJobKind::kPresenceCheck, result);
+    slot.worker.Finish(slot.job, EngineJobKind::kPresenceCheck, result);
   });
 }

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "base/TextField.h"
+#include "base/results/EngineResults.h"
+#include "base/results/FileCheckResults.h"
 #include "catalogue/MediaList.h"
-#include "catalogue/TextField.h"
-#include "catalogue/results/EngineResults.h"
-#include "catalogue/results/FileCheckResults.h"
 #include "engine/FileCheck.h"
 #include "engine/FileTool.h"
 #include "engine/JobSteps.h"
@@ -152,14 +152,15 @@ class Recheck {
 
 bool StartRecheck(CMediaList& list, IEngineListener* progress, IEngineListener* done, platform::Event* jobEvent,
                   JobFileReader reader) {
-  if (list.worker.IsBusy()) return false;
+  CListJob& slot = JobOf(list);
+  if (slot.worker.IsBusy()) return false;
   PrepareJob(list, progress, done, jobEvent);
   if (!reader) reader = MediaFileJobReader();
-  return list.worker.Start([&list, reader] {
+  return slot.worker.Start([&list, &slot, reader] {
     Recheck recheck(list, reader);
-    const Result result = recheck.Run(list.job);
+    const Result result = recheck.Run(slot.job);
     // Every item counts as checked now, whatever the end.
     list.items.SetItemFlags(0, ItemFlag::kNotChecked);
-    list.worker.Finish(list.job, EngineJobKind::kRecheck, result);
+    slot.worker.Finish(slot.job, EngineJobKind::kRecheck, result);
   });
 }

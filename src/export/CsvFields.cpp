@@ -1,6 +1,6 @@
 #include "export/CsvFields.h"
 
-#include "catalogue/results/ListFileResults.h"
+#include "base/results/ListFileResults.h"
 
 const char* CsvFieldName(std::int32_t code) {
   static const char* const kNames[CsvField::kCount] = {

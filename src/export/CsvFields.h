@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "catalogue/Result.h"
+#include "base/Result.h"
 
 // The field codes of the CSV slots, in the order the field dialog lists
 // them; a line ends at the first slot holding kEnd.

@@ -1,10 +1,12 @@
-// CMediaList::WriteCSV: one line per item, the fields the slots name.
+// WriteCSV: one line per item of a list, the fields the slots name.
+#include "export/MediaListCsv.h"
+
 #include <cstdio>
 #include <string>
 
+#include "base/TextField.h"
+#include "base/results/ListFileResults.h"
 #include "catalogue/MediaList.h"
-#include "catalogue/TextField.h"
-#include "catalogue/results/ListFileResults.h"
 #include "export/CsvFields.h"
 #include "platform/ReplacingFile.h"
 
@@ -49,7 +51,8 @@ void PutField(std::string* line, std::int32_t code, const MediaItemRecord& r, in
 
 }  // namespace
 
-Result CMediaList::WriteCSV(const char* path, const std::int32_t* slots) {
+Result WriteCSV(CMediaList& list, const char* path, const std::int32_t* slots) {
+  CMediaItemList& items = list.items;
   if (items.header.listFlags & ListFlag::kNew) return kCsvNoItems;
   std::string text;
   Result result = kResultOk;

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <new>
 
+#include "base/TextField.h"
 #include "catalogue/FileErrorReport.h"
-#include "catalogue/TextField.h"
 #include "platform/FileCause.h"
 
 namespace {

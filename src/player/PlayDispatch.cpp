@@ -3,11 +3,9 @@
 #include <chrono>
 #include <thread>
 
-#include "catalogue/TextField.h"
-#include "catalogue/results/PlayResults.h"
-#include "engine/PathTools.h"
-#include "player/ScmpxControl.h"
-#include "player/WinampControl.h"
+#include "base/PathTools.h"
+#include "base/TextField.h"
+#include "base/results/PlayResults.h"
 
 namespace {
 
@@ -59,9 +57,9 @@ CPlayDispatch::CPlayDispatch(const CSystemData& settings, IPlayCatalogue& catalo
 PlayResult CPlayDispatch::Play(const std::vector<CMediaItem*>& items, bool replace) {
   if (items.empty()) return kPlayEmptyList;
   if (settings_.playerWord & PlayerWord::kUseM3uAssociation) return PlayByAssociation();
+  if (const std::unique_ptr<IPlayerChannel> channel = MakePlayerChannel(settings_.playerWord, messaging_))
+    return PlayThrough(*channel, items, replace);
   switch (settings_.playerWord & PlayerWord::kKindMask) {
-    case PlayerWord::kKindWinamp: return PlayWinamp(items, replace);
-    case PlayerWord::kKindScmpx: return PlayScmpx(items, replace);
     case PlayerWord::kKindOtherM3u: return PlayOtherWithM3u();
     case PlayerWord::kKindOtherFile: return PlayOtherWithFile(items);
   }
@@ -122,47 +120,21 @@ PlayResult CPlayDispatch::StartAndWait(const std::string& program, const std::fu
   return kResultOk;
 }
 
-PlayResult CPlayDispatch::PlayWinamp(const std::vector<CMediaItem*>& items, bool replace) {
-  CWinampControl winamp(messaging_);
-  if (const PlayResult started = StartAndWait(Field(settings_.winampPath), [&] { return winamp.Find() == kResultOk; });
+PlayResult CPlayDispatch::PlayThrough(IPlayerChannel& channel, const std::vector<CMediaItem*>& items, bool replace) {
+  if (const PlayResult started =
+          StartAndWait(channel.ProgramPath(settings_), [&] { return channel.Find() == kResultOk; });
       Failed(started))
     return started;
-  if (settings_.playerWord & PlayerWord::kBringWinampForward) {
-    if (messaging_.IsMinimised(winamp.window()))
-      messaging_.Post(winamp.window(), player::kWmSysCommand, player::kScRestore, 0);
-    messaging_.SetForeground(winamp.window());
-  }
-  if (replace) {
-    winamp.Transport(kPlayerStop);
-    winamp.ClearPlaylist();
-  }
+  if (settings_.playerWord & PlayerWord::kBringWinampForward) channel.BringForward();
+  if (replace) channel.BeginReplace();
   int added = 0;
   for (std::size_t entry = 0; entry < items.size(); ++entry) {
     const std::string path = HandOver(items[entry], entry);
     if (!items[entry]->IsValid()) continue;
-    winamp.AddFile(path.c_str());
+    // A name the player refuses still counts: it was handed over.
+    channel.AddFile(path.c_str());
     ++added;
   }
-  if (added == 0) return kPlayNothingPlayable;
-  if (replace) winamp.Transport(kPlayerPlay);
-  return kResultOk;
-}
-
-PlayResult CPlayDispatch::PlayScmpx(const std::vector<CMediaItem*>& items, bool replace) {
-  CScmpxControl scmpx(messaging_);
-  if (const PlayResult started = StartAndWait(Field(settings_.scmpxPath), [&] { return scmpx.Find() == kResultOk; });
-      Failed(started))
-    return started;
-  if (replace) scmpx.ClearPlaylist();
-  int added = 0;
-  for (std::size_t entry = 0; entry < items.size(); ++entry) {
-    const std::string path = HandOver(items[entry], entry);
-    if (!items[entry]->IsValid()) continue;
-    // A name SCMPX refuses still counts: it was handed over.
-    scmpx.AddFile(path.c_str());
-    ++added;
-  }
-  // Sent even when nothing was added.
-  if (replace) scmpx.StartPlaying();
+  if (replace) channel.StartReplaced(added > 0);
   return added == 0 ? kPlayNothingPlayable : kResultOk;
 }

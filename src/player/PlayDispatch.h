@@ -7,22 +7,12 @@
 #include <vector>
 
 #include "app/SystemData.h"
+#include "base/Result.h"
 #include "catalogue/MediaItem.h"
-#include "catalogue/Result.h"
 #include "platform/WindowMessaging.h"
+#include "player/PlayerChannel.h"
 
 using PlayResult = Result;
-
-// Bits of SystemDataRecord::playerWord.
-namespace PlayerWord {
-constexpr std::uint32_t kKindMask = 0x0000000F;
-constexpr std::uint32_t kKindWinamp = 0;
-constexpr std::uint32_t kKindScmpx = 1;
-constexpr std::uint32_t kKindOtherM3u = 2;   // the other player gets the temporary M3U file
-constexpr std::uint32_t kKindOtherFile = 3;  // the other player gets the first item's file
-constexpr std::uint32_t kUseM3uAssociation = 0x00000100;
-constexpr std::uint32_t kBringWinampForward = 0x00010000;
-}  // namespace PlayerWord
 
 // What play dispatch needs of the catalogue beside the items themselves:
 // the media lists that hold them and the M3U writer. Entries are named by
@@ -41,8 +31,8 @@ class IPlayCatalogue {
 };
 
 // Hands items to the configured player: by the M3U association, to Winamp or
-// SCMPX through their channels (starting them when they do not run), or on
-// the command line of another program. Reads the settings at each call.
+// SCMPX through its channel (starting it when it does not run), or on the
+// command line of another program. Reads the settings at each call.
 // Every item handed over is counted as played at once.
 class CPlayDispatch {
  public:
@@ -66,8 +56,7 @@ class CPlayDispatch {
   PlayResult PlayByAssociation();
   PlayResult PlayOtherWithM3u();
   PlayResult PlayOtherWithFile(const std::vector<CMediaItem*>& items);
-  PlayResult PlayWinamp(const std::vector<CMediaItem*>& items, bool replace);
-  PlayResult PlayScmpx(const std::vector<CMediaItem*>& items, bool replace);
+  PlayResult PlayThrough(IPlayerChannel& channel, const std::vector<CMediaItem*>& items, bool replace);
   // Starts the program and waits for find to succeed.
   PlayResult StartAndWait(const std::string& program, const std::function<bool()>& find);
   // Writes the temporary M3U file; its path in *path.

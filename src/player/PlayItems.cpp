@@ -1,9 +1,10 @@
 #include "player/PlayItems.h"
 
 #include "app/SystemData.h"
+#include "base/TextField.h"
+#include "base/results/PlayResults.h"
 #include "catalogue/MediaList.h"
-#include "catalogue/TextField.h"
-#include "catalogue/results/PlayResults.h"
+#include "references/RefTableM3U.h"
 
 CRefTablePlayCatalogue::CRefTablePlayCatalogue(const CRefTable& table) {
   for (const ItemRef& ref : table) {
@@ -21,7 +22,7 @@ std::string CRefTablePlayCatalogue::ResolvedPath(std::size_t entry) {
 
 void CRefTablePlayCatalogue::MarkListModified(std::size_t entry) { table_[entry].list->items.SetModified(); }
 
-Result CRefTablePlayCatalogue::WriteM3u(const char* path) { return table_.WriteM3U(path, true, true); }
+Result CRefTablePlayCatalogue::WriteM3u(const char* path) { return WriteM3U(table_, path, true, true); }
 
 PlayResult Play(CMediaListCollection& collection, const CRefTable& items, bool replace,
                 platform::IWindowMessaging& messaging, CPlayDispatch::ShellOpenFunction shellOpen,

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "catalogue/MediaListCollection.h"
+#include "catalogue/RefTable.h"
 #include "player/PlayDispatch.h"
-#include "references/RefTable.h"
 
 // The catalogue side of play dispatch for the items of a reference table:
 // each entry's item is read through its media list (so a list on a

@@ -1,6 +1,6 @@
 #include "player/PlayerMessages.h"
 
-#include "catalogue/results/PlayerResults.h"
+#include "base/results/PlayerResults.h"
 
 namespace player {
 

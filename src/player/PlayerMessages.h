@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "catalogue/Result.h"
+#include "base/Result.h"
 #include "platform/WindowMessaging.h"
 
 // How the program talks to Winamp and SCMPX. Both are found by the class of

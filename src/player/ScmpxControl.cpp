@@ -2,7 +2,9 @@
 
 #include <cstring>
 
-#include "catalogue/results/PlayerResults.h"
+#include "base/PathTools.h"
+#include "base/TextField.h"
+#include "base/results/PlayerResults.h"
 
 using namespace player;
 
@@ -13,27 +15,18 @@ constexpr std::uintptr_t kTransportIds[] = {40024, 40021, 0, 40022, 40023};
 
 }  // namespace
 
-Result CScmpxControl::Find() {
-  window_ = messaging_.FindByClass(kScmpxClass);
-  return window_ != 0 ? kResultOk : kPlayerNoWindow;
-}
-
-bool CScmpxControl::IsRunning() { return messaging_.FindByClass(kScmpxClass) != 0; }
-
-Result CScmpxControl::ClearPlaylist() {
-  if (const Result guard = GuardWindow(messaging_, &window_); Failed(guard)) return guard;
-  messaging_.Send(window_, kWmUser, 0, kRequestClearPlaylist);
-  return kResultOk;
+std::string CScmpxControl::ProgramPath(const SystemDataRecord& settings) const {
+  return std::string(FieldText(settings.scmpxPath, sizeof settings.scmpxPath));
 }
 
 Result CScmpxControl::StartPlaying() {
-  if (const Result guard = GuardWindow(messaging_, &window_); Failed(guard)) return guard;
+  if (const Result guard = Guard(); Failed(guard)) return guard;
   messaging_.Send(window_, kWmUser, 0, kRequestStartPlaying);
   return kResultOk;
 }
 
 Result CScmpxControl::AddFile(const char* path) {
-  if (const Result guard = GuardWindow(messaging_, &window_); Failed(guard)) return guard;
+  if (const Result guard = Guard(); Failed(guard)) return guard;
   if (path == nullptr) return kPlayerNullArgument;
   const std::size_t length = std::strlen(path);
   if (length == 0 || length > kScmpxMaxName) return kPlayerBadFileName;
@@ -46,8 +39,13 @@ Result CScmpxControl::AddFile(const char* path) {
   return kResultOk;
 }
 
+bool CScmpxControl::CanTransport(int command) const {
+  return command >= 0 && command < static_cast<int>(sizeof kTransportIds / sizeof kTransportIds[0]) &&
+         command != kPlayerPause;
+}
+
 Result CScmpxControl::Transport(int command) {
-  if (const Result guard = GuardWindow(messaging_, &window_); Failed(guard)) return guard;
+  if (const Result guard = Guard(); Failed(guard)) return guard;
   if (command < 0 || command >= static_cast<int>(sizeof kTransportIds / sizeof kTransportIds[0]))
     return kPlayerNoSuchCommand;
   if (command == kPlayerPause) return kResultOk;
@@ -55,19 +53,28 @@ Result CScmpxControl::Transport(int command) {
   return kResultOk;
 }
 
-Result CScmpxControl::Query(std::uintptr_t wParam, std::intptr_t request, int* answer) {
-  if (const Result guard = GuardWindow(messaging_, &window_); Failed(guard)) return guard;
-  if (answer == nullptr) return kPlayerNullArgument;
-  *answer = static_cast<int>(messaging_.Send(window_, kWmUser, wParam, request));
-  return kResultOk;
+Result CScmpxControl::SetPlaylistPosition(int) {
+  if (const Result guard = Guard(); Failed(guard)) return guard;
+  return kPlayerNoSuchCommand;
 }
 
-Result CScmpxControl::GetPlaylistPosition(int* index) { return Query(0, kRequestPlaylistPosition, index); }
-Result CScmpxControl::GetPlaylistLength(int* count) { return Query(0, kRequestPlaylistLength, count); }
-Result CScmpxControl::GetPosition(int* milliseconds) { return Query(0, kRequestPosition, milliseconds); }
-Result CScmpxControl::GetTrackLength(int* seconds) { return Query(1, kRequestPosition, seconds); }
+Result CScmpxControl::JumpToTime(int) {
+  if (const Result guard = Guard(); Failed(guard)) return guard;
+  return kPlayerNoSuchCommand;
+}
 
 Result CScmpxControl::ReadEntryFile(int index, char* buffer) {
-  if (const Result guard = GuardWindow(messaging_, &window_); Failed(guard)) return guard;
+  if (const Result guard = Guard(); Failed(guard)) return guard;
   return ReadEntryText(messaging_, window_, index, kRequestEntryFile, buffer);
 }
+
+Result CScmpxControl::ReadEntryName(int index, std::string* name) {
+  char buffer[kEntryTextSize];
+  const Result read = ReadEntryFile(index, buffer);
+  if (read == kResultOk) *name = FileTitle(buffer);
+  return read;
+}
+
+Result CScmpxControl::BeginReplace() { return ClearPlaylist(); }
+
+Result CScmpxControl::StartReplaced(bool) { return StartPlaying(); }

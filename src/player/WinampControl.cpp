@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-#include "catalogue/results/PlayerResults.h"
+#include "base/TextField.h"
+#include "base/results/PlayerResults.h"
 
 using namespace player;
 
@@ -15,21 +16,12 @@ constexpr std::uintptr_t kTransportIds[] = {40044, 40045, 40046, 40047, 40048, 4
 
 }  // namespace
 
-Result CWinampControl::Find() {
-  window_ = messaging_.FindByClass(kWinampClass);
-  return window_ != 0 ? kResultOk : kPlayerNoWindow;
-}
-
-bool CWinampControl::IsRunning() { return messaging_.FindByClass(kWinampClass) != 0; }
-
-Result CWinampControl::ClearPlaylist() {
-  if (const Result guard = GuardWindow(messaging_, &window_); Failed(guard)) return guard;
-  messaging_.Send(window_, kWmUser, 0, kRequestClearPlaylist);
-  return kResultOk;
+std::string CWinampControl::ProgramPath(const SystemDataRecord& settings) const {
+  return std::string(FieldText(settings.winampPath, sizeof settings.winampPath));
 }
 
 Result CWinampControl::AddFile(const char* path) {
-  if (const Result guard = GuardWindow(messaging_, &window_); Failed(guard)) return guard;
+  if (const Result guard = Guard(); Failed(guard)) return guard;
   if (path == nullptr) return kPlayerNullArgument;
   const std::uint32_t size = static_cast<std::uint32_t>(std::strlen(path) + 1);
   messaging_.SendCopyData(window_, kRequestAddFile, path, size);
@@ -37,33 +29,24 @@ Result CWinampControl::AddFile(const char* path) {
 }
 
 Result CWinampControl::SetPlaylistPosition(int index) {
-  if (const Result guard = GuardWindow(messaging_, &window_); Failed(guard)) return guard;
+  if (const Result guard = Guard(); Failed(guard)) return guard;
   messaging_.Send(window_, kWmUser, static_cast<std::uintptr_t>(index), kRequestSetPlaylistPosition);
   return kResultOk;
 }
 
+bool CWinampControl::CanTransport(int command) const {
+  return command >= 0 && command < static_cast<int>(sizeof kTransportIds / sizeof kTransportIds[0]);
+}
+
 Result CWinampControl::Transport(int command) {
-  if (const Result guard = GuardWindow(messaging_, &window_); Failed(guard)) return guard;
-  if (command < 0 || command >= static_cast<int>(sizeof kTransportIds / sizeof kTransportIds[0]))
-    return kPlayerNoSuchCommand;
+  if (const Result guard = Guard(); Failed(guard)) return guard;
+  if (!CanTransport(command)) return kPlayerNoSuchCommand;
   messaging_.Send(window_, kWmCommand, kTransportIds[command], 0);
   return kResultOk;
 }
 
-Result CWinampControl::Query(std::uintptr_t wParam, std::intptr_t request, int* answer) {
-  if (const Result guard = GuardWindow(messaging_, &window_); Failed(guard)) return guard;
-  if (answer == nullptr) return kPlayerNullArgument;
-  *answer = static_cast<int>(messaging_.Send(window_, kWmUser, wParam, request));
-  return kResultOk;
-}
-
-Result CWinampControl::GetPlaylistPosition(int* index) { return Query(0, kRequestPlaylistPosition, index); }
-Result CWinampControl::GetPlaylistLength(int* count) { return Query(0, kRequestPlaylistLength, count); }
-Result CWinampControl::GetPosition(int* milliseconds) { return Query(0, kRequestPosition, milliseconds); }
-Result CWinampControl::GetTrackLength(int* seconds) { return Query(1, kRequestPosition, seconds); }
-
 Result CWinampControl::JumpToTime(int milliseconds) {
-  if (const Result guard = GuardWindow(messaging_, &window_); Failed(guard)) return guard;
+  if (const Result guard = Guard(); Failed(guard)) return guard;
   const std::intptr_t answer =
       messaging_.Send(window_, kWmUser, static_cast<std::uintptr_t>(milliseconds), kRequestJumpToTime);
   // The player answers in an int; a 64-bit answer keeps only those bits.
@@ -76,6 +59,25 @@ Result CWinampControl::JumpToTime(int milliseconds) {
 }
 
 Result CWinampControl::ReadEntryTitle(int index, char* buffer) {
-  if (const Result guard = GuardWindow(messaging_, &window_); Failed(guard)) return guard;
+  if (const Result guard = Guard(); Failed(guard)) return guard;
   return ReadEntryText(messaging_, window_, index, kRequestEntryTitle, buffer);
+}
+
+Result CWinampControl::ReadEntryName(int index, std::string* name) {
+  char buffer[kEntryTextSize];
+  const Result read = ReadEntryTitle(index, buffer);
+  if (read == kResultOk) *name = buffer;
+  return read;
+}
+
+Result CWinampControl::BeginReplace() {
+  Transport(kPlayerStop);
+  return ClearPlaylist();
+}
+
+Result CWinampControl::StartReplaced(bool added) { return added ? Transport(kPlayerPlay) : kResultOk; }
+
+void CWinampControl::BringForward() {
+  if (messaging_.IsMinimised(window_)) messaging_.Post(window_, kWmSysCommand, kScRestore, 0);
+  messaging_.SetForeground(window_);
 }

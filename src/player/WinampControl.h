@@ -1,44 +1,32 @@
 #pragma once
 
-#include "catalogue/Result.h"
+#include "base/Result.h"
 #include "platform/WindowMessaging.h"
-#include "player/PlayerMessages.h"
+#include "player/PlayerChannel.h"
 
-// The channel to Winamp's main window (class "Winamp v1.x"). Made for one
-// action: find, a few messages, dropped. Every operation but Find and
-// IsRunning answers kPlayerNoWindow until Find has stored a live window.
-class CWinampControl {
+// The channel to Winamp's main window (class "Winamp v1.x"): a file travels
+// in one copy-data record, the transport is sent, the playlist position can
+// be set and a time jumped to, and an entry is read as its title.
+class CWinampControl : public CPlayerChannel {
  public:
   explicit CWinampControl(platform::IWindowMessaging& messaging = platform::WindowMessaging())
-      : messaging_(messaging) {}
-  virtual ~CWinampControl() = default;
-  CWinampControl(const CWinampControl&) = delete;
-  CWinampControl& operator=(const CWinampControl&) = delete;
+      : CPlayerChannel(messaging, player::kWinampClass) {}
 
-  // Stores the window found, or none.
-  Result Find();
-  bool IsRunning();
-
-  Result ClearPlaylist();
+  std::string ProgramPath(const SystemDataRecord& settings) const override;
   // Appends the file in one copy-data record (kind 100, the path with its zero).
-  Result AddFile(const char* path);
-  Result SetPlaylistPosition(int index);
+  Result AddFile(const char* path) override;
+  Result SetPlaylistPosition(int index) override;
   // PlayerCommand 0 to 4; 5 to 14 are Winamp's further buttons.
-  Result Transport(int command);
-  Result GetPlaylistPosition(int* index);
-  Result GetPlaylistLength(int* count);
-  Result GetPosition(int* milliseconds);
-  // Seconds; 0 or less when the player has no track.
-  Result GetTrackLength(int* seconds);
-  Result JumpToTime(int milliseconds);
+  Result Transport(int command) override;
+  bool CanTransport(int command) const override;
+  Result JumpToTime(int milliseconds) override;
   // The entry's title into buffer, which holds player::kEntryTextSize bytes.
   Result ReadEntryTitle(int index, char* buffer);
+  // The title as it is.
+  Result ReadEntryName(int index, std::string* name) override;
 
-  platform::WindowHandle window() const { return window_; }
-
- private:
-  Result Query(std::uintptr_t wParam, std::intptr_t request, int* answer);
-
-  platform::IWindowMessaging& messaging_;
-  platform::WindowHandle window_ = 0;
+  // Stop, then clear; play once files were added.
+  Result BeginReplace() override;
+  Result StartReplaced(bool added) override;
+  void BringForward() override;
 };

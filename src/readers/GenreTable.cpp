@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "catalogue/TextField.h"
+#include "base/TextField.h"
 #include "platform/File.h"
 
 namespace {
@@ -74,5 +74,12 @@ bool CGenreTable::ApplyGenreName(CMediaItem* item) const {
   const std::string& name = names_[r.genreCode];
   if (name.empty()) return false;
   CopyText(r.genreName, sizeof r.genreName, name);
+  return true;
+}
+
+bool ApplyGenreNames(CMediaItemList* items, const char* genreFile) {
+  CGenreTable table;
+  if (!table.Load(genreFile)) return false;
+  items->ApplyGenreNames(table);
   return true;
 }

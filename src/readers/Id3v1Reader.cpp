@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "catalogue/results/Id3v1Results.h"
+#include "base/results/Id3v1Results.h"
 
 namespace {
 

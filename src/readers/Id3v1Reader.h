@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
+#include "base/Result.h"
 #include "catalogue/MediaItem.h"
-#include "catalogue/Result.h"
 #include "readers/ByteSource.h"
 
 // The 128-byte ID3v1 tag at the end of a file into the reader's own item

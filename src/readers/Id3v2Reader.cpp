@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "catalogue/results/Id3v2Results.h"
+#include "base/results/Id3v2Results.h"
 #include "readers/TagText.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/Result.h"
 #include "catalogue/MediaItem.h"
-#include "catalogue/Result.h"
 #include "readers/ByteSource.h"
 
 // An ID3v2 tag (versions 2.3.0, 2.3.1, 2.4.0) at the start of a file into

@@ -1,11 +1,11 @@
 #include "readers/MediaFileReader.h"
 
-#include "catalogue/TextField.h"
-#include "catalogue/results/Id3v1Results.h"
-#include "catalogue/results/Id3v2Results.h"
-#include "catalogue/results/MediaFileResults.h"
-#include "catalogue/results/RiffInfoResults.h"
-#include "engine/PathTools.h"
+#include "base/PathTools.h"
+#include "base/TextField.h"
+#include "base/results/Id3v1Results.h"
+#include "base/results/Id3v2Results.h"
+#include "base/results/MediaFileResults.h"
+#include "base/results/RiffInfoResults.h"
 #include "platform/File.h"
 #include "readers/MpegFrameHeader.h"
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "base/Result.h"
 #include "catalogue/MediaItem.h"
-#include "catalogue/Result.h"
 #include "catalogue/VolumeRecord.h"
 #include "platform/Guid.h"
 #include "readers/ByteSource.h"

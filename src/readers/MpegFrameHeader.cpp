@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "catalogue/results/MpegResults.h"
+#include "base/results/MpegResults.h"
 
 namespace {
 

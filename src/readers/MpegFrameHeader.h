@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "catalogue/Result.h"
+#include "base/Result.h"
 #include "catalogue/StreamFacts.h"
 #include "readers/ByteSource.h"
 

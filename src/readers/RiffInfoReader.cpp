@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "catalogue/results/RiffInfoResults.h"
+#include "base/results/RiffInfoResults.h"
 #include "readers/TagText.h"
 
 namespace {

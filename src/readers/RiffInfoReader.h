@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/Result.h"
 #include "catalogue/MediaItem.h"
-#include "catalogue/Result.h"
 #include "readers/ByteSource.h"
 
 // The LIST/INFO chunk behind the audio data of a RIFF RMP3 file into the

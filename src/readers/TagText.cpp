@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/TextField.h"
 #include "catalogue/MediaItem.h"
-#include "catalogue/TextField.h"
 #include "platform/CodePage.h"
 #include "platform/UserMessages.h"
 

@@ -21,10 +21,11 @@ FavouritesRequest MakeFavouritesRequest(const SystemDataRecord& settings, std::i
   return request;
 }
 
-CRefTable& CMediaListCollection::FindFavourites(const FavouritesRequest& request) {
+CRefTable& FindFavourites(CMediaListCollection& collection, const FavouritesRequest& request) {
+  CRefTable& favourites = collection.favourites;
   favourites.RemoveAll();
   const bool windowed = request.from != 0 || request.to != 0;
-  for (CMediaList& list : lists_) {
+  for (CMediaList& list : collection.lists()) {
     for (ItemPosition position = list.items.GetHeadPosition(); !list.items.IsEnd(position);) {
       const ItemPosition at = position;
       const CMediaItem& item = list.items.GetNext(position);

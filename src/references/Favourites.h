@@ -4,6 +4,9 @@
 
 #include "app/SystemData.h"
 
+class CMediaListCollection;
+class CRefTable;
+
 // What the favourites search keeps: the played items last played within
 // [from, to] (both ends included; from and to both 0: any time), the limit
 // most played of them.
@@ -25,3 +28,8 @@ constexpr std::int32_t kMonths = 3;  // of 30 days
 // the window ends now and reaches back the days, weeks or months of the
 // condition; any other condition sets no window.
 FavouritesRequest MakeFavouritesRequest(const SystemDataRecord& settings, std::int64_t now);
+
+// Refills the collection's favourites table with the played items the
+// request keeps, most played first (equal counts in list and item order),
+// cut to its limit; answers the table.
+CRefTable& FindFavourites(CMediaListCollection& collection, const FavouritesRequest& request);

@@ -1,22 +1,24 @@
-// CRefTable::WriteM3U: the playlist of a table, one full path a line.
+// WriteM3U: the playlist of a table, one full path a line.
+#include "references/RefTableM3U.h"
+
 #include <string>
 #include <vector>
 
+#include "base/TextField.h"
+#include "base/results/RefFileResults.h"
 #include "catalogue/FileErrorReport.h"
 #include "catalogue/MediaList.h"
-#include "catalogue/TextField.h"
-#include "catalogue/results/RefFileResults.h"
+#include "catalogue/RefTable.h"
 #include "platform/ReplacingFile.h"
-#include "references/RefTable.h"
 
-Result CRefTable::WriteM3U(const char* path, bool playableOnly, bool countAsPlayed) {
-  if (entries_.empty()) return kRefFileEmpty;
+Result WriteM3U(CRefTable& table, const char* path, bool playableOnly, bool countAsPlayed) {
+  if (table.IsEmpty()) return kRefFileEmpty;
   // Paths are resolved through their lists, so a list on a removable medium
   // gives the drive it is in now. A reference not yet resolved to a list
   // names no file and is left out.
   std::string text;
   std::vector<const ItemRef*> written;
-  for (const ItemRef& ref : entries_) {
+  for (const ItemRef& ref : table) {
     if (!ref.list) continue;
     const CMediaItem& item = ref.list->items.GetAt(ref.position);
     if (playableOnly && !item.IsValid()) continue;
@@ -27,7 +29,7 @@ Result CRefTable::WriteM3U(const char* path, bool playableOnly, bool countAsPlay
 
   const int cause = platform::ReplaceFileContents(path, text.data(), text.size());
   if (cause != platform::kFileOk) {
-    errorCause = cause;
+    table.errorCause = cause;
     ReportFileError(path, cause);
     return kRefFileError;
   }

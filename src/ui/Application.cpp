@@ -46,12 +46,50 @@ int Application::Run() {
   }
 }
 
+namespace {
+
+// Whether the focus is in an edit control: a plain one, the edit of a combo
+// box, a tree label being edited or a dialog field all have class "Edit".
+bool FocusIsEdit() {
+  wchar_t name[16] = {};
+  HWND focus = GetFocus();
+  return focus && GetClassNameW(focus, name, 16) && lstrcmpiW(name, L"Edit") == 0;
+}
+
+// The keys an edit control acts on itself: its accelerator meaning (delete
+// rows, copy cells, select all rows) must not fire while text is edited.
+// Function keys, Alt combinations and the other Ctrl letters (Ctrl+N, Ctrl+F)
+// stay commands.
+bool IsEditingKey(UINT key) {
+  if (GetKeyState(VK_MENU) < 0) return false;
+  switch (key) {
+    case VK_DELETE:
+    case VK_BACK:
+    case VK_INSERT:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+    case VK_HOME:
+    case VK_END: return true;
+  }
+  if (key >= VK_F1 && key <= VK_F24) return false;
+  if (GetKeyState(VK_CONTROL) < 0) {
+    return key == 'A' || key == 'C' || key == 'V' || key == 'X' || key == 'Y' || key == 'Z';
+  }
+  return key != VK_ESCAPE;
+}
+
+}  // namespace
+
 bool Application::Translate(MSG* message) {
   for (HWND dialog : modeless_) {
     if (IsWindow(dialog) && IsDialogMessageW(dialog, message)) return true;
   }
   if (accelerators && mainWindow && mainWindow->hwnd() && message->message >= WM_KEYFIRST &&
       message->message <= WM_KEYLAST) {
+    const bool keyDown = message->message == WM_KEYDOWN || message->message == WM_SYSKEYDOWN;
+    if (keyDown && FocusIsEdit() && IsEditingKey(static_cast<UINT>(message->wParam))) return false;
     if (TranslateAcceleratorW(mainWindow->hwnd(), accelerators, message)) return true;
   }
   return false;

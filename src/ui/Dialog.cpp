@@ -5,40 +5,32 @@
 namespace ui {
 
 Dialog::~Dialog() {
-  if (hwnd_) {
-    SetWindowLongPtrW(hwnd_, DWLP_USER, 0);
-    const HWND hwnd = hwnd_;
-    hwnd_ = nullptr;
-    if (Application* app = Application::Current()) app->RemoveModeless(hwnd);
-    DestroyWindow(hwnd);
+  if (hwnd()) {
+    if (Application* app = Application::Current()) app->RemoveModeless(hwnd());
   }
-}
-
-Dialog* Dialog::FromHandle(HWND hwnd) {
-  return hwnd ? reinterpret_cast<Dialog*>(GetWindowLongPtrW(hwnd, DWLP_USER)) : nullptr;
 }
 
 INT_PTR Dialog::DoModal(HWND parent) {
   modal_ = true;
-  return DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(templateId_), parent, &Dialog::Procedure,
+  return DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(templateId_), parent, &Dialog::StartProcedure,
                          reinterpret_cast<LPARAM>(this));
 }
 
 bool Dialog::CreateModeless(HWND parent) {
   modal_ = false;
   const HWND hwnd = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(templateId_), parent,
-                                       &Dialog::Procedure, reinterpret_cast<LPARAM>(this));
+                                       &Dialog::StartProcedure, reinterpret_cast<LPARAM>(this));
   if (!hwnd) return false;
   if (Application* app = Application::Current()) app->AddModeless(hwnd);
   return true;
 }
 
 void Dialog::End(INT_PTR code) {
-  if (!hwnd_) return;
+  if (!hwnd()) return;
   if (modal_) {
-    EndDialog(hwnd_, code);
+    EndDialog(hwnd(), code);
   } else {
-    DestroyWindow(hwnd_);
+    DestroyWindow(hwnd());
   }
 }
 
@@ -58,42 +50,25 @@ bool Dialog::OnCommand(int id, int /*code*/, HWND /*control*/) {
   return false;
 }
 
-INT_PTR Dialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT Dialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_INITDIALOG: {
-      Exchange(true);
-      return OnInitDialog() ? TRUE : FALSE;
-    }
-    case WM_COMMAND: return OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam)) ? TRUE : FALSE;
+    case WM_INITDIALOG: Exchange(true); return OnInitDialog() ? TRUE : FALSE;
+    case WM_NCDESTROY:
+      if (Application* app = Application::Current()) app->RemoveModeless(hwnd());
+      break;
   }
-  return FALSE;
+  return Window::OnMessage(message, wParam, lParam);
 }
 
-INT_PTR CALLBACK Dialog::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  Dialog* self = FromHandle(hwnd);
-  if (!self && message == WM_INITDIALOG) {
-    self = reinterpret_cast<Dialog*>(lParam);
-    self->hwnd_ = hwnd;
-    SetWindowLongPtrW(hwnd, DWLP_USER, lParam);
-  }
-  if (!self) return FALSE;
-  INT_PTR result = FALSE;
-  // Nothing may cross into Windows.
-  try {
-    result = self->OnMessage(message, wParam, lParam);
-  } catch (...) {
-    result = FALSE;
-  }
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtrW(hwnd, DWLP_USER, 0);
-    if (Application* app = Application::Current()) app->RemoveModeless(hwnd);
-    self->hwnd_ = nullptr;
-    try {
-      self->OnFinalMessage();
-    } catch (...) {
-    }
-  }
-  return result;
+INT_PTR Dialog::Attach(Dialog* self, HWND hwnd, WPARAM wParam, LPARAM lParam) {
+  if (!self || !self->Subclass(hwnd)) return FALSE;
+  // Through the common procedure, with its catch-all, like every message after.
+  return Window::Procedure(hwnd, WM_INITDIALOG, wParam, lParam);
+}
+
+INT_PTR CALLBACK Dialog::StartProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_INITDIALOG || Window::FromHandle(hwnd)) return FALSE;
+  return Attach(reinterpret_cast<Dialog*>(lParam), hwnd, wParam, lParam);
 }
 
 }  // namespace ui

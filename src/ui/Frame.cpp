@@ -2,14 +2,25 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "ui/Application.h"
 #include "ui/Text.h"
 
 namespace ui {
 
-bool FrameWindow::RouteCommand(int id) {
+std::vector<Window*> FrameWindow::Chain() const {
+  std::vector<Window*> chain;
   for (Window* target : targets_) {
-    if (target && target->OnCommandRouted(id)) return true;
+    if (target) chain.push_back(target);
+  }
+  if (activeView_ && std::find(chain.begin(), chain.end(), activeView_) == chain.end()) chain.push_back(activeView_);
+  return chain;
+}
+
+bool FrameWindow::RouteCommand(int id) {
+  for (Window* target : Chain()) {
+    if (target->OnCommandRouted(id)) return true;
   }
   if (OnFrameCommand(id)) return true;
   Application* app = Application::Current();
@@ -18,8 +29,8 @@ bool FrameWindow::RouteCommand(int id) {
 
 CommandState FrameWindow::QueryCommand(int id) {
   CommandState state;
-  for (Window* target : targets_) {
-    if (target && target->OnUpdateCommand(id, &state)) return state;
+  for (Window* target : Chain()) {
+    if (target->OnUpdateCommand(id, &state)) return state;
   }
   if (OnUpdateFrameCommand(id, &state)) return state;
   Application* app = Application::Current();
@@ -56,7 +67,13 @@ void FrameWindow::UpdateMenuStates(HMENU popup) {
   }
 }
 
-bool FrameWindow::OnCommand(int id, int /*code*/, HWND /*control*/) { return RouteCommand(id); }
+bool FrameWindow::OnCommand(int id, int /*code*/, HWND control) {
+  // Menus and accelerators send no window; toolbar buttons send their bar.
+  // Anything else is a control's notification that its object did not take,
+  // and its id may well be a command's number.
+  if (control && std::find(toolbars_.begin(), toolbars_.end(), control) == toolbars_.end()) return false;
+  return RouteCommand(id);
+}
 
 LRESULT FrameWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {

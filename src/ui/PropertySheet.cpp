@@ -9,59 +9,37 @@ PROPSHEETPAGEW PropertyPage::Describe() {
   page.dwSize = sizeof(page);
   page.dwFlags = PSP_DEFAULT;
   page.hInstance = GetModuleHandleW(nullptr);
-  page.pszTemplate = MAKEINTRESOURCEW(templateId_);
-  page.pfnDlgProc = &PropertyPage::Procedure;
+  page.pszTemplate = MAKEINTRESOURCEW(templateId());
+  page.pfnDlgProc = &PropertyPage::StartPage;
   page.lParam = reinterpret_cast<LPARAM>(this);
   return page;
 }
 
 void PropertyPage::SetModified() {
-  if (hwnd_) SendMessageW(GetParent(hwnd_), PSM_CHANGED, reinterpret_cast<WPARAM>(hwnd_), 0);
+  if (hwnd()) SendMessageW(GetParent(hwnd()), PSM_CHANGED, reinterpret_cast<WPARAM>(hwnd()), 0);
 }
 
-INT_PTR PropertyPage::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_INITDIALOG: Exchange(true); return OnInitDialog() ? TRUE : FALSE;
-    case WM_COMMAND: return OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam)) ? TRUE : FALSE;
-    case WM_NOTIFY: {
-      const NMHDR* header = reinterpret_cast<NMHDR*>(lParam);
-      switch (header->code) {
-        case PSN_SETACTIVE:
-          OnSetActive();
-          SetWindowLongPtrW(hwnd_, DWLP_MSGRESULT, 0);
-          return TRUE;
-        case PSN_KILLACTIVE: SetWindowLongPtrW(hwnd_, DWLP_MSGRESULT, OnKillActive() ? FALSE : TRUE); return TRUE;
-        case PSN_APPLY:
-          OnApply();
-          SetWindowLongPtrW(hwnd_, DWLP_MSGRESULT, PSNRET_NOERROR);
-          return TRUE;
-      }
+bool PropertyPage::OnNotify(NMHDR* header, LRESULT* result) {
+  switch (header->code) {
+    case PSN_SETACTIVE:
+      OnSetActive();
+      *result = 0;
       break;
-    }
+    case PSN_KILLACTIVE: *result = OnKillActive() ? FALSE : TRUE; break;
+    case PSN_APPLY:
+      OnApply();
+      *result = PSNRET_NOERROR;
+      break;
+    default: return false;
   }
-  return FALSE;
+  SetWindowLongPtrW(hwnd(), DWLP_MSGRESULT, *result);
+  return true;
 }
 
-INT_PTR CALLBACK PropertyPage::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* self = reinterpret_cast<PropertyPage*>(GetWindowLongPtrW(hwnd, DWLP_USER));
-  if (!self && message == WM_INITDIALOG) {
-    self = reinterpret_cast<PropertyPage*>(reinterpret_cast<PROPSHEETPAGEW*>(lParam)->lParam);
-    self->hwnd_ = hwnd;
-    SetWindowLongPtrW(hwnd, DWLP_USER, reinterpret_cast<LONG_PTR>(self));
-  }
-  if (!self) return FALSE;
-  INT_PTR result = FALSE;
-  // Nothing may cross into Windows.
-  try {
-    result = self->OnMessage(message, wParam, lParam);
-  } catch (...) {
-    result = FALSE;
-  }
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtrW(hwnd, DWLP_USER, 0);
-    self->hwnd_ = nullptr;
-  }
-  return result;
+INT_PTR CALLBACK PropertyPage::StartPage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_INITDIALOG || Window::FromHandle(hwnd)) return FALSE;
+  auto* page = reinterpret_cast<PROPSHEETPAGEW*>(lParam);
+  return Attach(page ? reinterpret_cast<PropertyPage*>(page->lParam) : nullptr, hwnd, wParam, lParam);
 }
 
 bool Sheet::DoModal(HWND parent, int startPage) {

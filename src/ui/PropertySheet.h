@@ -7,30 +7,27 @@
 #include <string>
 #include <vector>
 
+#include "ui/Dialog.h"
+
 namespace ui {
 
 // One page of a property sheet, from a dialog template, as an object with
-// public fields like a dialog. The sheet's notifications become calls:
-// PSN_SETACTIVE, PSN_KILLACTIVE (false keeps the page: its data is not
-// valid), PSN_APPLY (the sheet's OK); answers go back through
-// DWLP_MSGRESULT.
-class PropertyPage {
+// public fields like a dialog, and with a dialog's dispatch and reflection.
+// The sheet's notifications become calls: PSN_SETACTIVE, PSN_KILLACTIVE
+// (false keeps the page: its data is not valid), PSN_APPLY (the sheet's
+// OK); answers go back as the result and through DWLP_MSGRESULT.
+class PropertyPage : public Dialog {
  public:
-  explicit PropertyPage(int templateId) : templateId_(templateId) {}
-  PropertyPage(const PropertyPage&) = delete;
-  PropertyPage& operator=(const PropertyPage&) = delete;
-  virtual ~PropertyPage() = default;
+  explicit PropertyPage(int templateId) : Dialog(templateId) {}
 
-  HWND hwnd() const { return hwnd_; }
   PROPSHEETPAGEW Describe();
 
  protected:
-  virtual INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
-  virtual bool OnInitDialog() { return true; }
-  virtual bool OnCommand(int /*id*/, int /*code*/, HWND /*control*/) { return false; }
+  // The sheet's own buttons end it; a page never ends itself.
+  bool OnCommand(int /*id*/, int /*code*/, HWND /*control*/) override { return false; }
+  bool OnNotify(NMHDR* header, LRESULT* result) override;
   // Fields to controls (true, at initialisation) and back (false, when the
   // page is left); false when the controls hold something invalid.
-  virtual bool Exchange(bool /*toControls*/) { return true; }
   virtual void OnSetActive() {}
   virtual bool OnKillActive() { return Exchange(false); }
   virtual void OnApply() {}
@@ -38,9 +35,7 @@ class PropertyPage {
   void SetModified();
 
  private:
-  static INT_PTR CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-  int templateId_;
-  HWND hwnd_ = nullptr;
+  static INT_PTR CALLBACK StartPage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 };
 
 // A modal property sheet over pages the caller owns (the name

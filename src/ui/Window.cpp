@@ -139,6 +139,14 @@ LRESULT Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (draw->CtlType != ODT_MENU && Reflect(draw->hwndItem, message, wParam, lParam, &result)) return TRUE;
       break;
     }
+    case WM_MEASUREITEM: {
+      // The item's control is known only by its id.
+      auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+      if (measure->CtlType != ODT_MENU &&
+          Reflect(GetDlgItem(hwnd_, static_cast<int>(measure->CtlID)), message, wParam, lParam, &result))
+        return TRUE;
+      break;
+    }
     case WM_HSCROLL:
     case WM_VSCROLL:
       if (lParam && Reflect(reinterpret_cast<HWND>(lParam), message, wParam, lParam, &result)) return result;

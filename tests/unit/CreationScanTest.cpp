@@ -8,13 +8,14 @@
 #include <atomic>
 #include <filesystem>
 
+#include "base/PathTools.h"
+#include "base/TextField.h"
+#include "base/results/EngineResults.h"
+#include "base/results/ListFileResults.h"
+#include "base/results/MediaFileResults.h"
 #include "catalogue/MediaList.h"
-#include "catalogue/TextField.h"
-#include "catalogue/results/EngineResults.h"
-#include "catalogue/results/ListFileResults.h"
-#include "catalogue/results/MediaFileResults.h"
+#include "engine/EngineJob.h"
 #include "engine/FileTool.h"
-#include "engine/PathTools.h"
 #include "platform/Event.h"
 #include "platform/File.h"
 #include "support/AudioFixtures.h"
@@ -66,9 +67,9 @@ class CreationScanTest : public ::testing::Test {
   Result Scan(const std::string& folder, IEngineListener* progress, IEngineListener* done = nullptr,
               JobFileReader reader = {}) {
     EXPECT_TRUE(StartCreation(list_, folder, progress, done, reader));
-    list_.worker.Join();
-    EXPECT_FALSE(list_.worker.IsBusy());
-    return list_.jobResult;
+    JobOf(list_).worker.Join();
+    EXPECT_FALSE(JobOf(list_).worker.IsBusy());
+    return JobOf(list_).result;
   }
 
   TempFolder temp_;
@@ -232,7 +233,7 @@ TEST_F(CreationScanTest, FailuresBeforeTheReadsSendTheFatalEvent) {
     ASSERT_EQ(list_.errorLog.entries().size(), 2u) << c.folder;
     EXPECT_EQ(Text(list_.errorLog.entries()[0].message, 256), c.log);
     EXPECT_EQ(Text(list_.errorLog.entries()[1].message, 256), "-処理終了-");
-    EXPECT_EQ(list_.jobResult, c.result);
+    EXPECT_EQ(JobOf(list_).result, c.result);
   }
 }
 
@@ -252,11 +253,11 @@ TEST_F(CreationScanTest, ASecondScanIsRefusedWhileOneRuns) {
   blocking.release = &release;
   ASSERT_TRUE(StartCreation(list_, temp_.path(), &blocking, nullptr));
   ASSERT_TRUE(entered.Wait(10000));
-  EXPECT_TRUE(list_.worker.IsBusy());
+  EXPECT_TRUE(JobOf(list_).worker.IsBusy());
   EXPECT_FALSE(StartCreation(list_, temp_.path(), nullptr, nullptr));
   release.Set();
-  list_.worker.Join();
-  EXPECT_EQ(list_.jobResult, kResultOk);
+  JobOf(list_).worker.Join();
+  EXPECT_EQ(JobOf(list_).result, kResultOk);
   EXPECT_EQ(list_.items.GetCount(), 4u);
 }
 
@@ -274,8 +275,8 @@ class CreationScanManyTest : public ::testing::Test {
   }
   Result Scan(IEngineListener* progress, JobFileReader reader) {
     EXPECT_TRUE(StartCreation(list_, temp_.path(), progress, nullptr, reader));
-    list_.worker.Join();
-    return list_.jobResult;
+    JobOf(list_).worker.Join();
+    return JobOf(list_).result;
   }
   static constexpr int kFiles = 300;
   TempFolder temp_;

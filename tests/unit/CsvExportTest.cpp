@@ -4,10 +4,11 @@
 #include <initializer_list>
 #include <string>
 
+#include "base/TextField.h"
+#include "base/results/ListFileResults.h"
 #include "catalogue/MediaList.h"
-#include "catalogue/TextField.h"
-#include "catalogue/results/ListFileResults.h"
 #include "export/CsvFields.h"
+#include "export/MediaListCsv.h"
 #include "support/ListFixtures.h"
 #include "support/TempFolder.h"
 
@@ -22,15 +23,15 @@ class CsvExportTest : public ::testing::Test {
   // Writes with the given slots (the rest holding the end code) and answers
   // the file, or the result as text when it is not 0.
   std::string Write(std::initializer_list<std::int32_t> codes, Result expected = kResultOk) {
-    std::int32_t slots[CMediaList::kCsvSlotCount];
+    std::int32_t slots[kCsvSlotCount];
     for (std::int32_t& slot : slots) slot = CsvField::kEnd;
     std::size_t i = 0;
     for (std::int32_t code : codes) slots[i++] = code;
-    EXPECT_EQ(list.WriteCSV(folder.Join("out.csv").c_str(), slots), expected);
+    EXPECT_EQ(WriteCSV(list, folder.Join("out.csv").c_str(), slots), expected);
     return folder.ReadFile("out.csv");
   }
   std::string Write18(const std::int32_t* slots, Result expected = kResultOk) {
-    EXPECT_EQ(list.WriteCSV(folder.Join("out.csv").c_str(), slots), expected);
+    EXPECT_EQ(WriteCSV(list, folder.Join("out.csv").c_str(), slots), expected);
     return folder.ReadFile("out.csv");
   }
 
@@ -75,7 +76,7 @@ TEST_F(CsvExportTest, AnUnknownCodeStopsWithWhatWasWrittenKept) {
 }
 
 TEST_F(CsvExportTest, SlotsWithoutTheEndCodeEndTheLineAfterTheLast) {
-  std::int32_t slots[CMediaList::kCsvSlotCount];
+  std::int32_t slots[kCsvSlotCount];
   for (std::int32_t& slot : slots) slot = CsvField::kNumber;
   const std::string line = "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,\r\n";
   EXPECT_EQ(Write18(slots).substr(0, line.size()), line);
@@ -83,8 +84,8 @@ TEST_F(CsvExportTest, SlotsWithoutTheEndCodeEndTheLineAfterTheLast) {
 
 TEST_F(CsvExportTest, AListNeverFilledIsRefused) {
   list.items.header.listFlags = ListFlag::kNew;
-  std::int32_t slots[CMediaList::kCsvSlotCount] = {3, 17};
-  EXPECT_EQ(list.WriteCSV(folder.Join("out.csv").c_str(), slots), kCsvNoItems);
+  std::int32_t slots[kCsvSlotCount] = {3, 17};
+  EXPECT_EQ(WriteCSV(list, folder.Join("out.csv").c_str(), slots), kCsvNoItems);
   EXPECT_EQ(folder.ReadFile("out.csv"), "<missing>");
   EXPECT_STREQ(CsvResultMessage(kCsvNoItems), "不明なｴﾗｰが発生しました。");
 }
@@ -92,8 +93,8 @@ TEST_F(CsvExportTest, AListNeverFilledIsRefused) {
 TEST_F(CsvExportTest, AFailedWriteKeepsTheOldFile) {
   const std::string name(240, 'c');
   folder.WriteFile(name, "old");
-  std::int32_t slots[CMediaList::kCsvSlotCount] = {3, 17};
-  EXPECT_EQ(list.WriteCSV(folder.Join(name).c_str(), slots), kListFileError);
+  std::int32_t slots[kCsvSlotCount] = {3, 17};
+  EXPECT_EQ(WriteCSV(list, folder.Join(name).c_str(), slots), kListFileError);
   EXPECT_NE(list.items.lastFileError, 0);
   EXPECT_EQ(folder.ReadFile(name), "old");
 }

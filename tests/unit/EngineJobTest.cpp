@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
+#include "base/TextField.h"
 #include "catalogue/ErrorLog.h"
-#include "catalogue/TextField.h"
+#include "catalogue/MediaListCollection.h"
 #include "platform/Event.h"
 #include "support/ScriptedListener.h"
 
@@ -106,6 +109,42 @@ TEST(EngineWorker, FinishWithoutListenersOrEventStillEndsTheJob) {
   ASSERT_TRUE(worker.Start([&] { worker.Finish(EngineJob{}, EngineJobKind::kPresenceCheck, 0); }));
   worker.Join();
   EXPECT_FALSE(worker.IsBusy());
+}
+
+TEST(EngineJobSlot, TheSlotIsMadeOnceAndTheCollectionSeesItsJob) {
+  CMediaListCollection collection;
+  CMediaList& list = collection.lists().emplace_back();
+  EXPECT_EQ(list.jobSlot, nullptr);  // a list never worked on has none
+  EXPECT_FALSE(collection.IsAnyBusy());
+  CListJob& slot = JobOf(list);
+  EXPECT_EQ(&JobOf(list), &slot);
+  EXPECT_EQ(list.jobSlot.get(), &slot);
+
+  platform::Event release;
+  ASSERT_TRUE(slot.worker.Start([&] {
+    release.Wait(platform::Event::kInfinite);
+    slot.worker.Finish(slot.job, EngineJobKind::kRecheck, 0);
+  }));
+  EXPECT_TRUE(collection.IsAnyBusy());
+  release.Set();
+  slot.worker.Join();
+  EXPECT_FALSE(collection.IsAnyBusy());
+}
+
+TEST(EngineJobSlot, AListThatGoesWaitsForItsJobFirst) {
+  CMediaListCollection collection;
+  CMediaList& list = collection.lists().emplace_back();
+  CListJob& slot = JobOf(list);
+  std::atomic<bool> started{false}, ended{false};
+  ASSERT_TRUE(slot.worker.Start([&] {
+    started = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ended = true;
+    slot.worker.Finish(slot.job, EngineJobKind::kRecheck, 0);
+  }));
+  while (!started) std::this_thread::yield();
+  ASSERT_TRUE(collection.Remove(&list));
+  EXPECT_TRUE(ended);
 }
 
 TEST(PlatformEvent, AutoResetsAfterOneWait) {

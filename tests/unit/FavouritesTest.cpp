@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/TextField.h"
 #include "catalogue/MediaListCollection.h"
-#include "catalogue/TextField.h"
 #include "support/ListFixtures.h"
 
 namespace {
@@ -44,7 +44,7 @@ class FavouritesTest : public ::testing::Test {
     request.from = from;
     request.to = to;
     std::vector<std::string> titles;
-    for (const ItemRef& ref : collection_.FindFavourites(request))
+    for (const ItemRef& ref : FindFavourites(collection_, request))
       titles.emplace_back(FieldText(ref.position->record.title, sizeof ref.position->record.title));
     return titles;
   }
@@ -64,10 +64,24 @@ TEST_F(FavouritesTest, MostPlayedFirstEqualCountsInTheOrderMetCutToTheLimit) {
       << "all played items, the unplayed one left out";
 }
 
+TEST_F(FavouritesTest, ManyTiesKeepTheirOrderAcrossTheCut) {
+  // 60 items in two lists, played 1, 2, 3, 1, 2, 3, ... times: the 20 played
+  // three times, then the first 10 of the 20 played twice.
+  std::vector<Play> plays;
+  for (std::uint32_t i = 0; i < 60; ++i) plays.push_back({i % 3 + 1, kNow});
+  AddList({plays.begin(), plays.begin() + 30});
+  AddList({plays.begin() + 30, plays.end()});
+  Titles expected;
+  for (std::uint32_t count : {3u, 2u})
+    for (int i = 0; i < 60 && expected.size() < 30; ++i)
+      if (plays[i].count == count) expected.push_back("Title " + std::to_string(i));
+  EXPECT_EQ(Find(30), expected);
+}
+
 TEST_F(FavouritesTest, TheReferencesNameTheirItemsAndLists) {
   CMediaList* list = AddList({{0, 0}, {3, kNow}});
   collection_.favourites.AddTail(ItemRef{});  // a previous result is replaced
-  const CRefTable& found = collection_.FindFavourites(FavouritesRequest{5, 0, 0});
+  const CRefTable& found = FindFavourites(collection_, FavouritesRequest{5, 0, 0});
   ASSERT_EQ(&found, &collection_.favourites);
   ASSERT_EQ(found.GetCount(), 1u);
   EXPECT_EQ(found[0].list, list);
@@ -104,7 +118,7 @@ TEST_F(FavouritesTest, ARemovableListsItemsAreReadWithTheDriveTheyAreInNow) {
   CMediaList* list = AddList({{1, kNow}});
   list->items.header.listFlags |= ListFlag::kRemovable;
   list->items.driveLetter = 'E';
-  const CRefTable& found = collection_.FindFavourites(FavouritesRequest{1, 0, 0});
+  const CRefTable& found = FindFavourites(collection_, FavouritesRequest{1, 0, 0});
   ASSERT_EQ(found.GetCount(), 1u);
   EXPECT_EQ(found[0].position->record.fullPath[0], 'E');
 }

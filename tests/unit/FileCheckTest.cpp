@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "catalogue/TextField.h"
-#include "catalogue/results/FileCheckResults.h"
+#include "base/TextField.h"
+#include "base/results/FileCheckResults.h"
 #include "engine/FileQueries.h"
 #include "support/TempFolder.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "catalogue/results/Id3v1Results.h"
+#include "base/results/Id3v1Results.h"
 #include "support/AudioBytes.h"
 
 namespace {

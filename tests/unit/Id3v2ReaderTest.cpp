@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "catalogue/results/Id3v2Results.h"
+#include "base/results/Id3v2Results.h"
 #include "support/AudioBytes.h"
 
 namespace {
@@ -214,6 +214,16 @@ TEST(Id3v2Reader, HostileSizesReadOnlyWhatIsThere) {
   }
   // Padding ends the walk.
   EXPECT_EQ(ReadTag(Tag(Frame("TIT2", Text("P")), 3, 0, 100)).result, kResultOk);
+}
+
+TEST(Id3v2Reader, AnUnpaddedTagsLastFrameEndsAtTheTagsEnd) {
+  // Many taggers write no padding; the audio follows the last frame at once.
+  for (int version : {3, 4}) {
+    const std::string frames = Frame("TALB", Text("First"), version) + Frame("TIT2", Text("Last"), version);
+    const Read read = ReadTag(Tag(frames, version, 0, 0) + audio::Mpeg1Frame());
+    EXPECT_STREQ(read.record.album, "First") << version;
+    EXPECT_STREQ(read.record.title, "Last") << version;
+  }
 }
 
 TEST(Id3v2Reader, ParseFramesOnABlock) {

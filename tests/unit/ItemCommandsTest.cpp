@@ -7,8 +7,8 @@
 
 #include "Commands.h"
 #include "app/SystemData.h"
+#include "base/TextField.h"
 #include "catalogue/MediaItemList.h"
-#include "catalogue/TextField.h"
 #include "platform/Clock.h"
 #include "support/CommandTest.h"
 

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "catalogue/results/Id3v1Results.h"
-#include "catalogue/results/Id3v2Results.h"
-#include "catalogue/results/MediaFileResults.h"
-#include "catalogue/results/MpegResults.h"
-#include "catalogue/results/RiffInfoResults.h"
+#include "base/results/Id3v1Results.h"
+#include "base/results/Id3v2Results.h"
+#include "base/results/MediaFileResults.h"
+#include "base/results/MpegResults.h"
+#include "base/results/RiffInfoResults.h"
 #include "platform/File.h"
 #include "support/AudioBytes.h"
 #include "support/TempFolder.h"

@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "base/TextField.h"
+#include "base/results/ListFileResults.h"
 #include "catalogue/ListFileMessages.h"
-#include "catalogue/TextField.h"
-#include "catalogue/results/ListFileResults.h"
 #include "platform/Drives.h"
 #include "platform/File.h"
 #include "platform/FileCause.h"
+#include "readers/GenreTable.h"
 #include "support/ListFixtures.h"
 #include "support/RecordingMessages.h"
 #include "support/TempFolder.h"
@@ -359,21 +360,23 @@ TEST_F(MediaItemListTest, OnlyTheFirstVersionFillsGenreNamesFromTheGenreFileOnLo
   folder.WriteFile("v0.MLF", HeaderBytes(list, 0x00020000, 1) + RecordBytes(tagged.record, 0x00020000));
   folder.WriteFile("v1.MLF", HeaderBytes(list, 0x00020001, 1) + RecordBytes(tagged.record, 0x00020002));
 
-  // The genre file is looked up by its bare name in the current folder.
-  const std::string before = platform::CurrentFolder();
-  ASSERT_TRUE(platform::SetCurrentFolder(folder.path().c_str()));
-  CMediaItemList first, second;
-  const Result firstResult = first.Load(Path("v0.MLF").c_str());
-  const Result secondResult = second.Load(Path("v1.MLF").c_str());
-  platform::SetCurrentFolder(before.c_str());
+  // The loader hands in the genre table; only a list of the first version
+  // takes names from it.
+  CGenreTable genres;
+  ASSERT_TRUE(genres.Load(Path("genres.txt").c_str()));
+  CMediaItemList first, second, without;
+  const Result firstResult = first.Load(Path("v0.MLF").c_str(), &genres);
+  const Result secondResult = second.Load(Path("v1.MLF").c_str(), &genres);
+  ASSERT_EQ(without.Load(Path("v0.MLF").c_str()), kResultOk);
+  EXPECT_STREQ(Items(without)[0].record.genreName, "");
 
   ASSERT_EQ(firstResult, kResultOk);
   ASSERT_EQ(secondResult, kResultOk);
   EXPECT_STREQ(Items(first)[0].record.genreName, "Dance");
   EXPECT_STREQ(Items(second)[0].record.genreName, "");
 
-  EXPECT_FALSE(second.ApplyGenreNames(Path("no-such-genres.txt").c_str()));
+  EXPECT_FALSE(ApplyGenreNames(&second, Path("no-such-genres.txt").c_str()));
   EXPECT_STREQ(Items(second)[0].record.genreName, "");
-  EXPECT_TRUE(second.ApplyGenreNames(Path("genres.txt").c_str()));
+  EXPECT_TRUE(ApplyGenreNames(&second, Path("genres.txt").c_str()));
   EXPECT_STREQ(Items(second)[0].record.genreName, "Dance");
 }

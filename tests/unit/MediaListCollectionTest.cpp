@@ -6,12 +6,15 @@
 
 #include <filesystem>
 
-#include "catalogue/TextField.h"
-#include "catalogue/results/EngineResults.h"
-#include "catalogue/results/PlayResults.h"
+#include "base/TextField.h"
+#include "base/results/EngineResults.h"
+#include "base/results/PlayResults.h"
+#include "engine/CollectionLoader.h"
+#include "platform/Drives.h"
 #include "support/AudioFixtures.h"
 #include "support/FieldString.h"
 #include "support/JobFixtures.h"
+#include "support/ListFixtures.h"
 #include "support/RecordingMessages.h"
 #include "support/TempFolder.h"
 
@@ -49,7 +52,7 @@ TEST_F(MediaListCollectionTest, LoadsListsBelowTheFolderWhateverTheirExtensionsC
   Store("sub\\two.mlf");
   temp_.WriteFile("notes.txt", "no list");
   CMediaListCollection collection;
-  ASSERT_TRUE(collection.LoadAll(temp_.path()));
+  ASSERT_TRUE(LoadAll(collection, temp_.path()));
   EXPECT_TRUE(messages_.shown.empty());
   ASSERT_EQ(collection.lists().size(), 2u);
   std::vector<std::string> paths = Titles(collection);
@@ -67,7 +70,7 @@ TEST_F(MediaListCollectionTest, ADamagedFileAmongThreeIsReportedOnceAndSkipped) 
   temp_.WriteFile("b.MLF", "TDLE garbage that is no media list");
   Store("c.MLF");
   CMediaListCollection collection;
-  ASSERT_TRUE(collection.LoadAll(temp_.path()));
+  ASSERT_TRUE(LoadAll(collection, temp_.path()));
   EXPECT_EQ(collection.lists().size(), 2u);
   ASSERT_EQ(messages_.shown.size(), 1u);
   EXPECT_EQ(messages_.shown[0].kind, platform::MessageKind::kError);
@@ -98,7 +101,7 @@ TEST_F(MediaListCollectionTest, EachLoadFailureHasItsMessage) {
     folder.WriteFile("bad.MLF", c.bytes);
     messages_.shown.clear();
     CMediaListCollection collection;
-    ASSERT_TRUE(collection.LoadAll(folder.path()));
+    ASSERT_TRUE(LoadAll(collection, folder.path()));
     EXPECT_TRUE(collection.lists().empty());
     ASSERT_EQ(messages_.shown.size(), 1u) << c.text;
     std::string expected = c.text;
@@ -107,9 +110,37 @@ TEST_F(MediaListCollectionTest, EachLoadFailureHasItsMessage) {
   }
 }
 
+TEST_F(MediaListCollectionTest, LoadAllHandsTheCurrentFoldersGenreFileToListsOfTheFirstVersion) {
+  CMediaItem tagged = fixtures::MakeItem(1);
+  tagged.record.flags = ItemFlag::kId3v10;
+  tagged.record.genreName[0] = 0;
+  tagged.record.genreCode = 3;
+  const CMediaItemList header;
+  temp_.WriteFile("v0.MLF",
+                  fixtures::HeaderBytes(header, 0x00020000, 1) + fixtures::RecordBytes(tagged.record, 0x00020000));
+  temp_.WriteFile("v1.MLF",
+                  fixtures::HeaderBytes(header, 0x00020001, 1) + fixtures::RecordBytes(tagged.record, 0x00020002));
+  // The genre file is looked up by its bare name in the current folder.
+  TempFolder current;
+  current.WriteFile("genres.txt", "3.Dance\r\n");
+  const std::string before = platform::CurrentFolder();
+  ASSERT_TRUE(platform::SetCurrentFolder(current.path().c_str()));
+  CMediaListCollection collection;
+  const bool loaded = LoadAll(collection, temp_.path());
+  platform::SetCurrentFolder(before.c_str());
+
+  ASSERT_TRUE(loaded);
+  ASSERT_EQ(collection.lists().size(), 2u);
+  for (CMediaList& list : collection.lists()) {
+    const bool first = Text(list.items.header.savePath, 260) == temp_.Join("v0.MLF");
+    EXPECT_STREQ(list.items.GetAt(list.items.GetHeadPosition()).record.genreName, first ? "Dance" : "")
+        << Text(list.items.header.savePath, 260);
+  }
+}
+
 TEST_F(MediaListCollectionTest, LoadAllOfAFolderThatIsNotThereFails) {
   CMediaListCollection collection;
-  EXPECT_FALSE(collection.LoadAll(temp_.Join("missing")));
+  EXPECT_FALSE(LoadAll(collection, temp_.Join("missing")));
 }
 
 TEST_F(MediaListCollectionTest, SearchFindsAnItemOnceUnderItsFirstField) {
@@ -206,15 +237,15 @@ TEST_F(MediaListCollectionTest, ResolveReferencesAndPlayablePaths) {
 }
 
 TEST_F(MediaListCollectionTest, UniqueFilePathsCountUpIgnoringLetterCase) {
-  const std::string first = CMediaListCollection::MakeUniqueFilePath(temp_.path(), "rock", "MLF");
+  const std::string first = MakeUniqueFilePath(temp_.path(), "rock", "MLF");
   EXPECT_EQ(first, temp_.Join("rock.MLF"));
   temp_.WriteFile("ROCK.mlf", "");
-  const std::string second = CMediaListCollection::MakeUniqueFilePath(temp_.path() + "\\", "rock", "MLF");
+  const std::string second = MakeUniqueFilePath(temp_.path() + "\\", "rock", "MLF");
   EXPECT_EQ(second, temp_.Join("rock_%001%.MLF"));
   temp_.WriteFile("rock_%001%.MLF", "");
   fs::create_directories(temp_.hostPath() + "/deep");
   temp_.WriteFile("deep\\Rock_%002%.MLF", "");
-  EXPECT_EQ(CMediaListCollection::MakeUniqueFilePath(temp_.path(), "rock", "MLF"), temp_.Join("rock_%003%.MLF"))
+  EXPECT_EQ(MakeUniqueFilePath(temp_.path(), "rock", "MLF"), temp_.Join("rock_%003%.MLF"))
       << "files in subfolders count too";
 }
 
@@ -224,14 +255,14 @@ TEST_F(MediaListCollectionTest, AllNamesTakenGivesNone) {
     std::snprintf(name, sizeof name, b == 0 ? "x.MLF" : "x_%%%03d%%.MLF", b);
     temp_.WriteFile(name, "");
   }
-  EXPECT_EQ(CMediaListCollection::MakeUniqueFilePath(temp_.path(), "x", "MLF"), "");
+  EXPECT_EQ(MakeUniqueFilePath(temp_.path(), "x", "MLF"), "");
 }
 
 TEST_F(MediaListCollectionTest, SaveModifiedSavesOnlyChangedListsAndReportsFailures) {
   Store("a.MLF");
   Store("b.MLF");
   CMediaListCollection collection;
-  ASSERT_TRUE(collection.LoadAll(temp_.path()));
+  ASSERT_TRUE(LoadAll(collection, temp_.path()));
   ASSERT_EQ(collection.lists().size(), 2u);
   CMediaList& a = collection.lists().front();
   CMediaList& b = collection.lists().back();

@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/StringTool.h"
-#include "catalogue/TextField.h"
-#include "catalogue/results/EngineResults.h"
+#include "base/StringTool.h"
+#include "base/TextField.h"
+#include "base/results/EngineResults.h"
+#include "engine/EngineJob.h"
 #include "support/ListFixtures.h"
 
 namespace {
@@ -226,8 +227,8 @@ TEST(MediaList, ClearEmptiesMapsItemsAndLog) {
   EXPECT_EQ(list.items.GetCount(), 0u);
   EXPECT_TRUE(list.errorLog.entries().empty());
   for (const KeyMap& map : list.keyMaps) EXPECT_TRUE(map.empty());
-  EXPECT_FALSE(list.worker.IsBusy());
-  EXPECT_EQ(list.jobResult, kResultOk);
+  EXPECT_FALSE(JobOf(list).worker.IsBusy());
+  EXPECT_EQ(JobOf(list).result, kResultOk);
 }
 
 }  // namespace

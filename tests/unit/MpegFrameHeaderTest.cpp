@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "catalogue/results/MpegResults.h"
+#include "base/results/MpegResults.h"
 #include "support/AudioBytes.h"
 #include "support/TempFolder.h"
 

@@ -1,4 +1,4 @@
-#include "engine/PathTools.h"
+#include "base/PathTools.h"
 
 #include <gtest/gtest.h>
 

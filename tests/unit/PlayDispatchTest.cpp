@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/TextField.h"
-#include "catalogue/results/PlayResults.h"
+#include "base/TextField.h"
+#include "base/results/PlayResults.h"
 #include "platform/CodePage.h"
 #include "support/FakeWindowMessaging.h"
 

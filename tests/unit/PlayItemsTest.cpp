@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/TextField.h"
-#include "catalogue/results/PlayResults.h"
+#include "base/TextField.h"
+#include "base/results/PlayResults.h"
 #include "support/FakeWindowMessaging.h"
 #include "support/ListFixtures.h"
 #include "support/TempFolder.h"

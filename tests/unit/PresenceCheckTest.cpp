@@ -6,11 +6,12 @@
 
 #include <filesystem>
 
+#include "base/results/EngineResults.h"
+#include "base/results/FileCheckResults.h"
 #include "catalogue/MediaList.h"
-#include "catalogue/results/EngineResults.h"
-#include "catalogue/results/FileCheckResults.h"
+#include "catalogue/RefTable.h"
+#include "engine/EngineJob.h"
 #include "platform/Event.h"
-#include "references/RefTable.h"
 #include "support/AudioFixtures.h"
 #include "support/FieldString.h"
 #include "support/JobFixtures.h"
@@ -38,8 +39,8 @@ class PresenceCheckTest : public ::testing::Test {
     platform::Event ended;
     EXPECT_TRUE(StartPresenceCheck(working, references, progress, nullptr, &ended));
     EXPECT_TRUE(ended.Wait(20000));
-    working.worker.Join();
-    return working.jobResult;
+    JobOf(working).worker.Join();
+    return JobOf(working).result;
   }
 
   // The item of a.mp3, b.mp3 or c.mp3 (0, 1, 2), wherever the walk put it.

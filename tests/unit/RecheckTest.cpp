@@ -7,11 +7,12 @@
 
 #include <filesystem>
 
+#include "base/results/EngineResults.h"
+#include "base/results/FileCheckResults.h"
+#include "base/results/ListFileResults.h"
+#include "base/results/MediaFileResults.h"
 #include "catalogue/MediaList.h"
-#include "catalogue/results/EngineResults.h"
-#include "catalogue/results/FileCheckResults.h"
-#include "catalogue/results/ListFileResults.h"
-#include "catalogue/results/MediaFileResults.h"
+#include "engine/EngineJob.h"
 #include "platform/Event.h"
 #include "support/AudioFixtures.h"
 #include "support/FieldString.h"
@@ -54,9 +55,9 @@ class RecheckTest : public ::testing::Test {
     platform::Event ended;
     EXPECT_TRUE(StartRecheck(working_, progress, &done_, &ended, reader));
     EXPECT_TRUE(ended.Wait(20000));
-    working_.worker.Join();
+    JobOf(working_).worker.Join();
     EXPECT_EQ(done_.dones.back().code, EngineJobKind::kRecheck);
-    return working_.jobResult;
+    return JobOf(working_).result;
   }
 
   const CMediaItem* Find(const std::string& name) {

@@ -2,11 +2,12 @@
 
 #include <string>
 
+#include "base/TextField.h"
+#include "base/results/RefFileResults.h"
 #include "catalogue/MediaList.h"
-#include "catalogue/TextField.h"
-#include "catalogue/results/RefFileResults.h"
+#include "catalogue/RefTable.h"
 #include "platform/File.h"
-#include "references/RefTable.h"
+#include "references/RefTableM3U.h"
 #include "support/ListFixtures.h"
 #include "support/RecordingMessages.h"
 #include "support/TempFolder.h"
@@ -42,7 +43,7 @@ TEST_F(RefTableM3UTest, OneFullPathALineWithCrLf) {
            "D:\\\x89\xB9\x8A\x79\\\x95\x5C.mp3");  // 音楽, 表
   list.items.AddTail(japanese);
   CRefTable table = AllItems();
-  ASSERT_EQ(table.WriteM3U(Path().c_str(), false, false), kResultOk);
+  ASSERT_EQ(WriteM3U(table, Path().c_str(), false, false), kResultOk);
   EXPECT_EQ(folder.ReadFile("out.m3u"),
             "D:\\music\\Album\\track0.mp3\r\nD:\\music\\Album\\track1.mp3\r\nD:\\music\\Album\\track2.mp3\r\n"
             "D:\\\x89\xB9\x8A\x79\\\x95\x5C.mp3\r\n");
@@ -51,7 +52,7 @@ TEST_F(RefTableM3UTest, OneFullPathALineWithCrLf) {
 
 TEST_F(RefTableM3UTest, AnEmptyTableMakesNoFile) {
   CRefTable empty;
-  EXPECT_EQ(empty.WriteM3U(Path().c_str(), false, false), kRefFileEmpty);
+  EXPECT_EQ(WriteM3U(empty, Path().c_str(), false, false), kRefFileEmpty);
   EXPECT_FALSE(platform::FileExists(Path().c_str()));
 }
 
@@ -60,7 +61,7 @@ TEST_F(RefTableM3UTest, ACdRomListNowInDriveEWritesEPaths) {
   list.items.driveLetter = 'E';
   CRefTable table = AllItems();
   table.RemoveTail();
-  ASSERT_EQ(table.WriteM3U(Path().c_str(), false, false), kResultOk);
+  ASSERT_EQ(WriteM3U(table, Path().c_str(), false, false), kResultOk);
   EXPECT_EQ(folder.ReadFile("out.m3u"), "E:\\music\\Album\\track0.mp3\r\nE:\\music\\Album\\track1.mp3\r\n");
 }
 
@@ -69,12 +70,12 @@ TEST_F(RefTableM3UTest, UnplayableItemsAreWrittenUnlessFilteredAndOnlyWrittenOne
   second->record.flags |= ItemFlag::kMissing;
   CRefTable table = AllItems();
 
-  ASSERT_EQ(table.WriteM3U(Path().c_str(), false, false), kResultOk);
+  ASSERT_EQ(WriteM3U(table, Path().c_str(), false, false), kResultOk);
   EXPECT_NE(folder.ReadFile("out.m3u").find("track1.mp3"), std::string::npos);
   EXPECT_EQ(second->record.playCount, 2u);  // unchanged
 
   const std::uint32_t firstCount = list.items.GetHeadPosition()->record.playCount;
-  ASSERT_EQ(table.WriteM3U(Path().c_str(), true, true), kResultOk);
+  ASSERT_EQ(WriteM3U(table, Path().c_str(), true, true), kResultOk);
   EXPECT_EQ(folder.ReadFile("out.m3u"), "D:\\music\\Album\\track0.mp3\r\nD:\\music\\Album\\track2.mp3\r\n");
   EXPECT_EQ(list.items.GetHeadPosition()->record.playCount, firstCount + 1);
   EXPECT_GT(list.items.GetHeadPosition()->record.lastPlayed, 1700000000);
@@ -85,7 +86,7 @@ TEST_F(RefTableM3UTest, UnplayableItemsAreWrittenUnlessFilteredAndOnlyWrittenOne
 TEST_F(RefTableM3UTest, OnlyUnplayableItemsGiveAnEmptyFile) {
   list.items.SetItemFlags(ItemFlag::kMissing, 0);
   CRefTable table = AllItems();
-  EXPECT_EQ(table.WriteM3U(Path().c_str(), true, true), kRefNothingWritten);
+  EXPECT_EQ(WriteM3U(table, Path().c_str(), true, true), kRefNothingWritten);
   EXPECT_EQ(folder.ReadFile("out.m3u"), "");
   EXPECT_FALSE(list.items.IsModified());
 }
@@ -94,7 +95,7 @@ TEST_F(RefTableM3UTest, AFailedWriteKeepsTheFileThereAndCountsNoPlays) {
   const std::string name(240, 'm');
   folder.WriteFile(name, "old playlist\r\n");
   CRefTable table = AllItems();
-  EXPECT_EQ(table.WriteM3U(Path(name).c_str(), false, true), kRefFileError);
+  EXPECT_EQ(WriteM3U(table, Path(name).c_str(), false, true), kRefFileError);
   EXPECT_NE(table.errorCause, 0);
   EXPECT_EQ(folder.ReadFile(name), "old playlist\r\n");
   EXPECT_EQ(list.items.GetHeadPosition()->record.playCount, 0u);

@@ -1,11 +1,11 @@
-#include "references/RefTable.h"
+#include "catalogue/RefTable.h"
 
 #include <gtest/gtest.h>
 
 #include <memory_resource>
 #include <string>
 
-#include "catalogue/results/RefFileResults.h"
+#include "base/results/RefFileResults.h"
 #include "platform/FileCause.h"
 #include "support/RecordingMessages.h"
 #include "support/TempFolder.h"

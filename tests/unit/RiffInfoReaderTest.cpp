@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "catalogue/results/RiffInfoResults.h"
+#include "base/results/RiffInfoResults.h"
 #include "support/AudioBytes.h"
 
 namespace {

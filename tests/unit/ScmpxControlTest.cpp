@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "catalogue/results/PlayerResults.h"
+#include "base/results/PlayerResults.h"
 #include "support/FakeWindowMessaging.h"
 
 namespace {

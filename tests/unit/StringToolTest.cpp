@@ -1,4 +1,4 @@
-#include "catalogue/StringTool.h"
+#include "base/StringTool.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "base/TextField.h"
 #include "ui/WindowMessages.h"
-#include "catalogue/TextField.h"
 #include "ui/Application.h"
 #include "ui/Text.h"
 

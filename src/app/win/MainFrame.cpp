@@ -2,7 +2,8 @@
 
 #include <commctrl.h>
 
-#include "catalogue/TextField.h"
+#include "base/TextField.h"
+#include "engine/CollectionLoader.h"
 #include "platform/WindowMessaging.h"
 #include "res/Resource.h"
 #include "ui/Application.h"
@@ -41,7 +42,7 @@ CMainFrame::CMainFrame(CSystemData& settings) : settings_(settings), shellOpen_(
 CMainFrame::~CMainFrame() {
   if (hwnd()) DestroyWindow(hwnd());
   // A job still running ends before the lists go (the workers join).
-  working_.worker.Join();
+  JobOf(working_).worker.Join();
 }
 
 bool CMainFrame::LoadFrame() {
@@ -164,7 +165,7 @@ bool CMainFrame::OnCreate(CREATESTRUCTW*) {
   // block and the TEMP folder through the collection.
   collection_.playerSettings = &settings_;
   collection_.tempFolder = settings_.record.tempFolder;
-  collection_.LoadAll(std::string(FieldText(settings_.record.tempFolder, sizeof settings_.record.tempFolder)));
+  LoadAll(collection_, std::string(FieldText(settings_.record.tempFolder, sizeof settings_.record.tempFolder)));
 
   notifier_.SetWindow(CViewNotifier::kFrame, hwnd());
   frameListener_ = CWindowListener(hwnd());

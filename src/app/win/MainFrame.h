@@ -16,7 +16,7 @@
 #include "engine/win/TagDataBaseEngine.h"
 #include "engine/win/WindowListener.h"
 #include "platform/Event.h"
-#include "references/RefTable.h"
+#include "catalogue/RefTable.h"
 #include "ui/Frame.h"
 #include "ui/Splitter.h"
 #include "ui/ViewNotifier.h"

@@ -4,8 +4,8 @@
 // for a job, so a command queued before may arrive while busy.
 
 #include "app/win/MainFrame.h"
-#include "catalogue/BaseException.h"
-#include "catalogue/TextField.h"
+#include "base/BaseException.h"
+#include "base/TextField.h"
 #include "res/Resource.h"
 #include "ui/ShellTools.h"
 #include "ui/Text.h"

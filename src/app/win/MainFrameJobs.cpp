@@ -5,9 +5,10 @@
 
 #include <commctrl.h>
 
-#include "catalogue/TextField.h"
+#include "base/TextField.h"
+#include "engine/CollectionLoader.h"
 #include "engine/CreationScan.h"
-#include "engine/PathTools.h"
+#include "base/PathTools.h"
 #include "engine/PresenceCheck.h"
 #include "engine/Recheck.h"
 #include "platform/File.h"
@@ -35,7 +36,7 @@ std::string StatusText(UINT id, const std::string& value = std::string()) {
 }  // namespace
 
 bool CMainFrame::IsBusy() const {
-  return rechecking_ != nullptr || working_.worker.IsBusy() || collection_.IsAnyBusy();
+  return rechecking_ != nullptr || (working_.jobSlot && working_.jobSlot->IsBusy()) || collection_.IsAnyBusy();
 }
 
 bool CMainFrame::WaitForJob() {
@@ -111,7 +112,7 @@ LRESULT CMainFrame::OnEngineDone(int kind, const EngineEventRecord& record) {
   std::string base, path;
   if (!folder.empty() && working_.items.FileBaseName(&base)) {
     if (!platform::FolderExists(folder.c_str())) platform::CreateFolder(folder.c_str());
-    path = CMediaListCollection::MakeUniqueFilePath(folder, base, "MLF");
+    path = MakeUniqueFilePath(folder, base, "MLF");
   }
   CMediaList* added = nullptr;
   if (!path.empty()) {

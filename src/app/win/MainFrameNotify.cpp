@@ -2,8 +2,8 @@
 // the recheck and forced recheck of a media list, play.
 
 #include "app/win/MainFrame.h"
-#include "catalogue/results/EngineResults.h"
-#include "catalogue/results/ListFileResults.h"
+#include "base/results/EngineResults.h"
+#include "base/results/ListFileResults.h"
 #include "player/PlayItems.h"
 #include "ui/Text.h"
 
@@ -73,7 +73,7 @@ LRESULT CMainFrame::Recheck(CMediaList* list, bool forced) {
     return ViewNotifyAnswer::kFailed;
   }
   WaitForJob();
-  const Result result = working_.jobResult;
+  const Result result = JobOf(working_).result;
   const std::string logPath = LogPath();
   working_.errorLog.WriteFile(logPath);
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/win/ControlToolBar.h"
-#include "catalogue/TextField.h"
+#include "base/TextField.h"
 #include "platform/CodePage.h"
 #include "ui/Text.h"
 

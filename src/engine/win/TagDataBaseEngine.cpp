@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
+#include "base/TextField.h"
 #include "catalogue/MediaItem.h"
-#include "catalogue/TextField.h"
 #include "res/Resource.h"
 #include "ui/Application.h"
 #include "ui/Text.h"
@@ -73,20 +73,18 @@ bool CTagDataBaseEngine::OnCommand(int id, int code, HWND) {
   return id == IDOK || id == IDCANCEL;
 }
 
-INT_PTR CTagDataBaseEngine::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CTagDataBaseEngine::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_ENGINE_EVENT: {
       const int answer = OnEngineEvent(static_cast<int>(wParam), *reinterpret_cast<const EngineEventRecord*>(lParam));
-      if (hwnd()) SetWindowLongPtrW(hwnd(), DWLP_MSGRESULT, answer);
-      // The answer of a dialog procedure's message goes back as the result
-      // for this message.
+      // The job's thread waits in SendMessage: answer it at once.
       ReplyMessage(answer);
-      return TRUE;
+      return answer;
     }
     case WM_CLOSE:
       // The close box and Alt+F4 wait until the job has finished.
       if (finished) DestroyWindow(hwnd());
-      return TRUE;
+      return 0;
   }
   return Dialog::OnMessage(message, wParam, lParam);
 }

@@ -41,7 +41,7 @@ class CTagDataBaseEngine : public ui::Dialog {
   bool pressed[4] = {false, false, false, false};
 
  protected:
-  INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   bool OnInitDialog() override;
   bool OnCommand(int id, int code, HWND control) override;
 

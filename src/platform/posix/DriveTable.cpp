@@ -74,6 +74,15 @@ bool ParseType(const std::string& word, std::uint32_t* type) {
   return true;
 }
 
+// What a "network" line says the enumeration of the network answers.
+const std::map<std::string, NetworkEnumeration> kNetworkAnswers = {
+    {"on", NetworkEnumeration::kOk},
+    {"off", NetworkEnumeration::kNoNetwork},
+    {"extended-error", NetworkEnumeration::kExtendedError},
+    {"invalid-parameter", NetworkEnumeration::kInvalidParameter},
+    {"failure", NetworkEnumeration::kOtherFailure},
+};
+
 // Words of a table line; double quotes keep blanks inside a word.
 std::vector<std::string> Words(const std::string& line) {
   std::vector<std::string> words;
@@ -146,7 +155,7 @@ void DriveTable::Reset() {
   std::lock_guard<std::mutex> lock(mutex_);
   drives_.clear();
   shares_.clear();
-  network_ = true;
+  network_ = NetworkEnumeration::kOk;
   Volume root;
   root.hostFolder = "/";
   root.serial = 0x43000000;  // what Wine reports for C:
@@ -185,18 +194,22 @@ void DriveTable::RemoveShare(const std::string& server, const std::string& share
 }
 
 void DriveTable::SetNetworkAvailable(bool available) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  network_ = available;
+  SetNetworkAnswer(available ? NetworkEnumeration::kOk : NetworkEnumeration::kNoNetwork);
 }
 
-bool DriveTable::NetworkAvailable() const {
+void DriveTable::SetNetworkAnswer(NetworkEnumeration answer) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  network_ = answer;
+}
+
+NetworkEnumeration DriveTable::NetworkAnswer() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return network_;
 }
 
 std::map<std::string, std::map<std::string, Volume>> DriveTable::Shares() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  return network_ ? shares_ : std::map<std::string, std::map<std::string, Volume>>{};
+  return network_ != NetworkEnumeration::kNoNetwork ? shares_ : std::map<std::string, std::map<std::string, Volume>>{};
 }
 
 bool DriveTable::LoadFile(const std::string& hostPath, std::string* error) {
@@ -207,7 +220,7 @@ bool DriveTable::LoadFile(const std::string& hostPath, std::string* error) {
   }
   std::map<char, Volume> drives;
   std::map<std::string, std::map<std::string, Volume>> shares;
-  bool network = true;
+  NetworkEnumeration network = NetworkEnumeration::kOk;
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
     if (!line.empty() && line.back() == '\r') line.pop_back();  // written on Windows
@@ -236,8 +249,8 @@ bool DriveTable::LoadFile(const std::string& hostPath, std::string* error) {
         return false;
       }
       shares[Upper(parts[0])][Upper(parts[1])] = volume;
-    } else if (words[0] == "network" && words.size() == 2 && (words[1] == "on" || words[1] == "off")) {
-      network = words[1] == "on";
+    } else if (words[0] == "network" && words.size() == 2 && kNetworkAnswers.count(words[1])) {
+      network = kNetworkAnswers.at(words[1]);
     } else {
       *error = where + "not understood: " + line;
       return false;
@@ -262,7 +275,7 @@ bool DriveTable::VolumeOf(const char* path, Volume* out) const {
   std::lock_guard<std::mutex> lock(mutex_);
   if (path[0] == '\\' && path[1] == '\\') {
     const std::vector<std::string> parts = Components(path, 2);
-    if (!network_ || parts.size() < 2) return false;
+    if (network_ == NetworkEnumeration::kNoNetwork || parts.size() < 2) return false;
     auto server = shares_.find(Upper(parts[0]));
     if (server == shares_.end()) return false;
     auto share = server->second.find(Upper(parts[1]));

@@ -40,7 +40,10 @@ class DriveTable {
   void SetShare(const std::string& server, const std::string& share, const Volume& volume);
   void RemoveShare(const std::string& server, const std::string& share);
   void SetNetworkAvailable(bool available);
-  bool NetworkAvailable() const;
+  // What the enumeration of the network answers; off the network (kNoNetwork)
+  // no share is reachable, the other failures concern the enumeration only.
+  void SetNetworkAnswer(NetworkEnumeration answer);
+  NetworkEnumeration NetworkAnswer() const;
 
   // Reads a table file; see docs/ARCHITECTURE.md for its lines. False with a
   // message when a line cannot be understood (the table is then unchanged).
@@ -65,7 +68,7 @@ class DriveTable {
   std::map<char, Volume> drives_;
   // Keys in upper case: Windows compares server and share names so.
   std::map<std::string, std::map<std::string, Volume>> shares_;
-  bool network_ = true;
+  NetworkEnumeration network_ = NetworkEnumeration::kOk;
 };
 
 }  // namespace platform::posix

@@ -48,7 +48,8 @@ bool ReadDiskSpace(const char* root, DiskSpace* out) {
 
 NetworkEnumeration EnumerateNetworkContext(std::vector<std::string>* remoteNames) {
   remoteNames->clear();
-  if (!DriveTable::Instance().NetworkAvailable()) return NetworkEnumeration::kNoNetwork;
+  const NetworkEnumeration answer = DriveTable::Instance().NetworkAnswer();
+  if (answer != NetworkEnumeration::kOk) return answer;
   for (const auto& server : DriveTable::Instance().Shares()) remoteNames->push_back("\\\\" + server.first);
   return NetworkEnumeration::kOk;
 }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/TextField.h"
-#include "catalogue/results/PlayResults.h"
+#include "base/TextField.h"
+#include "base/results/PlayResults.h"
 #include "platform/Drives.h"
 #include "platform/File.h"
 #include "support/TempFolder.h"

@@ -5,8 +5,8 @@
 // which lists only the playable items; only those are counted.
 #include <gtest/gtest.h>
 
-#include "catalogue/TextField.h"
-#include "catalogue/results/PlayResults.h"
+#include "base/TextField.h"
+#include "base/results/PlayResults.h"
 #include "platform/win/WinText.h"
 #include "player/PlayItems.h"
 #include "support/TempFolder.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/results/PlayerResults.h"
+#include "base/results/PlayerResults.h"
 #include "platform/WindowMessaging.h"
 #include "player/ScmpxControl.h"
 #include "player/WinampControl.h"

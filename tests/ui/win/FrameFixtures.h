@@ -15,7 +15,7 @@
 #include "UiTest.h"
 #include "ViewDoubles.h"
 #include "app/win/MainFrame.h"
-#include "catalogue/TextField.h"
+#include "base/TextField.h"
 #include "engine/Recheck.h"
 #include "platform/Event.h"
 #include "res/Resource.h"
@@ -120,14 +120,14 @@ class TestFrame : public CMainFrame {
 class BusyList {
  public:
   explicit BusyList(CMediaList& list) : list_(list) {
-    list_.worker.Start([this] {
+    JobOf(list_).worker.Start([this] {
       gate_.Wait(platform::Event::kInfinite);
-      list_.worker.Finish(EngineJob(), EngineJobKind::kPresenceCheck, kResultOk);
+      JobOf(list_).worker.Finish(EngineJob(), EngineJobKind::kPresenceCheck, kResultOk);
     });
   }
   ~BusyList() {
     gate_.Set();
-    list_.worker.Join();
+    JobOf(list_).worker.Join();
   }
 
  private:

@@ -8,7 +8,7 @@
 
 #include "FrameFixtures.h"
 #include "UiTest.h"
-#include "catalogue/TextField.h"
+#include "base/TextField.h"
 #include "res/Resource.h"
 #include "support/RecordingMessages.h"
 #include "ui/Text.h"

@@ -22,7 +22,11 @@ TEST(MyOleDropSource, CancelsStrictlyInsideTheRectangleElseTheUsualAnswers) {
   for (const Case& c : cases) {
     EXPECT_EQ(source.ContinueAt(c.at, c.escape, c.keys), c.answer) << c.at.x << "," << c.at.y;
   }
-  EXPECT_EQ(DRAGDROP_S_CANCEL, static_cast<HRESULT>(0x00040101));
+  // The drag itself asks with the cursor where it is now.
+  ASSERT_TRUE(SetCursorPos(150, 150));
+  EXPECT_EQ(source.QueryContinueDrag(FALSE, MK_LBUTTON), DRAGDROP_S_CANCEL);
+  ASSERT_TRUE(SetCursorPos(50, 50));
+  EXPECT_EQ(source.QueryContinueDrag(FALSE, MK_LBUTTON), S_OK);
 }
 
 TEST(MyOleDropSource, AnEmptyRectangleNeverCancels) {

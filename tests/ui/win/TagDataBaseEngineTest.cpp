@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "UiTest.h"
+#include "base/TextField.h"
+#include "base/results/EngineResults.h"
 #include "catalogue/MediaItem.h"
 #include "catalogue/MediaList.h"
-#include "catalogue/TextField.h"
-#include "catalogue/results/EngineResults.h"
 #include "engine/CreationScan.h"
+#include "engine/EngineJob.h"
 #include "engine/win/WindowListener.h"
 #include "res/Resource.h"
 #include "support/AudioFixtures.h"
@@ -256,12 +257,12 @@ class CreationScanDialogTest : public testing::Test {
     }
     CWindowListener listener(dialog.hwnd());
     EXPECT_TRUE(StartCreation(list, folder.path(), &listener, nullptr, std::move(reader)));
-    while (list.worker.IsBusy()) {
+    while (JobOf(list).worker.IsBusy()) {
       MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
       Pump();
     }
-    list.worker.Join();
-    return list.jobResult;
+    JobOf(list).worker.Join();
+    return JobOf(list).result;
   }
 
   TempFolder folder;

@@ -14,6 +14,12 @@
 class TestApplication : public ui::Application {
  public:
   bool InitInstance() override { return true; }
+  // Records the commands that reach the application; handles none.
+  bool OnCommand(int id) override {
+    commands.push_back(id);
+    return false;
+  }
+  std::vector<int> commands;
 };
 TestApplication& TestApp();
 

@@ -4,9 +4,11 @@
 
 #include <filesystem>
 
+#include "base/results/EngineResults.h"
 #include "catalogue/MediaListCollection.h"
-#include "catalogue/results/EngineResults.h"
+#include "engine/CollectionLoader.h"
 #include "engine/CreationScan.h"
+#include "engine/EngineJob.h"
 #include "engine/MediumLocation.h"
 #include "platform/posix/DriveTable.h"
 #include "support/AudioFixtures.h"
@@ -45,14 +47,14 @@ class EngineDrivesTest : public ::testing::Test {
 
   Result Scan(const std::string& folder) {
     EXPECT_TRUE(StartCreation(list_, folder, nullptr, nullptr));
-    list_.worker.Join();
-    return list_.jobResult;
+    JobOf(list_).worker.Join();
+    return JobOf(list_).result;
   }
 
   // Stores the scanned list and loads the store as the program starts.
   void LoadStored(CMediaListCollection* collection) {
     ASSERT_EQ(list_.items.Save(temp_.Join("store\\list.MLF").c_str()), kResultOk);
-    ASSERT_TRUE(collection->LoadAll(temp_.Join("store")));
+    ASSERT_TRUE(LoadAll(*collection, temp_.Join("store")));
     ASSERT_EQ(collection->lists().size(), 1u);
   }
 

@@ -6,8 +6,9 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
-#include "catalogue/results/EngineResults.h"
+#include "base/results/EngineResults.h"
 #include "engine/FileQueries.h"
 #include "platform/posix/DriveTable.h"
 #include "support/TempFolder.h"
@@ -113,6 +114,25 @@ TEST_F(MediumLocationTest, ServerOfAShareWhileTheNetworkListsIt) {
   DriveTable::Instance().SetShare("SERVER", "music", music);
   DriveTable::Instance().SetNetworkAvailable(false);
   EXPECT_EQ(FindServerOnNetwork("\\\\SERVER\\music"), kShareNoNetwork);
+}
+
+TEST_F(MediumLocationTest, EachAnswerOfTheNetworkEnumeration) {
+  // A server the network does not list: only a listing says so, and a
+  // failure that says nothing about the server takes it as there.
+  const struct {
+    const char* network;
+    Result result;
+  } cases[] = {
+      {"on", kShareServerNotFound},     {"off", kShareNoNetwork}, {"extended-error", kShareExtendedError},
+      {"invalid-parameter", kJobFatal}, {"failure", kResultOk},
+  };
+  const std::string table = temp_.hostPath() + "/drives.txt";
+  for (const auto& c : cases) {
+    std::ofstream(table) << "share \\\\SERVER\\music " << temp_.hostPath() << "/disc1\nnetwork " << c.network << "\n";
+    std::string error;
+    ASSERT_TRUE(DriveTable::Instance().LoadFile(table, &error)) << error;
+    EXPECT_EQ(FindServerOnNetwork("\\\\OTHER\\music"), c.result) << c.network;
+  }
 }
 
 TEST_F(MediumLocationTest, MappedNetworkDriveAnswersOrNot) {

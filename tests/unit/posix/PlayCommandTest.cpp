@@ -12,7 +12,7 @@
 
 #include "Commands.h"
 #include "app/SystemData.h"
-#include "catalogue/TextField.h"
+#include "base/TextField.h"
 #include "player/PlayDispatch.h"
 #include "support/AudioFixtures.h"
 #include "support/CommandTest.h"

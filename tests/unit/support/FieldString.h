@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "catalogue/TextField.h"
+#include "base/TextField.h"
 
 // The text of a fixed field as a string, for comparing and joining.
 inline std::string Text(const char* field, std::size_t size) { return std::string(FieldText(field, size)); }

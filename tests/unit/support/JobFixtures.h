@@ -8,18 +8,19 @@
 #include <set>
 #include <string>
 
+#include "base/results/MediaFileResults.h"
 #include "catalogue/MediaList.h"
-#include "catalogue/results/MediaFileResults.h"
 #include "engine/CreationScan.h"
+#include "engine/EngineJob.h"
 #include "engine/JobReader.h"
 
 // The creation scan of folder into list, without listeners, to its end.
 inline ::testing::AssertionResult ScanFolder(CMediaList& list, const std::string& folder) {
   if (!StartCreation(list, folder, nullptr, nullptr)) return ::testing::AssertionFailure() << "the scan did not start";
-  list.worker.Join();
-  if (list.jobResult == kResultOk) return ::testing::AssertionSuccess();
+  JobOf(list).worker.Join();
+  if (JobOf(list).result == kResultOk) return ::testing::AssertionSuccess();
   char code[16];
-  std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(list.jobResult));
+  std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(JobOf(list).result));
   return ::testing::AssertionFailure() << "the scan of " << folder << " ended with " << code;
 }
 

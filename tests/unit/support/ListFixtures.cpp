@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "catalogue/TextField.h"
+#include "base/TextField.h"
 
 namespace fixtures {
 

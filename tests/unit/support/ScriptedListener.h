@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/TextField.h"
 #include "catalogue/MediaItem.h"
-#include "catalogue/TextField.h"
 #include "engine/EngineJob.h"
 
 // Stands where the progress dialog or the frame would: records every event

@@ -3,9 +3,10 @@
 // file once the other process has let go.
 #include <gtest/gtest.h>
 
+#include "base/results/MediaFileResults.h"
 #include "catalogue/MediaList.h"
-#include "catalogue/results/MediaFileResults.h"
 #include "engine/CreationScan.h"
+#include "engine/EngineJob.h"
 #include "support/AudioFixtures.h"
 #include "support/ScriptedListener.h"
 #include "support/TempFolder.h"
@@ -29,8 +30,8 @@ TEST(CreationScanWine, RetryOfAFileLockedByAnotherProcess) {
   };
   CMediaList list;
   ASSERT_TRUE(StartCreation(list, temp.path(), &progress, nullptr));
-  list.worker.Join();
-  ASSERT_EQ(list.jobResult, 0);
+  JobOf(list).worker.Join();
+  ASSERT_EQ(JobOf(list).result, 0);
 
   const auto reads = progress.Of(EngineEvent::kFileRead);
   ASSERT_EQ(reads.size(), 3u);

@@ -2,11 +2,11 @@
 // replaced: the save fails and the file that is there stays as it was.
 #include <gtest/gtest.h>
 
+#include "base/results/ListFileResults.h"
+#include "base/results/RefFileResults.h"
 #include "catalogue/MediaItemList.h"
-#include "catalogue/results/ListFileResults.h"
-#include "catalogue/results/RefFileResults.h"
+#include "catalogue/RefTable.h"
 #include "platform/File.h"
-#include "references/RefTable.h"
 #include "support/ListFixtures.h"
 #include "support/RecordingMessages.h"
 #include "support/TempFolder.h"

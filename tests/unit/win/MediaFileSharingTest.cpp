@@ -3,7 +3,7 @@
 // dialog offers to retry.
 #include <gtest/gtest.h>
 
-#include "catalogue/results/MediaFileResults.h"
+#include "base/results/MediaFileResults.h"
 #include "platform/File.h"
 #include "readers/MediaFileReader.h"
 #include "support/TempFolder.h"

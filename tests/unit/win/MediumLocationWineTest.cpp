@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/TextField.h"
+#include "base/TextField.h"
 #include "engine/FileQueries.h"
 #include "engine/MediumLocation.h"
 #include "platform/Drives.h"

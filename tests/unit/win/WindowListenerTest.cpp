@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "catalogue/TextField.h"
+#include "base/TextField.h"
 #include "platform/Event.h"
 
 namespace {

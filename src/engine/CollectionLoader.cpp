@@ -1,0 +1,100 @@
+#include "engine/CollectionLoader.h"
+
+#include <cstdio>
+#include <set>
+#include <vector>
+
+#include "base/PathTools.h"
+#include "base/results/ListFileResults.h"
+#include "catalogue/MediaListCollection.h"
+#include "engine/FileTool.h"
+#include "engine/MediumLocation.h"
+#include "platform/Drives.h"
+#include "platform/File.h"
+#include "platform/LocaleMap.h"
+#include "platform/UserMessages.h"
+#include "readers/GenreTable.h"
+
+namespace {
+
+std::string Format(const char* format, const std::string& path, int number = 0) {
+  char text[1024];
+  std::snprintf(text, sizeof text, format, path.c_str(), number);
+  return text;
+}
+
+void ReportError(const std::string& text) { platform::ShowMessage(platform::MessageKind::kError, text); }
+
+// What LoadAll tells the user about a file it leaves out.
+std::string LoadFailureText(Result result, const std::string& path, int cause) {
+  if (result == kListFileError) {
+    char text[1024];
+    std::snprintf(text, sizeof text, "ﾌｧｲﾙｴﾗｰです。\n%s\nOS Error code > %d", path.c_str(), cause);
+    return text;
+  }
+  if (result == kListBadMagic) return Format("Velmodex のﾒﾃﾞｨｱﾘｽﾄﾌｧｲﾙではありません。-2\n%s", path);
+  if (result == kListBadHeaderSize) return Format("Velmodex のﾒﾃﾞｨｱﾘｽﾄﾌｧｲﾙではありません。-1\n%s", path);
+  if (result == kListBadVersion) return Format("ﾊﾞｰｼﾞｮﾝ不整合です。\n%s", path);
+  // A damaged item record (0x80010712 to 0x80010714) is reported like any
+  // other: the file is left out and the others still load.
+  return Format("致命的なｴﾗｰが発生しました。\n%s", path);
+}
+
+std::string UpperName(const std::string& name) {
+  char upper[kMaxPath * 2];
+  std::size_t length = 0;
+  if (!platform::MapText(platform::kMapUpperCase, name, upper, sizeof upper, &length)) return name;
+  return std::string(upper, length);
+}
+
+}  // namespace
+
+bool LoadAll(CMediaListCollection& collection, const std::string& folder) {
+  CFileTool tool;
+  if (!tool.Create()) return false;
+  const std::string absolute = MakeAbsolute(folder.c_str());
+  if (absolute.empty() || !platform::FolderExists(absolute.c_str())) return false;
+  std::vector<std::string> paths;
+  tool.WalkFiles(absolute.c_str(), "MLF", &paths);
+
+  // Read once for every list of the first version among them.
+  CGenreTable genres;
+  const bool haveGenres = genres.Load();
+  CMediaList scratch;
+  for (const std::string& path : paths) {
+    const Result result = scratch.items.Load(path.c_str(), haveGenres ? &genres : nullptr);
+    if (result == kResultOk) {
+      CMediaList* added = collection.AddCopy(scratch);
+      if (added == nullptr)
+        ReportError(Format("TAGﾃﾞｰﾀﾍﾞｰｽへの追加の際にｴﾗｰが発生しました。以下のﾌｧｲﾙは追加されませんでした。\n%s", path));
+      else
+        Locate(*added, true);  // lists whose medium is gone still load, their items missing
+    } else {
+      ReportError(LoadFailureText(result, path, scratch.items.lastFileError));
+    }
+    scratch.Clear();
+  }
+  return true;
+}
+
+std::string MakeUniqueFilePath(const std::string& folder, const std::string& base, const std::string& extension) {
+  std::vector<std::string> files;
+  CFileTool tool;
+  if (tool.Create()) tool.WalkFiles(folder.c_str(), extension.c_str(), &files);
+  std::set<std::string> taken;
+  for (const std::string& file : files) taken.insert(UpperName(FileTitle(file.c_str())));
+
+  for (int b = 0; b < 1024; ++b) {
+    std::string candidate = base;
+    if (b > 0) {
+      char suffix[16];
+      std::snprintf(suffix, sizeof suffix, "_%%%03d%%", b);
+      candidate += suffix;
+    }
+    if (taken.count(UpperName(candidate))) continue;
+    std::string path = folder;
+    AddBackslash(&path);
+    return path + candidate + "." + extension;
+  }
+  return "";
+}

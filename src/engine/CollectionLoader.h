@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+class CMediaListCollection;
+
+// Loads every "MLF" file below folder (relative: below the current folder)
+// into the collection, locates each list's medium, and reports each file that
+// cannot be loaded through the user-message seam, going on with the next.
+// False when the folder cannot be walked.
+bool LoadAll(CMediaListCollection& collection, const std::string& folder);
+
+// folder\base.extension, or base_%001% and so on up to _%1023%, the first
+// name no file below folder has (letter case ignored); empty when all are
+// taken.
+std::string MakeUniqueFilePath(const std::string& folder, const std::string& base, const std::string& extension);

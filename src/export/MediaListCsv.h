@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "base/Result.h"
+
+class CMediaList;
+
+// Writes one CSV line per item of list, the fields of slots[0..17] up to the
+// end code (CsvField::kEnd), code page 932, CR LF. 0; kCsvNoItems for a list
+// never filled; kCsvBadField for a code above the end code (the lines before
+// it stay in the file); kListFileError (cause in the items' last file error;
+// an existing file is left whole).
+constexpr std::size_t kCsvSlotCount = 18;
+Result WriteCSV(CMediaList& list, const char* path, const std::int32_t* slots);

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "app/SystemData.h"
+#include "catalogue/MediaItem.h"
+
+// What a list view column shows; the codes are those the settings' column
+// blocks store.
+namespace ColumnType {
+constexpr int kEnd = 0;
+constexpr int kTitle = 1;
+constexpr int kAlbum = 2;
+constexpr int kTrackNumber = 3;
+constexpr int kArtist = 4;
+constexpr int kGenre = 5;
+constexpr int kComment = 6;
+constexpr int kYear = 7;
+constexpr int kFileName = 8;
+constexpr int kFullPath = 9;
+constexpr int kBitRate = 10;
+constexpr int kSamplingRate = 11;
+constexpr int kPlayingTime = 12;
+constexpr int kLast = kPlayingTime;
+}  // namespace ColumnType
+
+// The first byte of a cell text that is drawn right-aligned; the drawing
+// and every reader of the text leave it out.
+constexpr char kRightAlignMark = '\r';
+// A cell text is at most this many bytes when drawn or read.
+constexpr std::size_t kCellTextLimit = 255;
+
+// The header caption of a column type (code page 932); empty for unknown.
+const char* ColumnCaption(int type);
+
+// The text of one cell: right-aligned types begin with kRightAlignMark.
+// Cut to kCellTextLimit bytes on a whole character.
+std::string CellText(const MediaItemRecord& item, int type);
+// The text as shown: without the mark, and whether it was there.
+std::string ShownText(const std::string& cellText, bool* rightAligned = nullptr);
+
+// One column after the image column, as built from a layout entry.
+struct ListColumn {
+  int type;
+  int width;
+};
+constexpr int kImageColumnWidth = 20;
+
+// The columns of a layout in order: up to its first type 0, at most 16;
+// a width below 5 becomes 10.
+std::vector<ListColumn> LayoutColumns(const ColumnEntry* layout);
+
+// Writes the user's widths and order back into the layout. order[p] is the
+// control column shown at display position p (position 0 being the image
+// column) and widths[c] the width of control column c; column c >= 1 was
+// built from layout entry c. Entries beyond the shown columns keep what
+// they held.
+void StoreLayout(ColumnEntry* layout, const std::vector<int>& order, const std::vector<int>& widths);
+
+// The sort type of the settings' initial-sort option: album, artist, file
+// name, or 0 (no key) for any other value.
+int InitialSortType(int initialSortOption);

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/SystemData.h"
+#include "base/Result.h"
+#include "platform/WindowMessaging.h"
+#include "player/PlayerMessages.h"
+
+// Bits of SystemDataRecord::playerWord.
+namespace PlayerWord {
+constexpr std::uint32_t kKindMask = 0x0000000F;
+constexpr std::uint32_t kKindWinamp = 0;
+constexpr std::uint32_t kKindScmpx = 1;
+constexpr std::uint32_t kKindOtherM3u = 2;   // the other player gets the temporary M3U file
+constexpr std::uint32_t kKindOtherFile = 3;  // the other player gets the first item's file
+constexpr std::uint32_t kUseM3uAssociation = 0x00000100;
+constexpr std::uint32_t kBringWinampForward = 0x00010000;
+}  // namespace PlayerWord
+
+// The channel to an outside player's main window, whichever player it is:
+// each channel keeps its player's protocol, so play dispatch and the player
+// toolbar never ask which one they talk to. Made for one action: find, a few
+// messages, dropped. Every operation but Find and IsRunning answers
+// kPlayerNoWindow until Find has stored a live window; one the player does
+// not offer answers kPlayerNoSuchCommand and sends nothing.
+class IPlayerChannel {
+ public:
+  virtual ~IPlayerChannel() = default;
+
+  // Stores the window found, or none.
+  virtual Result Find() = 0;
+  virtual bool IsRunning() = 0;
+  virtual platform::WindowHandle window() const = 0;
+  // The player's program path in the settings, to start it with.
+  virtual std::string ProgramPath(const SystemDataRecord& settings) const = 0;
+
+  virtual Result ClearPlaylist() = 0;
+  virtual Result AddFile(const char* path) = 0;
+  // PlayerCommand 0 to 4. A command the player lacks (CanTransport false)
+  // sends nothing.
+  virtual Result Transport(int command) = 0;
+  virtual bool CanTransport(int command) const = 0;
+  virtual Result GetPlaylistPosition(int* index) = 0;
+  virtual Result GetPlaylistLength(int* count) = 0;
+  virtual Result GetPosition(int* milliseconds) = 0;
+  // Seconds; 0 or less when the player has no track.
+  virtual Result GetTrackLength(int* seconds) = 0;
+  virtual Result SetPlaylistPosition(int index) = 0;
+  virtual Result JumpToTime(int milliseconds) = 0;
+  // What a playlist shows for entry index (code page 932).
+  virtual Result ReadEntryName(int index, std::string* name) = 0;
+
+  // Replacing the playlist, as play dispatch does it: BeginReplace before the
+  // files are added, StartReplaced after them (added: whether any was).
+  virtual Result BeginReplace() = 0;
+  virtual Result StartReplaced(bool added) = 0;
+  // Restores and raises the player's window where the player is raised at
+  // all (the settings' bring-forward bit is Winamp's).
+  virtual void BringForward() = 0;
+};
+
+// The channel of the settings' player kind; nullptr for the kinds started
+// through their command line.
+std::unique_ptr<IPlayerChannel> MakePlayerChannel(std::uint32_t playerWord,
+                                                  platform::IWindowMessaging& messaging = platform::WindowMessaging());
+
+// What both channels do alike: the window found by its class, the guard, the
+// playlist's clearing and the queries answered in one sent message.
+class CPlayerChannel : public IPlayerChannel {
+ public:
+  CPlayerChannel(const CPlayerChannel&) = delete;
+  CPlayerChannel& operator=(const CPlayerChannel&) = delete;
+
+  Result Find() override;
+  bool IsRunning() override;
+  platform::WindowHandle window() const override { return window_; }
+  Result ClearPlaylist() override;
+  Result GetPlaylistPosition(int* index) override;
+  Result GetPlaylistLength(int* count) override;
+  Result GetPosition(int* milliseconds) override;
+  Result GetTrackLength(int* seconds) override;
+
+ protected:
+  CPlayerChannel(platform::IWindowMessaging& messaging, const char* windowClass)
+      : messaging_(messaging), windowClass_(windowClass) {}
+  // The guard of every operation but Find and IsRunning.
+  Result Guard() { return player::GuardWindow(messaging_, &window_); }
+  Result Query(std::uintptr_t wParam, std::intptr_t request, int* answer);
+
+  platform::IWindowMessaging& messaging_;
+  platform::WindowHandle window_ = 0;
+
+ private:
+  const char* windowClass_;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "tree/MediaTreeNode.h"
+
+class CMediaList;
+class CRefTable;
+
+// One group of a media list as the tree shows it: the key map's table, the
+// label (the grouped field of the table's first item, a view into that
+// item, which does not move), and its state.
+struct GroupEntry {
+  CRefTable* table = nullptr;
+  std::string_view label;  // empty: the group shows " No Entry"
+  NodeKind kind = 0;       // mode | NODE_GROUP, with NODE_UNPLAYABLE when no item is playable
+  bool unchecked = false;  // some item waits for the presence check
+};
+
+// The groups of list for mode, in the order the tree shows them (see
+// GroupLabelBefore), one per entry of the mode's key map. Empty for a mode
+// outside the four or a list without items.
+std::vector<GroupEntry> BuildGroups(CMediaList& list, NodeKind mode);

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Guid.h"
+#include "tree/MediaTreeNode.h"
+#include "tree/TreeFile.h"
+
+// Where a media list goes in the tree and how it shows, from its placement
+// record, or the default (under the root, album groups, collapsed).
+struct PlacementDecision {
+  bool inFolder = false;
+  std::string folderName;  // inFolder: the media folder's name
+  NodeKind groupMode = GROUP_ALBUM;
+  bool expanded = false;
+  int selectedChild = -1;  // position of the group to select at the end of start-up
+};
+
+// The placement state of the tree: the table read from Tree.DAT at start,
+// the lists placed this run and the one remembered selection. The tree
+// control holds the nodes; the view asks this model what to do with them.
+class CMediaTree {
+ public:
+  static constexpr const char* kFileName = "Tree.DAT";
+
+  // Reads the table (appending to what it holds); a file error is shown
+  // with the standard file-error message and the records read so far are
+  // kept. Answers the file cause.
+  int LoadPlacements(const char* path = kFileName);
+  void SetPlacements(std::vector<TreePlacement> placements) { placements_ = std::move(placements); }
+  const std::vector<TreePlacement>& placements() const { return placements_; }
+
+  // The placement of the list with this identifier: the first record that
+  // names it, read as outside input (an unknown parent type or group mode
+  // gives the default). Notes the list as placed this run.
+  PlacementDecision Decide(const platform::Guid& listId);
+
+  // The one slot of the selection to restore: a later list overwrites it.
+  void RememberSelection(CMediaTreeNode* node, int position);
+  CMediaTreeNode* rememberedNode() const { return rememberedNode_; }
+  int rememberedPosition() const { return rememberedPosition_; }
+  void ForgetSelection() {
+    rememberedNode_ = nullptr;
+    rememberedPosition_ = -1;
+  }
+
+  // A record of the save walk. Texts are cut to 127 bytes on a whole
+  // character.
+  static TreePlacement MakeRecord(const char* label, const char* parentLabel, NodeKind parentType, NodeKind groupMode,
+                                  const platform::Guid& listId, bool expanded, bool selected, int selectedChild);
+  // The records to write: those of the walk, then the first record of each
+  // list that was not placed this run (its disc or drive was missing), so
+  // its placement is not lost for good.
+  std::vector<TreePlacement> RecordsToSave(std::vector<TreePlacement> walked) const;
+  // Writes RecordsToSave(walked) beside the file, then replaces it; a
+  // failure is shown with the standard file-error message and keeps the
+  // old file. Answers the file cause.
+  int SavePlacements(std::vector<TreePlacement> walked, const char* path = kFileName) const;
+
+ private:
+  bool WasPlaced(const platform::Guid& listId) const;
+
+  std::vector<TreePlacement> placements_;
+  std::vector<platform::Guid> placed_;
+  CMediaTreeNode* rememberedNode_ = nullptr;
+  int rememberedPosition_ = -1;
+};

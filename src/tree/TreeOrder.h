@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string_view>
+
+#include "tree/MediaTreeNode.h"
+
+// Label comparisons of code page 932 texts, character by character: a
+// double-byte character counts as one character whose code is its two bytes
+// (lead byte high), so half-width kana (single bytes 0xA1-0xDF) come before
+// every double-byte character, as the multibyte comparison of the original
+// platform orders them. Answers -1, 0 or 1. The system's own multibyte
+// functions are not used: their code page is the system's, not 932.
+int CompareLabels(std::string_view a, std::string_view b);
+// The same with the Latin letters folded to upper case, half-width and
+// full-width ones alike: the order of a tree's alphabetical sort.
+int CompareLabelsNoCase(std::string_view a, std::string_view b);
+
+// The order of the children of the root and of media folders: media lists
+// first (fixed, removable, network, other; each by label), then media
+// folders by label; groups last. Below 0 puts a first.
+int CompareSiblings(const CMediaTreeNode& a, const CMediaTreeNode& b);
+
+// The order of a media list's groups: by label without letter case, equal
+// ones by label with it; an empty label (" No Entry") first.
+bool GroupLabelBefore(std::string_view a, bool aEmpty, std::string_view b, bool bEmpty);

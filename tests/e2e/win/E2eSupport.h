@@ -1,0 +1,128 @@
+#pragma once
+
+// Support of the end-to-end tests: they start the real Velmodex.exe in a
+// folder of its own (the settings file lives in the current folder), find
+// its windows by the "Velmodex" property and by process, answer its
+// message boxes, and read what its controls show from outside.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/SystemData.h"
+#include "platform/win/WinText.h"
+
+namespace e2e {
+
+using platform::win::Narrow;
+using platform::win::Wide;
+
+// ---- The program and its folders
+
+// tests/e2e/ and src/app/win/ of one build folder.
+std::wstring ModuleFolder();
+std::wstring ProgramPath();
+// Screenshots go to the build folder, where the test script turns them
+// into PNG files.
+std::wstring ScreenshotPath(const wchar_t* name = L"e2e-main-window.bmp");
+// A fresh folder under the temporary folder, without a settings file.
+std::wstring NewFolder();
+void WriteSettings(const std::wstring& folder, std::uint32_t flags, WindowRect rect = {40, 30, 1040, 730});
+
+struct Program {
+  PROCESS_INFORMATION info = {};
+  Program() = default;
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+  ~Program();  // a program still running is terminated
+  bool Start(const std::wstring& folder);
+  bool Ended(DWORD milliseconds);
+  DWORD Pid() const { return info.dwProcessId; }
+};
+
+// Writes settings with the given options into folder, starts the program
+// there and waits for its main window; nullptr when it does not come.
+HWND StartWithSettings(const std::wstring& folder, std::uint32_t flags, Program* program);
+// Asks the main window to close and waits for the program to end.
+void CloseAndWait(Program& program, HWND frame);
+
+// ---- Windows of the program
+
+// Top-level windows of process pid (0: any): main windows carry the
+// "Velmodex" property; dialogs are visible #32770 windows.
+std::vector<HWND> MainWindows(DWORD pid);
+std::vector<HWND> Dialogs(DWORD pid);
+HWND WaitForMainWindow(DWORD pid, DWORD milliseconds = 15000);
+HWND WaitForDialog(DWORD pid, DWORD milliseconds = 15000);
+// A window's text (WM_GETTEXT crosses processes with a local buffer).
+std::string TextOf(HWND window);
+// A message box's text (its Static 0xFFFF), and answering it with a button
+// (IDOK, IDYES, IDNO ...); waits until the box is gone.
+std::string MessageText(HWND box);
+bool AnswerMessageBox(HWND box, int button);
+// The texts of every child window, in the order EnumChildWindows finds them.
+std::vector<std::string> ChildTexts(HWND window);
+bool Contains(const std::vector<std::string>& texts, const std::string& text);
+// Writes the screen area as a 24-bit BMP file.
+bool WriteBitmap(const std::wstring& path, const RECT& area);
+
+// ---- Reading controls of another process
+
+// The tree, list and status bar queries carry pointers that the system
+// does not marshal across processes: the structure and its text buffer
+// are put into memory of the program's process. The program and the
+// tests must have the same bitness (the structures differ).
+class RemoteMemory {
+ public:
+  explicit RemoteMemory(HWND window);  // the window's process
+  ~RemoteMemory();
+  RemoteMemory(const RemoteMemory&) = delete;
+  RemoteMemory& operator=(const RemoteMemory&) = delete;
+  bool ok() const { return block_ != nullptr; }
+
+  // The block: a structure at the start, the text buffer after it.
+  static constexpr std::size_t kStructBytes = 256;
+  static constexpr std::size_t kTextChars = 2048;
+  char* StructAddress() const { return static_cast<char*>(block_); }
+  wchar_t* TextAddress() const { return reinterpret_cast<wchar_t*>(static_cast<char*>(block_) + kStructBytes); }
+  bool Write(const void* local, std::size_t bytes);
+  bool Read(void* local, std::size_t bytes) const;
+  std::string ReadText() const;  // the text buffer as code page 932
+  bool ClearText();
+
+ private:
+  HANDLE process_ = nullptr;
+  void* block_ = nullptr;
+};
+
+// Tree view: every item, depth first in display order, with its depth
+// (0 for the roots), whether or not it is expanded.
+struct TreeItem {
+  int depth;
+  std::string text;
+  HTREEITEM item;
+};
+std::vector<TreeItem> TreeItems(HWND tree);
+std::string TreeItemText(HWND tree, HTREEITEM item);
+HTREEITEM TreeSelection(HWND tree);
+
+// List view (also a virtual one: its owner answers LVN_GETDISPINFO).
+int ListItemCount(HWND list);
+int ListColumnCount(HWND list);
+std::string ListCellText(HWND list, int row, int column);
+std::vector<std::string> ListRowTexts(HWND list, int row);
+// Rows whose state has LVIS_SELECTED.
+std::vector<int> ListSelectedRows(HWND list);
+
+// Status bar: the text of every part.
+std::vector<std::string> StatusTexts(HWND statusBar);
+
+// Combo box: the entries (CB_GETLBTEXT crosses processes), the selection
+// and the edit's text.
+std::vector<std::string> ComboEntries(HWND combo);
+int ComboSelection(HWND combo);
+
+}  // namespace e2e

@@ -1,0 +1,70 @@
+// Start-up, the settings file and the single-instance option.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "E2eSupport.h"
+#include "res/Resource.h"
+
+using namespace e2e;
+
+TEST(Startup, FirstStartWithoutSettingsShowsTheFileErrorOnceAndWritesTheFileAtExit) {
+  const std::wstring folder = NewFolder();
+  Program program;
+  ASSERT_TRUE(program.Start(folder));
+  HWND box = WaitForDialog(program.Pid());
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(MessageText(box), "ｼｽﾃﾑﾃﾞｰﾀ読み込み中にﾌｧｲﾙｴﾗｰが発生しました。\nｼｽﾃﾑﾃﾞｰﾀは初期化されました。");
+  wchar_t caption[64] = {};
+  GetWindowTextW(box, caption, 64);
+  EXPECT_STREQ(caption, L"Velmorandine Ver2.006 (beta)");
+  EXPECT_TRUE(AnswerMessageBox(box, IDOK));
+
+  HWND frame = WaitForMainWindow(program.Pid());
+  ASSERT_NE(frame, nullptr);
+  Sleep(300);
+  EXPECT_TRUE(Dialogs(program.Pid()).empty());  // shown once only
+  EXPECT_EQ(GetFileAttributesW((folder + L"\\Velmodex.ini").c_str()), INVALID_FILE_ATTRIBUTES);
+  CloseAndWait(program, frame);
+
+  CSystemData written;
+  EXPECT_EQ(written.Load(Narrow((folder + L"\\Velmodex.ini").c_str()).c_str()), SettingsLoad::kOk);
+}
+
+TEST(Startup, SecondStartWithTheOptionBringsTheFirstForwardAndEndsWithoutAWindow) {
+  const std::wstring folder = NewFolder();
+  Program first, second;
+  HWND frame = StartWithSettings(folder, OptionFlag::kSingleInstance, &first);
+  ASSERT_NE(frame, nullptr);
+  ShowWindow(frame, SW_MINIMIZE);
+  for (int i = 0; i < 40 && !IsIconic(frame); ++i) Sleep(50);
+  ASSERT_TRUE(IsIconic(frame));
+
+  ASSERT_TRUE(second.Start(folder));
+  EXPECT_TRUE(second.Ended(15000));
+  DWORD code = 1;
+  GetExitCodeProcess(second.info.hProcess, &code);
+  EXPECT_EQ(code, 0u);
+  EXPECT_TRUE(MainWindows(second.Pid()).empty());
+  for (int i = 0; i < 60 && IsIconic(frame); ++i) Sleep(50);
+  EXPECT_FALSE(IsIconic(frame));
+  EXPECT_TRUE(IsWindowVisible(frame));
+  CloseAndWait(first, frame);
+}
+
+TEST(Startup, WithTheOptionOffTwoCopiesRunSideBySide) {
+  const std::wstring folder = NewFolder();
+  Program first, second;
+  HWND one = StartWithSettings(folder, 0, &first);
+  ASSERT_NE(one, nullptr);
+  ASSERT_TRUE(second.Start(folder));
+  HWND two = WaitForMainWindow(second.Pid());
+  ASSERT_NE(two, nullptr);
+  EXPECT_NE(one, two);
+  EXPECT_FALSE(second.Ended(0));
+  CloseAndWait(second, two);
+  CloseAndWait(first, one);
+}

@@ -1,0 +1,66 @@
+#!/usr/bin/python3
+"""Reads a compiled velmodex.CHM back and checks what the program relies on:
+every page of the project is in the file, in code page 932 with its title;
+the contents tree and the index name pages that exist; every page the
+program opens by help context (src/res/HelpContext.h) is there.
+Usage: check_help.py FILE.CHM HELP_SOURCE_DIR HELP_CONTEXT_HEADER
+Prints one line per problem and exits 1 when there is any."""
+import os
+import re
+import sys
+
+from chm import chm
+
+
+def main():
+    path, source, header = sys.argv[1:4]
+    problems = []
+    f = chm.CHMFile()
+    if not f.LoadCHM(path.encode()):
+        sys.exit("cannot open " + path)
+
+    def read(name):
+        found, unit = f.ResolveObject(("/" + name).encode("cp932"))
+        if found != 0:
+            return None
+        return f.RetrieveObject(unit)[1]
+
+    pages = sorted(n for n in os.listdir(source) if n.endswith(".htm"))
+    for name in pages:
+        data = read(name)
+        if data is None:
+            problems.append("page missing: " + name)
+            continue
+        with open(os.path.join(source, name), encoding="utf-8") as src:
+            title = re.search(r"<title>(.*?)</title>", src.read()).group(1)
+        if ("<title>" + title + "</title>").encode("cp932") not in data:
+            problems.append("page %s: not in code page 932 or without its title" % name)
+
+    for listing, kind in ((f.topics, "contents"), (f.index, "index")):
+        data = read(listing.decode().lstrip("/")) if listing else None
+        if not data:
+            problems.append("no %s in the file" % kind)
+            continue
+        named = set(re.findall(rb'name="Local" value="([^"]+)"', data))
+        for target in sorted(named):
+            if read(target.decode("cp932")) is None:
+                problems.append("%s names a missing page: %s" % (kind, target.decode("cp932")))
+        if kind == "contents":
+            for name in pages:
+                if name.encode() not in named:
+                    problems.append("contents leave out " + name)
+
+    with open(header, encoding="utf-8") as h:
+        for page in re.findall(r'return "([^"]+\.htm)"', h.read()):
+            if read(page) is None:
+                problems.append("a help context opens a missing page: " + page)
+
+    if f.home != b"/index.htm":
+        problems.append("start page is %r" % f.home)
+    for p in problems:
+        print(p)
+    sys.exit(1 if problems else 0)
+
+
+if __name__ == "__main__":
+    main()

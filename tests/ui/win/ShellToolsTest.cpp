@@ -1,0 +1,358 @@
+#include "ui/ShellTools.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+#include <shellapi.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "ShellToolDoubles.h"
+#include "UiTest.h"
+#include "support/RecordingMessages.h"
+#include "support/TempFolder.h"
+#include "ui/FileDrag.h"
+#include "ui/HtmlHelp.h"
+#include "ui/Text.h"
+
+namespace {
+
+// Answers the next dialog box this thread shows: a thread timer (its
+// messages run inside the dialog's own loop) waits for a visible #32770,
+// hands it to the test's action, and cancels it should it still be open
+// two seconds later, so that a failing action cannot hang the run.
+class DialogDriver {
+ public:
+  explicit DialogDriver(std::function<void(HWND)> action) {
+    current_ = this;
+    action_ = std::move(action);
+    timer_ = SetTimer(nullptr, 0, 50, &DialogDriver::Tick);
+  }
+  ~DialogDriver() {
+    KillTimer(nullptr, timer_);
+    current_ = nullptr;
+  }
+  bool answered() const { return dialog_ != nullptr; }
+  std::string caption;  // of the dialog when it was found
+
+ private:
+  static BOOL CALLBACK Find(HWND hwnd, LPARAM found) {
+    wchar_t name[16] = {};
+    GetClassNameW(hwnd, name, 16);
+    if (IsWindowVisible(hwnd) && std::wstring(name) == L"#32770") {
+      *reinterpret_cast<HWND*>(found) = hwnd;
+      return FALSE;
+    }
+    return TRUE;
+  }
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    DialogDriver* self = current_;
+    if (!self) return;
+    HWND dialog = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), &DialogDriver::Find, reinterpret_cast<LPARAM>(&dialog));
+    if (!dialog) return;
+    if (!self->dialog_) {
+      self->dialog_ = dialog;
+      self->caption = ui::WindowText(dialog);
+      self->action_(dialog);
+    } else if (++self->ticksAfter_ > 40) {
+      PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    }
+  }
+
+  static DialogDriver* current_;
+  std::function<void(HWND)> action_;
+  UINT_PTR timer_ = 0;
+  HWND dialog_ = nullptr;
+  int ticksAfter_ = 0;
+};
+DialogDriver* DialogDriver::current_ = nullptr;
+
+std::string CurrentFolder() {
+  wchar_t folder[MAX_PATH] = {};
+  GetCurrentDirectoryW(MAX_PATH, folder);
+  return ui::Narrow(folder);
+}
+
+// Puts a path into the file name box of an open or save dialog (a combo
+// box cmb13 in the explorer style, else the edit edt1) and presses OK.
+void EnterFileName(HWND dialog, const std::string& path) {
+  HWND name = GetDlgItem(dialog, 0x47C);
+  if (name) {
+    if (HWND edit = FindWindowExW(name, nullptr, L"Edit", nullptr)) name = edit;
+  } else {
+    name = GetDlgItem(dialog, 0x480);
+  }
+  ui::SetWindowText(name, path);
+  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+}
+
+// Keeps the test's current folder and puts it back afterwards.
+class CurrentFolderScope {
+ public:
+  explicit CurrentFolderScope(const std::string& folder) : saved_(CurrentFolder()) {
+    SetCurrentDirectoryW(ui::Wide(folder.c_str()).c_str());
+  }
+  ~CurrentFolderScope() { SetCurrentDirectoryW(ui::Wide(saved_.c_str()).c_str()); }
+
+ private:
+  std::string saved_;
+};
+
+TEST(ShellToolsTest, FileDialogsPutTheCurrentFolderBack) {
+  struct Case {
+    bool save;
+    const char* name;
+  };
+  const Case cases[] = {{false, "既存の曲.txt"}, {true, "新規リスト.rt"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder home, other;
+    other.WriteFile("既存の曲.txt", "x");
+    const CurrentFolderScope scope(home.path());
+    ui::FileDialogRequest request;
+    request.save = c.save;
+    request.title = "ﾃｽﾄのﾀﾞｲｱﾛｸﾞ";
+    request.filter = "Text files(*.txt)|*.txt|All files(*.*)|*.*||";
+    request.initialFolder = other.path();
+    const std::string chosen = other.Join(c.name);
+    DialogDriver driver([&](HWND dialog) { EnterFileName(dialog, chosen); });
+    const std::string answer = ui::Tools().fileDialogs->Run(nullptr, request);
+    EXPECT_TRUE(driver.answered());
+    EXPECT_EQ(driver.caption, request.title);
+    EXPECT_EQ(answer, chosen);
+    EXPECT_EQ(CurrentFolder(), home.path());
+  }
+}
+
+TEST(ShellToolsTest, CancelledFileDialogAnswersNothing) {
+  ui::FileDialogRequest request;
+  DialogDriver driver([](HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0); });
+  EXPECT_EQ(ui::Tools().fileDialogs->Run(nullptr, request), "");
+  EXPECT_TRUE(driver.answered());
+}
+
+// A folder at the root of C: (Wine's browser selects only up to the
+// user's folder for a start inside the Temp folder of TempFolder).
+class RootFolder {
+ public:
+  explicit RootFolder(const std::string& name) : path_("C:\\" + name) {
+    CreateDirectoryW(ui::Wide(path_.c_str()).c_str(), nullptr);
+  }
+  ~RootFolder() { RemoveDirectoryW(ui::Wide(path_.c_str()).c_str()); }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+TEST(ShellToolsTest, FolderBrowserOpensAtTheStartFolderAndAnswersThePath) {
+  const RootFolder start("ﾌｫﾙﾀﾞ選択表" + std::to_string(GetCurrentProcessId()));
+  DialogDriver driver([](HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDOK, 0); });
+  const ui::BrowseResult result = ui::Tools().folderBrowser->Browse(nullptr, "ﾌｫﾙﾀﾞの選択", start.path());
+  EXPECT_TRUE(driver.answered());
+  EXPECT_TRUE(result.started);
+  EXPECT_TRUE(result.chosen);
+  EXPECT_EQ(result.folder, start.path());
+}
+
+TEST(ShellToolsTest, CancelledFolderBrowserWasStartedButChoseNothing) {
+  TempFolder start;
+  DialogDriver driver([](HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0); });
+  const ui::BrowseResult result = ui::Tools().folderBrowser->Browse(nullptr, "ﾌｫﾙﾀﾞの選択", start.path());
+  EXPECT_TRUE(result.started);
+  EXPECT_FALSE(result.chosen);
+  EXPECT_EQ(result.folder, "");
+}
+
+TEST(ShellToolsTest, ColourDialogStartsWithTheGivenColour) {
+  COLORREF color = RGB(12, 34, 56);
+  DialogDriver driver([](HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDOK, 0); });
+  EXPECT_TRUE(ui::Tools().colorDialog->Choose(nullptr, &color));
+  EXPECT_TRUE(driver.answered());
+  EXPECT_EQ(color, RGB(12, 34, 56));
+
+  DialogDriver cancel([](HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0); });
+  EXPECT_FALSE(ui::Tools().colorDialog->Choose(nullptr, &color));
+}
+
+std::string ClipboardBytes(UINT format) {
+  HANDLE data = GetClipboardData(format);
+  if (!data) return "(none)";
+  const char* bytes = static_cast<const char*>(GlobalLock(data));
+  const std::string copy(bytes, GlobalSize(data));
+  GlobalUnlock(data);
+  return copy;
+}
+
+TEST(ShellToolsTest, ClipboardHoldsUnicodeTextCodePage932AndTheJapaneseLocale) {
+  const std::string text = "ｱﾙﾊﾞﾑ 表示\\能";  // 0x5C second bytes and a backslash
+  ASSERT_TRUE(ui::Tools().clipboard->SetText(nullptr, text));
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  const std::wstring wide = ui::Wide(text.c_str());
+  const std::string unicode = ClipboardBytes(CF_UNICODETEXT);
+  EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(unicode.data())), wide);
+  const std::string ansi = ClipboardBytes(CF_TEXT);
+  EXPECT_EQ(std::string(ansi.c_str()), text);
+  const std::string locale = ClipboardBytes(CF_LOCALE);
+  ASSERT_GE(locale.size(), sizeof(LCID));
+  EXPECT_EQ(*reinterpret_cast<const LCID*>(locale.data()), 0x0411u);
+  CloseClipboard();
+}
+
+TEST(ShellToolsTest, ClipboardWithEmptyTextHoldsAnEmptyText) {
+  ASSERT_TRUE(ui::Tools().clipboard->SetText(nullptr, ""));
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EXPECT_EQ(std::string(ClipboardBytes(CF_TEXT).c_str()), "");
+  CloseClipboard();
+}
+
+std::vector<std::string> DroppedFiles(HGLOBAL block) {
+  std::vector<std::string> files;
+  auto* drop = reinterpret_cast<HDROP>(block);
+  const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+  for (UINT i = 0; i < count; ++i) {
+    wchar_t path[MAX_PATH] = {};
+    DragQueryFileW(drop, i, path, MAX_PATH);
+    files.push_back(ui::Narrow(path));
+  }
+  return files;
+}
+
+TEST(ShellToolsTest, FileDataObjectOffersTheFilesAsOneDrop) {
+  const std::vector<std::string> paths = {"C:\\曲\\表示.mp3", "D:\\ｿﾌﾄ\\b.mp3", "E:\\c.wav"};
+  IDataObject* data = ui::NewFileDataObject(paths);
+  ASSERT_NE(data, nullptr);
+  FORMATETC drop = {CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+  FORMATETC text = {CF_TEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+  EXPECT_EQ(data->QueryGetData(&drop), S_OK);
+  EXPECT_EQ(data->QueryGetData(&text), DV_E_FORMATETC);
+  STGMEDIUM medium = {};
+  ASSERT_EQ(data->GetData(&drop, &medium), S_OK);
+  EXPECT_EQ(medium.tymed, static_cast<DWORD>(TYMED_HGLOBAL));
+  EXPECT_EQ(DroppedFiles(medium.hGlobal), paths);
+  ReleaseStgMedium(&medium);
+
+  IEnumFORMATETC* formats = nullptr;
+  ASSERT_EQ(data->EnumFormatEtc(DATADIR_GET, &formats), S_OK);
+  FORMATETC offered[4] = {};
+  ULONG got = 0;
+  formats->Next(4, offered, &got);
+  ASSERT_EQ(got, 1u);
+  EXPECT_EQ(offered[0].cfFormat, CF_HDROP);
+  formats->Release();
+  EXPECT_EQ(data->Release(), 0u);
+}
+
+TEST(ShellToolsTest, NoFilesMakeNoDropAndNoDrag) {
+  EXPECT_EQ(ui::MakeDropFiles({}), nullptr);
+  EXPECT_EQ(ui::NewFileDataObject({}), nullptr);
+  EXPECT_EQ(ui::Tools().fileDrag->DragFiles({}), static_cast<DWORD>(DROPEFFECT_NONE));
+}
+
+// A drop target that takes copies and keeps the files it was given.
+class FileDropTarget : public IDropTarget {
+ public:
+  std::vector<std::string> files;
+  DWORD offered = 0;
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDropTarget)) {
+      *object = static_cast<IDropTarget*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+  HRESULT STDMETHODCALLTYPE DragEnter(IDataObject*, DWORD, POINTL, DWORD* effect) override {
+    offered = *effect;
+    *effect &= DROPEFFECT_COPY;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE DragOver(DWORD, POINTL, DWORD* effect) override {
+    *effect &= DROPEFFECT_COPY;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE DragLeave() override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD, POINTL, DWORD* effect) override {
+    FORMATETC drop = {CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    STGMEDIUM medium = {};
+    if (data->GetData(&drop, &medium) == S_OK) {
+      files = DroppedFiles(medium.hGlobal);
+      ReleaseStgMedium(&medium);
+    }
+    *effect &= DROPEFFECT_COPY;
+    return S_OK;
+  }
+};
+
+TEST(ShellToolsTest, DraggedFilesReachADropTargetAsACopy) {
+  RecordingWindow window;
+  ASSERT_TRUE(window.Create());
+  SetWindowPos(window.hwnd(), HWND_TOPMOST, 100, 100, 300, 200, SWP_SHOWWINDOW);
+  FileDropTarget target;
+  ASSERT_EQ(RegisterDragDrop(window.hwnd(), &target), S_OK);
+  SetCursorPos(250, 200);
+  Pump();
+  const std::vector<std::string> paths = {"C:\\曲\\表示.mp3", "C:\\b.mp3"};
+  // No mouse button is down: the drag drops where the cursor is at once.
+  EXPECT_EQ(ui::Tools().fileDrag->DragFiles(paths), static_cast<DWORD>(DROPEFFECT_COPY));
+  EXPECT_EQ(target.offered, static_cast<DWORD>(DROPEFFECT_COPY));
+  EXPECT_EQ(target.files, paths);
+  RevokeDragDrop(window.hwnd());
+}
+
+TEST(ShellToolsTest, DropSourceDropsOnReleaseAndCancelsOnEscape) {
+  ui::FileDropSource source;
+  EXPECT_EQ(source.QueryContinueDrag(FALSE, MK_LBUTTON), S_OK);
+  EXPECT_EQ(source.QueryContinueDrag(FALSE, 0), DRAGDROP_S_DROP);
+  EXPECT_EQ(source.QueryContinueDrag(TRUE, MK_LBUTTON), DRAGDROP_S_CANCEL);
+  EXPECT_EQ(source.QueryContinueDrag(FALSE, MK_LBUTTON | MK_RBUTTON), DRAGDROP_S_CANCEL);
+}
+
+TEST(ShellToolsTest, HelpWithAMissingFileSaysSoInsteadOfOpening) {
+  TempFolder folder;
+  RecordingMessages messages;
+  const std::string file = folder.Join("velmodex.CHM");
+  EXPECT_FALSE(ui::Tools().help->Show(nullptr, file, ui::HelpCommand::kContents, 0));
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].kind, platform::MessageKind::kError);
+  EXPECT_EQ(messages.shown[0].text, "ﾍﾙﾌﾟﾌｧｲﾙ " + file + " が見つかりません。");
+}
+
+TEST(ShellToolsTest, HelpWithoutTheHtmlHelpLibrarySaysSoInsteadOfOpening) {
+  TempFolder folder;
+  folder.WriteFile("velmodex.CHM", "ITSF");
+  RecordingMessages messages;
+  const std::unique_ptr<ui::IHelp> help = ui::NewHtmlHelp(L"velmodex-no-such-hhctrl.ocx");
+  for (ui::HelpCommand command : {ui::HelpCommand::kContents, ui::HelpCommand::kIndex, ui::HelpCommand::kContext})
+    EXPECT_FALSE(help->Show(nullptr, folder.Join("velmodex.CHM"), command, 1001));
+  ASSERT_EQ(messages.shown.size(), 3u);
+  EXPECT_EQ(messages.shown[0].kind, platform::MessageKind::kError);
+  EXPECT_EQ(messages.shown[0].text, "HTML ﾍﾙﾌﾟ (hhctrl.ocx) が見つからないため、ﾍﾙﾌﾟを表示できません。");
+}
+
+TEST(ShellToolsTest, DoublesStandInAndTheRealToolsComeBack) {
+  ui::IFileDialogs* real = ui::Tools().fileDialogs;
+  {
+    ShellToolDoubles doubles;
+    doubles.fileDialogs.answers.push_back("C:\\a.rt");
+    ui::FileDialogRequest request;
+    request.title = "読み込み";
+    EXPECT_EQ(ui::Tools().fileDialogs->Run(nullptr, request), "C:\\a.rt");
+    EXPECT_EQ(ui::Tools().fileDialogs->Run(nullptr, request), "");
+    ASSERT_EQ(doubles.fileDialogs.requests.size(), 2u);
+    EXPECT_EQ(doubles.fileDialogs.requests[0].title, "読み込み");
+    doubles.folderBrowser.Choose("C:\\曲");
+    EXPECT_EQ(ui::Tools().folderBrowser->Browse(nullptr, "t", "C:\\").folder, "C:\\曲");
+    EXPECT_FALSE(ui::Tools().folderBrowser->Browse(nullptr, "t", "C:\\").chosen);
+  }
+  EXPECT_EQ(ui::Tools().fileDialogs, real);
+}
+
+}  // namespace
