@@ -79,26 +79,44 @@ bool CMainFrame::CreateClient() {
 }
 
 // The one place that knows the views: the tree in the outer splitter's
-// left pane, the media list view above and the playlist pane below in the
-// inner one. Until the views exist the panes are plain windows and the
-// notifier's view slots stay empty (an empty slot answers 0).
+// left pane, the media list view above and the playlist list below in the
+// inner one; each pane must hold a control of the class the frame expects.
+// The tree takes every command first, then the list view that has or last
+// had the focus.
 bool CMainFrame::CreateViews() {
-  const int tree = ui::StaticSplitter::PaneId(0, 0);
-  const int list = ui::StaticSplitter::PaneId(0, 0);
-  const int playList = ui::StaticSplitter::PaneId(1, 0);
-  if (!treePane_.Create(outer_.hwnd(), tree) || !IsOfClass(GetDlgItem(outer_.hwnd(), tree), CPaneWindow::kClassName))
+  const int left = ui::StaticSplitter::PaneId(0, 0);
+  const int top = ui::StaticSplitter::PaneId(0, 0);
+  const int bottom = ui::StaticSplitter::PaneId(1, 0);
+  tree_ = std::make_unique<CMediaTreeView>(settings_, collection_, notifier_);
+  list_ = std::make_unique<CMediaListView>(settings_, collection_, notifier_);
+  playList_ = std::make_unique<CMediaListView>(settings_, collection_, notifier_);
+  if (!tree_->Create(outer_.hwnd(), left) || !IsOfClass(GetDlgItem(outer_.hwnd(), left), WC_TREEVIEWW)) return false;
+  if (!list_->Create(inner_.hwnd(), top) || !IsOfClass(GetDlgItem(inner_.hwnd(), top), WC_LISTVIEWW)) return false;
+  if (!playList_->Create(inner_.hwnd(), bottom) || !IsOfClass(GetDlgItem(inner_.hwnd(), bottom), WC_LISTVIEWW))
     return false;
-  if (!listPane_.Create(inner_.hwnd(), list) || !IsOfClass(GetDlgItem(inner_.hwnd(), list), CPaneWindow::kClassName))
-    return false;
-  if (!playListPane_.Create(inner_.hwnd(), playList) ||
-      !IsOfClass(GetDlgItem(inner_.hwnd(), playList), CPaneWindow::kClassName))
-    return false;
-  outer_.SetPane(0, 0, treePane_.hwnd());
-  inner_.SetPane(0, 0, listPane_.hwnd());
-  inner_.SetPane(1, 0, playListPane_.hwnd());
-  // Every command goes to the tree first, then to the active list view.
-  AddCommandTarget(&treePane_);
-  activeView_ = &listPane_;
+  outer_.SetPane(0, 0, tree_->hwnd());
+  inner_.SetPane(0, 0, list_->hwnd());
+  inner_.SetPane(1, 0, playList_->hwnd());
+  notifier_.SetWindow(CViewNotifier::kTree, tree_->hwnd());
+  notifier_.SetWindow(CViewNotifier::kList, list_->hwnd());
+  notifier_.SetWindow(CViewNotifier::kPlayList, playList_->hwnd());
+  list_->SetPartner(playList_.get());
+  playList_->SetPartner(list_.get());
+  AddCommandTarget(tree_.get());
+  SetActiveView(list_.get());
+  return true;
+}
+
+bool CMainFrame::CreatePlainPanes() {
+  const int ids[3] = {ui::StaticSplitter::PaneId(0, 0), ui::StaticSplitter::PaneId(0, 0),
+                      ui::StaticSplitter::PaneId(1, 0)};
+  HWND parents[3] = {outer_.hwnd(), inner_.hwnd(), inner_.hwnd()};
+  for (int i = 0; i < 3; ++i) {
+    if (!plainPanes_[i].Create(parents[i], ids[i])) return false;
+  }
+  outer_.SetPane(0, 0, plainPanes_[0].hwnd());
+  inner_.SetPane(0, 0, plainPanes_[1].hwnd());
+  inner_.SetPane(1, 0, plainPanes_[2].hwnd());
   return true;
 }
 
@@ -269,7 +287,7 @@ void CMainFrame::OnDestroy() {
   StoreLayout();
   if (playerToolBar_) KillTimer(hwnd(), kPlayerTimer);
   notifier_.Clear();
-  activeView_ = nullptr;
+  SetActiveView(nullptr);
   ClearCommandTargets();
   ui::Application* app = ui::Application::Current();
   if (app && app->mainWindow == this) PostQuitMessage(0);
@@ -294,7 +312,7 @@ LRESULT CMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       UpdateActiveView();
       break;
     case WM_SETFOCUS:
-      if (treePane_.hwnd()) SetFocus(treePane_.hwnd());
+      if (tree_ && tree_->hwnd()) SetFocus(tree_->hwnd());
       return 0;
     case WM_MEASUREITEM:
       if (menu_.MeasureItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam))) return TRUE;

@@ -15,14 +15,17 @@
 #include "engine/EngineJob.h"
 #include "engine/win/TagDataBaseEngine.h"
 #include "engine/win/WindowListener.h"
+#include "listview/win/MediaListView.h"
 #include "platform/Event.h"
 #include "catalogue/RefTable.h"
 #include "ui/Frame.h"
 #include "ui/Splitter.h"
 #include "ui/ViewNotifier.h"
+#include "tree/win/MediaTreeView.h"
 #include "ui/WindowMessages.h"
 
-// A plain pane that stands where a view will be.
+// A plain pane that stands where a view would be (for tests of the frame
+// alone).
 class CPaneWindow : public ui::Window {
  public:
   static constexpr const wchar_t* kClassName = L"VelmodexPane";
@@ -89,10 +92,9 @@ class CMainFrame : public ui::FrameWindow {
   ui::StaticSplitter& InnerSplitter() { return inner_; }
   CToolBarComboBox* SearchTextBox() const;
   HWND SearchFieldBox() const;
-  ui::Window& TreePane() { return treePane_; }
-  // The list view that has or last had the focus: asked for commands after
-  // the tree view.
-  ui::Window* ActiveView() const { return activeView_; }
+  CMediaTreeView* TreeView() const { return tree_.get(); }
+  CMediaListView* ListView() const { return list_.get(); }
+  CMediaListView* PlayListView() const { return playList_.get(); }
   void RecalcLayout();
 
   // Test seam: the shell's "open" (platform::ShellOpen by default).
@@ -118,6 +120,9 @@ class CMainFrame : public ui::FrameWindow {
   // and sets the command targets. False fails the window's creation. Tests
   // override it to put doubles into the slots.
   virtual bool CreateViews();
+  // Plain windows in the three panes instead of the views, and no command
+  // target: what a test of the frame alone puts there.
+  bool CreatePlainPanes();
   CViewNotifier& notifier() { return notifier_; }
   // The engine's jobs on the working list, as the frame starts them; false
   // when the job did not start. Tests override them to refuse.
@@ -173,8 +178,8 @@ class CMainFrame : public ui::FrameWindow {
   COwnerDrawMenu menu_;
   ui::StaticSplitter outer_;
   ui::StaticSplitter inner_;
-  CPaneWindow treePane_;
-  CPaneWindow listPane_;
-  CPaneWindow playListPane_;
-  ui::Window* activeView_ = nullptr;
+  std::unique_ptr<CMediaTreeView> tree_;
+  std::unique_ptr<CMediaListView> list_;
+  std::unique_ptr<CMediaListView> playList_;
+  CPaneWindow plainPanes_[3];
 };

@@ -22,8 +22,6 @@ bool Within(HWND window, HWND container) {
 }  // namespace
 
 bool CMainFrame::OnFrameCommand(int id) {
-  // The list view that has the focus comes after the tree.
-  if (activeView_ && activeView_->OnCommandRouted(id)) return true;
   switch (id) {
     case ID_APP_EXIT:
       if (!IsBusy()) PostMessageW(hwnd(), WM_CLOSE, 0, 0);
@@ -38,7 +36,6 @@ bool CMainFrame::OnFrameCommand(int id) {
 }
 
 bool CMainFrame::OnUpdateFrameCommand(int id, ui::CommandState* state) {
-  if (activeView_ && activeView_->OnUpdateCommand(id, state)) return true;
   switch (id) {
     case ID_APP_EXIT:
     case ID_TREE_NEW_LIST:
@@ -54,8 +51,8 @@ bool CMainFrame::OnUpdateFrameCommand(int id, ui::CommandState* state) {
 // is elsewhere the last one stays.
 void CMainFrame::UpdateActiveView() {
   HWND focus = GetFocus();
-  for (ui::Window* view : {static_cast<ui::Window*>(&listPane_), static_cast<ui::Window*>(&playListPane_)}) {
-    if (Within(focus, view->hwnd())) activeView_ = view;
+  for (CMediaListView* view : {list_.get(), playList_.get()}) {
+    if (view && Within(focus, view->hwnd())) SetActiveView(view);
   }
 }
 

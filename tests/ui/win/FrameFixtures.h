@@ -93,7 +93,7 @@ class TestFrame : public CMainFrame {
 
  protected:
   bool CreateViews() override {
-    if (!CMainFrame::CreateViews()) return false;
+    if (!CreatePlainPanes()) return false;
     notifier().SetWindow(CViewNotifier::kTree, tree.hwnd());
     notifier().SetWindow(CViewNotifier::kList, list.hwnd());
     notifier().SetWindow(CViewNotifier::kPlayList, playList.hwnd());

@@ -19,7 +19,7 @@ class MainFrameTest : public testing::Test {
  protected:
   void SetUp() override { settings.record.mainWindow = {10, 20, 810, 620}; }
   std::unique_ptr<CMainFrame> Open() {
-    auto frame = std::make_unique<CMainFrame>(settings);
+    auto frame = std::make_unique<TestFrame>(settings);
     EXPECT_TRUE(frame->LoadFrame());
     Pump();
     return frame;
@@ -282,4 +282,39 @@ TEST_F(MainFrameTest, PresenceCheckEventsShowInTheStatusBar) {
   CopyText(record.text, sizeof record.text, path);
   SendMessageW(frame->hwnd(), WM_ENGINE_EVENT, EngineEvent::kItemChecked, reinterpret_cast<LPARAM>(&record));
   EXPECT_EQ(ui::Narrow(frame->StatusBar().Text(0).c_str()).size(), 255u);
+}
+
+// The real views in the panes, in a folder of their own (the tree writes
+// Tree.DAT into the current folder, the list views their files into TEMP).
+TEST_F(MainFrameTest, ThePanesHoldTheViewsAndTheNotifierNamesThem) {
+  TempFolder folder;
+  wchar_t before[MAX_PATH] = {};
+  GetCurrentDirectoryW(MAX_PATH, before);
+  ASSERT_TRUE(SetCurrentDirectoryW(WideOf(folder.path()).c_str()));
+  CopyText(settings.record.tempFolder, sizeof settings.record.tempFolder, folder.path());
+  RecordingMessages messages;
+  {
+    CMainFrame frame(settings);
+    ASSERT_TRUE(frame.LoadFrame());
+    Pump();
+    ASSERT_NE(frame.TreeView(), nullptr);
+    wchar_t name[64] = {};
+    GetClassNameW(frame.OuterSplitter().Pane(0, 0), name, 64);
+    EXPECT_STREQ(name, L"SysTreeView32");
+    GetClassNameW(frame.InnerSplitter().Pane(0, 0), name, 64);
+    EXPECT_STREQ(name, L"SysListView32");
+    GetClassNameW(frame.InnerSplitter().Pane(1, 0), name, 64);
+    EXPECT_STREQ(name, L"SysListView32");
+    const CViewNotifier& notifier = frame.Notifier();
+    EXPECT_EQ(notifier.Window(CViewNotifier::kTree), frame.TreeView()->hwnd());
+    EXPECT_EQ(notifier.Window(CViewNotifier::kList), frame.ListView()->hwnd());
+    EXPECT_EQ(notifier.Window(CViewNotifier::kPlayList), frame.PlayListView()->hwnd());
+    EXPECT_EQ(frame.ActiveView(), frame.ListView());
+    // The focus in the playlist list makes it the active view.
+    SetFocus(frame.PlayListView()->hwnd());
+    SendMessageW(frame.hwnd(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(GetSubMenu(GetMenu(frame.hwnd()), 2)), 2);
+    EXPECT_EQ(frame.ActiveView(), frame.PlayListView());
+    DestroyWindow(frame.hwnd());
+  }
+  SetCurrentDirectoryW(before);
 }
