@@ -14,9 +14,9 @@
 // WM_TOOLBAR_NOTIFY: a control hosted in a toolbar tells its toolbar
 // (wParam = ToolBarNotify*, lParam 0), which sends it on to the main window
 // with lParam = the toolbar.
-constexpr UINT WM_VIEW_NOTIFY = WM_USER + 102;     // 0x466
-constexpr UINT WM_ENGINE_EVENT = WM_USER + 1000;   // 0x7E8
-constexpr UINT WM_ENGINE_DONE = WM_USER + 1001;    // 0x7E9
+constexpr UINT WM_VIEW_NOTIFY = WM_USER + 102;      // 0x466
+constexpr UINT WM_ENGINE_EVENT = WM_USER + 1000;    // 0x7E8
+constexpr UINT WM_ENGINE_DONE = WM_USER + 1001;     // 0x7E9
 constexpr UINT WM_TOOLBAR_NOTIFY = WM_USER + 1200;  // 0x8B0
 
 struct ToolBarNotify {

@@ -3,9 +3,9 @@
 #include <cstdint>
 
 #include "base/TextField.h"
-#include "ui/WindowMessages.h"
 #include "ui/Application.h"
 #include "ui/Text.h"
+#include "ui/WindowMessages.h"
 
 namespace {
 

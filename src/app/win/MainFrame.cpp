@@ -299,18 +299,13 @@ LRESULT CMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return OnEngineEvent(static_cast<int>(wParam), *reinterpret_cast<const EngineEventRecord*>(lParam));
     case WM_ENGINE_DONE:
       return OnEngineDone(static_cast<int>(wParam), *reinterpret_cast<const EngineEventRecord*>(lParam));
-    case WM_VIEW_NOTIFY:
-      return OnViewNotify(static_cast<int>(wParam), lParam);
+    case WM_VIEW_NOTIFY: return OnViewNotify(static_cast<int>(wParam), lParam);
     case WM_TOOLBAR_NOTIFY:
       if (wParam) OnToolBarNotify(*reinterpret_cast<const ToolBarNotify*>(wParam));
       return 0;
-    case kEndMessage:
-      DestroyWindow(hwnd());
-      return 0;
+    case kEndMessage: DestroyWindow(hwnd()); return 0;
     case WM_COMMAND:
-    case WM_INITMENUPOPUP:
-      UpdateActiveView();
-      break;
+    case WM_INITMENUPOPUP: UpdateActiveView(); break;
     case WM_SETFOCUS:
       if (tree_ && tree_->hwnd()) SetFocus(tree_->hwnd());
       return 0;

@@ -12,16 +12,16 @@
 #include "app/win/ProgressStatusBar.h"
 #include "catalogue/MediaList.h"
 #include "catalogue/MediaListCollection.h"
+#include "catalogue/RefTable.h"
 #include "engine/EngineJob.h"
 #include "engine/win/TagDataBaseEngine.h"
 #include "engine/win/WindowListener.h"
 #include "listview/win/MediaListView.h"
 #include "platform/Event.h"
-#include "catalogue/RefTable.h"
+#include "tree/win/MediaTreeView.h"
 #include "ui/Frame.h"
 #include "ui/Splitter.h"
 #include "ui/ViewNotifier.h"
-#include "tree/win/MediaTreeView.h"
 #include "ui/WindowMessages.h"
 
 // A plain pane that stands where a view would be (for tests of the frame

@@ -5,10 +5,10 @@
 
 #include <commctrl.h>
 
+#include "base/PathTools.h"
 #include "base/TextField.h"
 #include "engine/CollectionLoader.h"
 #include "engine/CreationScan.h"
-#include "base/PathTools.h"
 #include "engine/PresenceCheck.h"
 #include "engine/Recheck.h"
 #include "platform/File.h"

@@ -35,8 +35,8 @@ class TestFrame : public CMainFrame {
     CViewNotifier::Slot slot;
     int code;
     LPARAM record;
-    CMediaList* list = nullptr;  // codes 1 and 13 (the list dropped)
-    int id = 0;                  // code 0 to a list view
+    CMediaList* list = nullptr;      // codes 1 and 13 (the list dropped)
+    int id = 0;                      // code 0 to a list view
     ColumnEntry* columns = nullptr;  // code 3
     CRefTable* table = nullptr;      // code 4
     int value = 0;                   // code 4

@@ -124,12 +124,12 @@ TEST_F(MainFrameCommandsTest, SearchShowsWhatItFoundAndNothingElse) {
     int field;
     std::size_t found;  // 0: the list view is not told
   } cases[] = {
-      {"", 7, 0},           // an empty text does nothing
-      {"zzz", 7, 0},        // nothing found: the view stays as it is
-      {"blue", 0, 1},       // letter case does not matter
-      {"夜", 1, 1},         // album
-      {"blue", 1, 0},       // a title is not an album
-      {"ｕ", 7, 2},         // width does not matter either, all fields
+      {"", 7, 0},      // an empty text does nothing
+      {"zzz", 7, 0},   // nothing found: the view stays as it is
+      {"blue", 0, 1},  // letter case does not matter
+      {"夜", 1, 1},    // album
+      {"blue", 1, 0},  // a title is not an album
+      {"ｕ", 7, 2},    // width does not matter either, all fields
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -60,9 +60,9 @@ TEST_F(MainFrameNotifyTest, CreationTellsEachViewInOrderAndPlacesEveryLoadedList
   EXPECT_EQ(frame->Notifier().Window(CViewNotifier::kFrame), frame->hwnd());
 
   using S = CViewNotifier;
-  const std::vector<std::pair<S::Slot, int>> expected = {
-      {S::kTree, 0},     {S::kList, 0},          {S::kList, 3}, {S::kPlayList, 0}, {S::kPlayList, 3},
-      {S::kPlayListCombo, 0}, {S::kTree, 1}, {S::kTree, 1},   {S::kTree, 2}};
+  const std::vector<std::pair<S::Slot, int>> expected = {{S::kTree, 0},     {S::kList, 0},     {S::kList, 3},
+                                                         {S::kPlayList, 0}, {S::kPlayList, 3}, {S::kPlayListCombo, 0},
+                                                         {S::kTree, 1},     {S::kTree, 1},     {S::kTree, 2}};
   ASSERT_EQ(frame->told.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(frame->told[i].slot, expected[i].first) << i;
