@@ -4,6 +4,7 @@
 // for a job, so a command queued before may arrive while busy.
 
 #include "app/win/MainFrame.h"
+#include "app/win/OptionSheet.h"
 #include "base/BaseException.h"
 #include "base/TextField.h"
 #include "res/Resource.h"
@@ -30,7 +31,7 @@ bool CMainFrame::OnFrameCommand(int id) {
     case ID_SEARCH: Search(); return true;
     case ID_HELP_CONTENTS:
     case ID_HELP_INDEX: ShowHelp(id); return true;
-    case ID_TOOL_OPTIONS: return true;  // the options sheet is not there yet
+    case ID_TOOL_OPTIONS: RunOptions(hwnd(), settings_, notifier_); return true;
   }
   return false;
 }
@@ -42,7 +43,7 @@ bool CMainFrame::OnUpdateFrameCommand(int id, ui::CommandState* state) {
     case ID_SEARCH: state->enabled = !IsBusy(); return true;
     case ID_HELP_CONTENTS:
     case ID_HELP_INDEX: state->enabled = true; return true;
-    case ID_TOOL_OPTIONS: state->enabled = false; return true;
+    case ID_TOOL_OPTIONS: state->enabled = true; return true;
   }
   return false;
 }

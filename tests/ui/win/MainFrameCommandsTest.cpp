@@ -170,7 +170,7 @@ TEST_F(MainFrameCommandsTest, EnterInTheSearchBoxSearchesAndABusyFrameDoesNot) {
   EXPECT_TRUE(frame->told.empty());
 }
 
-TEST_F(MainFrameCommandsTest, HelpOpensTheContentsOrTheIndexAndOptionsStayGrayed) {
+TEST_F(MainFrameCommandsTest, HelpOpensTheContentsOrTheIndexAndOptionsAreThere) {
   auto frame = Open();
   HelpDouble help;
   Command(*frame, ID_HELP_CONTENTS);
@@ -181,7 +181,7 @@ TEST_F(MainFrameCommandsTest, HelpOpensTheContentsOrTheIndexAndOptionsStayGrayed
   EXPECT_EQ(help.calls[0].command, ui::HelpCommand::kContents);
   EXPECT_EQ(help.calls[1].command, ui::HelpCommand::kIndex);
   EXPECT_TRUE(frame->QueryCommand(ID_HELP_CONTENTS).enabled);
-  EXPECT_FALSE(frame->QueryCommand(ID_TOOL_OPTIONS).enabled);
+  EXPECT_TRUE(frame->QueryCommand(ID_TOOL_OPTIONS).enabled);
 }
 
 TEST_F(MainFrameCommandsTest, DestructionSavesEveryModifiedListAndReportsEachFailure) {
