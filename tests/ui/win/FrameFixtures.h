@@ -135,11 +135,12 @@ class BusyList {
   platform::Event gate_;
 };
 
-// The folder browser, answered by the test.
-class BrowserDouble : public ui::IFolderBrowser {
+// The folder browser, answered by the test (names of their own: the
+// framework's doubles in ShellToolDoubles.h are other classes).
+class FrameBrowserDouble : public ui::IFolderBrowser {
  public:
-  BrowserDouble() { ui::SetFolderBrowser(this); }
-  ~BrowserDouble() override { ui::SetFolderBrowser(nullptr); }
+  FrameBrowserDouble() { ui::SetFolderBrowser(this); }
+  ~FrameBrowserDouble() override { ui::SetFolderBrowser(nullptr); }
   ui::BrowseResult Browse(HWND owner, const std::string& title, const std::string& start) override {
     owners.push_back(owner);
     starts.push_back(start);
@@ -151,15 +152,15 @@ class BrowserDouble : public ui::IFolderBrowser {
   std::vector<std::string> starts;
 };
 
-class HelpDouble : public ui::IHelp {
+class FrameHelpDouble : public ui::IHelp {
  public:
   struct Call {
     HWND owner;
     std::string file;
     ui::HelpCommand command;
   };
-  HelpDouble() { ui::SetHelp(this); }
-  ~HelpDouble() override { ui::SetHelp(nullptr); }
+  FrameHelpDouble() { ui::SetHelp(this); }
+  ~FrameHelpDouble() override { ui::SetHelp(nullptr); }
   bool Show(HWND owner, const std::string& file, ui::HelpCommand command, DWORD) override {
     calls.push_back({owner, file, command});
     return true;

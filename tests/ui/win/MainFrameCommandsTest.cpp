@@ -42,7 +42,7 @@ TEST_F(MainFrameCommandsTest, ANewListFromAScannedFolderIsStoredUnderAUniqueName
   library.AddSong("b.mp3", "二");
   CopyText(settings.record.lastCreationFolder, sizeof settings.record.lastCreationFolder, "C:\\前回");
   auto frame = Open();
-  BrowserDouble browser;
+  FrameBrowserDouble browser;
   browser.answer = {true, true, library.music.path()};
   frame->told.clear();
 
@@ -83,7 +83,7 @@ TEST_F(MainFrameCommandsTest, ANewListThatCannotBeSavedStaysModifiedAndSaysSo) {
   library.temp.WriteFile("blocked", "x");
   CopyText(settings.record.tempFolder, sizeof settings.record.tempFolder, library.temp.Join("blocked"));
   auto frame = Open();
-  BrowserDouble browser;
+  FrameBrowserDouble browser;
   browser.answer = {true, true, library.music.path()};
   messages.shown.clear();
   Command(*frame, ID_TREE_NEW_LIST);
@@ -97,7 +97,7 @@ TEST_F(MainFrameCommandsTest, ANewListThatCannotBeSavedStaysModifiedAndSaysSo) {
 
 TEST_F(MainFrameCommandsTest, TheFolderBrowserThatDoesNotStartIsReportedAndACancelDoesNothing) {
   auto frame = Open();
-  BrowserDouble browser;
+  FrameBrowserDouble browser;
   browser.answer = {false, false, ""};
   Command(*frame, ID_TREE_NEW_LIST);
   ASSERT_EQ(messages.shown.size(), 1u);
@@ -172,7 +172,7 @@ TEST_F(MainFrameCommandsTest, EnterInTheSearchBoxSearchesAndABusyFrameDoesNot) {
 
 TEST_F(MainFrameCommandsTest, HelpOpensTheContentsOrTheIndexAndOptionsAreThere) {
   auto frame = Open();
-  HelpDouble help;
+  FrameHelpDouble help;
   Command(*frame, ID_HELP_CONTENTS);
   Command(*frame, ID_HELP_INDEX);
   ASSERT_EQ(help.calls.size(), 2u);
