@@ -105,11 +105,15 @@ done
 # driven from outside; its screenshots are build/<target>/e2e-*.png.
 wine_prepare_gui
 for target in win64 win32; do
+  # The ui tests leave their pictures of the views and dialogs here too.
+  mkdir -p "build/$target/ui-shots"
+  export VEL_LISTVIEW_SHOT="build/$target/ui-shots/listview.bmp" VEL_SCREENSHOTS="build/$target/ui-shots"
   for suite in ui e2e; do
     run_wine_tests "$target $suite tests under Wine" "build/$target/tests/$suite/${suite}_tests.exe" \
       "$logs/$suite-$target.log" 300
   done
-  for shot in build/"$target"/e2e-*.bmp; do
+  unset VEL_LISTVIEW_SHOT VEL_SCREENSHOTS
+  for shot in build/"$target"/e2e-*.bmp build/"$target"/ui-shots/*.bmp; do
     [ -f "$shot" ] && convert "$shot" "${shot%.bmp}.png" 2>/dev/null
   done
 done
