@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -16,6 +17,10 @@
 // read ahead of the one taken last; each is read once, and a file the job
 // wants read again (retry) it reads itself. The reader is called from the
 // helpers at once, so it must allow that (MediaFileJobReader does).
+//
+// On a drive whose head seeks (CD-ROM, removable) parallel reads would make
+// it seek back and forth between files: there no helper starts and the job
+// reads each file itself, in walk order.
 class CReadAhead {
  public:
   CReadAhead(const std::vector<std::string>& paths, const JobFileReader& read, const platform::Guid& listId,
@@ -28,15 +33,20 @@ class CReadAhead {
   // The read of paths[index]: indexes in order, each once.
   Result Take(std::size_t index, CMediaItem* item, int* errorCause);
 
+  // How many helpers read ahead (0: the job reads every file itself).
+  std::size_t Helpers() const { return helpers_.size(); }
+  // How many helpers a read-ahead of files on a drive of driveType starts
+  // with processors to run on.
+  static std::size_t HelpersFor(std::size_t files, std::uint32_t driveType, unsigned processors);
+
  private:
   struct Slot {
-    std::size_t index = 0;
     bool ready = false;
     Result result = 0;
     int cause = 0;
     CMediaItem item;
   };
-  static constexpr std::size_t kWindow = 64;
+  static constexpr std::size_t kWindow = 256;
 
   void Help();
 
@@ -45,10 +55,13 @@ class CReadAhead {
   const platform::Guid listId_;
   const VolumeRecord volume_;
   std::mutex mutex_;
-  std::condition_variable changed_;
-  std::vector<Slot> slots_;
-  std::size_t next_ = 0;   // the next file a helper reads
-  std::size_t taken_ = 0;  // files the job has taken
+  std::condition_variable ready_;  // the job waits for its slot
+  std::condition_variable room_;   // helpers wait for the window to move
+  std::unique_ptr<Slot[]> slots_;
+  std::size_t next_ = 0;    // the next file a helper reads
+  std::size_t taken_ = 0;   // files the job has taken
+  std::size_t wanted_ = 0;  // the file the job waits for, plus one; 0 while it waits for none
+  std::size_t idle_ = 0;    // helpers waiting for room
   bool stop_ = false;
   std::vector<std::thread> helpers_;
 };
