@@ -85,6 +85,7 @@ bool CFileTool::WalkFolder(const char* folder, const std::vector<const char*>& e
     }
     const std::size_t i = Wanted(entry.name, extensions);
     if (i < extensions.size()) (*paths)[i].push_back(path);
+    if (i == 0 && onFirstFound) onFirstFound(path);
   }
   return true;
 }

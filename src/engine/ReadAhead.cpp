@@ -14,6 +14,9 @@ constexpr std::size_t kFilesPerHelper = 32;
 // are not in the page cache (reads wait for the device, not for the
 // processors); more only wait for each other.
 constexpr std::size_t kMostHelpers = 16;
+// Files added before idle helpers are woken: a wake for each file would cost
+// the walk a switch of threads per file.
+constexpr std::size_t kWakeBatch = 32;
 
 }  // namespace
 
@@ -22,19 +25,14 @@ std::size_t CReadAhead::HelpersFor(std::size_t files, std::uint32_t driveType, u
   // From the cache a read is the processor's work: one helper a processor.
   // From the disk each waits, so a few processors keep many reads going.
   const std::size_t most = std::min<std::size_t>(kMostHelpers, std::max(1u, processors) * 4u);
-  return std::min(files / kFilesPerHelper, std::max<std::size_t>(most, 1));
+  return std::min(files / kFilesPerHelper, most);
 }
 
-CReadAhead::CReadAhead(const std::vector<std::string>& paths, const JobFileReader& read, const platform::Guid& listId,
-                       const VolumeRecord& volume)
-    : paths_(paths), read_(read), listId_(listId), volume_(volume), slots_(new Slot[kWindow]) {
-  const std::size_t wanted = HelpersFor(paths.size(), volume.driveType, platform::UsableProcessors());
-  try {
-    for (std::size_t i = 0; i < wanted; ++i) helpers_.emplace_back(&CReadAhead::Help, this);
-  } catch (const std::system_error&) {
-    // Fewer helpers, or none: Take reads what no helper has.
-  }
-}
+CReadAhead::CReadAhead(const JobFileReader& read, const platform::Guid& listId, const VolumeRecord& volume)
+    : read_(read),
+      listId_(listId),
+      volume_(volume),
+      mostHelpers_(HelpersFor(static_cast<std::size_t>(-1), volume.driveType, platform::UsableProcessors())) {}
 
 CReadAhead::~CReadAhead() {
   {
@@ -45,24 +43,58 @@ CReadAhead::~CReadAhead() {
   for (std::thread& helper : helpers_) helper.join();
 }
 
+void CReadAhead::Add(const std::string& path) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  paths_.push_back(path);
+  // Helpers start as the files come, one for each kFilesPerHelper.
+  if (helpers_.size() < mostHelpers_ && paths_.size() >= kFilesPerHelper * (helpers_.size() + 1)) {
+    try {
+      if (!slots_) slots_.reset(new Slot[kWindow]);
+      helpers_.emplace_back(&CReadAhead::Help, this);
+    } catch (const std::exception&) {
+      // Fewer helpers, or none: Take reads what no helper has.
+    }
+  }
+  const bool wake = idle_ > 0 && paths_.size() - next_ >= kWakeBatch && next_ < taken_ + kWindow;
+  lock.unlock();
+  if (wake) room_.notify_all();
+}
+
+std::size_t CReadAhead::Count() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return paths_.size();
+}
+
+void CReadAhead::Close() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    closed_ = true;
+  }
+  room_.notify_all();
+}
+
+bool CReadAhead::HasWork() const { return next_ < paths_.size() && next_ < taken_ + kWindow; }
+
 void CReadAhead::Help() {
   for (;;) {
     std::size_t index;
+    const std::string* path;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      while (!stop_ && next_ < paths_.size() && next_ >= taken_ + kWindow) {
+      while (!stop_ && !HasWork() && !(closed_ && next_ >= paths_.size())) {
         ++idle_;
         room_.wait(lock);
         --idle_;
       }
-      if (stop_ || next_ >= paths_.size()) return;
+      if (stop_ || !HasWork()) return;  // stopped, or every file is taken
       index = next_++;
+      path = &paths_[index];
     }
     // The slot is this helper's alone until it is marked ready: the job takes
     // it only then, and no other helper gets its index before the job has.
     Slot& slot = slots_[index % kWindow];
     slot.cause = 0;
-    slot.result = read_(paths_[index], &slot.item, listId_, volume_, &slot.cause);
+    slot.result = read_(*path, &slot.item, listId_, volume_, &slot.cause);
     bool wake;
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -75,6 +107,7 @@ void CReadAhead::Help() {
 
 Result CReadAhead::Take(std::size_t index, CMediaItem* item, int* errorCause) {
   std::unique_lock<std::mutex> lock(mutex_);
+  const std::string& path = paths_[index];
   if (helpers_.empty() || index >= next_) {
     // No helper has it, nor will: read it here (and keep the helpers off it).
     if (index >= next_) next_ = index + 1;
@@ -83,7 +116,7 @@ Result CReadAhead::Take(std::size_t index, CMediaItem* item, int* errorCause) {
     lock.unlock();
     if (wake) room_.notify_all();
     *errorCause = 0;
-    return read_(paths_[index], item, listId_, volume_, errorCause);
+    return read_(path, item, listId_, volume_, errorCause);
   }
   Slot& slot = slots_[index % kWindow];
   if (!slot.ready) {
@@ -101,7 +134,7 @@ Result CReadAhead::Take(std::size_t index, CMediaItem* item, int* errorCause) {
   taken_ = index + 1;
   // Idle helpers are ahead: wake them only once half the window is free, not
   // for every file taken (each wake is a switch of threads the job pays for).
-  const bool wake = idle_ > 0 && next_ - taken_ <= kWindow / 2;
+  const bool wake = idle_ > 0 && next_ - taken_ <= kWindow / 2 && next_ < paths_.size();
   lock.unlock();
   if (wake) room_.notify_all();
   return result;

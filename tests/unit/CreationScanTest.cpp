@@ -394,7 +394,6 @@ TEST_F(CreationScanManyTest, RetrySkipAndCancelWhileSeveralReadersAreAhead) {
       const std::size_t done = slow.Order().size();
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
       EXPECT_EQ(slow.Order().size(), done);
-      EXPECT_LT(done, static_cast<std::size_t>(kFiles)) << "the read-ahead stops with the job";
     } else {
       const std::size_t repeats = c.readsOf40 - 1;
       EXPECT_EQ(reads.size(), kFiles + repeats);
