@@ -5,7 +5,9 @@
 // it. The runs are interleaved round by round (the order turns each round)
 // and the medians are printed with each floor's ratio to the scan.
 //   bench_engine_floor FOLDER [--cold] [--rounds R] [--threads 1,4,8,16]
-// --cold drops the page cache (as root) before every run.
+//   bench_engine_floor FOLDER --memory
+// --cold drops the page cache (as root) before every run; --memory makes one
+// scan and prints the memory it held beyond its list.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -114,6 +116,32 @@ std::size_t Scan(const std::string& folder, const std::string& saveAs) {
   return list.items.GetCount();
 }
 
+// A line of /proc/self/status in KiB ("VmRSS", "VmHWM").
+long StatusKib(const char* key) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.compare(0, std::strlen(key), key) == 0 && line[std::strlen(key)] == ':')
+      return std::stol(line.substr(std::strlen(key) + 1));
+  return -1;
+}
+
+// One scan: what the process holds with the list afterwards against its
+// peak during the scan; the difference is what the scan held besides the
+// list (the read-ahead, the walk's paths).
+int Memory(const std::string& folder) {
+  const long before = StatusKib("VmRSS");
+  CMediaList list;
+  GoOn listener;
+  if (!StartCreation(list, folder, &listener, &listener)) return 1;
+  JobOf(list).worker.Join();
+  const long held = StatusKib("VmRSS"), peak = StatusKib("VmHWM");
+  std::printf(
+      "memory: %zu items; before the scan %ld KiB, with the list %ld KiB (+%ld), peak %ld KiB (+%ld);\n"
+      "the scan's own peak above its list: %ld KiB\n",
+      list.items.GetCount(), before, held, held - before, peak, peak - before, peak - held);
+  return 0;
+}
+
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   const std::size_t n = values.size();
@@ -124,17 +152,19 @@ double Median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: bench_engine_floor FOLDER [--cold] [--rounds R] [--threads 1,4,8,16]\n");
+    std::fprintf(stderr, "usage: bench_engine_floor FOLDER [--cold] [--rounds R] [--threads 1,4,8,16] | --memory\n");
     return 2;
   }
   const std::string host = fs::absolute(argv[1]).lexically_normal().string();
-  bool cold = false;
+  bool cold = false, memory = false;
   int rounds = 5;
   std::vector<unsigned> counts{1, 4, 8, 16};
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--cold") {
       cold = true;
+    } else if (arg == "--memory") {
+      memory = true;
     } else if (arg == "--rounds" && i + 1 < argc) {
       rounds = std::stoi(argv[++i]);
     } else if (arg == "--threads" && i + 1 < argc) {
@@ -152,6 +182,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string saveAs = storeFolder + "\\bench.MLF";
+  if (memory) {
+    fs::remove_all(store);
+    return Memory(folder);
+  }
   if (cold && !DropCaches()) {
     std::fprintf(stderr, "cannot drop the page cache (not root?)\n");
     return 1;

@@ -69,9 +69,11 @@ class CreationScan {
     if (found != kResultOk) return found;
     for (std::size_t i = ahead.Count(); i < paths.size(); ++i) ahead.Add(paths[i]);
     ahead.Close();
-    job.Notify(EngineEvent::kFilesFound, 0, static_cast<std::int32_t>(paths.size()));
+    const std::size_t total = paths.size();
+    std::vector<std::string>().swap(paths);  // the read-ahead holds them now
+    job.Notify(EngineEvent::kFilesFound, 0, static_cast<std::int32_t>(total));
 
-    const Result read = ReadAll(paths, ahead);
+    const Result read = ReadAll(total, ahead);
     if (read != kResultOk) return read;
 
     header.itemCount = static_cast<std::uint32_t>(items_.GetCount());
@@ -83,12 +85,12 @@ class CreationScan {
   }
 
  private:
-  Result ReadAll(const std::vector<std::string>& paths, CReadAhead& ahead) {
+  Result ReadAll(std::size_t files, CReadAhead& ahead) {
     const MediaListHeader& header = items_.header;
-    const std::int32_t total = static_cast<std::int32_t>(paths.size());
+    const std::int32_t total = static_cast<std::int32_t>(files);
     std::int32_t index = 0;
-    for (std::size_t taken = 0; taken < paths.size(); ++taken) {
-      const std::string& path = paths[taken];
+    for (std::size_t taken = 0; taken < files; ++taken) {
+      const std::string& path = ahead.Path(taken);
       int cause = 0;
       Result h = ahead.Take(taken, &scratch_, &cause);
       if (job_->progress == nullptr) {

@@ -60,6 +60,11 @@ void CReadAhead::Add(const std::string& path) {
   if (wake) room_.notify_all();
 }
 
+const std::string& CReadAhead::Path(std::size_t index) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return paths_[index];
+}
+
 std::size_t CReadAhead::Count() {
   std::lock_guard<std::mutex> lock(mutex_);
   return paths_.size();

@@ -34,6 +34,8 @@ class CReadAhead {
 
   // The next file in walk order.
   void Add(const std::string& path);
+  // The file added index-th (the reference stays valid while this lives).
+  const std::string& Path(std::size_t index);
   // How many files were added.
   std::size_t Count();
   // No file follows.
