@@ -28,6 +28,7 @@
 #include "catalogue/MediaList.h"
 #include "engine/CreationScan.h"
 #include "engine/EngineJob.h"
+#include "platform/Processors.h"
 #include "platform/posix/DriveTable.h"
 
 namespace fs = std::filesystem;
@@ -212,7 +213,7 @@ int main(int argc, char** argv) {
   fs::remove_all(store);
   const double scan = Median(times[0]);
   std::printf("%s cache, %zu items, median of %d rounds, %u cores (checksum %llu)\n", cold ? "cold" : "warm", items,
-              rounds, std::thread::hardware_concurrency(), static_cast<unsigned long long>(check % 1000));
+              rounds, platform::UsableProcessors(), static_cast<unsigned long long>(check % 1000));
   std::printf("scan            %8.1f ms\n", scan * 1e3);
   for (std::size_t k = 0; k < counts.size(); ++k) {
     const double floor = Median(times[k + 1]);

@@ -14,9 +14,8 @@ constexpr std::size_t kFilesPerHelper = 32;
 // are not in the page cache (reads wait for the device, not for the
 // processors); more only wait for each other.
 constexpr std::size_t kMostHelpers = 16;
-// Files added before idle helpers are woken: a wake for each file would cost
-// the walk a switch of threads per file.
-constexpr std::size_t kWakeBatch = 32;
+// Files the walk hands over at a time.
+constexpr std::size_t kBatch = 32;
 
 }  // namespace
 
@@ -44,18 +43,26 @@ CReadAhead::~CReadAhead() {
 }
 
 void CReadAhead::Add(const std::string& path) {
+  // The walk hands its files over in batches: a lock for each file would
+  // make it wait for the helpers at every file.
+  coming_.push_back(path);
+  if (coming_.size() >= kBatch) HandOver();
+}
+
+void CReadAhead::HandOver() {
   std::unique_lock<std::mutex> lock(mutex_);
-  paths_.push_back(path);
+  for (std::string& path : coming_) paths_.push_back(std::move(path));
+  coming_.clear();
   // Helpers start as the files come, one for each kFilesPerHelper.
-  if (helpers_.size() < mostHelpers_ && paths_.size() >= kFilesPerHelper * (helpers_.size() + 1)) {
+  while (helpers_.size() < mostHelpers_ && paths_.size() >= kFilesPerHelper * (helpers_.size() + 1)) {
     try {
       if (!slots_) slots_.reset(new Slot[kWindow]);
       helpers_.emplace_back(&CReadAhead::Help, this);
     } catch (const std::exception&) {
-      // Fewer helpers, or none: Take reads what no helper has.
+      break;  // fewer helpers, or none: Take reads what no helper has
     }
   }
-  const bool wake = idle_ > 0 && paths_.size() - next_ >= kWakeBatch && next_ < taken_ + kWindow;
+  const bool wake = idle_ > 0 && HasWork();
   lock.unlock();
   if (wake) room_.notify_all();
 }
@@ -67,10 +74,11 @@ const std::string& CReadAhead::Path(std::size_t index) {
 
 std::size_t CReadAhead::Count() {
   std::lock_guard<std::mutex> lock(mutex_);
-  return paths_.size();
+  return paths_.size() + coming_.size();
 }
 
 void CReadAhead::Close() {
+  HandOver();
   {
     std::lock_guard<std::mutex> lock(mutex_);
     closed_ = true;

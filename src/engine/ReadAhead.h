@@ -60,6 +60,7 @@ class CReadAhead {
   // list.
   static constexpr std::size_t kWindow = 2048;
 
+  void HandOver();
   void Help();
   bool HasWork() const;
 
@@ -68,9 +69,10 @@ class CReadAhead {
   const VolumeRecord volume_;
   const std::size_t mostHelpers_;
   std::mutex mutex_;
-  std::condition_variable ready_;  // the job waits for its slot
-  std::condition_variable room_;   // helpers wait for files and for the window to move
-  std::deque<std::string> paths_;  // its elements stay where they are as it grows
+  std::condition_variable ready_;    // the job waits for its slot
+  std::condition_variable room_;     // helpers wait for files and for the window to move
+  std::vector<std::string> coming_;  // added, not yet handed over (the walk's alone)
+  std::deque<std::string> paths_;    // its elements stay where they are as it grows
   std::unique_ptr<Slot[]> slots_;
   std::size_t next_ = 0;    // the next file a helper reads
   std::size_t taken_ = 0;   // files the job has taken
