@@ -6,12 +6,12 @@
 #include <string>
 
 #include "app/SystemData.h"
+#include "listview/win/MediaListView.h"
 #include "player/PlayListHistory.h"
 #include "ui/ViewNotifier.h"
 #include "ui/Window.h"
 
 class CMediaListCollection;
-class CMediaListView;
 
 // The combo box under the playlist pane's list: the last ten item-list
 // files, newest first. Choosing one loads it into the playlist list (code
