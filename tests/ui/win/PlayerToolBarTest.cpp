@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "UiTest.h"
 #include "ViewDoubles.h"
@@ -122,6 +123,22 @@ TEST_F(PlayerToolBarTest, TheControlsSitInTheirSlotsAndTheRefreshFillsThem) {
   controller.Refresh();  // gone
   EXPECT_EQ(SendMessageW(box, CB_GETCOUNT, 0, 0), 0);
   EXPECT_EQ(ui::WindowText(time), "-- : --");
+}
+
+TEST_F(PlayerToolBarTest, EnterInTheBoxReordersItUntilTheNextRefresh) {
+  auto* box = static_cast<CToolBarComboBox*>(bar.FindControl(CControlToolBar::kToolBarComboBox, IDC_PLAYER_PLAYLIST));
+  ASSERT_NE(box, nullptr);
+  settings.record.playerWord = PlayerWord::kKindWinamp;
+  PretendWinamp winamp;
+  controller.Refresh();
+  const std::vector<std::string> mirrored = {box->Entry(0), box->Entry(1), box->Entry(2)};
+  SendMessageW(box->hwnd(), CB_SETCURSEL, 2, 0);
+  box->OnEnter();  // the box's own history moves the line to the top
+  EXPECT_EQ(box->Entry(0), mirrored[2]);
+  controller.Refresh();
+  EXPECT_EQ((std::vector<std::string>{box->Entry(0), box->Entry(1), box->Entry(2)}), mirrored);
+  EXPECT_EQ(box->Entry(1).substr(0, 3), "2. ");
+  EXPECT_EQ(SendMessageW(box->hwnd(), CB_GETCURSEL, 0, 0), 1);
 }
 
 TEST_F(PlayerToolBarTest, TheFrameHandsOnOnlyThePlayerControlsNotifications) {
