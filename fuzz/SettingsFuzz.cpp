@@ -1,5 +1,6 @@
 // Velmodex.ini is outside bytes: any file must load to one of the five
-// answers, leave a record that saves and loads again, and never crash.
+// answers, leave a record that saves and loads again with every value that
+// indexes or counts in its range, and never crash.
 #include <cstdint>
 #include <string>
 
@@ -15,6 +16,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (result != 0 && result != 1 && result != 2 && result != 3 && result != 5) __builtin_trap();
   if (settings.record.version != CSystemData::kVersion || settings.record.recordSize != CSystemData::kRecordSize)
     __builtin_trap();
+  // What indexes or counts is in its range, whatever the file held.
+  const SystemDataRecord& r = settings.record;
+  if (r.searchHistoryCount < 0 || r.searchHistoryCount > 10 || r.playListFileHistoryCount < 0 ||
+      r.playListFileHistoryCount > 10 || r.initialSort < 0 || r.initialSort > 2 || (r.playerWord & 0xF) > 3)
+    __builtin_trap();
+  for (std::int32_t code : r.csvFields) {
+    if (code < 0 || code > 17) __builtin_trap();
+  }
+  for (const ColumnEntry* layout : {r.mediaListColumns, r.playListColumns}) {
+    for (std::size_t i = 0; i < SystemDataRecord::kColumnCount && layout[i].type != 0; ++i) {
+      if (layout[i].type < 1 || layout[i].type > 12) __builtin_trap();
+    }
+  }
   if (result == 0) {
     if (settings.Save(file.path.c_str()) != 0) __builtin_trap();
     CSystemData again;

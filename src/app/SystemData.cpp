@@ -31,6 +31,13 @@ constexpr std::uint32_t kVersion2005 = 0x20005;
 constexpr std::size_t kUnusedListColorFirst = 15;
 constexpr std::size_t kUnusedListColorEnd = 18;
 
+// The ranges of the values that index or count (see BoundValues).
+constexpr std::int32_t kLastColumnType = 12;
+constexpr std::int32_t kLastCsvCode = 17;
+constexpr std::int32_t kLastInitialSort = 2;
+constexpr std::uint32_t kPlayerKindMask = 0x0F;
+constexpr std::uint32_t kLastPlayerKind = 3;
+
 constexpr ColumnEntry kDefaultColumns[] = {
     {100, 1}, {100, 4},  {100, 3},  {100, 2}, {100, 5}, {100, 7},
     {100, 6}, {100, 10}, {100, 12}, {100, 8}, {100, 9}, {100, 0},
@@ -120,6 +127,7 @@ int CSystemData::Load(const char* fileName) {
   // so that a later save writes a file that loads again.
   record.version = kVersion;
   record.recordSize = kRecordSize;
+  BoundValues();
   if (cause != platform::kFileOk) {
     errorCause = cause;
     return SettingsLoad::kFileError;
@@ -129,6 +137,37 @@ int CSystemData::Load(const char* fileName) {
   }
   if (message) platform::ShowMessage(platform::MessageKind::kInformation, message);
   return SettingsLoad::kOk;
+}
+
+void CSystemData::BoundValues() {
+  const CSystemData defaults;
+  const SystemDataRecord& d = defaults.record;
+  SystemDataRecord& r = record;
+  // A layout ends at its first type 0; what follows is never read.
+  auto layoutValid = [](const ColumnEntry(&columns)[SystemDataRecord::kColumnCount]) {
+    for (const ColumnEntry& column : columns) {
+      if (column.type == 0) return true;
+      if (column.type < 1 || column.type > kLastColumnType) return false;
+    }
+    return true;
+  };
+  if (!layoutValid(r.mediaListColumns)) std::memcpy(r.mediaListColumns, d.mediaListColumns, sizeof r.mediaListColumns);
+  if (!layoutValid(r.playListColumns)) std::memcpy(r.playListColumns, d.playListColumns, sizeof r.playListColumns);
+  for (std::int32_t code : r.csvFields) {
+    if (code < 0 || code > kLastCsvCode) {
+      std::memcpy(r.csvFields, d.csvFields, sizeof r.csvFields);
+      break;
+    }
+  }
+  auto bound = [](std::int32_t& value, std::int32_t last, std::int32_t fallback) {
+    if (value < 0 || value > last) value = fallback;
+  };
+  const auto historyLimit = static_cast<std::int32_t>(SystemDataRecord::kHistorySize);
+  bound(r.searchHistoryCount, historyLimit, d.searchHistoryCount);
+  bound(r.playListFileHistoryCount, historyLimit, d.playListFileHistoryCount);
+  bound(r.initialSort, kLastInitialSort, d.initialSort);
+  if ((r.playerWord & kPlayerKindMask) > kLastPlayerKind)
+    r.playerWord = (r.playerWord & ~kPlayerKindMask) | (d.playerWord & kPlayerKindMask);
 }
 
 int CSystemData::Save(const char* fileName) {

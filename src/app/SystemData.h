@@ -168,6 +168,11 @@ class CSystemData {
   // Reads the file over the defaults, converting older versions; answers a
   // SettingsLoad value. The file name is used as given.
   int Load(const char* fileName = kDefaultFileName);
+  // Puts each value that indexes or counts back to its default when it is
+  // out of range: the history counts (0 to 10), the column layouts (types 0
+  // to 12), the CSV slots (codes 0 to 17), the player kind (0 to 3) and the
+  // initial sort (0 to 2). Load does this to whatever it read.
+  void BoundValues();
   // Answers 0, or 5 with errorCause set; the old file stays whole on failure.
   int Save(const char* fileName = kDefaultFileName);
 

@@ -22,6 +22,16 @@
 #define IDS_PLAYLIST_WINDOW 129
 #define IDS_APP_NAME 57344
 #define IDS_IDLE_MESSAGE 57345  // "ﾚﾃﾞｨ", shown when no prompt applies
+// Texts of the options sheet and the old list conversion
+#define IDS_OPT_CAPTION 40100        // "ｵﾌﾟｼｮﾝ設定"
+#define IDS_OPT_COLOR_RESTART 40101  // text colours take effect after a restart
+#define IDS_OPT_TEMP_RESTART 40102   // the TEMP folder takes effect after a restart
+#define IDS_OPT_SYSTEM_COLORS 40103  // the question of the system colour buttons
+#define IDS_OPT_INT_RANGE 40104      // printf form: low, high
+#define IDS_OPT_UNSIGNED 40105       // the count edit holds no number
+#define IDS_OPT_PATH_TOO_LONG 40106  // a folder or program path over 259 bytes
+#define IDS_CONV_READ_FAILED 40110   // a file could not be read
+#define IDS_CONV_SUMMARY 40111       // printf form: files read
 
 // ---- Commands of menu 128, accelerators 128, toolbar 128 and the player
 // toolbar 197: the numbered block, plus four with framework numbers below.

@@ -46,6 +46,32 @@ std::string PatternFile(std::uint32_t version, std::uint32_t sizeWord, std::size
   return bytes;
 }
 
+// Every value of PatternFile that indexes or counts is out of range (each
+// byte has its top bit set), so after a load each such field read from the
+// file holds its default again: the column layouts, CSV slots, initial sort,
+// the history counts, and the player kind (the low four bits of the word).
+void PutBoundDefaults(std::string* expected, const SystemDataRecord& defaults, std::size_t length) {
+  const std::string d = Bytes(defaults);
+  struct Field {
+    std::size_t offset, size;
+  };
+  const Field fields[] = {
+      {offsetof(R, mediaListColumns), sizeof(R::mediaListColumns)},
+      {offsetof(R, playListColumns), sizeof(R::playListColumns)},
+      {offsetof(R, initialSort), 4},
+      {offsetof(R, csvFields), sizeof(R::csvFields)},
+      {offsetof(R, searchHistoryCount), 4},
+      {offsetof(R, playListFileHistoryCount), 4},
+  };
+  for (const Field& field : fields) {
+    if (field.offset + field.size <= length) expected->replace(field.offset, field.size, d, field.offset, field.size);
+  }
+  if (offsetof(R, playerWord) + 4 <= length) {
+    const std::uint32_t word = WordAt(*expected, offsetof(R, playerWord));
+    PutWord(expected, offsetof(R, playerWord), (word & ~0xFu) | (defaults.playerWord & 0xFu));
+  }
+}
+
 class SystemDataTest : public ::testing::Test {
  protected:
   std::string Path(const std::string& name = "Velmodex.ini") const { return folder.Join(name); }
@@ -176,6 +202,7 @@ TEST_F(SystemDataTest, OlderVersionsAreConvertedAndKeepDefaultsBeyondTheirEnd) {
     if (c.version == 0x20005) {
       for (std::size_t i = 15; i < 18; ++i) PutWord(&expected, offsetof(R, listColors) + 4 * i, 0);
     }
+    PutBoundDefaults(&expected, defaults.record, c.size);
     EXPECT_EQ(Bytes(loaded.record), expected);
 
     ASSERT_EQ(messages.shown.size(), 1u);
@@ -252,9 +279,75 @@ TEST_F(SystemDataTest, TruncatedFileKeepsWhatWasReadOverTheDefaults) {
     EXPECT_EQ(loaded.errorCause, platform::kFileEndOfFile);
     std::string expected = Bytes(defaults.record);
     expected.replace(12, c.length - 12, file, 12, c.length - 12);
+    PutBoundDefaults(&expected, defaults.record, c.length);
     EXPECT_EQ(Bytes(loaded.record), expected);
   }
   EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(SystemDataTest, ValuesThatIndexOrCountAreBoundedOnLoad) {
+  struct Case {
+    const char* name;
+    std::function<void(R&)> put;
+    std::function<bool(const R&)> holds;  // what the loaded record shows
+  };
+  auto columnsAre = [](const ColumnEntry(&columns)[16], const ColumnEntry(&expected)[16]) {
+    return std::memcmp(columns, expected, sizeof columns) == 0;
+  };
+  const R& d = defaults.record;
+  const Case cases[] = {
+      {"search history count 10 kept", [](R& r) { r.searchHistoryCount = 10; },
+       [](const R& r) { return r.searchHistoryCount == 10; }},
+      {"search history count 11", [](R& r) { r.searchHistoryCount = 11; },
+       [](const R& r) { return r.searchHistoryCount == 0; }},
+      {"search history count -1", [](R& r) { r.searchHistoryCount = -1; },
+       [](const R& r) { return r.searchHistoryCount == 0; }},
+      {"playlist history count 10 kept", [](R& r) { r.playListFileHistoryCount = 10; },
+       [](const R& r) { return r.playListFileHistoryCount == 10; }},
+      {"playlist history count 1000", [](R& r) { r.playListFileHistoryCount = 1000; },
+       [](const R& r) { return r.playListFileHistoryCount == 0; }},
+      {"column type 12 kept, entries after the end ignored",
+       [](R& r) {
+         r.mediaListColumns[0] = {50, 12};
+         r.mediaListColumns[1] = {50, 0};
+         r.mediaListColumns[2] = {50, 99};
+       },
+       [](const R& r) { return r.mediaListColumns[0].type == 12 && r.mediaListColumns[2].type == 99; }},
+      {"media list column type 13", [](R& r) { r.mediaListColumns[3].type = 13; },
+       [&](const R& r) { return columnsAre(r.mediaListColumns, d.mediaListColumns); }},
+      {"playlist column type -2, the media list layout kept",
+       [](R& r) {
+         r.playListColumns[0].type = -2;
+         r.mediaListColumns[0].width = 77;
+       },
+       [&](const R& r) {
+         return columnsAre(r.playListColumns, d.playListColumns) && r.mediaListColumns[0].width == 77;
+       }},
+      {"CSV codes 0 to 17 kept",
+       [](R& r) {
+         for (int i = 0; i < 18; ++i) r.csvFields[i] = i;
+       },
+       [](const R& r) { return r.csvFields[0] == 0 && r.csvFields[17] == 17; }},
+      {"CSV code 18", [](R& r) { r.csvFields[5] = 18; },
+       [&](const R& r) { return std::memcmp(r.csvFields, d.csvFields, sizeof r.csvFields) == 0; }},
+      {"CSV code -1", [](R& r) { r.csvFields[0] = -1; },
+       [&](const R& r) { return std::memcmp(r.csvFields, d.csvFields, sizeof r.csvFields) == 0; }},
+      {"player kind 3 kept", [](R& r) { r.playerWord = 0x10003; }, [](const R& r) { return r.playerWord == 0x10003u; }},
+      {"player kind 4, the other bits kept", [](R& r) { r.playerWord = 0x10104; },
+       [](const R& r) { return r.playerWord == 0x10100u; }},
+      {"initial sort 2 kept", [](R& r) { r.initialSort = 2; }, [](const R& r) { return r.initialSort == 2; }},
+      {"initial sort 3", [](R& r) { r.initialSort = 3; }, [](const R& r) { return r.initialSort == 0; }},
+      {"initial sort -1", [](R& r) { r.initialSort = -1; }, [](const R& r) { return r.initialSort == 0; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CSystemData written;
+    c.put(written.record);
+    ASSERT_EQ(written.Save(Path().c_str()), 0);
+    CSystemData loaded;
+    ASSERT_EQ(loaded.Load(Path().c_str()), SettingsLoad::kOk);
+    EXPECT_TRUE(c.holds(loaded.record));
+  }
 }
 
 TEST_F(SystemDataTest, DefaultFileNameIsLookedUpInTheCurrentFolder) {

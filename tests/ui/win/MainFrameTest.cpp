@@ -86,7 +86,7 @@ TEST_F(MainFrameTest, FurnitureIsBuiltFromTheResourcesAndTheSettings) {
 
   EXPECT_EQ(ui::Narrow(frame->StatusBar().Text(0).c_str()), "ﾚﾃﾞｨ");
   EXPECT_TRUE(GetWindowLongW(frame->StatusBar().Progress(), GWL_STYLE) & WS_VISIBLE);
-  EXPECT_EQ(frame->Menu().Items().size(), 44u);
+  EXPECT_EQ(frame->Menu().Items().size(), 45u);
   EXPECT_EQ(frame->OuterSplitter().FirstSize(), 100);
   EXPECT_EQ(GetDlgCtrlID(frame->OuterSplitter().hwnd()), IDW_PANE_FIRST);
   EXPECT_TRUE(GetWindowLongW(frame->InnerSplitter().hwnd(), GWL_STYLE) & WS_BORDER);

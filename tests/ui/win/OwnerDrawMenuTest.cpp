@@ -57,7 +57,7 @@ class OwnerDrawMenuTest : public testing::Test {
 
 TEST_F(OwnerDrawMenuTest, OneRecordPerItemWithTheToolbarsImages) {
   ASSERT_TRUE(odm.BuildFromMenuBar(menu, bar, IDR_MAINFRAME, owner.hwnd()));
-  EXPECT_EQ(odm.Items().size(), 1u + 17u + 21u + 1u + 4u);
+  EXPECT_EQ(odm.Items().size(), 1u + 17u + 21u + 2u + 4u);
   const COwnerDrawMenu::Item* item = odm.Find(ID_TREE_NEW_LIST);
   ASSERT_NE(item, nullptr);
   EXPECT_STREQ(item->text, "新規作成(&N)...\tCtrl+N");

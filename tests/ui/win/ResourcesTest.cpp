@@ -63,6 +63,11 @@ TEST(Resources, MenuBarHasFivePopupsInOrderWithTheirSeparators) {
   wchar_t text[64] = {};
   GetMenuStringW(GetSubMenu(menu, 3), 0, text, 64, MF_BYPOSITION);
   EXPECT_EQ(ui::Narrow(text), "設定(&O)...\tCtrl+O");
+  // The old list conversion follows the options.
+  EXPECT_EQ(ItemIds(GetSubMenu(menu, 3)), (std::vector<UINT>{ID_TOOL_OPTIONS, ID_CONVERT_OLD_LISTS}));
+  GetMenuStringW(GetSubMenu(menu, 3), 1, text, 64, MF_BYPOSITION);
+  EXPECT_EQ(ui::Narrow(text), "旧ﾒﾃﾞｨｱﾘｽﾄの変換(&C)...");
+  EXPECT_EQ(ui::LoadText(ID_CONVERT_OLD_LISTS), "Velmorandine Ver1.5 のﾒﾃﾞｨｱﾘｽﾄを Ver2.00 へｺﾝﾊﾞｰﾄします。");
   DestroyMenu(menu);
 }
 

@@ -1,0 +1,169 @@
+// Options page 1, "ｼｽﾃﾑ".
+#include "app/win/OptionSheet.h"
+
+#include <cstring>
+
+#include "base/TextField.h"
+#include "res/HelpContext.h"
+#include "res/Resource.h"
+#include "ui/ShellTools.h"
+#include "ui/Text.h"
+
+namespace {
+
+// The player radios in the order of the player kinds 0 to 3.
+constexpr int kPlayerRadios[] = {IDO_OPT_WINAMP, IDO_OPT_SCMPX, IDO_OPT_OTHER_M3U, IDO_OPT_OTHER_FILE};
+constexpr int kPlayerCount = 4;
+constexpr std::uint32_t kKindMask = 0x0F;
+constexpr std::uint32_t kUseAssociation = 0x100;
+
+// A program path edit, its "..." button and open-file dialog.
+struct Program {
+  int edit, button;
+  std::size_t field;  // offset in the settings record
+  const char* fileName;
+  const char* filter;
+  const char* title;
+};
+const Program kPrograms[] = {
+    {IDE_OPT_WINAMP, IDB_OPT_WINAMP, offsetof(SystemDataRecord, winampPath), "Winamp.exe",
+     "Winamp(Winamp.exe)|winamp.exe|All files(*.*)|*.*||", "Winampを指定してください。"},
+    {IDE_OPT_SCMPX, IDB_OPT_SCMPX, offsetof(SystemDataRecord, scmpxPath), "SCMPX.exe",
+     "SCMPX(SCMPX.exe)|SCMPX.exe|All files(*.*)|*.*||", "SCMPXを指定してください。"},
+    {IDE_OPT_OTHER_M3U, IDB_OPT_OTHER_M3U, offsetof(SystemDataRecord, otherPlayerM3uPath), "",
+     "Other player(*.exe)|*.exe|All files(*.*)|*.*||", "使用したいﾌﾟﾚｰﾔを指定してください。"},
+    {IDE_OPT_OTHER_FILE, IDB_OPT_OTHER_FILE, offsetof(SystemDataRecord, otherPlayerFilePath), "",
+     "Other player(*.exe)|*.exe|All files(*.*)|*.*||", "使用したいﾌﾟﾚｰﾔを指定してください。"},
+};
+
+// A folder edit, its "..." button and the browser's title.
+struct Folder {
+  int edit, button;
+  std::size_t field;
+  const char* title;
+};
+const Folder kFolders[] = {
+    {IDE_OPT_TEMP_FOLDER, IDB_OPT_TEMP_FOLDER, offsetof(SystemDataRecord, tempFolder), "TEMPﾌｫﾙﾀﾞを選んでください。"},
+    {IDE_OPT_PLAYLIST_FOLDER, IDB_OPT_PLAYLIST_FOLDER, offsetof(SystemDataRecord, playListSaveFolder),
+     "標準のﾌﾟﾚｲﾘｽﾄﾌｫﾙﾀﾞを選んでください。"},
+    {IDE_OPT_M3U_FOLDER, IDB_OPT_M3U_FOLDER, offsetof(SystemDataRecord, m3uSaveFolder),
+     "標準のM3Uﾌｫﾙﾀﾞを選んでください。"},
+};
+
+char* PathField(SystemDataRecord* record, std::size_t offset) { return reinterpret_cast<char*>(record) + offset; }
+
+}  // namespace
+
+COptionPP1::COptionPP1(COptionPS& sheet) : COptionPage(IDD_OPTION_SYSTEM, sheet, IDH_OPTION_SYSTEM) {}
+
+void COptionPP1::AddToolTips() {
+  AddToolTip(IDE_OPT_TEMP_FOLDER, "ﾒﾃﾞｨｱﾘｽﾄなどを格納するﾌｫﾙﾀﾞを設定してください。");
+  AddToolTip(IDE_OPT_PLAYLIST_FOLDER, "ﾌﾟﾚｲﾘｽﾄを格納する際の初期ﾌｫﾙﾀﾞを設定してください。");
+  AddToolTip(IDE_OPT_M3U_FOLDER, "M3Uﾌｧｲﾙを格納する際の初期ﾌｫﾙﾀﾞを設定してください。");
+  AddToolTip(IDO_OPT_M3U_ASSOCIATION, "M3Uの関連づけで起動します。");
+  AddToolTip(IDO_OPT_OWN_PLAYER, "下記の何れかのﾌﾟﾚｰﾔで再生します。");
+  for (const Program& program : kPrograms) AddToolTip(program.edit, "ﾌﾟﾚｰﾔのﾌﾙﾊﾟｽを指定してください。");
+  AddToolTip(IDX_OPT_SINGLE_INSTANCE, "2重起動の場合以前起動したｱﾌﾟﾘｹｰｼｮﾝをﾌｫｱｸﾞﾗｳﾝﾄﾞにします。");
+  AddToolTip(IDX_OPT_PLAYER_TOOLBAR, "簡易ﾌﾟﾚｰﾔｰｺﾝﾄﾛｰﾙを使用します。(再起動後有効)");
+}
+
+bool COptionPP1::OnInitDialog() {
+  for (const Folder& folder : kFolders) SendDlgItemMessageW(hwnd(), folder.edit, EM_LIMITTEXT, MAX_PATH - 1, 0);
+  for (const Program& program : kPrograms) SendDlgItemMessageW(hwnd(), program.edit, EM_LIMITTEXT, MAX_PATH - 1, 0);
+  return COptionPage::OnInitDialog();
+}
+
+void COptionPP1::EnablePlayers(bool on) {
+  for (int id : kPlayerRadios) Enable(id, on);
+}
+
+bool COptionPP1::Exchange(bool toControls) {
+  SystemDataRecord* r = settings_;
+  if (toControls) {
+    for (const Folder& folder : kFolders)
+      SetItemText(folder.edit, std::string(FieldText(PathField(r, folder.field), SystemDataRecord::kPathSize)));
+    for (const Program& program : kPrograms)
+      SetItemText(program.edit, std::string(FieldText(PathField(r, program.field), SystemDataRecord::kPathSize)));
+    Check(IDX_OPT_SINGLE_INSTANCE, r->optionFlags & OptionFlag::kSingleInstance);
+    Check(IDX_OPT_PLAYER_TOOLBAR, r->optionFlags & OptionFlag::kPlayerToolbar);
+    const bool association = r->playerWord & kUseAssociation;
+    Check(IDO_OPT_M3U_ASSOCIATION, association);
+    Check(IDO_OPT_OWN_PLAYER, !association);
+    EnablePlayers(!association);
+    CheckRadio(kPlayerRadios, kPlayerCount, static_cast<int>(r->playerWord & kKindMask));
+    return true;
+  }
+
+  // A path that does not fit its field is refused rather than cut: a cut
+  // path names another folder or program.
+  std::string paths[3 + kPlayerCount];
+  int n = 0;
+  for (const Folder& folder : kFolders) paths[n++] = ItemText(folder.edit);
+  for (const Program& program : kPrograms) paths[n++] = ItemText(program.edit);
+  for (int i = 0; i < n; ++i) {
+    if (paths[i].size() >= SystemDataRecord::kPathSize) {
+      ui::ShowMessage(platform::MessageKind::kError, ui::LoadText(IDS_OPT_PATH_TOO_LONG));
+      const int id = i < 3 ? kFolders[i].edit : kPrograms[i - 3].edit;
+      SetFocus(GetDlgItem(hwnd(), id));
+      return false;
+    }
+  }
+  n = 0;
+  for (const Folder& folder : kFolders) CopyText(PathField(r, folder.field), SystemDataRecord::kPathSize, paths[n++]);
+  for (const Program& program : kPrograms)
+    CopyText(PathField(r, program.field), SystemDataRecord::kPathSize, paths[n++]);
+  SetFlag(OptionFlag::kSingleInstance, IsChecked(IDX_OPT_SINGLE_INSTANCE));
+  SetFlag(OptionFlag::kPlayerToolbar, IsChecked(IDX_OPT_PLAYER_TOOLBAR));
+  if (IsChecked(IDO_OPT_M3U_ASSOCIATION)) {
+    r->playerWord |= kUseAssociation;
+  } else {
+    r->playerWord &= ~kUseAssociation;
+  }
+  const int kind = CheckedRadio(kPlayerRadios, kPlayerCount);
+  if (kind >= 0) r->playerWord = (r->playerWord & ~kKindMask) | static_cast<std::uint32_t>(kind);
+  return true;
+}
+
+void COptionPP1::BrowseFolder(int editId, const char* title, char* field) {
+  const ui::BrowseResult result = ui::Tools().folderBrowser->Browse(hwnd(), title, ItemText(editId));
+  if (!result.chosen || result.folder.size() >= SystemDataRecord::kPathSize) return;
+  SetItemText(editId, result.folder);
+  CopyText(field, SystemDataRecord::kPathSize, result.folder);
+}
+
+void COptionPP1::ChooseProgram(int buttonId) {
+  for (const Program& program : kPrograms) {
+    if (program.button != buttonId) continue;
+    ui::FileDialogRequest request;
+    request.title = program.title;
+    request.filter = program.filter;
+    request.defaultExtension = "exe";
+    request.fileName = program.fileName;
+    const std::string path = ui::Tools().fileDialogs->Run(hwnd(), request);
+    if (path.empty() || path.size() >= SystemDataRecord::kPathSize) return;
+    SetItemText(program.edit, path);
+    CopyText(PathField(settings_, program.field), SystemDataRecord::kPathSize, path);
+    return;
+  }
+}
+
+bool COptionPP1::OnCommand(int id, int code, HWND /*control*/) {
+  if (code != BN_CLICKED) return false;
+  switch (id) {
+    case IDO_OPT_M3U_ASSOCIATION: EnablePlayers(false); return true;
+    case IDO_OPT_OWN_PLAYER: EnablePlayers(true); return true;
+  }
+  for (const Folder& folder : kFolders) {
+    if (folder.button == id) {
+      BrowseFolder(folder.edit, folder.title, PathField(settings_, folder.field));
+      return true;
+    }
+  }
+  for (const Program& program : kPrograms) {
+    if (program.button == id) {
+      ChooseProgram(id);
+      return true;
+    }
+  }
+  return false;
+}
