@@ -14,8 +14,8 @@ namespace {
 // The chosen player's channel with its window found, or none.
 class FoundPlayer {
  public:
-  FoundPlayer(std::uint32_t playerWord, platform::IWindowMessaging& messaging)
-      : timed_(messaging), channel_(MakePlayerChannel(playerWord, timed_)) {
+  FoundPlayer(std::uint32_t playerWord, platform::IWindowMessaging& messaging, unsigned timeoutMs)
+      : timed_(messaging, timeoutMs), channel_(MakePlayerChannel(playerWord, timed_)) {
     if (channel_ && Failed(channel_->Find())) channel_.reset();
   }
   IPlayerChannel* operator->() const { return channel_.get(); }
@@ -44,18 +44,18 @@ bool TransportEnabled(std::uint32_t playerWord, int command, platform::IWindowMe
   return channel && channel->CanTransport(command) && channel->IsRunning();
 }
 
-void SendTransport(std::uint32_t playerWord, int command, platform::IWindowMessaging& messaging) {
-  if (FoundPlayer found{playerWord, messaging}) found->Transport(command);
+void SendTransport(std::uint32_t playerWord, int command, platform::IWindowMessaging& messaging, unsigned timeoutMs) {
+  if (FoundPlayer found{playerWord, messaging, timeoutMs}) found->Transport(command);
 }
 
-void PlayEntry(std::uint32_t playerWord, int index, platform::IWindowMessaging& messaging) {
-  FoundPlayer found{playerWord, messaging};
+void PlayEntry(std::uint32_t playerWord, int index, platform::IWindowMessaging& messaging, unsigned timeoutMs) {
+  FoundPlayer found{playerWord, messaging, timeoutMs};
   if (found && found->SetPlaylistPosition(index) == kResultOk) found->Transport(kPlayerPlay);
 }
 
-void JumpTo(std::uint32_t playerWord, int seconds, platform::IWindowMessaging& messaging) {
+void JumpTo(std::uint32_t playerWord, int seconds, platform::IWindowMessaging& messaging, unsigned timeoutMs) {
   if (seconds <= 0) return;
-  if (FoundPlayer found{playerWord, messaging}) found->JumpToTime(seconds * 1000);
+  if (FoundPlayer found{playerWord, messaging, timeoutMs}) found->JumpToTime(seconds * 1000);
 }
 
 bool PlayerChoiceEnabled(const SystemDataRecord& settings, int kind) {

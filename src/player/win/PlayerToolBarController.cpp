@@ -56,7 +56,7 @@ void CPlayerToolBarController::Refresh() {
 
 bool CPlayerToolBarController::OnCommand(int id) {
   if (IsTransport(id)) {
-    player::SendTransport(settings_.record.playerWord, id - ID_PLAYER_PREV, messaging_);
+    player::SendTransport(settings_.record.playerWord, id - ID_PLAYER_PREV, messaging_, timeoutMs_);
     return true;
   }
   if (IsChoice(id)) {
@@ -80,11 +80,11 @@ bool CPlayerToolBarController::OnUpdateCommand(int id, ui::CommandState* state) 
 }
 
 void CPlayerToolBarController::OnPlaylistChosen(int index) {
-  player::PlayEntry(settings_.record.playerWord, index, messaging_);
+  player::PlayEntry(settings_.record.playerWord, index, messaging_, timeoutMs_);
 }
 
 void CPlayerToolBarController::OnSliderMoved() {
   if (!slider_) return;
   const int seconds = static_cast<int>(SendMessageW(slider_, TBM_GETPOS, 0, 0));
-  player::JumpTo(settings_.record.playerWord, seconds, messaging_);
+  player::JumpTo(settings_.record.playerWord, seconds, messaging_, timeoutMs_);
 }

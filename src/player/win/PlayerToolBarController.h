@@ -24,6 +24,7 @@ class CPlayerToolBarController {
     slider_ = slider;
     time_ = timeDisplay;
   }
+  // How long each send waits for the player.
   void SetTimeout(unsigned milliseconds) { timeoutMs_ = milliseconds; }
 
   // The timer's refresh: the box mirrors the player's playlist, the slider

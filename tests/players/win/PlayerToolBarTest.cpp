@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/results/PlayerResults.h"
+#include "platform/WindowMessaging.h"
 #include "player/PlayerChannel.h"
 #include "player/ScmpxControl.h"
 #include "player/WinampControl.h"
@@ -125,6 +126,19 @@ TEST_F(WinampToolBar, TheBoxMirrorsThePlaylistAsNumberedTitles) {
   EXPECT_EQ(controls.SliderMax(), 180);
   EXPECT_EQ(controls.SliderPosition(), 65);
   EXPECT_EQ(controls.Time(), "1 : 05");
+}
+
+TEST_F(WinampToolBar, ATimedSendIsAnsweredLikeASend) {
+  Replace(Files(4, "t"));
+  platform::IWindowMessaging& messaging = platform::WindowMessaging();
+  const platform::WindowHandle window = reinterpret_cast<platform::WindowHandle>(player.window());
+  std::intptr_t answer = -1;
+  ASSERT_TRUE(messaging.SendWithTimeout(window, 0x400, 0, 124, 300, &answer));
+  EXPECT_EQ(answer, 4);
+  ASSERT_TRUE(player.Close());
+  answer = -1;
+  EXPECT_FALSE(messaging.SendWithTimeout(window, 0x400, 0, 124, 300, &answer));
+  EXPECT_EQ(answer, -1);
 }
 
 TEST_F(WinampToolBar, AShrinkingPlaylistIsRefilledAndOneOfTheSameLengthPatched) {
