@@ -5,6 +5,9 @@
 # every row of the table into an item list. Prints the medians of R runs
 # (default 5), their ratio and the peak memory per loaded item.
 # Usage: bench/run-lists.sh [N] [R]
+# Environment: CORES=2,3 runs every process on those processors (taskset);
+# BEFORE=path/to/ListBench takes turns with another build's load, for a
+# before-and-after in the same minutes.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 count="${1:-100000}"
@@ -14,17 +17,22 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
 cmake -S "$root" -B "$build" -DVEL_BENCH=ON -DVEL_TESTS=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target ListBench -j"$(nproc)" >/dev/null
+cmake --build "$build" --target ListBench -j"${VEL_JOBS:-$(nproc)}" >/dev/null
 bench="$build/bench/lists/ListBench"
 
 "$bench" make "$count" "$work/bench.MLF" "$work/bench.db" >/dev/null
 echo "items: $count; list file $(stat -c %s "$work/bench.MLF") bytes, SQLite file $(stat -c %s "$work/bench.db") bytes"
 
+pin=()
+[ -z "${CORES:-}" ] || pin=(taskset -c "$CORES")
+[ -z "${CORES:-}" ] || echo "on processors $CORES"
+
 # One run: wall seconds of the whole process, and its peak RSS in KB.
 run() {
-  local start end out
+  local start end out program="$1"
+  shift
   start=$(date +%s%N)
-  out=$("$bench" "$@")
+  out=$("${pin[@]}" "$program" "$@")
   end=$(date +%s%N)
   echo "$(( (end - start) / 1000 )) $(echo "$out" | sed -n 's/.*maxrss_kb=\([0-9]*\).*/\1/p')"
 }
@@ -33,9 +41,10 @@ median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 # Warm the page cache so that both read from memory.
 cat "$work/bench.MLF" "$work/bench.db" >/dev/null
 for i in $(seq "$runs"); do
-  run load "$work/bench.MLF" >>"$work/load"
-  run sqlite "$work/bench.db" >>"$work/sqlite"
-  run idle >>"$work/idle"
+  [ -z "${BEFORE:-}" ] || run "$BEFORE" load "$work/bench.MLF" >>"$work/before" 2>/dev/null
+  run "$bench" load "$work/bench.MLF" >>"$work/load" 2>>"$work/parts"
+  run "$bench" sqlite "$work/bench.db" >>"$work/sqlite"
+  run "$bench" idle >>"$work/idle"
 done
 load_us=$(cut -d' ' -f1 "$work/load" | median)
 sqlite_us=$(cut -d' ' -f1 "$work/sqlite" | median)
@@ -49,3 +58,13 @@ awk -v l="$load_us" -v s="$sqlite_us" -v lk="$load_kb" -v sk="$sqlite_kb" -v ik=
   printf "memory per loaded item with key maps: %.0f bytes (process floor %d KB taken off)\n", (lk - ik) * 1024 / n, ik
   printf "memory per item, SQLite load: %.0f bytes\n", (sk - ik) * 1024 / n
 }'
+# The parts of a load, as ListBench times them inside the process.
+part() { sed -n "s/.*$1 \([0-9.]*\) s.*/\1/p" "$work/parts" | median; }
+echo "of which: Load $(part load) s, BuildKeyMaps $(part 'key maps') s, freeing the list $(part freeing) s"
+if [ -n "${BEFORE:-}" ]; then
+  before_us=$(cut -d' ' -f1 "$work/before" | median)
+  before_kb=$(cut -d' ' -f2 "$work/before" | median)
+  awk -v b="$before_us" -v s="$sqlite_us" -v bk="$before_kb" -v ik="$idle_kb" -v n="$count" 'BEGIN {
+    printf "before: Load + BuildKeyMaps %.3f s, ratio %.2f, memory per loaded item %.0f bytes\n", b / 1e6, b / s, (bk - ik) * 1024 / n
+  }'
+fi

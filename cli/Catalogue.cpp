@@ -3,11 +3,16 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
+#include "ConsoleMessages.h"
 #include "Host.h"
 #include "app/SystemData.h"
 #include "base/PathTools.h"
 #include "base/TextField.h"
+#include "catalogue/ErrorLog.h"
+#include "catalogue/FileErrorReport.h"
 #include "catalogue/MediaListCollection.h"
 #include "engine/CollectionLoader.h"
 #include "platform/CodePage.h"
@@ -17,6 +22,7 @@
 namespace {
 
 std::atomic<bool> interrupted{false};
+std::string settingsOption;  // the global --settings FILE
 
 extern "C" void OnInterrupt(int) { interrupted.store(true); }
 
@@ -24,25 +30,71 @@ extern "C" void OnInterrupt(int) { interrupted.store(true); }
 
 bool LoadTempLists(const char* command, const std::string& tempFolder, CMediaListCollection* collection) {
   if (LoadAll(*collection, tempFolder)) return true;
-  std::fprintf(stderr, "velmodex-cli %s: cannot read the folder %s\n", command,
-               platform::Cp932ToUtf8(tempFolder).c_str());
+  const std::string host = HostPathOf(tempFolder);
+  std::fprintf(stderr, "velmodex-cli %s: %s: cannot read the TEMP folder (%s)\n", command,
+               (host.empty() ? platform::Cp932ToUtf8(tempFolder) : host).c_str(),
+               platform::FolderExists(tempFolder.c_str()) ? "it cannot be listed" : "it does not exist");
+  return false;
+}
+
+void SetSettingsOption(const std::string& hostFile) { settingsOption = hostFile; }
+
+std::string SettingsHostFile(std::string* chosenBy) {
+  if (!settingsOption.empty()) {
+    *chosenBy = "--settings";
+    return settingsOption;
+  }
+  const std::string variable = HostVariable("VELMODEX_SETTINGS");
+  if (!variable.empty()) {
+    *chosenBy = "VELMODEX_SETTINGS";
+    return variable;
+  }
+  chosenBy->clear();
+  return CSystemData::kDefaultFileName;
+}
+
+bool LoadToolSettings(CSystemData* settings, std::string* path) {
+  settings->SetDefaults();
+  std::string chosenBy, file, error;
+  const std::string host = SettingsHostFile(&chosenBy);
+  if (!ToProgramPath(host, &file, &error)) {
+    std::fprintf(stderr, "velmodex-cli: %s\n", error.c_str());
+    return false;
+  }
+  if (path) *path = file;
+  if (!platform::FileExists(file.c_str())) {
+    if (!chosenBy.empty()) {
+      std::fprintf(stderr, "velmodex-cli: %s: no such settings file (named by %s)\n", host.c_str(), chosenBy.c_str());
+      return false;
+    }
+    NoteOnce("velmodex-cli: no settings file " + HostPathOf(file) +
+             "; the default settings are used (name one with --settings FILE or VELMODEX_SETTINGS)");
+    return true;
+  }
+  const int result = settings->Load(file.c_str());
+  if (result == SettingsLoad::kOk) return true;
+  const char* text = SettingsLoadMessage(result);
+  ReportFailure(host, text ? text : "",
+                result == SettingsLoad::kFileError ? FileCauseWords(settings->errorCause)
+                                                   : "not a settings file of this version");
   return false;
 }
 
 bool CatalogueTempFolder(std::string* tempFolder) {
   CSystemData settings;
-  if (platform::FileExists(CSystemData::kDefaultFileName)) {
-    const int result = settings.Load(CSystemData::kDefaultFileName);
-    if (result != SettingsLoad::kOk) {
-      const char* text = SettingsLoadMessage(result);
-      platform::ShowMessage(platform::MessageKind::kError, text ? text : "");
-      return false;
-    }
+  std::string file;
+  if (!LoadToolSettings(&settings, &file)) return false;
+  std::string temp(FieldText(settings.record.tempFolder, sizeof settings.record.tempFolder));
+  if (!temp.empty() && !IsDrivePath(temp.c_str()) && !IsNetworkPath(temp.c_str())) {
+    // Relative to the settings file, as the program's own is to its folder.
+    const int slash = LastBackslash(file.c_str(), file.size());
+    if (slash >= 0) temp = file.substr(0, static_cast<std::size_t>(slash) + 1) + temp;
   }
-  *tempFolder =
-      MakeAbsolute(std::string(FieldText(settings.record.tempFolder, sizeof settings.record.tempFolder)).c_str());
+  *tempFolder = MakeAbsolute(temp.c_str());
   RemoveBackslash(tempFolder);
-  return !tempFolder->empty();
+  if (!tempFolder->empty()) return true;
+  std::fprintf(stderr, "velmodex-cli: the settings name no usable TEMP folder\n");
+  return false;
 }
 
 void CatchInterrupt() {
@@ -51,6 +103,28 @@ void CatchInterrupt() {
 }
 
 bool Interrupted() { return interrupted.load(); }
+
+int JobListener::Event(int code, const EngineEventRecord& record) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (code == EngineEvent::kFilesFound || code == EngineEvent::kRecheckFilesFound) total = record.total;
+  if (code == EngineEvent::kFatal) failure = record.code;
+  const bool perFile = code == EngineEvent::kFileRead || code == EngineEvent::kItemUnchanged ||
+                       code == EngineEvent::kItemReread || code == EngineEvent::kNewFileRead;
+  if (!perFile) return EngineAnswer::kGoOn;
+  if (Interrupted()) return EngineAnswer::kCancel;
+  const std::string file = platform::Cp932ToUtf8(FieldText(record.text, sizeof record.text));
+  if (Failed(record.code) && code != EngineEvent::kItemUnchanged) {
+    progress_.Finish();
+    std::string cause = ResultWords(static_cast<unsigned>(record.code));
+    if (record.detail != 0) cause = FileCauseWords(record.detail) + ", " + cause;
+    std::fprintf(stderr, "velmodex-cli %s: %s: skipped, %s (%s)\n", command_, file.c_str(),
+                 code == EngineEvent::kItemReread ? "the item keeps what it had" : "not catalogued", cause.c_str());
+    ++skipped;
+    return EngineAnswer::kSkip;
+  }
+  if (!quiet_) progress_.Show(record.index + 1, record.total, file);
+  return EngineAnswer::kGoOn;
+}
 
 TerminalProgress::TerminalProgress() : terminal_(StderrIsTerminal()) {}
 
@@ -73,4 +147,35 @@ void TerminalProgress::Finish() {
   std::fprintf(stderr, "\r\x1b[K");
   std::fflush(stderr);
   shown_ = false;
+}
+
+namespace {
+
+// The host's name of a file the walk left out: its folder's, then its own
+// name as the system gave it (code page 932 may not hold it).
+std::string SkippedHostPath(const SkippedFile& file) {
+  const int slash = LastBackslash(file.path.c_str(), file.path.size());
+  const std::size_t tail = file.utf8Path.rfind('\\');
+  if (slash < 0 || tail == std::string::npos) return HostPathOf(file.path);
+  const std::string folder = HostPathOf(file.path.substr(0, static_cast<std::size_t>(slash)));
+  if (folder.empty()) return folder;
+  return folder + (HostHasOwnPaths() ? "/" : "\\") + file.utf8Path.substr(tail + 1);
+}
+
+}  // namespace
+
+Json ReportSkippedFiles(const char* command, const CErrorLog& log) {
+  Json files = Json::Array();
+  for (const SkippedFile& file : log.skipped()) {
+    std::fprintf(stderr, "velmodex-cli %s: %s: skipped, not catalogued (%s)\n", command, file.utf8Path.c_str(),
+                 FileCauseWords(file.cause).c_str());
+    const std::string host = SkippedHostPath(file);
+    Json entry = Json::Object();
+    entry.Add("path", Json::String(file.utf8Path))
+        .Add("host_path", host.empty() ? Json::Null() : Json::String(host))
+        .Add("reason", Json::String(platform::Cp932ToUtf8(FileCauseText(file.cause))))
+        .Add("file_cause", Json::Number(file.cause));
+    files.Push(entry);
+  }
+  return files;
 }

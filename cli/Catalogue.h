@@ -2,23 +2,50 @@
 
 #include <string>
 
+#include "Json.h"
+
+class CErrorLog;
 class CMediaListCollection;
+
+class CSystemData;
 
 // What the catalogue commands (scan, lists, recheck, check, search) share.
 
-// The TEMP folder of the settings in Velmodex.ini of the current folder (the
-// defaults when there is none), made absolute. False, after a message, when
-// the settings file exists but cannot be used.
+// The settings file of the tool: the global --settings FILE, else the file
+// VELMODEX_SETTINGS names, else Velmodex.ini of the current folder (host
+// paths). *chosenBy names the option or variable, empty for the default.
+void SetSettingsOption(const std::string& hostFile);
+std::string SettingsHostFile(std::string* chosenBy);
+
+// The tool's settings into settings. Without a settings file in the
+// default place, the defaults, after a line saying where the tool looked;
+// false after a message when a file named by --settings or the variable is
+// not there, or when the file cannot be used. *path gets the file's
+// program path when not null.
+bool LoadToolSettings(CSystemData* settings, std::string* path = nullptr);
+
+// The TEMP folder of the tool's settings, made absolute: a relative one is
+// taken from the settings file's folder. False after a message.
 bool CatalogueTempFolder(std::string* tempFolder);
 
 // Every media list of tempFolder into collection; false after telling that
 // command cannot read the folder.
 bool LoadTempLists(const char* command, const std::string& tempFolder, CMediaListCollection* collection);
 
+// Tells of each file or folder the job left out without reading it, one
+// line on stderr ("velmodex-cli COMMAND: PATH: skipped, not catalogued
+// (cause)", the path in UTF-8 as the system names it); the same for the
+// summary, with its host_path.
+Json ReportSkippedFiles(const char* command, const CErrorLog& log);
+
 // Ctrl+C sets a flag instead of ending the process, so that a running job
 // can be cancelled cleanly; Interrupted() reads it.
 void CatchInterrupt();
 bool Interrupted();
+
+#include <mutex>
+
+#include "engine/EngineJob.h"
 
 // One line on stderr, redrawn in place, while stderr is a terminal:
 // "[#####.....]  12 / 100  current file".
@@ -33,4 +60,24 @@ class TerminalProgress {
  private:
   bool terminal_;
   bool shown_ = false;
+};
+
+// Stands where the progress dialog would for a scan or a recheck: shows the
+// progress (unless quiet), skips every file that cannot be read with a line
+// saying so, and cancels at the next file once Ctrl+C was pressed.
+class JobListener : public IEngineListener {
+ public:
+  JobListener(const char* command, bool quiet) : command_(command), quiet_(quiet) {}
+  int Event(int code, const EngineEventRecord& record) override;
+  void Done(int, const EngineEventRecord&) override { progress_.Finish(); }
+
+  int total = 0;
+  int skipped = 0;
+  Result failure = 0;
+
+ private:
+  const char* command_;
+  bool quiet_;
+  std::mutex mutex_;
+  TerminalProgress progress_;
 };

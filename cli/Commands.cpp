@@ -8,32 +8,48 @@ namespace {
 
 // One line here (and a Run function) adds a subcommand.
 constexpr Command kCommands[] = {
-    {"settings", "[--defaults [--force]] [FILE]",
-     "show a settings file (default Velmodex.ini) as JSON; --defaults writes a default one (--force: over an "
-     "existing file)",
+    {"settings", "[--defaults [--force]] [FILE] | set NAME VALUE",
+     "show a settings file (default: the tool's) as JSON; --defaults writes a default one (--force: over an "
+     "existing file); set changes one field of the tool's settings file, checked (settings set alone lists the names)",
      RunSettings},
-    {"dump", "FILE.MLF", "show a media list file: its load result and header, then one line per item", RunDump},
+    {"dump", "LIST", "show a media list file: its load result and header, then one line per item", RunDump},
     {"refs", "FILE.rt", "show a reference list file: its load result, then one line per reference", RunRefs},
     {"inspect", "FILE...", "read each audio file as a scan would and print one JSON line per file", RunInspect},
-    {"scan", "FOLDER", "scan FOLDER into a new media list in the TEMP folder of the settings (Ctrl+C cancels)",
+    {"scan", "FOLDER [--again] [-q]",
+     "scan FOLDER into a new media list in the TEMP folder of the settings (-q: no progress bar; Ctrl+C "
+     "cancels); a folder already catalogued is refused, pointing to recheck, unless --again",
      RunScan},
     {"lists", "", "every media list of the TEMP folder, one JSON line each", RunLists},
-    {"recheck", "LIST [--force]", "bring a media list file up to date with its folder (--force: read every file)",
+    {"recheck", "LIST [--force] [-q]",
+     "bring a media list up to date with its folder (--force: read every file; -q: no progress bar; Ctrl+C "
+     "cancels, the list left as it was)",
      RunRecheck},
-    {"check", "LIST", "presence check of a media list file: its missing and changed files", RunCheck},
+    {"check", "LIST",
+     "presence check of a media list: its missing and changed files (exit status 3 when files are missing)", RunCheck},
     {"search", "TEXT [--field 0-7]", "search every media list (0 title ... 6 file name, 7 all fields)", RunSearch},
-    {"csv", "LIST.MLF OUT.csv [--fields 3,1,16,17]",
-     "write the items of a media list file as CSV lines (fields: the settings' slots, or --fields)", RunCsv},
-    {"m3u", "OUT.m3u (LIST.MLF | --search TEXT [--field 0-7])",
-     "write the items of a media list file, or those a search finds, as an M3U playlist", RunM3u},
+    {"csv", "LIST OUT.csv [--fields title,artist,...] [--header] [--utf8]",
+     "write the items of a media list as the program's CSV lines (code page 932, CR LF; OUT - is standard "
+     "output); the fields of --fields, else of the settings, else title,artist,album,track,genre,year,"
+     "playing_time,path; --header: a first line of field names; --utf8: UTF-8 for spreadsheets",
+     RunCsv,
+     "fields (names or numbers, comma-separated; end ends the line early):\n"
+     "  0 number  1 artist  2 album  3 title  4 track  5 genre  6 genre_code  7 year  8 file_name\n"
+     "  9 folder_name  10 path  11 layer  12 version  13 sampling_rate  14 bitrate  15 channel_mode\n"
+     "  16 playing_time  17 end\n"},
+    {"m3u", "OUT.m3u (LIST | --search TEXT [--field 0-7]) [--host-paths]",
+     "write the items of a media list, or those a search finds, as the program's M3U playlist (code page 932); "
+     "--host-paths (posix): the host's paths in UTF-8 for its own players, OUT.m3u8 when OUT has no extension",
+     RunM3u},
     {"old", "FILE.MFL...", "read version 1.5 cache files and report each one's result and record count", RunOld},
     {"favourites", "[--count N] [--days N | --weeks N | --months N]",
      "the most played items of every media list (count and time window: the settings', or these)", RunFavourites},
-    {"play", "(LIST.MLF | --search TEXT [--field 0-7]) [--add]",
+    {"play", "(LIST | --search TEXT [--field 0-7]) [--add]",
      "hand the playable items to the configured player (--add: append to its playlist); counts the plays", RunPlay},
 };
 
 }  // namespace
+
+const char* const kToolVersion = "1.0 (Velmorandine Ver2.012.02)";
 
 const Command* FindCommand(const std::string& name) {
   for (const Command& command : kCommands)
@@ -41,28 +57,62 @@ const Command* FindCommand(const std::string& name) {
   return nullptr;
 }
 
+int RunCommand(const Command& command, const CommandArgs& args) {
+  for (const std::string& arg : args) {
+    if (arg == "--") break;
+    if (arg == "--help" || arg == "-h") return CommandUsage(command.name, "");
+  }
+  return command.run(args);
+}
+
+namespace {
+
+// The index of the first "--" in args, args.size() without one.
+std::size_t OptionsEnd(const CommandArgs& args) {
+  std::size_t i = 0;
+  while (i < args.size() && args[i] != "--") ++i;
+  return i;
+}
+
+std::size_t IndexOf(const CommandArgs& args, const std::string& arg) {
+  return static_cast<std::size_t>(&arg - args.data());
+}
+
+}  // namespace
+
+bool IsOption(const CommandArgs& args, const std::string& arg) {
+  return IndexOf(args, arg) < OptionsEnd(args) && arg.size() > 1 && arg[0] == '-';
+}
+
+bool IsOptionsEnd(const CommandArgs& args, const std::string& arg) { return IndexOf(args, arg) == OptionsEnd(args); }
+
 void PrintUsage(std::FILE* out) {
   std::fprintf(out,
                "usage: velmodex-cli [OPTIONS] COMMAND [ARGS]\n"
                "       velmodex-cli COMMAND --help\n"
                "\noptions:\n"
                "  --help, -h      this text\n"
+               "  --version       the version of the tool\n"
+               "  --settings FILE the settings file (else $VELMODEX_SETTINGS, else Velmodex.ini here)\n"
                "%s"
                "\ncommands:\n",
                HostOptionsUsage());
   for (const Command& command : kCommands)
     std::fprintf(out, "  %s %s\n      %s\n", command.name, command.synopsis, command.summary);
   std::fprintf(out,
-               "\nFile names are host paths. Exit status: 0 done, 1 the input was refused or a file failed,\n"
-               "2 the command line was not understood.\n");
+               "\nA LIST is a media list file (a program or host path, a file name in the TEMP folder) or a\n"
+               "list's title. -- ends the options. Exit status: 0 done, 1 refused or failed, 2 the command line\n"
+               "was not understood, 3 check found missing files, 130 cancelled by Ctrl+C.\n");
 }
 
 int CommandUsage(const char* name, const std::string& problem) {
   const Command* command = FindCommand(name);
   std::FILE* out = problem.empty() ? stdout : stderr;
   if (!problem.empty()) std::fprintf(out, "velmodex-cli %s: %s\n", name, problem.c_str());
-  if (command)
+  if (command) {
     std::fprintf(out, "usage: velmodex-cli %s %s\n  %s\n", command->name, command->synopsis, command->summary);
+    if (command->details && problem.empty()) std::fprintf(out, "%s", command->details);
+  }
   return problem.empty() ? kExitOk : kExitUsage;
 }
 
@@ -70,12 +120,13 @@ bool OneOperand(const char* name, const CommandArgs& args, const char* kind, con
                 int* exitCode) {
   operand->clear();
   for (const std::string& arg : args) {
-    if (arg == "--help" || arg == "-h") {
+    if (IsOptionsEnd(args, arg)) continue;
+    if (IsOption(args, arg) && (arg == "--help" || arg == "-h")) {
       *exitCode = CommandUsage(name, "");
       return false;
     }
     std::string problem;
-    if (!arg.empty() && arg[0] == '-')
+    if (IsOption(args, arg))
       problem = "unknown option " + arg;
     else if (!operand->empty())
       problem = std::string("more than one ") + kind;

@@ -14,12 +14,24 @@ struct Command {
   const char* synopsis;  // the arguments, for the usage text
   const char* summary;
   CommandFunction run;
+  const char* details = nullptr;  // more lines of its --help
 };
 
 // Exit codes shared by every subcommand.
 constexpr int kExitOk = 0;
-constexpr int kExitFailed = 1;  // the program refused the input or a file failed
-constexpr int kExitUsage = 2;   // the command line was not understood
+constexpr int kExitFailed = 1;       // the program refused the input or a file failed
+constexpr int kExitUsage = 2;        // the command line was not understood
+constexpr int kExitMissing = 3;      // check: files of the list are missing
+constexpr int kExitInterrupt = 130;  // cancelled by Ctrl+C, as a shell reports SIGINT
+
+// The tool's version, for --version.
+extern const char* const kToolVersion;
+
+// Whether arg, one of the words of args, is an option: it begins with '-',
+// is longer than "-", and no "--" stands before it. The first "--" itself
+// is IsOptionsEnd, and neither option nor operand.
+bool IsOption(const CommandArgs& args, const std::string& arg);
+bool IsOptionsEnd(const CommandArgs& args, const std::string& arg);
 
 // The usage of one command: with no problem on stdout, answering kExitOk
 // (its --help); else the problem and the usage on stderr, kExitUsage.
@@ -33,6 +45,9 @@ bool OneOperand(const char* name, const CommandArgs& args, const char* kind, con
 
 // The table of subcommands.
 const Command* FindCommand(const std::string& name);
+// Runs the command with its words; --help (or -h) among them, wherever it
+// stands, only prints the command's usage.
+int RunCommand(const Command& command, const CommandArgs& args);
 void PrintUsage(std::FILE* out);
 
 int RunSettings(const CommandArgs& args);

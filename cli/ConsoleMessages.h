@@ -6,13 +6,14 @@
 #include "platform/UserMessages.h"
 
 // The tool's receiver of the program's messages: each text goes to stderr
-// in UTF-8 on every host (the Windows default would open message boxes),
-// questions get their default answer, No. The texts shown are kept so that
-// a command can report them in its output too.
+// in UTF-8 on every host (the Windows default would open message boxes) in
+// the tool's one form of a failure, questions get their default answer,
+// No. The texts shown are kept so that a command can report them in its
+// output too.
 class ConsoleMessages : public platform::IUserMessages {
  public:
-  ConsoleMessages() { platform::SetUserMessages(this); }
-  ~ConsoleMessages() override { platform::SetUserMessages(nullptr); }
+  explicit ConsoleMessages(const char* command = nullptr);
+  ~ConsoleMessages() override;
   ConsoleMessages(const ConsoleMessages&) = delete;
   ConsoleMessages& operator=(const ConsoleMessages&) = delete;
 
@@ -22,3 +23,19 @@ class ConsoleMessages : public platform::IUserMessages {
   // Code page 932, in the order shown.
   std::vector<std::string> shown;
 };
+
+// The one form of a failure on stderr:
+//   velmodex-cli COMMAND: FILE: MESSAGE (CAUSE)
+// MESSAGE is the program's (code page 932, its lines joined); FILE (UTF-8)
+// and CAUSE (words) are left out when empty. COMMAND is the running one's.
+void ReportFailure(const std::string& utf8File, const std::string& message, const std::string& cause);
+
+// A note on stderr that a command gives once however often it meets the
+// case (the defaults used for a settings file that is not there).
+void NoteOnce(const std::string& utf8Line);
+
+// "result 0x8001070d", for a cause the program gives no words for.
+std::string ResultWords(unsigned result);
+
+// A file cause (platform/FileCause.h) in words.
+std::string FileCauseWords(int cause);

@@ -1,110 +1,148 @@
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
+#include <iterator>
 #include <string>
 
+#include "Catalogue.h"
 #include "Commands.h"
 #include "ConsoleMessages.h"
+#include "CsvFieldList.h"
+#include "ItemJson.h"
 #include "ListFiles.h"
 #include "ListJson.h"
 #include "app/SystemData.h"
+#include "base/results/ListFileResults.h"
 #include "catalogue/MediaList.h"
 #include "export/CsvFields.h"
 #include "export/MediaListCsv.h"
 #include "platform/CodePage.h"
 #include "platform/File.h"
+#include "platform/ReplacingFile.h"
 
 namespace {
 
 constexpr const char* kName = "csv";
 
-// "3,1,16,17" into the slots; unused slots stay at the end code.
-bool ParseFields(const std::string& text, std::int32_t* slots) {
-  for (std::size_t i = 0; i < kCsvSlotCount; ++i) slots[i] = CsvField::kEnd;
-  std::size_t slot = 0, at = 0;
-  while (at <= text.size()) {
-    const std::size_t comma = std::min(text.find(',', at), text.size());
-    const std::string word = text.substr(at, comma - at);
-    char* end = nullptr;
-    const long code = std::strtol(word.c_str(), &end, 10);
-    if (word.empty() || *end != '\0' || slot == kCsvSlotCount || code < -1000000 || code > 1000000) return false;
-    slots[slot++] = static_cast<std::int32_t>(code);
-    at = comma + 1;
+// What a user without fields of their own gets: title, artist, album,
+// track number, genre, year, playing time, full path.
+constexpr std::int32_t kDefaultFields[] = {CsvField::kTitle,       CsvField::kArtist,    CsvField::kAlbum,
+                                           CsvField::kTrackNumber, CsvField::kGenreName, CsvField::kYear,
+                                           CsvField::kPlayingTime, CsvField::kFullPath};
+
+// The field dialog's checks (a first field, an end somewhere) and the
+// writer's (no unknown code before the end): the message of the first one
+// the slots fail, nullptr when they pass.
+const char* SlotsProblem(const std::int32_t* slots) {
+  if (slots[0] == CsvField::kEnd) return "有効なﾌｨｰﾙﾄﾞがありません。";
+  for (std::size_t i = 0; i < kCsvSlotCount; ++i) {
+    if (slots[i] == CsvField::kEnd) return nullptr;
+    if (slots[i] < 0 || slots[i] > CsvField::kEnd) return CsvResultMessage(kCsvBadField);
   }
-  return true;
+  return "「終端」を必ず設定してください。";
+}
+
+// The fields' names in the form of the lines: each quoted, each followed by
+// a comma.
+std::string HeaderLine(const std::int32_t* slots) {
+  std::string line;
+  for (std::size_t i = 0; i < kCsvSlotCount && slots[i] != CsvField::kEnd; ++i)
+    line += "\"" + CsvFieldKey(slots[i]) + "\",";
+  return line + "\r\n";
 }
 
 }  // namespace
 
-// csv LIST OUT.csv [--fields CODES]: the items of a media list file as CSV
-// lines, with the fields of the settings' slots (Velmodex.ini in the current
-// folder, or the defaults) or of --fields (the slots after the codes given
-// hold the end). The field dialog's two checks apply; an unknown code
-// reaches the writer, which refuses it.
+// csv LIST OUT.csv [--fields FIELDS] [--header] [--utf8]: the items of a
+// media list as the program's CSV lines (code page 932, CR LF), with the
+// fields of --fields, else of the settings, else the default ones; OUT "-"
+// is standard output. Every check is made before the file is touched, and
+// the file is replaced only by a whole export.
 int RunCsv(const CommandArgs& args) {
   std::string hostList, hostOut, fields;
-  bool haveFields = false;
+  bool haveFields = false, header = false, utf8 = false, operandsOnly = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (arg == "--help" || arg == "-h") return CommandUsage(kName, "");
-    if (arg == "--fields") {
-      if (i + 1 == args.size()) return CommandUsage(kName, "--fields needs a list of field codes");
+    if (operandsOnly || arg == "-" || arg.empty() || arg[0] != '-') {
+      if (hostList.empty()) {
+        hostList = arg;
+      } else if (hostOut.empty()) {
+        hostOut = arg;
+      } else {
+        return CommandUsage(kName, "too many files");
+      }
+    } else if (arg == "--") {
+      operandsOnly = true;
+    } else if (arg == "--help" || arg == "-h") {
+      return CommandUsage(kName, "");
+    } else if (arg == "--fields") {
+      if (i + 1 == args.size()) return CommandUsage(kName, "--fields needs a list of fields");
       fields = args[++i];
       haveFields = true;
-    } else if (!arg.empty() && arg[0] == '-') {
-      return CommandUsage(kName, "unknown option " + arg);
-    } else if (hostList.empty()) {
-      hostList = arg;
-    } else if (hostOut.empty()) {
-      hostOut = arg;
+    } else if (arg == "--header") {
+      header = true;
+    } else if (arg == "--utf8") {
+      utf8 = true;
     } else {
-      return CommandUsage(kName, "too many files");
+      return CommandUsage(kName, "unknown option " + arg);
     }
   }
-  if (hostOut.empty()) return CommandUsage(kName, "a media list file and a CSV file are needed");
+  if (hostOut.empty()) return CommandUsage(kName, "a media list and a CSV file (or -) are needed");
 
-  ConsoleMessages messages;
+  ConsoleMessages messages(kName);
   std::int32_t slots[kCsvSlotCount];
   if (haveFields) {
-    if (!ParseFields(fields, slots)) return CommandUsage(kName, "--fields takes up to 18 numbers, comma-separated");
+    std::string problem;
+    if (!ParseCsvFields(fields, slots, &problem)) return CommandUsage(kName, "--fields: " + problem);
+    if (const char* message = SlotsProblem(slots)) {
+      platform::ShowMessage(platform::MessageKind::kError, message);
+      return kExitUsage;
+    }
   } else {
     CSystemData settings;
-    if (platform::FileExists(CSystemData::kDefaultFileName) && settings.Load() != 0) {
-      std::fprintf(stderr, "velmodex-cli csv: %s could not be read; the default fields are used\n",
-                   CSystemData::kDefaultFileName);
+    if (!LoadToolSettings(&settings)) return kExitFailed;
+    std::copy(settings.record.csvFields, settings.record.csvFields + kCsvSlotCount, slots);
+    if (const char* message = SlotsProblem(slots)) {
+      // The defaults choose no field at all; other unusable fields are said.
+      if (slots[0] != CsvField::kEnd)
+        std::fprintf(stderr,
+                     "velmodex-cli csv: the settings' fields cannot be used (%s); the default fields are used\n",
+                     platform::Cp932ToUtf8(message).c_str());
+      std::fill(slots, slots + kCsvSlotCount, CsvField::kEnd);
+      std::copy(std::begin(kDefaultFields), std::end(kDefaultFields), slots);
     }
-    for (std::size_t i = 0; i < kCsvSlotCount; ++i) slots[i] = settings.record.csvFields[i];
-  }
-  // The checks of the field dialog, which the program makes before it
-  // writes: a first field, and an end somewhere.
-  bool ended = false;
-  for (std::int32_t code : slots) ended = ended || code == CsvField::kEnd;
-  if (slots[0] == CsvField::kEnd) {
-    platform::ShowMessage(platform::MessageKind::kError, "有効なﾌｨｰﾙﾄﾞがありません。");
-    return kExitUsage;
-  }
-  if (!ended) {
-    platform::ShowMessage(platform::MessageKind::kError, "「終端」を必ず設定してください。");
-    return kExitUsage;
   }
 
+  const bool toStdout = hostOut == "-";
   std::string list, out;
-  if (!ProgramPathOrReport(hostList, &list) || !ProgramPathOrReport(hostOut, &out)) return kExitFailed;
   CMediaList media;
-  if (!LoadListFile(hostList, list, &media.items)) return kExitFailed;
-  const Result result = WriteCSV(media, out.c_str(), slots);
+  if ((!toStdout && !ProgramPathOrReport(hostOut, &out)) || !LoadList(hostList, &media, &list)) return kExitFailed;
+  std::string text;
+  Result result = CsvText(media, slots, &text);
+  if (Succeeded(result)) {
+    if (header) text.insert(0, HeaderLine(slots));
+    if (utf8) text = platform::Cp932ToUtf8(text);
+    if (toStdout) {
+      std::fwrite(text.data(), 1, text.size(), stdout);
+      return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
+    }
+    const int cause = platform::ReplaceFileContents(out, text.data(), text.size());
+    if (cause != platform::kFileOk) {
+      media.items.lastFileError = cause;
+      result = kListFileError;
+    }
+  }
   if (Failed(result)) {
-    platform::ShowMessage(platform::MessageKind::kError, CsvResultMessage(result));
-    std::fprintf(stderr, "(%s, result 0x%08x", hostOut.c_str(), static_cast<unsigned>(result));
-    if (media.items.lastFileError) std::fprintf(stderr, ", file cause %d", media.items.lastFileError);
-    std::fprintf(stderr, ")\n");
+    ReportFailure(hostOut, CsvResultMessage(result),
+                  media.items.lastFileError ? FileCauseWords(media.items.lastFileError)
+                                            : ResultWords(static_cast<unsigned>(result)));
     return kExitFailed;
   }
   Json line = Json::Object();
-  line.Add("file", Json::String(platform::Cp932ToUtf8(out)))
-      .Add("result", ResultJson(result))
+  AddPath(&line, "path", out);
+  line.Add("result", ResultJson(result))
       .Add("message", Json::String(platform::Cp932ToUtf8(CsvResultMessage(result))))
       .Add("lines", Json::Number(static_cast<std::int64_t>(media.items.GetCount())));
-  const std::string text = line.DumpLine();
-  std::fwrite(text.data(), 1, text.size(), stdout);
+  const std::string json = line.DumpLine();
+  std::fwrite(json.data(), 1, json.size(), stdout);
   return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
 }

@@ -3,9 +3,10 @@
 #include "Commands.h"
 #include "ConsoleMessages.h"
 #include "Host.h"
+#include "ItemJson.h"
 #include "ListFiles.h"
 #include "ListJson.h"
-#include "catalogue/MediaItemList.h"
+#include "catalogue/MediaList.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -22,15 +23,14 @@ int RunDump(const CommandArgs& args) {
   int exitCode;
   if (!OneOperand(kName, args, "file", "no media list file given", &hostFile, &exitCode)) return exitCode;
   std::string file;
-  if (!ProgramPathOrReport(hostFile, &file)) return kExitFailed;
-  ConsoleMessages messages;
-  CMediaItemList list;
-  if (!LoadListFile(hostFile, file, &list)) return kExitFailed;
+  ConsoleMessages messages(kName);
+  CMediaList media;
+  if (!LoadList(hostFile, &media, &file)) return kExitFailed;
+  CMediaItemList& list = media.items;
 
   Json head = Json::Object();
-  head.Add("file", Json::String(platform::Cp932ToUtf8(file)))
-      .Add("result", ResultJson(kResultOk))
-      .Add("header", ListHeaderJson(list.header));
+  AddPath(&head, "path", file);
+  head.Add("result", ResultJson(kResultOk)).Add("header", ListHeaderJson(list.header));
   std::string out = head.DumpLine();
   for (ItemPosition at = list.GetHeadPosition(); !list.IsEnd(at);) {
     out += StoredItemJson(list.GetNext(at)).DumpLine();

@@ -61,10 +61,10 @@ int RunFavourites(const CommandArgs& args) {
     }
   }
 
-  ConsoleMessages messages;
+  ConsoleMessages messages(kName);
   CSystemData settings;
   std::string temp;
-  if (!LoadCurrentSettings(&settings) || !CatalogueTempFolder(&temp)) return kExitFailed;
+  if (!LoadToolSettings(&settings) || !CatalogueTempFolder(&temp)) return kExitFailed;
   SystemDataRecord& r = settings.record;
   if (count >= 0) r.favouritesCount = static_cast<std::int32_t>(static_cast<std::uint32_t>(count));
   if (condition >= 0) {

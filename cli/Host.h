@@ -9,6 +9,9 @@
 // The command line in UTF-8, without the program name.
 std::vector<std::string> HostArguments(int argc, char** argv);
 
+// An environment variable in UTF-8; empty when it is not set.
+std::string HostVariable(const char* name);
+
 // Lets the console show the UTF-8 the tool prints.
 void PrepareConsole();
 // Whether the standard error stream is a terminal (for progress lines).
@@ -17,6 +20,14 @@ bool StderrIsTerminal();
 // A file name as the user typed it (UTF-8, host form) to the program's
 // Windows path in code page 932. False with a reason when it has none.
 bool ToProgramPath(const std::string& hostPath, std::string* programPath, std::string* error);
+
+// The host's name (UTF-8) of a program path, for a user to paste into other
+// tools; empty when the host has none.
+std::string HostPathOf(const std::string& programPath);
+
+// Whether the host names files otherwise than the program does (posix),
+// so that a playlist of host paths serves its own players.
+bool HostHasOwnPaths();
 
 // A global option of this host (e.g. the posix drive table). Answers the
 // number of words it took from args at index, 0 when it is not one, -1 on

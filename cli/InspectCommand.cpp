@@ -4,6 +4,8 @@
 #include "Host.h"
 #include "ItemJson.h"
 #include "base/results/MediaFileResults.h"
+#include "platform/CodePage.h"
+#include "platform/FileCause.h"
 #include "readers/MediaFileReader.h"
 
 namespace {
@@ -37,7 +39,10 @@ int RunInspect(const CommandArgs& args) {
     CMediaFileReader reader;
     CMediaItem item;
     Result result = kMediaFileError;  // a file without a program path cannot be opened
-    if (ToProgramPath(hostFile, &path, &error)) {
+    if (!platform::Utf8FitsCp932(hostFile)) {
+      // Converted, the name would stand for another file or none.
+      reader.errorCause = platform::kFileNameNotRepresentable;
+    } else if (ToProgramPath(hostFile, &path, &error)) {
       result = reader.ReadMediaFile(path.c_str(), &item, platform::Guid{}, VolumeRecord{});
     } else {
       std::fprintf(stderr, "velmodex-cli: %s\n", error.c_str());
@@ -46,6 +51,7 @@ int RunInspect(const CommandArgs& args) {
     Json line = Json::Object();
     line.Add("path", Json::String(hostFile));
     line.Add("result", HexJson(static_cast<std::uint32_t>(result)));
+    if (result == kMediaFileError) line.Add("file_cause", Json::Number(reader.errorCause));
     AddItemTags(&line, item);
     line.Add("id3v1", HexJson(static_cast<std::uint32_t>(reader.id3v1Result)));
     line.Add("id3v2", HexJson(static_cast<std::uint32_t>(reader.id3v2Result)));

@@ -2,52 +2,19 @@
 
 #include <cstdio>
 #include <string>
-#include <string_view>
 
+#include "Host.h"
 #include "base/TextField.h"
 #include "platform/CodePage.h"
 
-namespace {
-
-const char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
-
-bool IsTrailByte(unsigned char c) { return c >= 0x40 && c <= 0xFC && c != 0x7F; }
-
-// The conversion marks a byte pair without a character as U+30FB, which is
-// also the character 81 45 itself; only the latter is kept.
-void AppendCharacter(std::string* out, std::string_view bytes) {
-  const std::string utf8 = platform::Cp932ToUtf8(bytes);
-  const bool isMiddleDot = bytes == std::string_view("\x81\x45", 2);
-  if (utf8.empty() || (utf8 == "\xE3\x83\xBB" && !isMiddleDot)) {
-    *out += kReplacement;
-  } else {
-    *out += utf8;
-  }
+Json FieldJson(const char* field, std::size_t size) {
+  return Json::String(platform::Cp932ToUtf8(FieldText(field, size)));
 }
 
-}  // namespace
-
-Json FieldJson(const char* field, std::size_t size) {
-  const std::string_view text = FieldText(field, size);
-  std::string out;
-  out.reserve(text.size() * 3 / 2);
-  for (std::size_t i = 0; i < text.size();) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-      ++i;
-    } else if (c >= 0xA1 && c <= 0xDF) {
-      AppendCharacter(&out, text.substr(i, 1));
-      ++i;
-    } else if (platform::IsLeadByte(c) && i + 1 < text.size() && IsTrailByte(static_cast<unsigned char>(text[i + 1]))) {
-      AppendCharacter(&out, text.substr(i, 2));
-      i += 2;
-    } else {
-      out += kReplacement;
-      ++i;
-    }
-  }
-  return Json::String(out);
+void AddPath(Json* object, std::string_view key, const std::string& programPath) {
+  object->Add(key, Json::String(platform::Cp932ToUtf8(programPath)));
+  const std::string host = programPath.empty() ? std::string() : HostPathOf(programPath);
+  object->Add("host_" + std::string(key), host.empty() ? Json::Null() : Json::String(host));
 }
 
 Json HexJson(std::uint32_t value) {

@@ -1,13 +1,21 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 
 #include "Json.h"
 #include "catalogue/MediaItem.h"
 
 // A fixed code page 932 field as a JSON string: its bytes up to the first
-// zero in UTF-8, each byte that is no character becoming U+FFFD.
+// zero in UTF-8, decoded as the program shows them (the platform's
+// conversion: 0x80, 0xA0 and 0xFD-0xFF are characters, a broken pair is
+// U+30FB).
 Json FieldJson(const char* field, std::size_t size);
+
+// A program path as key (UTF-8), and beside it the host's name of it as
+// "host_" key (null when the host has none).
+void AddPath(Json* object, std::string_view key, const std::string& programPath);
 
 // A 32-bit value as "0x%08x".
 Json HexJson(std::uint32_t value);

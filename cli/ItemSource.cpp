@@ -6,20 +6,9 @@
 #include "Catalogue.h"
 #include "ListFiles.h"
 #include "base/TextField.h"
-#include "engine/MediumLocation.h"
 #include "platform/CodePage.h"
 #include "platform/File.h"
 #include "platform/UserMessages.h"
-
-bool LoadCurrentSettings(CSystemData* settings) {
-  settings->SetDefaults();
-  if (!platform::FileExists(CSystemData::kDefaultFileName)) return true;
-  const int result = settings->Load(CSystemData::kDefaultFileName);
-  if (result == SettingsLoad::kOk) return true;
-  const char* text = SettingsLoadMessage(result);
-  platform::ShowMessage(platform::MessageKind::kError, text ? text : "");
-  return false;
-}
 
 bool ItemSource::TakeOption(const CommandArgs& args, std::size_t* i, std::string* problem) {
   const std::string& arg = args[*i];
@@ -72,16 +61,14 @@ bool ItemSource::Load(const char* command, CMediaListCollection* collection, CRe
     return true;
   }
   std::string path;
-  if (!ProgramPathOrReport(hostList_, &path)) return false;
   CMediaList loaded;
-  if (!LoadListFile(hostList_, path, &loaded.items)) return false;
+  if (!LoadList(hostList_, &loaded, &path)) return false;
   // The copy is the collection's, saved back to the file it came from.
   CMediaList* list = collection->AddCopy(loaded);
   if (list == nullptr) {
     std::fprintf(stderr, "velmodex-cli %s: no memory for %s\n", command, hostList_.c_str());
     return false;
   }
-  Locate(*list, true);
   list->ReferToAll(table);
   return true;
 }

@@ -10,11 +10,6 @@
 
 // What the commands that hand items on (m3u, play) share.
 
-// The settings of Velmodex.ini in the current folder, the defaults when
-// there is none. False, after the program's message, when the file exists
-// but cannot be used.
-bool LoadCurrentSettings(CSystemData* settings);
-
 // The items a command works on: every item of one media list file (LIST),
 // or what a search of every media list of the TEMP folder finds (--search
 // TEXT [--field N]).

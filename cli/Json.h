@@ -26,6 +26,8 @@ class Json {
   Json& Add(std::string_view key, Json value);
 
   Kind kind() const { return kind_; }
+  // The members of an array or object.
+  std::size_t size() const { return members_.size(); }
   // Two-space indentation; containers of numbers only stay on one line.
   std::string Dump() const;
   // The whole value on one line, for line-per-record output.

@@ -1,23 +1,99 @@
 #include "ListFiles.h"
 
 #include <cstdio>
+#include <vector>
 
+#include "Catalogue.h"
+#include "ConsoleMessages.h"
 #include "Host.h"
+#include "base/PathTools.h"
+#include "base/TextField.h"
+#include "base/results/ListFileResults.h"
 #include "catalogue/ListFileMessages.h"
+#include "catalogue/MediaList.h"
+#include "catalogue/MediaListCollection.h"
+#include "engine/CollectionLoader.h"
+#include "engine/MediumLocation.h"
+#include "platform/CodePage.h"
+#include "platform/File.h"
 #include "platform/UserMessages.h"
+#include "readers/GenreTable.h"
 
 bool ProgramPathOrReport(const std::string& hostFile, std::string* path) {
   std::string error;
   if (ToProgramPath(hostFile, path, &error)) return true;
-  std::fprintf(stderr, "velmodex-cli: %s\n", error.c_str());
+  ReportFailure("", error, "");
   return false;
 }
 
 bool LoadListFile(const std::string& hostFile, const std::string& path, CMediaItemList* items) {
-  const Result result = items->Load(path.c_str());
+  // A list of the first version takes its genre names from genres.txt.
+  CGenreTable genres;
+  const Result result = items->Load(path.c_str(), genres.Load() ? &genres : nullptr);
   if (!Failed(result)) return true;
-  platform::ShowMessage(platform::MessageKind::kError, ListLoadMessage(result, path, items->lastFileError));
-  std::fprintf(stderr, "(%s, load result 0x%08x, %zu items read)\n", hostFile.c_str(), static_cast<unsigned>(result),
-               items->GetCount());
+  // The program's words for the refusal, without the path it puts on a line.
+  std::string message = ListLoadMessage(result, path, items->lastFileError);
+  message = message.substr(0, message.find('\n'));
+  std::string cause;
+  switch (result) {
+    case kListFileError: cause = FileCauseWords(items->lastFileError); break;
+    case kListBadMagic: cause = "not a media list file"; break;
+    case kListBadHeaderSize: cause = "a damaged header"; break;
+    case kListBadVersion: cause = "an unknown version"; break;
+    default: cause = "damaged after " + std::to_string(items->GetCount()) + " items, " + ResultWords(result);
+  }
+  ReportFailure(hostFile, message, cause);
   return false;
+}
+
+bool FindListFile(const std::string& word, std::string* path) {
+  // A host path first: on Windows it is the program path made whole.
+  std::string hostError, asHostPath;
+  if (ToProgramPath(word, &asHostPath, &hostError) && platform::FileExists(asHostPath.c_str())) {
+    *path = asHostPath;
+    return true;
+  }
+  const std::string asTyped = platform::Utf8ToCp932(word);
+  if ((IsDrivePath(asTyped.c_str()) || IsNetworkPath(asTyped.c_str())) && platform::FileExists(asTyped.c_str())) {
+    *path = asTyped;
+    return true;
+  }
+  // A name or a title needs the TEMP folder; a path that names nothing
+  // is reported as the path it is.
+  std::string temp;
+  const bool plainName = word.find_first_of("/\\") == std::string::npos && !word.empty();
+  if (plainName && CatalogueTempFolder(&temp)) {
+    for (const std::string& name : {asTyped, asTyped + ".MLF"}) {
+      *path = temp + "\\" + name;
+      if (platform::FileExists(path->c_str())) return true;
+    }
+    CMediaListCollection collection;
+    LoadAll(collection, temp);
+    std::vector<std::string> titled;
+    for (const CMediaList& list : collection.lists())
+      if (FieldText(list.items.header.title, sizeof list.items.header.title) == asTyped)
+        titled.emplace_back(FieldText(list.items.header.savePath, sizeof list.items.header.savePath));
+    if (titled.size() == 1) {
+      *path = titled[0];
+      return true;
+    }
+    if (titled.size() > 1) {
+      std::fprintf(stderr, "velmodex-cli: %s: %zu lists of %s have this title; name one by its file:\n", word.c_str(),
+                   titled.size(), platform::Cp932ToUtf8(temp).c_str());
+      for (const std::string& file : titled) std::fprintf(stderr, "  %s\n", platform::Cp932ToUtf8(file).c_str());
+      return false;
+    }
+  }
+  if (!hostError.empty()) {
+    std::fprintf(stderr, "velmodex-cli: %s\n", hostError.c_str());
+    return false;
+  }
+  *path = asHostPath;
+  return true;  // the load reports the missing file
+}
+
+bool LoadList(const std::string& hostFile, CMediaList* list, std::string* path) {
+  if (!FindListFile(hostFile, path) || !LoadListFile(hostFile, *path, &list->items)) return false;
+  Locate(*list, true);
+  return true;
 }

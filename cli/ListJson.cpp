@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "ItemJson.h"
+#include "base/TextField.h"
 
 std::string GuidText(const platform::Guid& g) {
   char text[40];
@@ -47,7 +48,7 @@ Json ListHeaderJson(const MediaListHeader& h) {
 Json StoredItemJson(const CMediaItem& item) {
   const MediaItemRecord& r = item.record;
   Json out = Json::Object();
-  out.Add("full_path", FieldJson(r.fullPath, sizeof r.fullPath));
+  AddPath(&out, "path", std::string(FieldText(r.fullPath, sizeof r.fullPath)));
   AddItemTags(&out, item);
   AddItemNames(&out, item);
   out.Add("item_id", GuidJson(r.itemId))
@@ -62,8 +63,8 @@ Json StoredItemJson(const CMediaItem& item) {
 
 Json FoundItemJson(const MediaListHeader& header, const CMediaItem& item) {
   Json line = Json::Object();
-  line.Add("list", FieldJson(header.title, sizeof header.title))
-      .Add("path", FieldJson(item.record.fullPath, sizeof item.record.fullPath));
+  line.Add("list", FieldJson(header.title, sizeof header.title));
+  AddPath(&line, "path", std::string(FieldText(item.record.fullPath, sizeof item.record.fullPath)));
   AddItemTags(&line, item);
   AddItemNames(&line, item);
   return line;

@@ -32,9 +32,9 @@ Json MediaListJson(const CMediaList& list) {
   out.Add("title", Text(h.title, sizeof h.title))
       .Add("items", Json::Number(static_cast<std::int64_t>(list.items.GetCount())))
       .Add("kind", Json::String(KindOf(h.listFlags)))
-      .Add("flags", HexJson(h.listFlags))
-      .Add("folder", Text(h.searchFolder, sizeof h.searchFolder))
-      .Add("path", Text(h.savePath, sizeof h.savePath));
+      .Add("flags", HexJson(h.listFlags));
+  AddPath(&out, "folder", std::string(FieldText(h.searchFolder, sizeof h.searchFolder)));
+  AddPath(&out, "path", std::string(FieldText(h.savePath, sizeof h.savePath)));
   return out;
 }
 
@@ -45,7 +45,7 @@ int RunLists(const CommandArgs& args) {
     if (arg == "--help" || arg == "-h") return CommandUsage("lists", "");
     return CommandUsage("lists", "unexpected " + arg);
   }
-  ConsoleMessages messages;
+  ConsoleMessages messages("lists");
   std::string temp;
   if (!CatalogueTempFolder(&temp)) return kExitFailed;
   CMediaListCollection collection;

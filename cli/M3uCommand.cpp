@@ -1,19 +1,44 @@
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "Commands.h"
 #include "ConsoleMessages.h"
+#include "Host.h"
+#include "ItemJson.h"
 #include "ItemSource.h"
 #include "ListFiles.h"
 #include "ListJson.h"
+#include "base/TextField.h"
+#include "base/results/RefFileResults.h"
 #include "catalogue/MediaListCollection.h"
 #include "catalogue/RefTable.h"
 #include "platform/CodePage.h"
+#include "platform/ReplacingFile.h"
 #include "references/RefTableM3U.h"
 
 namespace {
 
 constexpr const char* kName = "m3u";
+
+// The table's files as the host names them, one a line in UTF-8, for the
+// host's own players; files the host has no name for are counted in
+// *unnamed and left out.
+std::string HostPlaylist(const CRefTable& table, int* unnamed) {
+  std::string text;
+  *unnamed = 0;
+  for (const ItemRef& ref : table) {
+    if (!ref.list) continue;
+    const CMediaItem& item = ref.list->items.GetAt(ref.position);
+    const std::string host = HostPathOf(std::string(FieldText(item.record.fullPath, sizeof item.record.fullPath)));
+    if (host.empty()) {
+      ++*unnamed;
+      continue;
+    }
+    text += host + "\n";
+  }
+  return text;
+}
 
 }  // namespace
 
@@ -23,13 +48,17 @@ constexpr const char* kName = "m3u";
 int RunM3u(const CommandArgs& args) {
   std::string hostOut;
   ItemSource source;
+  bool hostPaths = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     std::string problem;
+    if (IsOptionsEnd(args, arg)) continue;
     if (arg == "--help" || arg == "-h") return CommandUsage(kName, "");
-    if (source.TakeOption(args, &i, &problem)) {
+    if (IsOption(args, arg) && source.TakeOption(args, &i, &problem)) {
       if (!problem.empty()) return CommandUsage(kName, problem);
-    } else if (!arg.empty() && arg[0] == '-') {
+    } else if (arg == "--host-paths" && HostHasOwnPaths()) {
+      hostPaths = true;
+    } else if (IsOption(args, arg)) {
       return CommandUsage(kName, "unknown option " + arg);
     } else if (hostOut.empty()) {
       hostOut = arg;
@@ -39,23 +68,39 @@ int RunM3u(const CommandArgs& args) {
   }
   if (hostOut.empty()) return CommandUsage(kName, "an M3U file is needed");
   if (const std::string problem = source.Problem(); !problem.empty()) return CommandUsage(kName, problem);
+  // A playlist of host paths is the UTF-8 kind, .m3u8, unless named so.
+  if (hostPaths && std::filesystem::path(hostOut).extension().empty()) hostOut += ".m3u8";
   std::string out;
   if (!ProgramPathOrReport(hostOut, &out)) return kExitFailed;
 
-  ConsoleMessages messages;
+  ConsoleMessages messages(kName);
   CMediaListCollection collection;
   CRefTable table;
   if (!source.Load(kName, &collection, &table)) return kExitFailed;
-  const Result result = WriteM3U(table, out.c_str(), false, false);
+  Result result = kResultOk;
+  if (hostPaths) {
+    int unnamed = 0;
+    const std::string text = HostPlaylist(table, &unnamed);
+    if (unnamed > 0)
+      std::fprintf(stderr, "velmodex-cli m3u: %d files are on no drive of the drive table and were left out\n",
+                   unnamed);
+    if (text.empty()) {
+      result = kRefNothingWritten;
+    } else if (platform::ReplaceFileContents(out, text.data(), text.size()) != platform::kFileOk) {
+      result = kRefFileError;
+    }
+  } else {
+    result = WriteM3U(table, out.c_str(), false, false);
+  }
   if (Failed(result)) {
-    platform::ShowMessage(platform::MessageKind::kError, out + "\nM3Uﾌｧｲﾙの作成に失敗しました。");
-    std::fprintf(stderr, "(%s, result 0x%08x)\n", hostOut.c_str(), static_cast<unsigned>(result));
+    ReportFailure(hostOut, "M3Uﾌｧｲﾙの作成に失敗しました。",
+                  result == kRefNothingWritten || result == kRefFileEmpty ? "nothing to write"
+                                                                          : ResultWords(static_cast<unsigned>(result)));
     return kExitFailed;
   }
   Json line = Json::Object();
-  line.Add("file", Json::String(platform::Cp932ToUtf8(out)))
-      .Add("result", ResultJson(result))
-      .Add("lines", Json::Number(static_cast<std::int64_t>(table.GetCount())));
+  AddPath(&line, "path", out);
+  line.Add("result", ResultJson(result)).Add("lines", Json::Number(static_cast<std::int64_t>(table.GetCount())));
   const std::string text = line.DumpLine();
   std::fwrite(text.data(), 1, text.size(), stdout);
   return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;

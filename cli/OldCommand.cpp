@@ -3,6 +3,7 @@
 
 #include "Commands.h"
 #include "ConsoleMessages.h"
+#include "ItemJson.h"
 #include "ListFiles.h"
 #include "ListJson.h"
 #include "export/OldMediaList.h"
@@ -20,13 +21,14 @@ constexpr const char* kName = "old";
 int RunOld(const CommandArgs& args) {
   std::vector<std::string> hostFiles;
   for (const std::string& arg : args) {
-    if (arg == "--help" || arg == "-h") return CommandUsage(kName, "");
-    if (!arg.empty() && arg[0] == '-') return CommandUsage(kName, "unknown option " + arg);
+    if (IsOptionsEnd(args, arg)) continue;
+    if (IsOption(args, arg) && (arg == "--help" || arg == "-h")) return CommandUsage(kName, "");
+    if (IsOption(args, arg)) return CommandUsage(kName, "unknown option " + arg);
     hostFiles.push_back(arg);
   }
   if (hostFiles.empty()) return CommandUsage(kName, "no cache file given");
 
-  ConsoleMessages messages;
+  ConsoleMessages messages(kName);
   COldMediaList list;  // one scratch list for every file, as in the dialog
   int exit = kExitOk;
   for (const std::string& hostFile : hostFiles) {
@@ -41,9 +43,8 @@ int RunOld(const CommandArgs& args) {
       exit = kExitFailed;
     }
     Json line = Json::Object();
-    line.Add("file", Json::String(platform::Cp932ToUtf8(path)))
-        .Add("result", Json::Number(result))
-        .Add("records", Json::Number(static_cast<std::int64_t>(list.records.size())));
+    AddPath(&line, "path", path);
+    line.Add("result", ResultJson(result)).Add("records", Json::Number(static_cast<std::int64_t>(list.records.size())));
     const std::string text = line.DumpLine();
     std::fwrite(text.data(), 1, text.size(), stdout);
   }

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <string>
 
+#include "Catalogue.h"
 #include "Commands.h"
 #include "ConsoleMessages.h"
 #include "ItemSource.h"
@@ -18,19 +19,21 @@ constexpr const char* kName = "play";
 // play (LIST | --search TEXT [--field N]) [--add]: hands the playable items
 // to the player of the settings (Velmodex.ini in the current folder, the
 // defaults without one) as the list view's play all does, or adds them to
-// its playlist with --add. The play counts go back into the list files.
+// its playlist with --add. The play counts go back into the list files when
+// a player took the items.
 int RunPlay(const CommandArgs& args) {
   ItemSource source;
   bool replace = true;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     std::string problem;
+    if (IsOptionsEnd(args, arg)) continue;
     if (arg == "--help" || arg == "-h") return CommandUsage(kName, "");
-    if (source.TakeOption(args, &i, &problem)) {
+    if (IsOption(args, arg) && source.TakeOption(args, &i, &problem)) {
       if (!problem.empty()) return CommandUsage(kName, problem);
-    } else if (arg == "--add") {
+    } else if (IsOption(args, arg) && arg == "--add") {
       replace = false;
-    } else if (!arg.empty() && arg[0] == '-') {
+    } else if (IsOption(args, arg)) {
       return CommandUsage(kName, "unknown option " + arg);
     } else if (!source.TakeList(arg)) {
       return CommandUsage(kName, "more than one list");
@@ -38,9 +41,9 @@ int RunPlay(const CommandArgs& args) {
   }
   if (const std::string problem = source.Problem(); !problem.empty()) return CommandUsage(kName, problem);
 
-  ConsoleMessages messages;
+  ConsoleMessages messages(kName);
   CSystemData settings;
-  if (!LoadCurrentSettings(&settings)) return kExitFailed;
+  if (!LoadToolSettings(&settings)) return kExitFailed;
   CMediaListCollection collection;
   collection.playerSettings = &settings;
   collection.tempFolder = settings.record.tempFolder;
@@ -53,14 +56,13 @@ int RunPlay(const CommandArgs& args) {
     if (ref.list->items.GetAt(ref.position).IsValid()) playable.AddTail(ref);
 
   const PlayResult result = Play(collection, playable, replace);
-  // What was handed over stays counted even when the player then failed to
-  // start, as in the program, which saves its lists when it ends.
-  const bool saved = collection.SaveModified();
+  // Dispatch counts the items as it hands them over; when no player took
+  // them, nothing was played and the lists stay as they were on disk.
   if (Failed(result)) {
-    platform::ShowMessage(platform::MessageKind::kError, PlayResultMessage(result));
-    std::fprintf(stderr, "(result 0x%08x)\n", static_cast<unsigned>(result));
+    ReportFailure("", PlayResultMessage(result), ResultWords(static_cast<unsigned>(result)));
     return kExitFailed;
   }
+  const bool saved = collection.SaveModified();
   Json line = Json::Object();
   line.Add("result", ResultJson(result))
       .Add("found", Json::Number(static_cast<std::int64_t>(found.GetCount())))

@@ -7,35 +7,39 @@
 #include "Host.h"
 #include "ItemJson.h"
 #include "Json.h"
+#include "ListFiles.h"
 #include "base/TextField.h"
+#include "base/results/EngineResults.h"
 #include "base/results/FileCheckResults.h"
+#include "base/results/ListFileResults.h"
 #include "catalogue/MediaList.h"
 #include "engine/EngineJob.h"
-#include "engine/MediumLocation.h"
 #include "engine/PresenceCheck.h"
 #include "engine/Recheck.h"
 #include "platform/CodePage.h"
 #include "platform/Event.h"
-#include "readers/GenreTable.h"
+#include "platform/FileCause.h"
 
 namespace {
 
-std::string Hex(Result result) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%08x", static_cast<unsigned>(result));
-  return text;
-}
+// What LoadListArgument answers when the command goes on.
+constexpr int kGoOn = -1;
 
-// Parses "LIST [--force]" (force only where allowed) and loads the list,
-// locating its medium as the program does on load.
+// Parses "LIST [--force] [-q]" (force and quiet only where allowed) and
+// loads the list, locating its medium as the program does on load. kGoOn,
+// or the exit code of a usage (--help included) or of a list that cannot be
+// loaded.
 int LoadListArgument(const char* name, const CommandArgs& args, bool allowForce, CMediaList* list, bool* force,
-                     std::string* path) {
+                     bool* quiet, std::string* path) {
   std::string hostFile;
   for (const std::string& arg : args) {
-    if (arg == "--help" || arg == "-h") return CommandUsage(name, "");
-    if (allowForce && arg == "--force") {
+    if (IsOptionsEnd(args, arg)) continue;
+    if (IsOption(args, arg) && (arg == "--help" || arg == "-h")) return CommandUsage(name, "");
+    if (IsOption(args, arg) && allowForce && arg == "--force") {
       *force = true;
-    } else if (!arg.empty() && arg[0] == '-') {
+    } else if (IsOption(args, arg) && allowForce && (arg == "-q" || arg == "--quiet")) {
+      *quiet = true;
+    } else if (IsOption(args, arg)) {
       return CommandUsage(name, "unknown option " + arg);
     } else if (!hostFile.empty()) {
       return CommandUsage(name, "more than one list");
@@ -44,22 +48,8 @@ int LoadListArgument(const char* name, const CommandArgs& args, bool allowForce,
     }
   }
   if (hostFile.empty()) return CommandUsage(name, "which list file?");
-  std::string error;
-  if (!ToProgramPath(hostFile, path, &error)) {
-    std::fprintf(stderr, "velmodex-cli %s: %s\n", name, error.c_str());
-    return kExitFailed;
-  }
-  // A list of the first version takes its genre names from genres.txt here.
-  CGenreTable genres;
-  const Result loaded = list->items.Load(path->c_str(), genres.Load() ? &genres : nullptr);
-  if (loaded != kResultOk) {
-    std::fprintf(stderr, "velmodex-cli %s: %s cannot be loaded (%s, file cause %d)\n", name, hostFile.c_str(),
-                 Hex(loaded).c_str(), list->items.lastFileError);
-    return kExitFailed;
-  }
-  list->BuildKeyMaps();
-  Locate(*list, true);
-  return kExitOk;
+  if (!LoadList(hostFile, list, path)) return kExitFailed;
+  return kGoOn;
 }
 
 Json LogJson(const CErrorLog& log) {
@@ -67,39 +57,44 @@ Json LogJson(const CErrorLog& log) {
   for (const ErrorLogEntry& entry : log.entries()) {
     Json line = Json::Object();
     line.Add("code", HexJson(static_cast<std::uint32_t>(entry.code)))
-        .Add("message", FieldJson(entry.message, sizeof entry.message))
-        .Add("file", FieldJson(entry.file, sizeof entry.file));
+        .Add("message", FieldJson(entry.message, sizeof entry.message));
+    AddPath(&line, "path", std::string(FieldText(entry.file, sizeof entry.file)));
     entries.Push(line);
   }
   return entries;
 }
 
 int Print(const Json& out) {
-  const std::string text = out.Dump();
+  const std::string text = out.DumpLine();
   std::fwrite(text.data(), 1, text.size(), stdout);
   return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
 }
 
 }  // namespace
 
-// recheck LIST [--force]: brings the list up to date with its folder, as the
+// recheck LIST [--force] [-q]: brings the list up to date with its folder, as the
 // program's list modify (--force: every file is read again); the list file
 // is replaced only when the recheck succeeds. The log goes to Log.txt in
 // the TEMP folder.
 int RunRecheck(const CommandArgs& args) {
-  ConsoleMessages messages;
+  ConsoleMessages messages("recheck");
   CMediaList source;
-  bool force = false;
+  bool force = false, quiet = false;
   std::string path, temp;
-  if (const int status = LoadListArgument("recheck", args, true, &source, &force, &path)) return status;
+  if (const int status = LoadListArgument("recheck", args, true, &source, &force, &quiet, &path); status != kGoOn)
+    return status;
   if (!CatalogueTempFolder(&temp)) return kExitFailed;
   if (force) source.items.SetItemFlags(ItemFlag::kRereadRequested, 0);
 
-  CMediaList working;
-  working.CopyFrom(source);
+  // The loaded list is the working copy: it is saved only when the recheck
+  // succeeds, and the job builds its key maps at the end.
+  const std::size_t before = source.items.GetCount();
+  CMediaList& working = source;
   platform::Event ended;
-  // No receiver: a file whose re-read fails keeps its item (see Recheck.cpp).
-  if (!StartRecheck(working, nullptr, nullptr, &ended)) {
+  // The listener skips a file whose re-read fails: it keeps its item.
+  CatchInterrupt();
+  JobListener listener("recheck", quiet);
+  if (!StartRecheck(working, &listener, &listener, &ended)) {
     std::fprintf(stderr, "velmodex-cli recheck: the recheck could not be started\n");
     return kExitFailed;
   }
@@ -107,20 +102,31 @@ int RunRecheck(const CommandArgs& args) {
   JobOf(working).worker.Join();
   const Result result = JobOf(working).result;
   working.errorLog.WriteFile(temp + "\\Log.txt");
+  if (result == kJobCancelled) {
+    std::fprintf(stderr, "velmodex-cli recheck: cancelled; the list was left as it was\n");
+    return kExitInterrupt;
+  }
   if (result == kResultOk) {
     working.items.header.listFlags |= ListFlag::kModified;
-    if (Failed(working.items.Save(path.c_str()))) {
+    const Result saved = working.items.Save(path.c_str());
+    if (saved == kListFileChanged) {
+      ReportFailure(HostPathOf(path), "the recheck was not saved; the file is as the other program left it",
+                    FileCauseWords(platform::kFileChangedSinceRead));
+      return kExitFailed;
+    }
+    if (Failed(saved)) {
       std::fprintf(stderr, "velmodex-cli recheck: the list could not be saved (file cause %d)\n",
                    working.items.lastFileError);
       return kExitFailed;
     }
   }
+  const Json skippedFiles = ReportSkippedFiles("recheck", working.errorLog);
   Json out = Json::Object();
-  out.Add("path", Json::String(platform::Cp932ToUtf8(path)))
-      .Add("result", HexJson(static_cast<std::uint32_t>(result)))
-      .Add("items_before", Json::Number(static_cast<std::int64_t>(source.items.GetCount())))
-      .Add("items", Json::Number(static_cast<std::int64_t>(result == kResultOk ? working.items.GetCount()
-                                                                               : source.items.GetCount())))
+  AddPath(&out, "path", path);
+  out.Add("result", HexJson(static_cast<std::uint32_t>(result)))
+      .Add("items_before", Json::Number(static_cast<std::int64_t>(before)))
+      .Add("items", Json::Number(static_cast<std::int64_t>(result == kResultOk ? working.items.GetCount() : before)))
+      .Add("skipped_files", skippedFiles)
       .Add("log", LogJson(working.errorLog));
   const int status = Print(out);
   return result == kResultOk ? status : kExitFailed;
@@ -129,11 +135,12 @@ int RunRecheck(const CommandArgs& args) {
 // check LIST: the presence check of the list's items; prints the missing and
 // the changed files.
 int RunCheck(const CommandArgs& args) {
-  ConsoleMessages messages;
+  ConsoleMessages messages("check");
   CMediaList list;
-  bool force = false;
+  bool force = false, quiet = false;
   std::string path;
-  if (const int status = LoadListArgument("check", args, false, &list, &force, &path)) return status;
+  if (const int status = LoadListArgument("check", args, false, &list, &force, &quiet, &path); status != kGoOn)
+    return status;
   platform::Event ended;
   if (!StartPresenceCheck(list, nullptr, nullptr, nullptr, &ended)) {
     std::fprintf(stderr, "velmodex-cli check: the check could not be started\n");
@@ -144,17 +151,19 @@ int RunCheck(const CommandArgs& args) {
   Json missing = Json::Array(), changed = Json::Array();
   for (ItemPosition position = list.items.GetHeadPosition(); !list.items.IsEnd(position);) {
     const CMediaItem& item = list.items.GetNext(position);
-    const Json file = FieldJson(item.record.fullPath, sizeof item.record.fullPath);
+    Json file = Json::Object();
+    AddPath(&file, "path", std::string(FieldText(item.record.fullPath, sizeof item.record.fullPath)));
     if (item.record.flags & ItemFlag::kMissing)
       missing.Push(file);
     else if (item.record.flags & ItemFlag::kTimeChanged)
       changed.Push(file);
   }
   Json out = Json::Object();
-  out.Add("path", Json::String(platform::Cp932ToUtf8(path)))
-      .Add("result", HexJson(static_cast<std::uint32_t>(JobOf(list).result)))
+  AddPath(&out, "path", path);
+  out.Add("result", HexJson(static_cast<std::uint32_t>(JobOf(list).result)))
       .Add("items", Json::Number(static_cast<std::int64_t>(list.items.GetCount())))
       .Add("missing", missing)
       .Add("changed", changed);
-  return Print(out);
+  const int status = Print(out);
+  return status == kExitOk && missing.size() > 0 ? kExitMissing : status;
 }

@@ -2,6 +2,7 @@
 
 #include "Commands.h"
 #include "ConsoleMessages.h"
+#include "ItemJson.h"
 #include "ListFiles.h"
 #include "ListJson.h"
 #include "base/results/RefFileResults.h"
@@ -35,19 +36,17 @@ int RunRefs(const CommandArgs& args) {
   std::string file;
   if (!ProgramPathOrReport(hostFile, &file)) return kExitFailed;
 
-  ConsoleMessages messages;  // a file error is shown by the reader itself
+  ConsoleMessages messages(kName);  // a file error is shown by the reader itself
   CRefTable table;
   const Result result = table.LoadFile(file.c_str());
   if (Failed(result)) {
     if (result != kRefFileError)
-      std::fprintf(stderr, "velmodex-cli refs: %s: %s\n", hostFile.c_str(), RefusalText(result));
-    std::fprintf(stderr, "(%s, load result 0x%08x)\n", hostFile.c_str(), static_cast<unsigned>(result));
+      ReportFailure(hostFile, RefusalText(result), ResultWords(static_cast<unsigned>(result)));
     return kExitFailed;
   }
   Json head = Json::Object();
-  head.Add("file", Json::String(platform::Cp932ToUtf8(file)))
-      .Add("result", ResultJson(result))
-      .Add("count", Json::Number(static_cast<std::int64_t>(table.GetCount())));
+  AddPath(&head, "path", file);
+  head.Add("result", ResultJson(result)).Add("count", Json::Number(static_cast<std::int64_t>(table.GetCount())));
   std::string out = head.DumpLine();
   for (const ItemRef& ref : table) {
     Json entry = Json::Object();

@@ -1,14 +1,18 @@
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
-#include <mutex>
 #include <string>
 
 #include "Catalogue.h"
 #include "Commands.h"
 #include "ConsoleMessages.h"
 #include "Host.h"
+#include "ItemJson.h"
 #include "Json.h"
+#include "base/PathTools.h"
 #include "base/TextField.h"
 #include "base/results/EngineResults.h"
+#include "base/results/ListFileResults.h"
 #include "catalogue/MediaList.h"
 #include "catalogue/MediaListCollection.h"
 #include "engine/CollectionLoader.h"
@@ -16,6 +20,7 @@
 #include "engine/EngineJob.h"
 #include "platform/CodePage.h"
 #include "platform/File.h"
+#include "platform/FileCause.h"
 
 namespace {
 
@@ -27,38 +32,30 @@ std::string Hex(Result result) {
   return text;
 }
 
-// Stands where the progress dialog would: shows the progress, leaves out
-// every file that cannot be read (with a line saying so), and cancels at
-// the next file once Ctrl+C was pressed.
-class ScanListener : public IEngineListener {
- public:
-  int Event(int code, const EngineEventRecord& record) override {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (code == EngineEvent::kFilesFound) total = record.total;
-    if (code == EngineEvent::kFatal) failure = record.code;
-    if (code != EngineEvent::kFileRead) return EngineAnswer::kGoOn;
-    if (Interrupted()) return EngineAnswer::kCancel;
-    const std::string file = platform::Cp932ToUtf8(FieldText(record.text, sizeof record.text));
-    if (Failed(record.code)) {
-      progress_.Finish();
-      std::fprintf(stderr, "velmodex-cli scan: skipped %s (read result %s, file cause %d)\n", file.c_str(),
-                   Hex(record.code).c_str(), record.detail);
-      ++skipped;
-      return EngineAnswer::kSkip;
+// Whether a list of the TEMP folder was scanned from folder; *list gets its
+// file.
+bool CataloguedIn(const std::string& temp, const std::string& folder, std::string* list) {
+  if (!platform::FolderExists(temp.c_str())) return false;
+  CMediaListCollection collection;
+  LoadAll(collection, temp);
+  std::string wanted = folder;
+  RemoveBackslash(&wanted);
+  for (const CMediaList& each : collection.lists()) {
+    std::string scanned(FieldText(each.items.header.searchFolder, sizeof each.items.header.searchFolder));
+    RemoveBackslash(&scanned);
+    // Windows paths differ in letter case only when they name one folder.
+    const bool same =
+        scanned.size() == wanted.size() &&
+        std::equal(scanned.begin(), scanned.end(), wanted.begin(), [](char a, char b) {
+          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        });
+    if (same) {
+      *list = std::string(FieldText(each.items.header.savePath, sizeof each.items.header.savePath));
+      return true;
     }
-    progress_.Show(record.index + 1, record.total, file);
-    return EngineAnswer::kGoOn;
   }
-  void Done(int, const EngineEventRecord&) override { progress_.Finish(); }
-
-  int total = 0;
-  int skipped = 0;
-  Result failure = 0;
-
- private:
-  std::mutex mutex_;
-  TerminalProgress progress_;
-};
+  return false;
+}
 
 }  // namespace
 
@@ -67,9 +64,19 @@ class ScanListener : public IEngineListener {
 int RunScan(const CommandArgs& args) {
   std::string hostFolder;
   int exitCode;
-  if (!OneOperand(kName, args, "folder", "which folder?", &hostFolder, &exitCode)) return exitCode;
+  CommandArgs words;
+  bool quiet = false, again = false;
+  for (const std::string& arg : args) {
+    if (IsOption(args, arg) && (arg == "-q" || arg == "--quiet"))
+      quiet = true;
+    else if (IsOption(args, arg) && arg == "--again")
+      again = true;
+    else
+      words.push_back(arg);
+  }
+  if (!OneOperand(kName, words, "folder", "which folder?", &hostFolder, &exitCode)) return exitCode;
 
-  ConsoleMessages messages;
+  ConsoleMessages messages(kName);
   std::string folder, temp, error;
   if (!ToProgramPath(hostFolder, &folder, &error)) {
     std::fprintf(stderr, "velmodex-cli scan: %s\n", error.c_str());
@@ -77,9 +84,21 @@ int RunScan(const CommandArgs& args) {
   }
   if (!CatalogueTempFolder(&temp)) return kExitFailed;
 
+  // A second list of the same folder makes every search find its items
+  // twice; what the user wants is mostly a recheck.
+  std::string catalogued;
+  if (!again && CataloguedIn(temp, folder, &catalogued)) {
+    const std::string list = HostPathOf(catalogued);
+    std::fprintf(stderr,
+                 "velmodex-cli scan: %s: already catalogued in %s; bring that list up to date with "
+                 "\"velmodex-cli recheck %s\", or scan --again for a second list\n",
+                 hostFolder.c_str(), list.c_str(), list.c_str());
+    return kExitFailed;
+  }
+
   CatchInterrupt();
   CMediaList working;
-  ScanListener listener;
+  JobListener listener(kName, quiet);
   if (!StartCreation(working, folder, &listener, &listener)) {
     std::fprintf(stderr, "velmodex-cli scan: the scan could not be started\n");
     return kExitFailed;
@@ -88,7 +107,7 @@ int RunScan(const CommandArgs& args) {
   const Result result = JobOf(working).result;
   if (result == kJobCancelled) {
     std::fprintf(stderr, "velmodex-cli scan: cancelled; nothing was stored\n");
-    return kExitFailed;
+    return kExitInterrupt;
   }
   if (result != kResultOk) {
     std::fprintf(stderr, "velmodex-cli scan: the scan failed (%s); nothing was stored\n", Hex(result).c_str());
@@ -101,21 +120,32 @@ int RunScan(const CommandArgs& args) {
   std::string base;
   working.items.FileBaseName(&base);
   if (!platform::FolderExists(temp.c_str())) platform::CreateFolder(temp.c_str());
-  const std::string path = MakeUniqueFilePath(temp, base, "MLF");
-  if (path.empty() || Failed(working.items.Save(path.c_str()))) {
+  // The save takes only a name no file has: another scan that took the name
+  // meanwhile makes this one look for the next.
+  std::string path;
+  Result saved = kListFileError;
+  for (int tries = 0; tries < 16; ++tries) {
+    path = MakeUniqueFilePath(temp, base, "MLF");
+    if (path.empty()) break;
+    saved = working.items.Save(path.c_str());
+    if (saved == kResultOk || working.items.lastFileError != platform::kFileAlreadyExists) break;
+  }
+  if (path.empty() || Failed(saved)) {
     platform::ShowMessage(platform::MessageKind::kError, "ﾒﾃﾞｨｱﾘｽﾄの作成に失敗しました。");
     return kExitFailed;
   }
 
+  const Json skippedFiles = ReportSkippedFiles(kName, working.errorLog);
   const MediaListHeader& header = working.items.header;
   Json out = Json::Object();
-  out.Add("path", Json::String(platform::Cp932ToUtf8(path)))
-      .Add("title", Json::String(platform::Cp932ToUtf8(FieldText(header.title, sizeof header.title))))
-      .Add("folder", Json::String(platform::Cp932ToUtf8(folder)))
-      .Add("files", Json::Number(listener.total))
+  AddPath(&out, "path", path);
+  out.Add("title", Json::String(platform::Cp932ToUtf8(FieldText(header.title, sizeof header.title))));
+  AddPath(&out, "folder", folder);
+  out.Add("files", Json::Number(listener.total))
       .Add("items", Json::Number(static_cast<std::int64_t>(working.items.GetCount())))
-      .Add("skipped", Json::Number(listener.skipped));
-  const std::string text = out.Dump();
+      .Add("skipped", Json::Number(listener.skipped + static_cast<std::int64_t>(working.errorLog.skipped().size())))
+      .Add("skipped_files", skippedFiles);
+  const std::string text = out.DumpLine();
   std::fwrite(text.data(), 1, text.size(), stdout);
   return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
 }

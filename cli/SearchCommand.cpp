@@ -19,14 +19,15 @@ int RunSearch(const CommandArgs& args) {
   int field = SearchRequest::kAllFields;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (arg == "--help" || arg == "-h") return CommandUsage("search", "");
-    if (arg == "--field") {
+    if (IsOptionsEnd(args, arg)) continue;
+    if (IsOption(args, arg) && (arg == "--help" || arg == "-h")) return CommandUsage("search", "");
+    if (IsOption(args, arg) && arg == "--field") {
       if (i + 1 >= args.size()) return CommandUsage("search", "--field needs 0 to 7");
       char* end = nullptr;
       const long value = std::strtol(args[++i].c_str(), &end, 10);
       if (*end != '\0' || value < 0 || value > 7) return CommandUsage("search", "--field needs 0 to 7");
       field = static_cast<int>(value);
-    } else if (!arg.empty() && arg[0] == '-') {
+    } else if (IsOption(args, arg)) {
       return CommandUsage("search", "unknown option " + arg);
     } else if (haveText) {
       return CommandUsage("search", "more than one text (quote it)");
@@ -36,8 +37,10 @@ int RunSearch(const CommandArgs& args) {
     }
   }
   if (!haveText) return CommandUsage("search", "what to search for?");
+  // The program searches for nothing when the text is empty.
+  if (text.empty()) return CommandUsage("search", "the text is empty; give something to search for");
 
-  ConsoleMessages messages;
+  ConsoleMessages messages("search");
   std::string temp;
   if (!CatalogueTempFolder(&temp)) return kExitFailed;
   CMediaListCollection collection;

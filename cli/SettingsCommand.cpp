@@ -1,42 +1,196 @@
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
+#include "Catalogue.h"
 #include "Commands.h"
 #include "ConsoleMessages.h"
+#include "CsvFieldList.h"
 #include "Host.h"
+#include "ItemJson.h"
+#include "ListJson.h"
 #include "SettingsJson.h"
+#include "base/TextField.h"
+#include "export/CsvFields.h"
 #include "platform/CodePage.h"
 #include "platform/File.h"
+#include "player/PlayDispatch.h"
+#include "references/Favourites.h"
 
 namespace {
 
 constexpr const char* kName = "settings";
 
+constexpr const char* kSetNames =
+    "names and values:\n"
+    "  tempFolder FOLDER              the TEMP folder of the media lists (an existing folder)\n"
+    "  playerKind winamp|scmpx|other-m3u|other-file\n"
+    "  m3uAssociation on|off          play through the program associated with .m3u\n"
+    "  winampPath FILE, scmpxPath FILE, otherPlayerM3uPath FILE, otherPlayerFilePath FILE\n"
+    "                                 a player program (an existing file; \"\" clears it)\n"
+    "  csvFields FIELDS               as csv --fields: names or numbers, comma-separated\n"
+    "  favouritesWindow none|N days|N weeks|N months   (N from 1 to 999)\n"
+    "  favouritesCount N              how many favourites (0 to 4294967295)\n"
+    "  initialSort album|artist|file-name\n";
+
+// A whole number from low to high; false for anything else.
+bool ParseNumber(const std::string& text, long long low, long long high, long long* value) {
+  if (text.empty() || text[0] == '-' || text[0] == '+') return false;
+  char* end = nullptr;
+  *value = std::strtoll(text.c_str(), &end, 10);
+  return *end == '\0' && *value >= low && *value <= high;
+}
+
+// An existing file or folder as a program path into field; "" clears a
+// file. A problem for the user otherwise.
+template <std::size_t N>
+std::string SetPath(const std::string& value, bool folder, char (&field)[N]) {
+  std::string path, error;
+  if (value.empty() && !folder) {
+    field[0] = '\0';
+    return "";
+  }
+  if (!ToProgramPath(value, &path, &error)) return error;
+  if (folder ? !platform::FolderExists(path.c_str()) : !platform::FileExists(path.c_str()))
+    return value + (folder ? ": no such folder" : ": no such file");
+  if (path.size() >= N) return value + ": the path is too long for the settings";
+  CopyText(field, N, path);
+  return "";
+}
+
+// Sets one field the user may change; the problem with the value, or empty.
+std::string SetField(const std::string& name, const std::string& value, SystemDataRecord* r) {
+  long long number = 0;
+  if (name == "tempFolder") return SetPath(value, true, r->tempFolder);
+  if (name == "winampPath") return SetPath(value, false, r->winampPath);
+  if (name == "scmpxPath") return SetPath(value, false, r->scmpxPath);
+  if (name == "otherPlayerM3uPath") return SetPath(value, false, r->otherPlayerM3uPath);
+  if (name == "otherPlayerFilePath") return SetPath(value, false, r->otherPlayerFilePath);
+  if (name == "playerKind") {
+    const char* kinds[] = {"winamp", "scmpx", "other-m3u", "other-file"};
+    for (std::uint32_t kind = 0; kind < 4; ++kind) {
+      if (value == kinds[kind]) {
+        r->playerWord = (r->playerWord & ~PlayerWord::kKindMask) | kind;
+        return "";
+      }
+    }
+    return "playerKind is winamp, scmpx, other-m3u or other-file";
+  }
+  if (name == "m3uAssociation") {
+    if (value != "on" && value != "off") return "m3uAssociation is on or off";
+    r->playerWord = value == "on" ? r->playerWord | PlayerWord::kUseM3uAssociation
+                                  : r->playerWord & ~PlayerWord::kUseM3uAssociation;
+    return "";
+  }
+  if (name == "csvFields") {
+    std::string problem;
+    std::int32_t slots[SystemDataRecord::kCsvFieldCount];
+    if (!ParseCsvFields(value, slots, &problem)) return problem;
+    if (slots[0] == CsvField::kEnd) return "the first field cannot be the end";
+    for (std::size_t i = 0; i < SystemDataRecord::kCsvFieldCount; ++i) r->csvFields[i] = slots[i];
+    return "";
+  }
+  if (name == "favouritesCount") {
+    if (!ParseNumber(value, 0, 0xFFFFFFFFLL, &number)) return "favouritesCount is a number from 0 to 4294967295";
+    r->favouritesCount = static_cast<std::int32_t>(static_cast<std::uint32_t>(number));
+    return "";
+  }
+  if (name == "favouritesWindow") {
+    if (value == "none") {
+      r->favouritesTimeCondition = FavouritesTime::kNone;
+      return "";
+    }
+    const std::size_t space = value.find(' ');
+    const std::string unit = space == std::string::npos ? "" : value.substr(space + 1);
+    if (!ParseNumber(value.substr(0, space), 1, 999, &number) || unit.empty())
+      return "favouritesWindow is none, or N days, N weeks or N months with N from 1 to 999";
+    const std::int32_t span = static_cast<std::int32_t>(number);
+    if (unit == "days" || unit == "day") {
+      r->favouritesTimeCondition = FavouritesTime::kDays;
+      r->favouritesDays = span;
+    } else if (unit == "weeks" || unit == "week") {
+      r->favouritesTimeCondition = FavouritesTime::kWeeks;
+      r->favouritesWeeks = span;
+    } else if (unit == "months" || unit == "month") {
+      r->favouritesTimeCondition = FavouritesTime::kMonths;
+      r->favouritesMonths = span;
+    } else {
+      return "favouritesWindow is none, or N days, N weeks or N months with N from 1 to 999";
+    }
+    return "";
+  }
+  if (name == "initialSort") {
+    const char* sorts[] = {"album", "artist", "file-name"};
+    for (std::int32_t sort = 0; sort < 3; ++sort) {
+      if (value == sorts[sort]) {
+        r->initialSort = sort;
+        return "";
+      }
+    }
+    return "initialSort is album, artist or file-name";
+  }
+  return "no setting " + name + " can be set";
+}
+
+// settings set NAME VALUE: one field of the tool's settings file, which is
+// made from the defaults when it is not there yet.
+int SetSetting(const CommandArgs& args) {
+  if (args.size() != 3) {
+    std::fprintf(stderr, "velmodex-cli settings: set takes a NAME and a VALUE\n%s", kSetNames);
+    return kExitUsage;
+  }
+  ConsoleMessages messages(kName);
+  CSystemData settings;
+  std::string chosenBy;
+  const std::string host = SettingsHostFile(&chosenBy);
+  std::string file, error;
+  if (!ToProgramPath(host, &file, &error)) {
+    std::fprintf(stderr, "velmodex-cli settings: %s\n", error.c_str());
+    return kExitFailed;
+  }
+  if (platform::FileExists(file.c_str()) && !LoadToolSettings(&settings)) return kExitFailed;
+  const std::string problem = SetField(args[1], args[2], &settings.record);
+  if (!problem.empty()) {
+    std::fprintf(stderr, "velmodex-cli settings: %s\n", problem.c_str());
+    if (problem.rfind("no setting ", 0) == 0) std::fprintf(stderr, "%s", kSetNames);
+    return kExitUsage;
+  }
+  if (settings.Save(file.c_str()) != 0) {
+    ReportFailure(host, kSettingsSaveFailedMessage, FileCauseWords(settings.errorCause));
+    return kExitFailed;
+  }
+  return kExitOk;
+}
+
 }  // namespace
 
-// settings [--defaults] [FILE]: shows a settings file as JSON, or writes one
-// with the default settings. A file the program would refuse is reported
+// settings [--defaults] [FILE]: shows a settings file (the tool's without
+// FILE) as JSON, or writes one with the default settings; settings set NAME
+// VALUE changes one field of the tool's settings file. A file the program would refuse is reported
 // with the program's own message and left as it is.
 int RunSettings(const CommandArgs& args) {
+  if (!args.empty() && args[0] == "set") return SetSetting(args);
   bool writeDefaults = false, force = false;
   std::string hostFile;
   bool haveFile = false;
   for (const std::string& arg : args) {
-    if (arg == "--defaults") {
+    if (IsOptionsEnd(args, arg)) continue;
+    if (!IsOption(args, arg)) {
+      if (haveFile) return CommandUsage(kName, "more than one file");
+      hostFile = arg;
+      haveFile = true;
+    } else if (arg == "--defaults") {
       writeDefaults = true;
     } else if (arg == "--force") {
       force = true;
     } else if (arg == "--help" || arg == "-h") {
       return CommandUsage(kName, "");
-    } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
-      return CommandUsage(kName, "unknown option " + arg);
-    } else if (haveFile) {
-      return CommandUsage(kName, "more than one file");
     } else {
-      hostFile = arg;
-      haveFile = true;
+      return CommandUsage(kName, "unknown option " + arg);
     }
   }
-  if (!haveFile) hostFile = CSystemData::kDefaultFileName;
+  std::string chosenBy;
+  if (!haveFile) hostFile = SettingsHostFile(&chosenBy);
 
   std::string file, error;
   if (!ToProgramPath(hostFile, &file, &error)) {
@@ -44,7 +198,7 @@ int RunSettings(const CommandArgs& args) {
     return kExitFailed;
   }
 
-  ConsoleMessages messages;
+  ConsoleMessages messages(kName);
   CSystemData settings;
   if (writeDefaults) {
     // Settings someone has made are not overwritten by accident.
@@ -54,31 +208,37 @@ int RunSettings(const CommandArgs& args) {
       return kExitFailed;
     }
     if (settings.Save(file.c_str()) != 0) {
-      platform::ShowMessage(platform::MessageKind::kError, kSettingsSaveFailedMessage);
-      std::fprintf(stderr, "(%s, file cause %d)\n", hostFile.c_str(), settings.errorCause);
+      ReportFailure(hostFile, kSettingsSaveFailedMessage, FileCauseWords(settings.errorCause));
       return kExitFailed;
     }
     return kExitOk;
   }
 
+  // The program would start with the defaults; the tool says so instead of
+  // reading nothing.
+  if (!platform::FileExists(file.c_str())) {
+    std::fprintf(stderr,
+                 "velmodex-cli settings: %s: no such settings file%s%s%s; the commands use the default settings "
+                 "without one (settings --defaults writes them)\n",
+                 hostFile.c_str(), chosenBy.empty() ? "" : " (named by ", chosenBy.c_str(),
+                 chosenBy.empty() ? "" : ")");
+    return kExitFailed;
+  }
   const int result = settings.Load(file.c_str());
   if (result != SettingsLoad::kOk) {
     const char* text = SettingsLoadMessage(result);
-    platform::ShowMessage(platform::MessageKind::kError, text ? text : "");
-    if (result == SettingsLoad::kFileError) {
-      std::fprintf(stderr, "(%s, file cause %d)\n", hostFile.c_str(), settings.errorCause);
-    } else {
-      std::fprintf(stderr, "(%s, load result %d)\n", hostFile.c_str(), result);
-    }
+    ReportFailure(hostFile, text ? text : "",
+                  result == SettingsLoad::kFileError ? FileCauseWords(settings.errorCause)
+                                                     : "not a settings file of this version");
     return kExitFailed;
   }
 
   Json out = Json::Object();
-  out.Add("file", Json::String(platform::Cp932ToUtf8(file)))
-      .Add("result", Json::Number(result))
+  AddPath(&out, "path", file);
+  out.Add("result", ResultJson(result))
       .Add("conversion", messages.shown.empty() ? Json::Null() : Json::String(platform::Cp932ToUtf8(messages.shown[0])))
       .Add("settings", SettingsToJson(settings.record));
-  const std::string text = out.Dump();
+  const std::string text = out.DumpLine();
   std::fwrite(text.data(), 1, text.size(), stdout);
   return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "Catalogue.h"
 #include "Commands.h"
 #include "Host.h"
 
@@ -15,6 +16,19 @@ int main(int argc, char** argv) {
       PrintUsage(stdout);
       return kExitOk;
     }
+    if (args[i] == "--version") {
+      std::printf("velmodex-cli %s\n", kToolVersion);
+      return kExitOk;
+    }
+    if (args[i] == "--settings") {
+      if (i + 1 >= args.size()) {
+        std::fprintf(stderr, "velmodex-cli: --settings needs a file\n");
+        return kExitUsage;
+      }
+      SetSettingsOption(args[i + 1]);
+      i += 2;
+      continue;
+    }
     const int taken = HostOption(args, i);
     if (taken < 0) return kExitUsage;
     if (taken == 0) {
@@ -25,8 +39,9 @@ int main(int argc, char** argv) {
     i += static_cast<std::size_t>(taken);
   }
   if (i == args.size()) {
-    PrintUsage(stdout);
-    return kExitOk;
+    std::fprintf(stderr, "velmodex-cli: no command given\n\n");
+    PrintUsage(stderr);
+    return kExitUsage;
   }
   if (args[i] == "help") {
     if (i + 1 < args.size())
@@ -40,5 +55,5 @@ int main(int argc, char** argv) {
     PrintUsage(stderr);
     return kExitUsage;
   }
-  return command->run(CommandArgs(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end()));
+  return RunCommand(*command, CommandArgs(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end()));
 }

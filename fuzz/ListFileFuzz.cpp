@@ -8,6 +8,7 @@
 #include "FuzzFile.h"
 #include "base/results/ListFileResults.h"
 #include "catalogue/MediaList.h"
+#include "platform/File.h"
 
 namespace {
 
@@ -59,6 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (list.items.GetCount() > (size > 1160 ? (size - 1160) / 225 : 0)) __builtin_trap();
   if (result != kResultOk) return 0;
   if (list.items.GetCount() != list.items.header.itemCount) __builtin_trap();
+  // A list saves elsewhere only where no file is: the last input's copy goes.
+  platform::RemoveFile(file.again.c_str());
   if (list.items.Save(file.again.c_str()) != kResultOk) __builtin_trap();
   CMediaList copy;
   if (copy.items.Load(file.again.c_str()) != kResultOk || !SameItems(copy.items, list.items)) __builtin_trap();

@@ -1,7 +1,8 @@
 # Sourced after wine-env.sh: two CD-ROM drives with discs of known labels
 # and serials, for the medium search under Wine (the mount manager reads
 # drives when the server starts, so this restarts it). The tests find them
-# through VEL_WINE_DISCS ("LETTER:LABEL:SERIAL:HOST FOLDER" each).
+# through VEL_WINE_DISCS ("LETTER:LABEL:SERIAL:HOST FOLDER" each); the folder
+# link tests find their tree through VEL_WINE_LINKS (a host folder).
 wine_discs_setup() {
   # On a tmpfs when there is one: the discs' free size is their file
   # system's, and the identity rule compares it, so it must not move while
@@ -21,6 +22,14 @@ wine_discs_setup() {
   wineserver -w
   wineserver -p
   wine wineboot </dev/null >/dev/null 2>&1
+  # A tree with folder links as the host makes them (Wine makes none of its
+  # own): one to a folder outside the tree, one back to the tree's top.
+  mkdir -p "$discs/links/tree/a" "$discs/links/album"
+  printf 'x' >"$discs/links/tree/a/own.mp3"
+  printf 'x' >"$discs/links/album/linked.mp3"
+  ln -sfn "$discs/links/album" "$discs/links/tree/music"
+  ln -sfn "$discs/links/tree" "$discs/links/tree/a/up"
+  export VEL_WINE_LINKS="$discs/links"
   VEL_WINE_DISC_FOLDER="$discs"
   export VEL_WINE_DISCS="R:VELMO_ONE:1234ABCD:$discs/r S:VELMO_TWO:0BADF00D:$discs/s"
 }

@@ -5,7 +5,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="$root/build/bench-engine"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVEL_BENCH=ON -DVEL_TESTS=OFF ${VEL_BENCH_CMAKE_ARGS:-} >/dev/null
-cmake --build "$build" -j"$(nproc)" --target bench_engine_scan bench_engine_search >/dev/null
+cmake --build "$build" -j"$(nproc)" --target bench_engine_scan bench_engine_search bench_engine_recheck >/dev/null
 # The readers benchmark's corpus (bench/run-readers.sh makes the same one).
 corpus="$root/build/bench-corpus"
 if [ ! -f "$corpus/.complete" ]; then
@@ -20,3 +20,5 @@ echo "== creation scan of 10,000 small files"
 "$build/bench/engine/bench_engine_scan"
 echo "== search"
 "$build/bench/engine/bench_engine_search"
+echo "== recheck of an unchanged list against a fresh scan"
+"$build/bench/engine/bench_engine_recheck"

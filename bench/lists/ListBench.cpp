@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "base/TextField.h"
@@ -148,19 +149,26 @@ int Make(int count, const char* listPath, const char* dbPath) {
 }
 
 int Load(const char* listPath) {
-  CMediaList list;
   const auto t0 = std::chrono::steady_clock::now();
+  auto list_ = std::make_unique<CMediaList>();
+  CMediaList& list = *list_;
   if (list.items.Load(ProgramPath(listPath).c_str()) != 0) return 1;
   const auto t1 = std::chrono::steady_clock::now();
   const long rssLoad = PeakKilobytes();
   if (list.BuildKeyMaps() != 0) return 1;
   const auto t2 = std::chrono::steady_clock::now();
-  std::fprintf(stderr, "load %.3f s (peak %ld KB), key maps %.3f s\n", std::chrono::duration<double>(t1 - t0).count(),
-               rssLoad, std::chrono::duration<double>(t2 - t1).count());
   std::size_t refs = 0;
   for (const KeyMap& map : list.keyMaps)
     for (const auto& entry : map) refs += entry.second.GetCount();
-  std::printf("items=%zu refs=%zu maxrss_kb=%ld\n", list.items.GetCount(), refs, PeakKilobytes());
+  const long peak = PeakKilobytes();
+  const std::size_t items = list.items.GetCount();
+  const auto t3 = std::chrono::steady_clock::now();
+  list_.reset();
+  const auto t4 = std::chrono::steady_clock::now();
+  auto seconds = [](auto from, auto to) { return std::chrono::duration<double>(to - from).count(); };
+  std::fprintf(stderr, "load %.3f s (peak %ld KB), key maps %.3f s, freeing %.3f s\n", seconds(t0, t1), rssLoad,
+               seconds(t1, t2), seconds(t3, t4));
+  std::printf("items=%zu refs=%zu maxrss_kb=%ld\n", items, refs, peak);
   return 0;
 }
 

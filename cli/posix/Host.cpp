@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -10,6 +11,11 @@
 
 std::vector<std::string> HostArguments(int argc, char** argv) {
   return std::vector<std::string>(argv + 1, argv + argc);
+}
+
+std::string HostVariable(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
 }
 
 void PrepareConsole() {}
@@ -32,6 +38,14 @@ bool ToProgramPath(const std::string& hostPath, std::string* programPath, std::s
   return true;
 }
 
+std::string HostPathOf(const std::string& programPath) {
+  std::string host;
+  if (platform::posix::DriveTable::Instance().ToHostPath(programPath.c_str(), &host) != 0) return std::string();
+  return host;
+}
+
+bool HostHasOwnPaths() { return true; }
+
 int HostOption(const std::vector<std::string>& args, std::size_t index) {
   if (args[index] != "--drives") return 0;
   if (index + 1 >= args.size()) {
@@ -43,6 +57,16 @@ int HostOption(const std::vector<std::string>& args, std::size_t index) {
     std::fprintf(stderr, "velmodex-cli: %s\n", error.c_str());
     return -1;
   }
+  // Relative names, the settings and the TEMP folder are found from the
+  // current folder: a table that holds it on no drive leaves them nowhere.
+  std::error_code failure;
+  const std::string here = std::filesystem::current_path(failure).string();
+  std::string windows;
+  if (!failure && !platform::posix::DriveTable::Instance().ToWindowsPath(here, &windows))
+    std::fprintf(stderr,
+                 "velmodex-cli: %s: no drive holds the current folder %s, so relative names, the settings file and "
+                 "the TEMP folder cannot be found (a line \"drive C: fixed /\" maps the whole host)\n",
+                 args[index + 1].c_str(), here.c_str());
   return 2;
 }
 

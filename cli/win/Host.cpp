@@ -4,6 +4,9 @@
 // After windows.h, which it needs.
 #include <shellapi.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "platform/CodePage.h"
 
 namespace {
@@ -31,6 +34,13 @@ std::vector<std::string> HostArguments(int, char**) {
   return args;
 }
 
+// The narrow environment is in the system's code page; the wide one is exact.
+std::string HostVariable(const char* name) {
+  const std::wstring wide(name, name + std::char_traits<char>::length(name));
+  const wchar_t* value = _wgetenv(wide.c_str());
+  return value ? Utf8Of(value) : "";
+}
+
 void PrepareConsole() { SetConsoleOutputCP(CP_UTF8); }
 
 bool StderrIsTerminal() {
@@ -56,6 +66,10 @@ bool ToProgramPath(const std::string& hostPath, std::string* programPath, std::s
   }
   return true;
 }
+
+std::string HostPathOf(const std::string& programPath) { return platform::Cp932ToUtf8(programPath); }
+
+bool HostHasOwnPaths() { return false; }
 
 int HostOption(const std::vector<std::string>&, std::size_t) { return 0; }
 

@@ -18,6 +18,11 @@ void CErrorLog::Add(Result code, const std::string& file, const std::string& mes
   entries_.push_back(entry);
 }
 
+void CErrorLog::AddSkipped(Result code, const SkippedFile& file) {
+  Add(code, file.path, FileCauseText(file.cause) + "ﾘｽﾄには追加されません。");
+  skipped_.push_back(file);
+}
+
 bool CErrorLog::WriteFile(const std::string& path) const {
   std::string text;
   for (const ErrorLogEntry& entry : entries_) {

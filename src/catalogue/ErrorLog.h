@@ -15,18 +15,37 @@ struct ErrorLogEntry {
 };
 static_assert(sizeof(ErrorLogEntry) == 524, "log entry is 524 bytes");
 
+// A file or folder a job left out before reading it (a name the code page
+// cannot hold, for one): its path as logged, the same in UTF-8 as the
+// system names it, and the file cause.
+struct SkippedFile {
+  std::string path;
+  std::string utf8Path;
+  int cause;
+};
+
 // The log of the jobs run on a media list; the frame writes it to Log.txt.
 class CErrorLog {
  public:
   void Add(Result code, const std::string& file, const std::string& message);
-  void Clear() { entries_.clear(); }
-  void CopyFrom(const CErrorLog& other) { entries_ = other.entries_; }
+  // An entry for a file left out, kept also in skipped().
+  void AddSkipped(Result code, const SkippedFile& file);
+  void Clear() {
+    entries_.clear();
+    skipped_.clear();
+  }
+  void CopyFrom(const CErrorLog& other) {
+    entries_ = other.entries_;
+    skipped_ = other.skipped_;
+  }
   // Writes one CR LF line per entry; false after a file error, which has
   // been reported to the user.
   bool WriteFile(const std::string& path) const;
 
   const std::vector<ErrorLogEntry>& entries() const { return entries_; }
+  const std::vector<SkippedFile>& skipped() const { return skipped_; }
 
  private:
   std::vector<ErrorLogEntry> entries_;
+  std::vector<SkippedFile> skipped_;
 };

@@ -4,6 +4,10 @@
 #include "platform/UserMessages.h"
 
 std::string FileErrorText(const std::string& path, int cause) {
+  return path + "\n" + FileCauseText(cause) + " (" + std::to_string(cause) + ")";
+}
+
+std::string FileCauseText(int cause) {
   const char* reason = "ﾌｧｲﾙｴﾗｰが発生しました。";
   switch (cause) {
     case platform::kFileNotFound: reason = "ﾌｧｲﾙが見つかりません。"; break;
@@ -17,9 +21,15 @@ std::string FileErrorText(const std::string& path, int cause) {
     case platform::kFileLockViolation: reason = "ﾌｧｲﾙはﾛｯｸされています。"; break;
     case platform::kFileDiskFull: reason = "ﾃﾞｨｽｸがいっぱいです。"; break;
     case platform::kFileEndOfFile: reason = "ﾌｧｲﾙの終わりを越えて読み込もうとしました。"; break;
+    case platform::kFileAlreadyExists: reason = "同じ名前のﾌｧｲﾙが既にあります。"; break;
+    case platform::kFileChangedSinceRead:
+      reason = "ﾌｧｲﾙは読み込んだ後に他のﾌﾟﾛｸﾞﾗﾑによって変更されました。保存しませんでした。";
+      break;
+    case platform::kFilePathTooLong: reason = "ﾊﾟｽが長すぎます(259ﾊﾞｲﾄまで)。"; break;
+    case platform::kFileNameNotRepresentable: reason = "ﾌｧｲﾙ名にｺｰﾄﾞﾍﾟｰｼﾞ932で表せない文字があります。"; break;
     default: break;
   }
-  return path + "\n" + reason + " (" + std::to_string(cause) + ")";
+  return reason;
 }
 
 void ReportFileError(const std::string& path, int cause) {

@@ -1,7 +1,12 @@
 #include "catalogue/MediaItemList.h"
 
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
 
 #include "base/PathTools.h"
 #include "base/TextField.h"
@@ -9,6 +14,7 @@
 #include "base/results/ListFileResults.h"
 #include "catalogue/FileErrorReport.h"
 #include "platform/File.h"
+#include "platform/Processors.h"
 #include "platform/ReplacingFile.h"
 #include "platform/UserMessages.h"
 
@@ -115,24 +121,130 @@ void PutItemRecord(BufferedWriter& out, const MediaItemRecord& r) {
   out.Put(&r.playCount, kPlayBlockSize);
 }
 
+// Empty items for the records a load reads, made in batches. Making an item
+// (its node, and the first writes to that memory, which the system then
+// provides page by page) costs more than reading its record, so for a large
+// list a thread on another processor makes batches ahead of the reader, at
+// most kQueued of them; the reader makes its own whenever none is ready.
+// Items are all alike until read, so batches may come in any order.
+class ItemMaker {
+ public:
+  static constexpr std::uint32_t kBatch = 256;
+  static constexpr std::size_t kQueued = 8;
+  // Below this many items the reader makes them all itself.
+  static constexpr std::uint32_t kHelpFrom = 4096;
+
+  explicit ItemMaker(std::uint32_t count) : left_(count) {
+    if (count < kHelpFrom || platform::UsableProcessors() < 2) return;
+    try {
+      helper_ = std::thread([this] { Help(); });
+    } catch (const std::system_error&) {
+      // No thread: the reader makes every batch.
+    }
+  }
+  ~ItemMaker() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    if (helper_.joinable()) helper_.join();
+  }
+  ItemMaker(const ItemMaker&) = delete;
+  ItemMaker& operator=(const ItemMaker&) = delete;
+
+  // Replaces the empty batch with the next one; false when every item of
+  // the count has been handed out.
+  bool Next(ItemContainer* batch) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      if (failed_) throw std::bad_alloc();
+      if (!ready_.empty()) {
+        batch->swap(ready_.front());
+        ready_.pop_front();
+        lock.unlock();
+        changed_.notify_all();
+        return true;
+      }
+      if (const std::uint32_t n = Claim()) {
+        lock.unlock();
+        batch->resize(n);
+        return true;
+      }
+      if (!making_) return false;
+      changed_.wait(lock);
+    }
+  }
+
+ private:
+  // Takes up to a batch off the items still to be made; 0 when none are
+  // left. Called with the lock held.
+  std::uint32_t Claim() {
+    const std::uint32_t n = left_ < kBatch ? left_ : kBatch;
+    left_ -= n;
+    return n;
+  }
+
+  void Help() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!stop_) {
+      if (ready_.size() >= kQueued) {
+        changed_.wait(lock);
+        continue;
+      }
+      const std::uint32_t n = Claim();
+      if (n == 0) break;
+      ++making_;
+      lock.unlock();
+      ItemContainer batch;
+      bool made = true;
+      try {
+        batch.resize(n);
+      } catch (const std::bad_alloc&) {
+        made = false;
+      }
+      lock.lock();
+      --making_;
+      if (made) {
+        ready_.push_back(std::move(batch));
+      } else {
+        failed_ = true;
+        stop_ = true;
+      }
+      changed_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<ItemContainer> ready_;
+  std::uint32_t left_;
+  int making_ = 0;  // batches claimed by the helper and not yet queued
+  bool stop_ = false;
+  bool failed_ = false;
+  std::thread helper_;  // last: it ends before the rest goes
+};
+
 // What reading one item record gives besides the item codes: a file error
 // (its cause in *cause) or a damaged text.
 constexpr Result kItemReadFileError = kListFileError;
 
 // A stored text: N, then N bytes whose last is the terminating zero. N is
 // 1 to the field's size; 0 or more marks a damaged record, refused here
-// because reading on would take the following fields out of step.
+// because reading on would take the following fields out of step. The
+// field is one of an item in the reset state, so the rest of it is zero
+// already: clearing it again would write the whole record once more.
 Result ReadText(BufferedReader& in, char* field, std::size_t size, int* cause) {
   std::uint32_t n = 0;
   if ((*cause = in.ReadWord(&n))) return kItemReadFileError;
   if (n == 0 || n > size) return kItemBadTextLength;
   if ((*cause = in.Read(field, n))) return kItemReadFileError;
-  // The zero the format puts at the end is made sure of, and the rest of
-  // the field is cleared.
-  std::memset(field + n - 1, 0, size - (n - 1));
+  // The zero the format puts at the end is made sure of.
+  field[n - 1] = '\0';
   return kResultOk;
 }
 
+// Reads into the record of an item in the reset state.
 Result ReadItemRecord(BufferedReader& in, MediaItemRecord* r, int* cause) {
   char head[16];
   if ((*cause = in.Read(head, sizeof head))) return kItemReadFileError;
@@ -198,6 +310,8 @@ void CMediaItemList::Reset() {
   header.listFlags = ListFlag::kNew;
   lastFileError = 0;
   driveLetter = 0;
+  filePath_.clear();
+  fileStamp_ = platform::FileStamp{};
   items_.clear();
 }
 
@@ -256,6 +370,8 @@ void CMediaItemList::CopyFrom(const CMediaItemList& other) {
   // The medium's drive goes along: the collection copies a list after its
   // medium was located, and the copy must keep reading its paths there.
   driveLetter = other.driveLetter;
+  filePath_ = other.filePath_;
+  fileStamp_ = other.fileStamp_;
   lastFileError = 0;
 }
 
@@ -281,6 +397,10 @@ Result CMediaItemList::Save(const char* path) {
   header.itemCount = static_cast<std::uint32_t>(items_.size());
 
   platform::ReplacingFile file(path);
+  if (!filePath_.empty() && filePath_ == path)
+    file.ExpectTarget(fileStamp_);
+  else
+    file.ExpectNoTarget();
   BufferedWriter out(file);
   CMediaItem* failedItem = nullptr;
   int cause = file.Open();
@@ -292,7 +412,11 @@ Result CMediaItemList::Save(const char* path) {
   }
   if (cause == platform::kFileOk) cause = out.Flush();
   if (cause == platform::kFileOk) cause = file.Commit();
-  if (cause == platform::kFileOk) return kResultOk;
+  if (cause == platform::kFileOk) {
+    filePath_ = path;
+    if (platform::ReadFileStamp(path, &fileStamp_) != platform::kFileOk) filePath_.clear();
+    return kResultOk;
+  }
 
   // Nothing was saved: the list keeps its modified flag and save path, so
   // a later save tries again.
@@ -300,8 +424,9 @@ Result CMediaItemList::Save(const char* path) {
   header = before;
   lastFileError = cause;
   if (failedItem) failedItem->lastFileError = cause;
-  ReportFileError(path, cause);
-  return kListFileError;
+  // A taken name is the caller's to replace with another, not the user's news.
+  if (cause != platform::kFileAlreadyExists) ReportFileError(path, cause);
+  return cause == platform::kFileChangedSinceRead ? kListFileChanged : kListFileError;
 }
 
 Result CMediaItemList::Load(const char* path, const IGenreNames* genres) {
@@ -309,6 +434,8 @@ Result CMediaItemList::Load(const char* path, const IGenreNames* genres) {
   try {
     platform::File file;
     int cause = file.Open(path, platform::File::kRead);
+    platform::FileStamp stamp;
+    if (cause == platform::kFileOk) cause = file.GetStamp(&stamp);
     if (cause != platform::kFileOk) {
       lastFileError = cause;
       return kListFileError;
@@ -344,25 +471,30 @@ Result CMediaItemList::Load(const char* path, const IGenreNames* genres) {
       default: return kListBadVersion;
     }
 
-    // The count is trusted only as far as the file goes: items are added one
-    // by one as their records are read, so a count larger than the file
-    // ends in the end-of-file error without anything allocated for it.
-    // Each record is read straight into a new item in the reset state, which
-    // is dropped again when the record fails.
+    // The count is trusted only as far as the file goes: items are made a
+    // few batches ahead of the records read, so a count larger than the
+    // file ends in the end-of-file error with no more than those made for
+    // it. Each record is read straight into an item in the reset state,
+    // which joins the list when the record is whole, marked not yet checked.
     header.itemCount = 0;
+    ItemMaker maker(count);
+    ItemContainer batch;
     for (std::uint32_t i = 0; i < count; ++i) {
-      CMediaItem& item = items_.emplace_back();
+      if (batch.empty() && !maker.Next(&batch)) break;
+      CMediaItem& item = batch.front();
       const Result read = ReadItemRecord(in, &item.record, &cause);
       if (read != kResultOk) {
-        items_.pop_back();
         if (read == kItemReadFileError) lastFileError = cause;
         return ListResultOfItem(read);
       }
+      item.record.flags |= ItemFlag::kNotChecked;
+      items_.splice(items_.end(), batch, batch.begin());
       ++header.itemCount;
     }
     if (fillGenres) ApplyGenreNames(*genres);
     CopyText(header.savePath, sizeof header.savePath, path);
-    SetItemFlags(ItemFlag::kNotChecked, 0);
+    filePath_ = path;
+    fileStamp_ = stamp;
     return kResultOk;
   } catch (const std::bad_alloc&) {
     platform::ShowMessage(platform::MessageKind::kError, "ﾒﾓﾘが不足しています。");

@@ -2,12 +2,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <list>
 #include <string>
 
 #include "base/Result.h"
 #include "catalogue/MediaItem.h"
 #include "catalogue/VolumeRecord.h"
+#include "platform/File.h"
 #include "platform/Guid.h"
 
 // The 1160-byte header of a media list, stored verbatim at the start of its
@@ -89,6 +91,8 @@ class CMediaItemList {
   std::size_t GetCount() const { return items_.size(); }
 
   ItemPosition GetHeadPosition() { return items_.begin(); }
+  // The last item's position; the list must not be empty.
+  ItemPosition GetTailPosition() { return std::prev(items_.end()); }
   bool IsEnd(ItemPosition position) const { return position == items_.end(); }
   // The item at position, its full path first given the current drive
   // letter when the list lies on a removable medium; every walk over the
@@ -111,8 +115,14 @@ class CMediaItemList {
   bool IsModified() const { return (header.listFlags & ListFlag::kModified) != 0; }
 
   // Writes the list file beside path and puts it in place only when it is
-  // complete, so a failed save leaves the previous file whole. 0 or
-  // kListFileError (the cause in lastFileError, reported to the user).
+  // complete, so a failed save leaves the previous file whole. A list never
+  // overwrites a file it did not read: to the path it was loaded from (or
+  // last saved to) it saves only while that file is as it was then
+  // (kListFileChanged otherwise, cause kFileChangedSinceRead), anywhere else
+  // only where no file is (kListFileError, cause kFileAlreadyExists: pick
+  // another name; not reported). 0, kListFileChanged or kListFileError (the
+  // cause in lastFileError, reported to the user); on failure the list is
+  // unchanged.
   Result Save(const char* path);
   // Reads a list file; the results of ListFileResults.h. A damaged file
   // leaves the items read before the damage in the list. Lists of the first
@@ -126,6 +136,10 @@ class CMediaItemList {
 
  private:
   void ApplyDriveLetter(CMediaItem& item) const;
+
+  // The file the list was read from or last saved to, as it was then.
+  std::string filePath_;
+  platform::FileStamp fileStamp_;
 
   ItemContainer items_;
 };

@@ -3,8 +3,14 @@
 #include <atomic>
 #include <cstring>
 #include <exception>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <new>
 #include <system_error>
 #include <thread>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "base/StringTool.h"
@@ -32,9 +38,9 @@ const char* CMediaList::KeyText(const MediaItemRecord& r, int index, std::size_t
 
 namespace {
 
-// How many items ahead a walk asks for the record memory it reads next:
-// the records are far larger than the caches, and a walk that waits for
-// each in turn spends most of its time waiting.
+// How many runs ahead the look-up of keys asks for the index slot it reads
+// next: slots are read at random, and a look-up that waits for each in turn
+// spends most of its time waiting.
 constexpr std::size_t kAhead = 8;
 
 inline void Prefetch(const void* address) {
@@ -47,109 +53,272 @@ inline void Prefetch(const void* address) {
 
 }  // namespace
 
-void CMediaList::BuildKeyMap(int k, const std::vector<ItemPosition>& positions) {
-  KeyMap& map = keyMaps[k];
-  const std::size_t count = positions.size();
-  std::size_t size = 0;
-  auto field = [&](std::size_t i) { return KeyText(positions[i]->record, k, &size); };
-  // Room for as many keys as there are changes of text from one item to the
-  // next, at most one per item: the map never grows step by step.
-  std::size_t changes = 0;
-  const char* last = nullptr;
-  std::size_t lastLength = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i + kAhead < count) Prefetch(field(i + kAhead));
-    const char* text = field(i);
-    const std::size_t length = strnlen(text, size);
-    if (!last || length != lastLength || std::memcmp(last, text, length) != 0) ++changes;
-    last = text;
-    lastLength = length;
+void KeyMap::clear() {
+  for (std::size_t i = 0; i < size_; ++i) entries_[i].~value_type();
+  entries_ = nullptr;
+  size_ = 0;
+  std::vector<std::uint32_t>().swap(slots_);
+  std::vector<std::uint32_t>().swap(hashes_);
+}
+
+std::size_t KeyMap::Find(std::string_view key) const {
+  if (slots_.empty()) return size_;
+  const std::uint32_t hash = Hash(key);
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t at = hash & mask; slots_[at] != 0; at = (at + 1) & mask) {
+    const std::size_t index = slots_[at] - 1;
+    if (hashes_[index] == hash && entries_[index].first == key) return index;
   }
-  map.reserve(changes);
-  std::vector<CRefTable*> tableOf(count);  // the table of the i-th item
-  char text[MediaItemRecord::kPathSize + 1];
-  char key[kKeySize];
-  const char* previous = nullptr;
-  std::size_t previousLength = 0;
-  CRefTable* table = nullptr;
-  // The key texts are not paths, so the walk needs no drive-letter rewrite
-  // and reads the items without changing them.
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i + kAhead < count) Prefetch(field(i + kAhead));
-    const char* at = field(i);
+  return size_;
+}
+
+// What one walk over a part of the items finds for one key map: the key of
+// every run of equal texts, normalised and stored, with its hash, and the
+// run of each item, in the order the walk met them.
+class CMediaList::KeyWalk {
+ public:
+  KeyWalk(int index, KeyStore& store) : index_(index), store_(store) {}
+
+  const char* Field(const MediaItemRecord& record) const {
+    std::size_t size = 0;
+    return KeyText(record, index_, &size);
+  }
+
+  void Add(const MediaItemRecord& record) {
+    std::size_t size = 0;
+    const char* at = KeyText(record, index_, &size);
     const std::size_t length = strnlen(at, size);
     // The items of one folder follow each other and share most of their
-    // texts: the text of the item before gives its table again without
-    // being normalised again.
-    if (!table || previousLength != length || std::memcmp(previous, at, length) != 0) {
+    // texts: the text of the item before gives its key again without being
+    // normalised again.
+    if (previous_ == nullptr || previousLength_ != length || std::memcmp(previous_, at, length) != 0) {
       // Fields of items made in memory need not end in a zero; the string
       // tool reads up to one.
+      char text[MediaItemRecord::kPathSize + 1];
+      char key[kKeySize];
       std::memcpy(text, at, length);
       text[length] = '\0';
       CStringTool::Convert(key, text, sizeof key, CStringTool::kFullWidth);
-      // One look-up: the key goes into the store first and is taken back
-      // when the map has it already.
-      const std::string_view stored = keyStores_[k].Store(key);
-      const auto found = map.try_emplace(stored);
-      if (!found.second) keyStores_[k].Unstore(stored);
-      table = &found.first->second;
+      runKeys.push_back(store_.Store(key));
+      runHashes.push_back(KeyMap::Hash(runKeys.back()));
+      previous_ = at;
+      previousLength_ = length;
     }
-    table->Announce();
-    tableOf[i] = table;
-    previous = at;
-    previousLength = length;
+    runOf.push_back(static_cast<std::uint32_t>(runKeys.size() - 1));
   }
-  // Each table gets exactly the room for its entries, then the entries in
-  // list order.
-  for (auto& entry : map) entry.second.ReserveAnnounced();
+
+  std::vector<std::string_view> runKeys;
+  std::vector<std::uint32_t> runHashes;
+  std::vector<std::uint32_t> runOf;
+
+ private:
+  const int index_;
+  KeyStore& store_;
+  const char* previous_ = nullptr;
+  std::size_t previousLength_ = 0;
+};
+
+namespace {
+
+// A power of two, at least twice count.
+std::size_t SlotsFor(std::size_t count) {
+  std::size_t slots = 16;
+  while (slots < 2 * count) slots *= 2;
+  return slots;
+}
+
+}  // namespace
+
+void CMediaList::BuildKeyMap(int k, KeyWalk* front, KeyWalk* back, const std::vector<ItemPosition>& positions,
+                             const std::vector<platform::Guid>& itemIds) {
+  KeyMap& map = keyMaps[k];
+  const std::size_t count = positions.size();
+  // The keys are told apart from the compact lists of runs, away from the
+  // records that the walks pushed through the caches: each run gets the
+  // entry of its key, a new one for a key not seen in an earlier run.
+  const std::size_t runs = front->runKeys.size() + (back ? back->runKeys.size() : 0);
+  std::vector<std::uint32_t>& slots = map.slots_;
+  std::vector<std::uint32_t>& hashes = map.hashes_;
+  slots.assign(SlotsFor(runs), 0);
+  std::size_t mask = slots.size() - 1;
+  std::vector<std::string_view> keys;
+  auto entriesOf = [&](KeyWalk& walk) {
+    const std::size_t n = walk.runKeys.size();
+    std::vector<std::uint32_t> entryOfRun(n);
+    for (std::size_t r = 0; r < n; ++r) {
+      if (r + kAhead < n) Prefetch(&slots[walk.runHashes[r + kAhead] & mask]);
+      const std::uint32_t hash = walk.runHashes[r];
+      std::size_t at = hash & mask;
+      for (; slots[at] != 0; at = (at + 1) & mask) {
+        const std::uint32_t entry = slots[at] - 1;
+        if (hashes[entry] == hash && keys[entry] == walk.runKeys[r]) break;
+      }
+      if (slots[at] == 0) {
+        slots[at] = static_cast<std::uint32_t>(keys.size()) + 1;
+        keys.push_back(walk.runKeys[r]);
+        hashes.push_back(hash);
+      }
+      entryOfRun[r] = slots[at] - 1;
+    }
+    std::vector<std::string_view>().swap(walk.runKeys);
+    std::vector<std::uint32_t>().swap(walk.runHashes);
+    return entryOfRun;
+  };
+  // Then every item the entry of its run, in place of its run; the back
+  // walk went from the last item towards the front.
+  std::vector<std::uint32_t> counts;
+  auto entriesOfItems = [&](KeyWalk& walk) {
+    const std::vector<std::uint32_t> entryOfRun = entriesOf(walk);
+    counts.resize(keys.size());
+    for (std::uint32_t& entry : walk.runOf) ++counts[entry = entryOfRun[entry]];
+  };
+  entriesOfItems(*front);
+  if (back) entriesOfItems(*back);
+  // Far fewer keys than runs: an index of their own size.
+  if (SlotsFor(keys.size()) < slots.size()) {
+    slots.assign(SlotsFor(keys.size()), 0);
+    mask = slots.size() - 1;
+    for (std::uint32_t entry = 0; entry < keys.size(); ++entry) {
+      std::size_t at = hashes[entry] & mask;
+      while (slots[at] != 0) at = (at + 1) & mask;
+      slots[at] = entry + 1;
+    }
+  }
+  // The entries, each table with exactly the room for its items, then the
+  // items' references in list order.
+  CRefTable::allocator_type memory(map.memory_);
+  map.entries_ = static_cast<KeyMap::value_type*>(
+      map.memory_->allocate(keys.size() * sizeof(KeyMap::value_type), alignof(KeyMap::value_type)));
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    new (&map.entries_[i])
+        KeyMap::value_type(std::piecewise_construct, std::forward_as_tuple(keys[i]), std::forward_as_tuple(memory));
+    ++map.size_;
+    map.entries_[i].second.Reserve(counts[i]);
+  }
   ItemRef ref;
   ref.list = this;
   ref.listId = items.header.listId;
+  const std::size_t fromFront = front->runOf.size();
   for (std::size_t i = 0; i < count; ++i) {
-    if (i + kAhead < count) Prefetch(&positions[i + kAhead]->record.itemId);
     ref.position = positions[i];
-    ref.itemId = positions[i]->record.itemId;
-    tableOf[i]->AddTail(ref);
+    ref.itemId = itemIds[i];
+    const std::uint32_t entry = i < fromFront ? front->runOf[i] : back->runOf[count - 1 - i];
+    map.entries_[entry].second.AddTail(ref);
   }
 }
+
+namespace {
+
+// Runs work(0) to work(count - 1) side by side, work(0) on this thread;
+// throws what the first that failed threw, once all have ended.
+void OnThreads(int count, const std::function<void(int)>& work) {
+  std::vector<std::exception_ptr> failure(static_cast<std::size_t>(count));
+  auto run = [&](int part) {
+    try {
+      work(part);
+    } catch (...) {
+      failure[static_cast<std::size_t>(part)] = std::current_exception();
+    }
+  };
+  std::vector<std::thread> workers;
+  int started = 1;
+  try {
+    for (; started < count; ++started) workers.emplace_back(run, started);
+  } catch (const std::system_error&) {
+    // No more threads: the rest runs here.
+  }
+  run(0);
+  for (int part = started; part < count; ++part) run(part);
+  for (std::thread& worker : workers) worker.join();
+  for (const std::exception_ptr& thrown : failure)
+    if (thrown) std::rethrow_exception(thrown);
+}
+
+// How many items a walk takes at a time from the count the walks share.
+constexpr std::size_t kClaim = 64;
+
+}  // namespace
 
 Result CMediaList::BuildKeyMaps() {
   const std::size_t count = items.GetCount();
   if (count == 0) return kKeyMapsNoItems;
   ClearKeyMaps();
-  // Every map walks the items three times; from their positions, taken in
-  // one walk of the list, the walks know the records they read next.
-  std::vector<ItemPosition> positions;
-  positions.reserve(count);
-  for (ItemPosition at = items.GetHeadPosition(); !items.IsEnd(at); ++at) positions.push_back(at);
-  // The seven maps share nothing but the items they read, so they are
-  // built side by side on the processors this process may use. Each thread
-  // takes the next map not yet taken, the two with a key per item (title,
-  // file name) first, so that two threads already share the work evenly.
-  static constexpr int kOrder[kKeyMapCount] = {0, 6, 1, 2, 3, 4, 5};
-  std::exception_ptr failure[kKeyMapCount];
-  std::atomic<int> next{0};
-  auto build = [&] {
-    for (int i; (i = next.fetch_add(1)) < kKeyMapCount;) {
-      const int k = kOrder[i];
-      try {
-        BuildKeyMap(k, positions);
-      } catch (...) {
-        failure[k] = std::current_exception();
-      }
-    }
-  };
   const unsigned processors = count >= kParallelFrom ? platform::UsableProcessors() : 1;
-  std::vector<std::thread> workers;
+  const int threads = processors < static_cast<unsigned>(kKeyMapCount) ? static_cast<int>(processors) : kKeyMapCount;
+  // The records are far larger than the caches, and a walk over them waits
+  // for memory at each: one walk reads the fields of all seven maps while
+  // an item's record is at hand. With two processors or more, a second
+  // walk comes from the last item towards the front, and the two meet where
+  // they have taken every item between them, so that each record is read
+  // by one of them only. The back walk stores its keys apart; they join the
+  // map's when the walks are done.
+  const int walkers = threads > 1 ? 2 : 1;
+  KeyStore backStores[kKeyMapCount];
+  std::vector<std::unique_ptr<KeyWalk>> walks[2];
+  for (int w = 0; w < walkers; ++w)
+    for (int k = 0; k < kKeyMapCount; ++k)
+      walks[w].push_back(std::make_unique<KeyWalk>(k, w == 0 ? keyStores_[k] : backStores[k]));
+  // The tables take the items' positions and ids from here.
+  std::vector<ItemPosition> positions(count);
+  std::vector<platform::Guid> itemIds(count);
+  std::atomic<std::size_t> claimed{0};
   try {
-    while (workers.size() + 1 < processors && workers.size() + 1 < kKeyMapCount) workers.emplace_back(build);
-  } catch (const std::system_error&) {
-    // No more threads: the rest is built here.
+    OnThreads(walkers, [&](int w) {
+      const auto& mine = walks[w];
+      const bool forward = w == 0;
+      const ItemPosition head = items.GetHeadPosition();
+      const ItemPosition end = std::next(items.GetTailPosition());
+      auto step = [&](ItemPosition from) {
+        if (items.IsEnd(from)) return from;
+        return forward ? std::next(from) : from == head ? end : std::prev(from);
+      };
+      // The walk asks for the item two ahead, whose position it reads from
+      // the item one ahead, asked for in the step before.
+      ItemPosition at = forward ? head : items.GetTailPosition();
+      ItemPosition next = step(at);
+      std::size_t done = 0;  // items taken by this walk
+      for (;;) {
+        const std::size_t first = walkers > 1 ? claimed.fetch_add(kClaim) : done;
+        if (first >= count) break;
+        const std::size_t last = first + kClaim < count ? first + kClaim : count;
+        for (std::size_t n = first; n < last; ++n) {
+          const ItemPosition after = step(next);
+          if (!items.IsEnd(after)) {
+            Prefetch(&*after);
+            for (const auto& walk : mine) Prefetch(walk->Field(after->record));
+          }
+          const std::size_t i = forward ? done : count - 1 - done;
+          positions[i] = at;
+          itemIds[i] = at->record.itemId;
+          // The key texts are not paths, so the walk needs no drive-letter
+          // rewrite and reads the items without changing them.
+          for (const auto& walk : mine) walk->Add(at->record);
+          ++done;
+          at = next;
+          next = after;
+        }
+      }
+    });
+    for (int k = 0; k < kKeyMapCount; ++k) keyStores_[k].Adopt(backStores[k]);
+    // Each map is then built from the walks alone, the two with a key per
+    // item (title, file name) first, so that two threads share the work
+    // evenly. Those two set the pace, and each map being built holds its
+    // working memory, so three threads at most.
+    const int builders = threads < 3 ? threads : 3;
+    static constexpr int kOrder[kKeyMapCount] = {kTitleKey,  kFileNameKey, kAlbumKey,    kFolderNameKey,
+                                                 kArtistKey, kCommentKey,  kGenreNameKey};
+    OnThreads(builders, [&](int t) {
+      for (int i = t; i < kKeyMapCount; i += builders) {
+        const int k = kOrder[i];
+        BuildKeyMap(k, walks[0][k].get(), walkers > 1 ? walks[1][k].get() : nullptr, positions, itemIds);
+        walks[0][k].reset();
+        if (walkers > 1) walks[1][k].reset();
+      }
+    });
+  } catch (...) {
+    ClearKeyMaps();
+    throw;
   }
-  build();
-  for (std::thread& worker : workers) worker.join();
-  for (const std::exception_ptr& thrown : failure)
-    if (thrown) std::rethrow_exception(thrown);
   return kResultOk;
 }
 
@@ -166,7 +335,13 @@ std::string_view CMediaList::KeyStore::Store(std::string_view key) {
   return std::string_view(at, key.size());
 }
 
-void CMediaList::KeyStore::Unstore(std::string_view key) { used_ -= key.size(); }
+void CMediaList::KeyStore::Adopt(KeyStore& other) {
+  // The last block of this store stays last, so that storing goes on there.
+  for (std::unique_ptr<char[]>& block : other.blocks_)
+    blocks_.insert(blocks_.empty() ? blocks_.end() : blocks_.end() - 1, std::move(block));
+  other.blocks_.clear();
+  other.used_ = kBlockSize;
+}
 
 void CMediaList::KeyStore::Clear() {
   blocks_.clear();
@@ -177,7 +352,7 @@ const std::vector<CMediaList::KeyEntry>& CMediaList::Keys(int index) {
   std::vector<KeyEntry>& keys = keyLists_[index];
   const KeyMap& map = keyMaps[index];
   if (keys.size() != map.size()) {
-    // The map's nodes never move, so the array can point at its tables.
+    // The map's entries stay in place, so the array can point at its tables.
     keys.clear();
     keys.reserve(map.size());
     for (const auto& entry : map) keys.push_back({entry.first, &entry.second});
@@ -200,8 +375,8 @@ void CMediaList::ReferToAll(CRefTable* table) {
 
 void CMediaList::ClearKeyMaps() {
   for (int k = 0; k < kKeyMapCount; ++k) {
-    // The map lets go of its buckets before their memory goes.
-    KeyMap(&keyMemory_[k]).swap(keyMaps[k]);
+    // The map lets go of its entries before their memory goes.
+    keyMaps[k].clear();
     keyMemory_[k].release();
   }
   for (KeyStore& store : keyStores_) store.Clear();

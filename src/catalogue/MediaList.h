@@ -6,7 +6,7 @@
 #include <memory_resource>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "base/Result.h"
@@ -14,18 +14,55 @@
 #include "catalogue/MediaItemList.h"
 #include "catalogue/RefTable.h"
 
-// The key hash is cheap to compute again, so nodes do not store it: a media
-// list holds a node per distinct text of each of its items' fields.
-struct KeyHash {
-  std::size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>()(key); }
-};
-
 // A normalised item text to the references of every item that gives it, in
 // list order. The map owns its tables; the key texts live in their media
-// list (see CMediaList), valid while its maps are. Its order is its own (the
-// tree sorts the groups it shows). Its nodes, buckets and tables' entries
-// come from its list's memory for that map (see CMediaList::keyMemory_).
-using KeyMap = std::pmr::unordered_map<std::string_view, CRefTable, KeyHash>;
+// list (see CMediaList), valid while its maps are. It is built as a whole by
+// its list and then only read: its entries lie in one array, in an order of
+// its own (the tree sorts the groups it shows), and their tables stay where
+// they are until the maps are cleared or built again. The array and the
+// tables' entries come from its list's memory for that map (see
+// CMediaList::keyMemory_); an index of the keys' hashes finds a key.
+class KeyMap {
+ public:
+  using value_type = std::pair<const std::string_view, CRefTable>;
+  using iterator = value_type*;
+  using const_iterator = const value_type*;
+
+  explicit KeyMap(std::pmr::memory_resource* memory) : memory_(memory) {}
+  ~KeyMap() { clear(); }
+  KeyMap(const KeyMap&) = delete;
+  KeyMap& operator=(const KeyMap&) = delete;
+
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  iterator begin() { return entries_; }
+  iterator end() { return entries_ + size_; }
+  const_iterator begin() const { return entries_; }
+  const_iterator end() const { return entries_ + size_; }
+  iterator find(std::string_view key) { return entries_ + Find(key); }
+  const_iterator find(std::string_view key) const { return entries_ + Find(key); }
+  // Drops the entries; their memory goes back with the list's memory for
+  // the map.
+  void clear();
+
+  static std::uint32_t Hash(std::string_view key) {
+    return static_cast<std::uint32_t>(std::hash<std::string_view>()(key));
+  }
+
+ private:
+  friend class CMediaList;
+  // The index of key, or size() when the map does not have it.
+  std::size_t Find(std::string_view key) const;
+
+  std::pmr::memory_resource* memory_;
+  value_type* entries_ = nullptr;
+  std::size_t size_ = 0;
+  // Open addressing over a power of two of slots, at most half of them used:
+  // a slot holds an entry's index plus one, 0 when free; hashes_ holds each
+  // entry's key hash, so that a probe reads a key only when its hash matches.
+  std::vector<std::uint32_t> slots_;
+  std::vector<std::uint32_t> hashes_;
+};
 
 // What the engine keeps of a list for the jobs that run on it (CListJob in
 // engine/EngineJob.h). The list owns it, so a list that goes waits for its
@@ -110,8 +147,8 @@ class CMediaList {
   class KeyStore {
    public:
     std::string_view Store(std::string_view key);
-    // Gives back the room of key, which must be the last one stored.
-    void Unstore(std::string_view key);
+    // Takes over the other's keys, which stay where they are.
+    void Adopt(KeyStore& other);
     void Clear();
 
    private:
@@ -120,9 +157,11 @@ class CMediaList {
     std::size_t used_ = kBlockSize;
   };
 
-  // Finds the table of every item (at positions, in list order) in map k,
-  // then sizes and fills the tables. Touches only map k and its key store.
-  void BuildKeyMap(int k, const std::vector<ItemPosition>& positions);
+  // Builds map k from what the walks found (back may be null), over the
+  // items at positions; touches only that map.
+  class KeyWalk;
+  void BuildKeyMap(int k, KeyWalk* front, KeyWalk* back, const std::vector<ItemPosition>& positions,
+                   const std::vector<platform::Guid>& itemIds);
 
   KeyStore keyStores_[kKeyMapCount];
   std::vector<KeyEntry> keyLists_[kKeyMapCount];

@@ -42,13 +42,8 @@ class CRefTable {
   void Append(const CRefTable& other) { entries_.insert(entries_.end(), other.entries_.begin(), other.entries_.end()); }
   void Assign(const CRefTable& other);
 
-  // A table filled in one go can be sized exactly: Announce each entry to
-  // come, then ReserveAnnounced once before adding them.
-  void Announce() { ++announced_; }
-  void ReserveAnnounced() {
-    entries_.reserve(entries_.size() + announced_);
-    announced_ = 0;
-  }
+  // Room for count more entries: a table filled in one go is sized exactly.
+  void Reserve(std::size_t count) { entries_.reserve(entries_.size() + count); }
 
   std::size_t GetCount() const { return entries_.size(); }
   bool IsEmpty() const { return entries_.empty(); }
@@ -70,5 +65,4 @@ class CRefTable {
 
  private:
   std::pmr::vector<ItemRef> entries_;
-  std::uint32_t announced_ = 0;
 };

@@ -12,6 +12,7 @@
 #include "platform/Drives.h"
 #include "platform/File.h"
 #include "platform/LocaleMap.h"
+#include "platform/ReplacingFile.h"
 #include "platform/UserMessages.h"
 #include "readers/GenreTable.h"
 
@@ -56,6 +57,13 @@ bool LoadAll(CMediaListCollection& collection, const std::string& folder) {
   if (absolute.empty() || !platform::FolderExists(absolute.c_str())) return false;
   std::vector<std::string> paths;
   tool.WalkFiles(absolute.c_str(), "MLF", &paths);
+  // Saves killed part way leave their temporary files beside their lists.
+  std::set<std::string> folders{absolute};
+  for (const std::string& path : paths) {
+    const int slash = LastBackslash(path.c_str(), path.size());
+    if (slash > 0) folders.insert(path.substr(0, static_cast<std::size_t>(slash)));
+  }
+  for (const std::string& each : folders) platform::RemoveStaleTemporaryFiles(each);
 
   // Read once for every list of the first version among them.
   CGenreTable genres;

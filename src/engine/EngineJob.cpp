@@ -54,8 +54,11 @@ void CEngineWorker::Finish(const EngineJob& job, int kind, Result result) {
   }
   if (job.log) job.log->Add(result, "", "-処理終了-");
   if (job.result) *job.result = result;
+  // Once busy is clear a starter may fill the job block for the next job:
+  // nothing of it is read after that.
+  platform::Event* const ended = job.jobEvent;
   busy_.store(false, std::memory_order_release);
-  if (job.jobEvent) job.jobEvent->Set();
+  if (ended) ended->Set();
 }
 
 CListJob& JobOf(CMediaList& list) {

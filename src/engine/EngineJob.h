@@ -53,10 +53,11 @@ constexpr int kCheckEnded = 8;          // presence check: code = result
 constexpr int kResearchStarted = 9;     // recheck: the folder walk starts
 constexpr int kRecheckFilesFound = 10;  // recheck: total files found
 constexpr int kItemUnchanged = 11;      // recheck: 1 cancel, anything else go on
-constexpr int kItemReread = 12;         // recheck: 0 take it, 1 cancel, 3 read again, other fatal
-constexpr int kNewFilesFollow = 13;     // recheck: total
-constexpr int kNewFileRead = 14;        // recheck: 0 append, 1 cancel, 3 read again, other fatal
-constexpr int kRecheckEnded = 15;       // recheck: code = result
+constexpr int kItemReread =
+    12;  // recheck: 0 take it, 1 cancel, 3 read again, 2 keep the item after a failed read, other fatal
+constexpr int kNewFilesFollow = 13;  // recheck: total
+constexpr int kNewFileRead = 14;     // recheck: 0 append, 1 cancel, 3 read again, 2 leave a failed one out, other fatal
+constexpr int kRecheckEnded = 15;    // recheck: code = result
 constexpr int kRecheckBuildingKeyMaps = 16;
 constexpr int kFatal = 17;  // any job: code = the failure; the job ends after the answer
 }  // namespace EngineEvent

@@ -1,6 +1,10 @@
 #include "engine/FileTool.h"
 
+#include <set>
+
 #include "base/PathTools.h"
+#include "platform/CodePage.h"
+#include "platform/FileCause.h"
 #include "platform/FolderListing.h"
 
 bool CFileTool::WalkFiles(const char* folder, const char* extension, std::vector<std::string>* paths) {
@@ -11,26 +15,62 @@ bool CFileTool::WalkFiles(const char* folder, const char* extension, std::vector
   return walked;
 }
 
+namespace {
+
+// The index of the extension path has, or the number of extensions.
+std::size_t Wanted(const std::string& path, const std::vector<const char*>& extensions) {
+  std::size_t i = 0;
+  while (i < extensions.size() && !ExtensionIs(path.c_str(), extensions[i])) ++i;
+  return i;
+}
+
+}  // namespace
+
 bool CFileTool::WalkFiles(const char* folder, const std::vector<const char*>& extensions,
                           std::vector<std::vector<std::string>>* paths) {
   paths->resize(extensions.size());
+  skipped.clear();
+  std::set<platform::FolderIdentity> walked;
+  platform::FolderIdentity identity;
+  if (platform::ReadFolderIdentity(folder, &identity)) walked.insert(identity);
+  return WalkFolder(folder, extensions, paths, &walked);
+}
+
+bool CFileTool::WalkFolder(const char* folder, const std::vector<const char*>& extensions,
+                           std::vector<std::vector<std::string>>* paths, std::set<platform::FolderIdentity>* walked) {
   std::vector<platform::FolderEntry> entries;
   if (platform::ListFolder(folder, &entries) != 0) return false;
   std::string prefix = folder;
   AddBackslash(&prefix);
   for (const platform::FolderEntry& entry : entries) {
     const std::string path = prefix + entry.name;
-    if (path.size() >= kMaxPath) continue;
-    if (entry.isFolder) {
-      if (!WalkFiles(path.c_str(), extensions, paths)) return false;
+    if (!entry.nameFits) {
+      // Converted, the name names another file or none; a folder of such a
+      // name cannot even be listed.
+      if (entry.isFolder || Wanted(path, extensions) < extensions.size())
+        skipped.push_back({path, platform::Cp932ToUtf8(prefix) + entry.utf8Name, platform::kFileNameNotRepresentable});
       continue;
     }
-    for (std::size_t i = 0; i < extensions.size(); ++i) {
-      if (ExtensionIs(path.c_str(), extensions[i])) {
-        (*paths)[i].push_back(path);
-        break;
-      }
+    if (path.size() >= kMaxPath) {
+      // No path field holds it; a folder's files would be longer still.
+      if (entry.isFolder || Wanted(path, extensions) < extensions.size())
+        skipped.push_back({path, platform::Cp932ToUtf8(path), platform::kFilePathTooLong});
+      continue;
     }
+    if (entry.isFolder) {
+      // Links may lead to a folder walked already (an ancestor, for one):
+      // each folder is walked once. A link to nothing is passed over.
+      platform::FolderIdentity identity;
+      if (platform::ReadFolderIdentity(path.c_str(), &identity)) {
+        if (!walked->insert(identity).second) continue;
+      } else if (entry.isLink) {
+        continue;
+      }
+      if (!WalkFolder(path.c_str(), extensions, paths, walked)) return false;
+      continue;
+    }
+    const std::size_t i = Wanted(path, extensions);
+    if (i < extensions.size()) (*paths)[i].push_back(path);
   }
   return true;
 }

@@ -1,7 +1,19 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
+
+#include "platform/FolderListing.h"
+
+// A file or folder the walk passed over: its path (code page 932, '?' for
+// what the code page lacks), the same as the system names it (UTF-8), and
+// the file cause that says why.
+struct WalkSkip {
+  std::string path;
+  std::string utf8Path;
+  int cause;
+};
 
 // The engine's walk over a folder tree. Folders are named by their paths
 // (code page 932 Windows paths), not by shell identifiers.
@@ -19,7 +31,7 @@ class CFileTool {
   // where the subfolder is met among its siblings, in the order the system
   // lists them. False when a folder cannot be listed (paths keeps what was
   // found until then); true otherwise, also when nothing was found. A path
-  // that would not fit into a path field is passed over.
+  // that would not fit into a path field is passed over (see skipped).
   bool WalkFiles(const char* folder, const char* extension, std::vector<std::string>* paths);
   // The same walk for several extensions at once: the files of extension i
   // go to paths[i], each list in walk order, as separate walks would give.
@@ -27,4 +39,11 @@ class CFileTool {
                  std::vector<std::vector<std::string>>* paths);
 
   bool created = false;
+  // What the last walk passed over: folders and wanted files whose names
+  // code page 932 cannot hold or whose paths are kMaxPath bytes or longer.
+  std::vector<WalkSkip> skipped;
+
+ private:
+  bool WalkFolder(const char* folder, const std::vector<const char*>& extensions,
+                  std::vector<std::vector<std::string>>* paths, std::set<platform::FolderIdentity>* walked);
 };

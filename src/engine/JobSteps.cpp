@@ -4,6 +4,7 @@
 
 #include "base/results/EngineResults.h"
 #include "base/results/ListFileResults.h"
+#include "base/results/MediaFileResults.h"
 #include "catalogue/MediaList.h"
 #include "engine/FileTool.h"
 
@@ -31,8 +32,10 @@ Result FailJob(const EngineJob& job, Result code, const char* text) {
 Result FindAudioFiles(const EngineJob& job, CFileTool& tool, const std::string& folder,
                       std::vector<std::string>* paths) {
   std::vector<std::vector<std::string>> found;
-  if (!tool.WalkFiles(folder.c_str(), {"MP3", "APE"}, &found))
-    return FailJob(job, kJobWalkFailed, "MP3ﾌｧｲﾙの一覧取得に失敗しました。");
+  const bool walked = tool.WalkFiles(folder.c_str(), {"MP3", "APE"}, &found);
+  for (const WalkSkip& skip : tool.skipped)
+    job.log->AddSkipped(kMediaFileError, SkippedFile{skip.path, skip.utf8Path, skip.cause});
+  if (!walked) return FailJob(job, kJobWalkFailed, "MP3ﾌｧｲﾙの一覧取得に失敗しました。");
   paths->swap(found[0]);
   paths->insert(paths->end(), found[1].begin(), found[1].end());
   if (paths->empty()) return FailJob(job, kJobNoAudioFiles, "指定されたﾊﾟｽには、MP3ﾌｧｲﾙが存在しませんでした。");

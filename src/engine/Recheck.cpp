@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "base/TextField.h"
@@ -11,9 +12,21 @@
 #include "engine/FileCheck.h"
 #include "engine/FileTool.h"
 #include "engine/JobSteps.h"
+#include "engine/MediumLocation.h"
 #include "platform/File.h"
 
 namespace {
+
+// What a re-read item keeps of its stored record: its id and its play
+// block (count, last played, reserve, and the words stored beside them).
+void KeepIdentity(const MediaItemRecord& stored, MediaItemRecord* read) {
+  read->itemId = stored.itemId;
+  read->playCount = stored.playCount;
+  read->reserved3 = stored.reserved3;
+  read->lastPlayed = stored.lastPlayed;
+  read->playReserve = stored.playReserve;
+  read->reserved4 = stored.reserved4;
+}
 
 class Recheck {
  public:
@@ -24,7 +37,16 @@ class Recheck {
     CFileTool tool;
     if (!tool.Create()) return FailJob(job, kJobFileToolFailed, "CFileTool ｸﾗｽの Create に失敗しました。");
     MediaListHeader& header = items_.header;
-    const std::string folder(FieldText(header.searchFolder, sizeof header.searchFolder));
+    std::string folder(FieldText(header.searchFolder, sizeof header.searchFolder));
+    // A removable list's disc may be in another drive now, and another disc
+    // in the one it was scanned from: walk where the disc is, so the folder
+    // and the items read the same medium.
+    if ((header.listFlags & ListFlag::kRemovable) && !folder.empty()) {
+      const char letter = FindDriveHolding(header.volume);
+      if (letter == 0) return FailJob(job, kRecheckNoIdList, "ｱｲﾃﾑIDﾘｽﾄの取得に失敗しました。");
+      items_.driveLetter = letter;
+      folder[0] = letter;
+    }
     // Without shell identifiers the identifier of a folder that is gone (a
     // deleted folder, a medium not inserted) is the folder's absence.
     if (folder.empty() || !platform::FolderExists(folder.c_str()))
@@ -56,6 +78,7 @@ class Recheck {
   Result WalkItems() {
     const MediaListHeader& header = items_.header;
     index_ = 0;
+    listed_.reserve(items_.GetCount());
     for (ItemPosition position = items_.GetHeadPosition(); !items_.IsEnd(position);) {
       const ItemPosition here = position;
       CMediaItem& item = items_.GetNext(position);
@@ -72,7 +95,10 @@ class Recheck {
           if (job_->progress && Report(EngineEvent::kItemUnchanged, 0, 0, path, &item) == EngineAnswer::kCancel)
             return kJobCancelled;
         } else {
-          job_->log->Add(kFileTimeDiffers, path, "ﾌｧｲﾙ時間が不整合です。TAG情報を再取得します。");
+          // A re-read the forced modify asked for, of a file whose time is
+          // the stored one, is logged only when it fails.
+          const bool changed = c == kFileTimeDiffers;
+          if (changed) job_->log->Add(kFileTimeDiffers, path, "ﾌｧｲﾙ時間が不整合です。TAG情報を再取得します。");
           int cause = 0;
           const Result d = ReadScratch(path, &cause);
           if (job_->progress) {
@@ -82,11 +108,17 @@ class Recheck {
               job_->log->Add(kJobCancelled, "", "ﾕｰｻﾞｰによって強制終了しました。");
               return kJobCancelled;
             }
+            // A receiver that skips a failed read keeps the item, as the
+            // job does without one.
+            if (answer == EngineAnswer::kSkip && Failed(d)) {
+              job_->log->Add(d, path, "TAG情報の再取得に失敗しました。");
+              break;
+            }
             if (answer != EngineAnswer::kGoOn) {
               job_->log->Add(kJobFatal, "", "不明なｴﾗｰです。");
               return kJobFatal;
             }
-            job_->log->Add(kResultOk, "", "成功しました。");
+            if (changed) job_->log->Add(kResultOk, "", "成功しました。");
           }
           // Without a receiver a failed read would wipe the item's tags:
           // it keeps what it had and is read again next time.
@@ -94,22 +126,24 @@ class Recheck {
             job_->log->Add(d, path, "TAG情報の再取得に失敗しました。");
             break;
           }
-          // The item keeps its id; everything else is the new read's.
-          scratch_.record.itemId = item.record.itemId;
+          // The item keeps its id and its play data; the rest is the new
+          // read's.
+          KeepIdentity(item.record, &scratch_.record);
           item = scratch_;
         }
         break;
       }
-      if (!removed) {
-        auto found = std::find(paths_.begin(), paths_.end(), path);
-        if (found != paths_.end()) paths_.erase(found);
-      }
+      if (!removed) listed_.insert(path);
       ++index_;
     }
     return kResultOk;
   }
 
   Result ReadNewFiles() {
+    // The walk's files that no item holds, in walk order.
+    paths_.erase(std::remove_if(paths_.begin(), paths_.end(),
+                                [this](const std::string& path) { return listed_.count(path) != 0; }),
+                 paths_.end());
     if (paths_.empty()) return kResultOk;
     job_->log->Add(kResultOk, "", "以前検索されたﾌｫﾙﾀﾞに、新規MP3ﾌｧｲﾙがありました、追加読み込みします。");
     job_->Notify(EngineEvent::kNewFilesFollow, 0, total_);
@@ -124,6 +158,11 @@ class Recheck {
         if (answer == EngineAnswer::kCancel) {
           job_->log->Add(kJobCancelled, path, "ﾕｰｻﾞｰによって強制終了しました。");
           return kJobCancelled;
+        }
+        // A failed read the receiver skips is left out, as without one.
+        if (answer == EngineAnswer::kSkip && Failed(c)) {
+          ++index_;
+          continue;
         }
         if (answer != EngineAnswer::kGoOn) {
           job_->log->Add(kJobFatal, path, "不明なｴﾗｰです。");
@@ -143,6 +182,7 @@ class Recheck {
   JobFileReader read_;
   const EngineJob* job_ = nullptr;
   std::vector<std::string> paths_;
+  std::unordered_set<std::string> listed_;  // the paths of the items kept
   std::int32_t total_ = 0;
   std::int32_t index_ = 0;
   CMediaItem scratch_;

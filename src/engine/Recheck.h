@@ -11,7 +11,7 @@ class Event;
 // Starts the recheck of list (the frame's working copy of the list to bring
 // up to date): removed files leave the list, changed ones and those that ask
 // for it (flag 0x08000000, the forced modify) are read again keeping their
-// item ids, new files below the search folder are appended in walk order.
+// item ids and play data, new files below the search folder are appended in walk order.
 // progress gets the events, done the end (kind 15), jobEvent is set at the
 // end; each may be null. False when the list is busy or the thread cannot be
 // started.

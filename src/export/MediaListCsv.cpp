@@ -52,9 +52,22 @@ void PutField(std::string* line, std::int32_t code, const MediaItemRecord& r, in
 }  // namespace
 
 Result WriteCSV(CMediaList& list, const char* path, const std::int32_t* slots) {
+  std::string text;
+  const Result result = CsvText(list, slots, &text);
+  if (result == kCsvNoItems) return result;
+  const int cause = platform::ReplaceFileContents(path, text.data(), text.size());
+  if (cause != platform::kFileOk) {
+    list.items.lastFileError = cause;
+    return kListFileError;
+  }
+  return result;
+}
+
+Result CsvText(CMediaList& list, const std::int32_t* slots, std::string* out) {
   CMediaItemList& items = list.items;
   if (items.header.listFlags & ListFlag::kNew) return kCsvNoItems;
-  std::string text;
+  std::string& text = *out;
+  text.clear();
   Result result = kResultOk;
   int lineNumber = 0;
   for (ItemPosition at = items.GetHeadPosition(); !items.IsEnd(at) && result == kResultOk;) {
@@ -76,12 +89,6 @@ Result WriteCSV(CMediaList& list, const char* path, const std::int32_t* slots) {
     // after the last slot.
     text += "\r\n";
     ++lineNumber;
-  }
-
-  const int cause = platform::ReplaceFileContents(path, text.data(), text.size());
-  if (cause != platform::kFileOk) {
-    items.lastFileError = cause;
-    return kListFileError;
   }
   return result;
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "base/Result.h"
 
@@ -14,3 +15,6 @@ class CMediaList;
 // an existing file is left whole).
 constexpr std::size_t kCsvSlotCount = 18;
 Result WriteCSV(CMediaList& list, const char* path, const std::int32_t* slots);
+// The lines WriteCSV writes for list, into *text; its results but the file
+// error.
+Result CsvText(CMediaList& list, const std::int32_t* slots, std::string* text);

@@ -19,5 +19,12 @@ bool Utf16ToCp932(std::u16string_view text, std::string* out);
 // file names).
 std::string Cp932ToUtf8(std::string_view text);
 std::string Utf8ToCp932(std::string_view text);
+std::string Utf16ToUtf8(std::u16string_view text);
+
+// Whether code page 932 holds every character of text, so that the text
+// comes back unchanged from it (no '?', no look-alike): a name that does not
+// fit names no file once converted.
+bool Utf16FitsCp932(std::u16string_view text);
+bool Utf8FitsCp932(std::string_view text);
 
 }  // namespace platform

@@ -7,6 +7,20 @@
 
 namespace platform {
 
+// What tells whether a file is still the one that was read: which file it is
+// (volume and file id; a file put in its place by another writer is another
+// file), its size and its last-write time. All zero: no file.
+struct FileStamp {
+  std::uint64_t volume = 0;
+  std::uint64_t file = 0;
+  std::uint64_t size = 0;
+  std::uint64_t time = 0;
+  bool operator==(const FileStamp& o) const {
+    return volume == o.volume && file == o.file && size == o.size && time == o.time;
+  }
+  bool operator!=(const FileStamp& o) const { return !(*this == o); }
+};
+
 // A file opened by its Windows path (code page 932). Every operation answers
 // a FileCause: 0 on success. The object closes its file when destroyed.
 class File {
@@ -15,6 +29,8 @@ class File {
     kRead,       // existing file, read only, others may read too
     kReadWrite,  // existing file, read and write
     kCreate,     // create or truncate, read and write
+    kCreateNew,  // create a file that does not exist yet (else kFileAlreadyExists), read and write;
+                 // RemoveUnusedFile leaves it alone while it is open
   };
   enum Origin { kBegin, kCurrent, kEnd };
 
@@ -43,6 +59,7 @@ class File {
   int GetLastWriteTime(std::uint64_t* fileTime);
   // Length and last-write time from one query of the system.
   int GetLengthAndTime(std::uint64_t* length, std::uint64_t* fileTime);
+  int GetStamp(FileStamp* stamp);
   // Pushes written data to the disk before the file is relied upon.
   int Flush();
   int Close();
@@ -59,7 +76,16 @@ int QueryLastWriteTime(const char* path, std::uint64_t* fileTime);
 // Replaces target by source (both in one folder) in one step, so that the
 // target is always either the old or the new complete file.
 int ReplaceFileWith(const char* source, const char* target);
+// Puts source (in target's folder) at target only when no file is there:
+// kFileAlreadyExists, and source stays, when one is.
+int MoveFileNoReplace(const char* source, const char* target);
+// The stamp of the file at path; kFileNotFound when there is none.
+int ReadFileStamp(const char* path, FileStamp* stamp);
 int RemoveFile(const char* path);
+// Removes the file unless a writer still has it open as kCreateNew leaves it
+// (kFileSharingViolation then): on Windows its writer shares no deletion, on
+// posix it holds a lock on it.
+int RemoveUnusedFile(const char* path);
 int CreateFolder(const char* path);
 bool FolderExists(const char* path);
 bool FileExists(const char* path);

@@ -20,6 +20,10 @@ enum FileCause : int {
   kFileLockViolation = 12,
   kFileDiskFull = 13,
   kFileEndOfFile = 14,
+  kFileNameNotRepresentable = 15,  // the name has characters code page 932 lacks
+  kFilePathTooLong = 16,           // 260 bytes or more: no path field holds it
+  kFileAlreadyExists = 17,         // a new file's name is taken
+  kFileChangedSinceRead = 18,      // another program wrote the file since it was read
 };
 
 }  // namespace platform

@@ -9,7 +9,10 @@ namespace platform {
 // Writes a file beside the target and puts it in the target's place only
 // when everything was written: a full disk, a crash or an error part way
 // leaves the previous target whole. Without Commit the temporary file is
-// removed again.
+// removed again. The temporary file has a short name of its own in the
+// target's folder (see IsTemporaryFileName), so that any target that could
+// be written directly can be replaced, and is made new, never shared with
+// another writer.
 class ReplacingFile {
  public:
   explicit ReplacingFile(std::string target);
@@ -19,6 +22,15 @@ class ReplacingFile {
 
   int Open();
   int Write(const void* buffer, std::size_t size);
+  // What Commit may put the new file over: any file (the default), no file
+  // at all (kFileAlreadyExists when one is there), or only the file of stamp
+  // as it was read (kFileChangedSinceRead when another writer changed or
+  // replaced it; where it is gone, the new file takes its place).
+  void ExpectNoTarget() { expect_ = Expect::kNoFile; }
+  void ExpectTarget(const FileStamp& stamp) {
+    expect_ = Expect::kStamp;
+    stamp_ = stamp;
+  }
   // Flushes, closes and replaces the target; on failure the target is kept.
   int Commit();
   // Drops what was written; the target stays as it was.
@@ -28,11 +40,31 @@ class ReplacingFile {
   const std::string& temporaryPath() const { return temporary_; }
 
  private:
+  enum class Expect { kAnyFile, kNoFile, kStamp };
+  int PutInPlace();
+
+  Expect expect_ = Expect::kAnyFile;
+  FileStamp stamp_;
   std::string target_;
   std::string temporary_;
   File file_;
   bool open_ = false;
 };
+
+// The step that puts the written file in the target's place (ReplaceFileWith);
+// tests put a failing one here to see what a failed replace leaves.
+using ReplaceStep = int (*)(const char* source, const char* target);
+extern ReplaceStep replaceStep;
+
+// Whether name (a file name, no folder) is one ReplacingFile gives its
+// temporary files: "~vel", four lower-case hex digits, ".tmp".
+bool IsTemporaryFileName(const std::string& name);
+
+// Removes the temporary files of saves that were killed in folder (only
+// names of IsTemporaryFileName, and those the older saves gave: the target's
+// name, a dot, twelve hex digits, ".tmp"), leaving those of live writers and
+// those written in the last minute (a save between writing and replacing).
+void RemoveStaleTemporaryFiles(const std::string& folder);
 
 // The whole of a file in one go through a ReplacingFile: kFileOk, or the
 // cause of the step that failed (the target then stays as it was).

@@ -33,6 +33,8 @@ std::u16string Utf8ToUtf16(std::string_view text) {
   return out;
 }
 
+}  // namespace
+
 std::string Utf16ToUtf8(std::u16string_view text) {
   std::string out;
   out.reserve(text.size() * 3);
@@ -62,6 +64,8 @@ std::string Utf16ToUtf8(std::u16string_view text) {
   return out;
 }
 
+namespace {
+
 // Plain ASCII is the same bytes in all three; most paths and tag texts are.
 bool IsAscii(std::string_view text) {
   for (char c : text)
@@ -82,5 +86,12 @@ std::string Utf8ToCp932(std::string_view text) {
   Utf16ToCp932(Utf8ToUtf16(text), &out);
   return out;
 }
+
+bool Utf16FitsCp932(std::u16string_view text) {
+  std::string narrow;
+  return Utf16ToCp932(text, &narrow) && Cp932ToUtf16(narrow) == text;
+}
+
+bool Utf8FitsCp932(std::string_view text) { return IsAscii(text) || Utf16FitsCp932(Utf8ToUtf16(text)); }
 
 }  // namespace platform

@@ -51,7 +51,17 @@ TEST_F(CatalogueCommandsTest, ScanStoresNewListsUnderUniqueNamesInTheTempFolder)
   ASSERT_EQ(Run(RunScan, {home_.hostPath() + "/music"}, &out), kExitOk) << errors_;
   EXPECT_NE(out.find("\"items\": 3"), std::string::npos) << out;
   EXPECT_TRUE(fs::exists(home_.hostPath() + "/Temp/music.MLF"));
-  ASSERT_EQ(Run(RunScan, {home_.hostPath() + "/music"}, &out), kExitOk) << errors_;
+  // The same folder again: refused with a pointer to recheck, unless asked.
+  EXPECT_EQ(Run(RunScan, {home_.hostPath() + "/music/"}, &out), kExitFailed);
+  EXPECT_EQ(out, "");
+  EXPECT_NE(errors_.find("already catalogued in " + HostJoin("Temp/music.MLF") +
+                         "; bring that list up to date with "
+                         "\"velmodex-cli recheck " +
+                         HostJoin("Temp/music.MLF") + "\""),
+            std::string::npos)
+      << errors_;
+  EXPECT_FALSE(fs::exists(home_.hostPath() + "/Temp/music_%001%.MLF"));
+  ASSERT_EQ(Run(RunScan, {home_.hostPath() + "/music", "--again"}, &out), kExitOk) << errors_;
   EXPECT_TRUE(fs::exists(home_.hostPath() + "/Temp/music_%001%.MLF"));
 
   ASSERT_EQ(Run(RunLists, {}, &out), kExitOk) << errors_;
@@ -74,6 +84,112 @@ TEST_F(CatalogueCommandsTest, ScanStoresNewListsUnderUniqueNamesInTheTempFolder)
     EXPECT_EQ(Paths(out), c.found) << out;
   }
   EXPECT_EQ(Run(RunSearch, {"band", "--field", "9"}, &out), kExitUsage);
+}
+
+TEST_F(CatalogueCommandsTest, HelpOfEveryCommandOnlyPrintsItsUsage) {
+  std::string out;
+  ASSERT_EQ(Run(RunScan, {home_.hostPath() + "/music"}, &out), kExitOk) << errors_;
+  const std::string list = home_.hostPath() + "/Temp/music.MLF";
+  const std::string stored = home_.ReadFile("Temp\\music.MLF");
+  for (const char* name : {"settings", "dump", "refs", "inspect", "scan", "lists", "recheck", "check", "search", "csv",
+                           "m3u", "old", "favourites", "play"}) {
+    const Command* command = FindCommand(name);
+    ASSERT_NE(command, nullptr) << name;
+    // The command itself, and the tool wherever --help stands.
+    for (int tool = 0; tool < 2; ++tool) {
+      const int status = tool ? RunWords(*command, {list, "--help"}, &out) : Run(command->run, {"--help"}, &out);
+      EXPECT_EQ(status, kExitOk) << name << " " << tool;
+      EXPECT_EQ(out.rfind(std::string("usage: velmodex-cli ") + name + " ", 0), 0u) << name << ":\n" << out;
+      EXPECT_EQ(out.find('{'), std::string::npos) << name << ":\n" << out;
+      EXPECT_EQ(errors_, "") << name;
+    }
+  }
+  EXPECT_EQ(home_.ReadFile("Temp\\music.MLF"), stored);
+  EXPECT_FALSE(fs::exists(home_.hostPath() + "/Temp/Log.txt")) << "no recheck ran";
+}
+
+TEST_F(CatalogueCommandsTest, UsageErrorsAndTheEndOfTheOptions) {
+  std::string out;
+  ASSERT_EQ(Run(RunScan, {home_.hostPath() + "/music"}, &out), kExitOk) << errors_;
+  const struct {
+    CommandFunction command;
+    CommandArgs args;
+    int status;
+    int lines;
+  } cases[] = {
+      {RunSearch, {""}, kExitUsage, 0},  // the program searches for nothing
+      {RunSearch, {"-sky"}, kExitUsage, 0},
+      {RunSearch, {"--", "-sky"}, kExitOk, 0},
+      {RunSearch, {"--", "sky"}, kExitOk, 2},
+      {RunSearch, {"--", "--help"}, kExitOk, 0},
+      {RunDump, {"--", "-x.MLF"}, kExitFailed, 0},
+      {RunDump, {"-x.MLF"}, kExitUsage, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Run(c.command, c.args, &out), c.status) << c.args.back();
+    EXPECT_EQ(Lines(out), c.lines) << c.args.back() << ":\n" << out;
+    if (c.status == kExitFailed) {
+      EXPECT_NE(errors_.find("velmodex-cli dump: -x.MLF: "), std::string::npos) << errors_;
+    }
+  }
+}
+
+TEST_F(CatalogueCommandsTest, FailuresTakeOneFormOnStandardError) {
+  home_.WriteFile("bad.MLF", "TDLE");
+  std::string out;
+  const struct {
+    CommandFunction command;
+    CommandArgs args;
+    std::string error;
+  } cases[] = {
+      {RunDump, {"none.MLF"}, u8"velmodex-cli dump: none.MLF: ﾌｧｲﾙｴﾗｰです。 (no such file)\n"},
+      {RunCsv, {"none.MLF", "x.csv"}, u8"velmodex-cli csv: none.MLF: ﾌｧｲﾙｴﾗｰです。 (no such file)\n"},
+      {RunCheck, {"none.MLF"}, u8"velmodex-cli check: none.MLF: ﾌｧｲﾙｴﾗｰです。 (no such file)\n"},
+      {RunDump, {"bad.MLF"}, u8"velmodex-cli dump: bad.MLF: ﾌｧｲﾙｴﾗｰです。 (the file ends too early)\n"},
+      {RunRefs,
+       {"none.rt"},
+       u8"velmodex-cli refs: " + HostJoin("none.rt") + u8": ﾌｧｲﾙが見つかりません。 (no such file)\n"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Run(c.command, c.args, &out), kExitFailed) << c.args.front();
+    EXPECT_EQ(out, "");
+    // After the note that the defaults are used, the one line.
+    EXPECT_EQ(errors_.substr(errors_.find('\n', errors_.find("no settings file")) + 1), c.error) << errors_;
+  }
+}
+
+TEST_F(CatalogueCommandsTest, EveryCommandWritesJsonLinesWithTheSameKeys) {
+  std::string out;
+  ASSERT_EQ(Run(RunSettings, {"--defaults"}, &out), kExitOk) << errors_;
+  const std::string list = home_.hostPath() + "/Temp/music.MLF";
+  const struct {
+    CommandFunction command;
+    CommandArgs args;
+  } cases[] = {
+      {RunScan, {home_.hostPath() + "/music"}},
+      {RunLists, {}},
+      {RunSearch, {"band"}},
+      {RunDump, {list}},
+      {RunRecheck, {list}},
+      {RunCheck, {list}},
+      {RunCsv, {list, "out.csv"}},
+      {RunM3u, {"out.m3u", list}},
+      {RunSettings, {}},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(Run(c.command, c.args, &out), kExitOk) << c.args.size() << errors_;
+    ASSERT_GT(Lines(out), 0);
+    for (std::size_t at = 0; at < out.size();) {
+      const std::size_t end = out.find('\n', at);
+      const std::string line = out.substr(at, end - at);
+      EXPECT_TRUE(line.front() == '{' && line.back() == '}') << line;
+      at = end + 1;
+    }
+    EXPECT_EQ(out.find("\"full_path\""), std::string::npos) << out;
+    EXPECT_EQ(out.find("\"file\":"), std::string::npos) << out;
+    for (std::size_t at = out.find("\"result\": "); at != std::string::npos; at = out.find("\"result\": ", at + 1))
+      EXPECT_EQ(out.substr(at + 10, 3), "\"0x") << out;
+  }
 }
 
 TEST_F(CatalogueCommandsTest, AFileThatCannotBeReadIsReportedAndSkipped) {

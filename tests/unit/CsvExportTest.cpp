@@ -9,6 +9,7 @@
 #include "catalogue/MediaList.h"
 #include "export/CsvFields.h"
 #include "export/MediaListCsv.h"
+#include "support/FailingReplace.h"
 #include "support/ListFixtures.h"
 #include "support/TempFolder.h"
 
@@ -94,6 +95,7 @@ TEST_F(CsvExportTest, AFailedWriteKeepsTheOldFile) {
   const std::string name(240, 'c');
   folder.WriteFile(name, "old");
   std::int32_t slots[kCsvSlotCount] = {3, 17};
+  FailingReplace failing;
   EXPECT_EQ(WriteCSV(list, folder.Join(name).c_str(), slots), kListFileError);
   EXPECT_NE(list.items.lastFileError, 0);
   EXPECT_EQ(folder.ReadFile(name), "old");

@@ -196,7 +196,7 @@ TEST_F(FileTest, ReplacingFileCommitPutsTheNewFileInPlace) {
   temp_.WriteFile("list.mlf", "old");
   platform::ReplacingFile replacing(Path("list.mlf"));
   ASSERT_EQ(replacing.Open(), platform::kFileOk);
-  EXPECT_EQ(replacing.temporaryPath().rfind(Path("list.mlf"), 0), 0u);  // beside the target
+  EXPECT_EQ(replacing.temporaryPath().rfind(temp_.path() + "\\", 0), 0u);  // beside the target
   ASSERT_EQ(replacing.Write("new", 3), platform::kFileOk);
   EXPECT_EQ(temp_.ReadFile("list.mlf"), "old");  // untouched until the commit
   ASSERT_EQ(replacing.Commit(), platform::kFileOk);
@@ -210,6 +210,32 @@ TEST_F(FileTest, ReplacingFileCommitPutsTheNewFileInPlace) {
   ASSERT_EQ(fresh.Commit(), platform::kFileOk);
   EXPECT_EQ(temp_.ReadFile("fresh.mlf"), "f");
   EXPECT_EQ(Listing(), (std::set<std::string>{"fresh.mlf", "list.mlf"}));
+}
+
+// Any path that can be written directly can be replaced: the temporary
+// file has a short name of its own in the target's folder, whatever the
+// target's name, and two writers of one target never share one.
+TEST_F(FileTest, ReplacingFileTemporaryNamesAreShortAndOurs) {
+  const std::string folder = temp_.path() + "\\";
+  const std::string name = std::string(259 - folder.size() - 4, 'n') + ".MLF";
+  ASSERT_EQ((folder + name).size(), 259u);
+  platform::ReplacingFile first(folder + name), second(folder + name);
+  ASSERT_EQ(first.Open(), platform::kFileOk);
+  ASSERT_EQ(second.Open(), platform::kFileOk);
+  for (const std::string& path : {first.temporaryPath(), second.temporaryPath()}) {
+    EXPECT_LT(path.size(), 260u) << path;
+    ASSERT_EQ(path.rfind(folder, 0), 0u) << path;
+    EXPECT_TRUE(platform::IsTemporaryFileName(path.substr(folder.size()))) << path;
+  }
+  EXPECT_NE(first.temporaryPath(), second.temporaryPath());
+  ASSERT_EQ(first.Write("one", 3), platform::kFileOk);
+  ASSERT_EQ(first.Commit(), platform::kFileOk);
+  EXPECT_EQ(temp_.ReadFile(name), "one");
+  second.Abandon();
+  EXPECT_EQ(Listing(), std::set<std::string>{name});
+
+  for (const char* other : {"~vel12ab.tmp.MLF", "~vel12a.tmp", "~vel12ag.tmp", "vel12ab.tmp", "x.MLF", "~vel12AB.tmp"})
+    EXPECT_FALSE(platform::IsTemporaryFileName(other)) << other;
 }
 
 TEST_F(FileTest, ReplacingFileWithoutCommitKeepsTheOldFile) {

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "Commands.h"
+#include "catalogue/FileErrorReport.h"
+#include "platform/FileCause.h"
 #include "support/AudioBytes.h"
 #include "support/TempFolder.h"
 
@@ -58,6 +62,24 @@ TEST(InspectCommand, EveryFileGetsItsLineWithTheKeysInOrder) {
   EXPECT_NE(lines[1].find("\"result\": \"0x80010802\""), std::string::npos);
   EXPECT_NE(lines[1].find("\"mpeg_result\": \"0x80010401\""), std::string::npos);
   EXPECT_NE(lines[4].find("\"result\": \"0x80010800\""), std::string::npos);
+}
+
+// A name with a character code page 932 lacks (here é and an emoji) is not
+// a missing file: it is a name the program cannot open by.
+TEST(InspectCommand, ANameOutsideTheCodePageHasACauseOfItsOwn) {
+  TempFolder temp;
+  const std::string good = audio::Mpeg1Frame() + audio::Id3v1("t", "a", "b", "2001", "c", 3);
+  const std::string names[] = {"caf\xC3\xA9.mp3", "\xF0\x9F\x8E\xB5.mp3"};
+  for (const std::string& name : names) {
+    std::ofstream(std::filesystem::u8path(temp.hostPath() + "/" + name), std::ios::binary) << good;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(RunInspect({temp.hostPath() + "/" + name}), kExitFailed);
+    const std::string line = testing::internal::GetCapturedStdout();
+    EXPECT_NE(line.find("\"result\": \"0x80010800\", \"file_cause\": 15,"), std::string::npos) << line;
+  }
+  EXPECT_NE(FileErrorText("caf?.mp3", platform::kFileNameNotRepresentable).find("ｺｰﾄﾞﾍﾟｰｼﾞ932で表せない"),
+            std::string::npos);
+  EXPECT_EQ(FileErrorText("x.mp3", platform::kFileNotFound), "x.mp3\nﾌｧｲﾙが見つかりません。 (2)");
 }
 
 TEST(InspectCommand, NeedsAFile) { EXPECT_EQ(RunInspect({}), kExitUsage); }

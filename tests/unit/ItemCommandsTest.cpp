@@ -106,6 +106,25 @@ TEST_F(ItemCommandsTest, FavouritesWithTheSettingsCountOrTheOnesGiven) {
     EXPECT_EQ(Run(RunFavourites, wrong, &out), kExitUsage) << wrong.front();
 }
 
+TEST_F(ItemCommandsTest, APlayThatReachedNoPlayerCountsNothing) {
+  CSystemData settings;
+  settings.record.playerWord = 2;  // another program with the M3U file
+  CopyText(settings.record.otherPlayerM3uPath, 260, home_.Join("no-player.exe"));
+  ASSERT_EQ(settings.Save(), 0);
+  const std::string list = home_.hostPath() + "/Temp/music.MLF";
+  std::string out;
+  for (const CommandArgs& args : {CommandArgs{"--search", "band"}, CommandArgs{list}, CommandArgs{list, "--add"}}) {
+    EXPECT_EQ(Run(RunPlay, args, &out), kExitFailed) << args.back();
+    EXPECT_TRUE(Has(errors_, u8"ﾌﾟﾚｰﾔの起動に失敗しました。")) << errors_;
+    CMediaItemList items;
+    ASSERT_EQ(items.Load(list_.c_str()), kResultOk);
+    for (ItemPosition at = items.GetHeadPosition(); !items.IsEnd(at); ++at)
+      EXPECT_EQ(at->record.playCount, 0u) << args.back() << " " << at->record.fileName;
+  }
+  ASSERT_EQ(Run(RunFavourites, {}, &out), kExitOk) << errors_;
+  EXPECT_EQ(out, "");
+}
+
 TEST_F(ItemCommandsTest, PlayFailuresShowTheProgramsMessage) {
   CSystemData settings;
   settings.record.playerWord = 2;  // another program with the M3U file, none configured

@@ -13,7 +13,7 @@ std::string Field(const std::string& bytes) {
   return FieldJson(field, sizeof field).DumpLine();
 }
 
-TEST(ItemJson, FieldBytesDecodeAndUndecodableOnesBecomeReplacementCharacters) {
+TEST(ItemJson, FieldBytesDecodeAsTheProgramShowsThem) {
   struct Case {
     const char* bytes;
     const char* json;
@@ -22,15 +22,16 @@ TEST(ItemJson, FieldBytesDecodeAndUndecodableOnesBecomeReplacementCharacters) {
       {"\x93\xFA\x96\x7B", "\"\xE6\x97\xA5\xE6\x9C\xAC\"\n"},  // 日本
       {"\xB1\xDE", "\"\xEF\xBD\xB1\xEF\xBE\x9E\"\n"},          // ｱﾞ
       {"\x81\x45", "\"\xE3\x83\xBB\"\n"},                      // ・ itself
-      {"\x85\x40x", "\"\xEF\xBF\xBDx\"\n"},                    // unmapped pair
+      {"\x85\x40x", "\"\xE3\x83\xBBx\"\n"},                    // unmapped pair: one U+30FB
       {"a\x80"
-       "b\xFD",
-       "\"a\xEF\xBF\xBD"
-       "b\xEF\xBF\xBD\"\n"},  // no character
+       "b\xA0",
+       "\"a\xC2\x80"
+       "b\xEF\xA3\xB0\"\n"},                                           // U+0080, U+F8F0
+      {"\xFD\xFE\xFF", "\"\xEF\xA3\xB1\xEF\xA3\xB2\xEF\xA3\xB3\"\n"},  // U+F8F1 to U+F8F3
       {"\x93"
-       "\x0A",
-       "\"\xEF\xBF\xBD\\n\"\n"},         // lead, bad trail
-      {"z\x93", "\"z\xEF\xBF\xBD\"\n"},  // lead at the end
+       "\x20z",
+       "\"\xE3\x83\xBBz\"\n"},           // lead, bad trail: the pair is one U+30FB
+      {"z\x93", "\"z\xE3\x83\xBB\"\n"},  // lead at the end
       {"\"\\", "\"\\\"\\\\\"\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(Field(c.bytes), c.json) << c.bytes;

@@ -15,6 +15,7 @@
 #include "platform/File.h"
 #include "platform/FileCause.h"
 #include "readers/GenreTable.h"
+#include "support/FailingReplace.h"
 #include "support/ListFixtures.h"
 #include "support/RecordingMessages.h"
 #include "support/TempFolder.h"
@@ -233,6 +234,59 @@ TEST_F(MediaItemListTest, AFileCutAtAnyLengthLoadsCleanlyWithTheRecordsBeforeThe
   }
 }
 
+// Large enough for the items to be made ahead of the reader on another
+// processor: the list keeps the file's order, and a file damaged or cut
+// anywhere keeps exactly the records before the damage.
+TEST_F(MediaItemListTest, ALargeListLoadsInOrderAndKeepsTheRecordsBeforeAnyDamage) {
+  const int count = 10000;
+  CMediaItemList large;
+  large.header = list.header;
+  for (int i = 0; i < count; ++i) large.AddTail(MakeItem(i));
+  ASSERT_EQ(large.Save(Path().c_str()), kResultOk);
+  const std::string whole = folder.ReadFile("list.MLF");
+  std::vector<std::size_t> recordStarts;
+  std::size_t end = 1160;
+  for (int i = 0; i < count; ++i) {
+    recordStarts.push_back(end);
+    end += RecordBytes(MakeItem(i).record, CMediaItem::kVersion).size();
+  }
+  ASSERT_EQ(end, whole.size());
+
+  CMediaItemList loaded;
+  ASSERT_EQ(loaded.Load(Path().c_str()), kResultOk);
+  ASSERT_EQ(loaded.GetCount(), static_cast<std::size_t>(count));
+  int i = 0;
+  for (const CMediaItem& item : Items(loaded)) {
+    MediaItemRecord expected = MakeItem(i).record;
+    expected.flags |= ItemFlag::kNotChecked;
+    ASSERT_TRUE(SameRecord(item.record, expected)) << i;
+    ++i;
+  }
+
+  std::string badMagic = whole;
+  badMagic[recordStarts[5000]] = 'X';
+  const struct Case {
+    const char* name;
+    std::string bytes;
+    Result result;
+    std::size_t items;
+  } cases[] = {
+      {"cut in the second record", whole.substr(0, recordStarts[1] + 10), kListFileError, 1},
+      {"cut after a whole record", whole.substr(0, recordStarts[4097]), kListFileError, 4097},
+      {"cut in the last record", whole.substr(0, whole.size() - 1), kListFileError, count - 1u},
+      {"damaged record", badMagic, kListItemBadMagic, 5000},
+  };
+  for (const Case& c : cases) {
+    folder.WriteFile("bad.MLF", c.bytes);
+    CMediaItemList damaged;
+    EXPECT_EQ(damaged.Load(Path("bad.MLF").c_str()), c.result) << c.name;
+    ASSERT_EQ(damaged.GetCount(), c.items) << c.name;
+    EXPECT_EQ(damaged.header.itemCount, c.items) << c.name;
+    int n = 0;
+    for (const CMediaItem& item : Items(damaged)) ASSERT_EQ(item.record.itemId, MakeItem(n++).record.itemId) << c.name;
+  }
+}
+
 std::vector<std::string> Names(const TempFolder& folder) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::u8path(folder.hostPath())))
@@ -242,16 +296,14 @@ std::vector<std::string> Names(const TempFolder& folder) {
 }
 
 TEST_F(MediaItemListTest, AFailedSaveLeavesThePreviousFileWholeAndTheListModified) {
-  // A name that leaves no room for the temporary file beside it.
   const std::string name(240, 'n');
-  ASSERT_EQ(list.Save(Path().c_str()), kResultOk);
-  const std::string old = folder.ReadFile("list.MLF");
-  ASSERT_EQ(platform::RemoveFile(Path().c_str()), 0);
-  folder.WriteFile(name, old);
+  ASSERT_EQ(list.Save(Path(name).c_str()), kResultOk);
+  const std::string old = folder.ReadFile(name);
 
   list.AddTail(MakeItem(9));
   list.SetModified();
   CopyText(list.header.savePath, sizeof list.header.savePath, "D:\\elsewhere.MLF");
+  FailingReplace failing;
   EXPECT_EQ(list.Save(Path(name).c_str()), kListFileError);
   EXPECT_NE(list.lastFileError, 0);
   EXPECT_EQ(folder.ReadFile(name), old);
@@ -264,6 +316,44 @@ TEST_F(MediaItemListTest, AFailedSaveLeavesThePreviousFileWholeAndTheListModifie
   // Into a folder that does not exist: the cause is the bad path.
   EXPECT_EQ(list.Save(Path("missing\\list.MLF").c_str()), kListFileError);
   EXPECT_EQ(list.lastFileError, platform::kFileBadPath);
+}
+
+// Saves never put a list over a file its list did not read as it is now.
+TEST_F(MediaItemListTest, ASaveOverwritesOnlyTheFileItReadAsItWas) {
+  ASSERT_EQ(list.Save(Path().c_str()), kResultOk);
+  ASSERT_EQ(list.Save(Path().c_str()), kResultOk) << "its own file, as it left it";
+
+  // A new list does not take a name another list has.
+  CMediaItemList fresh;
+  fresh.AddTail(MakeItem(7));
+  EXPECT_EQ(fresh.Save(Path().c_str()), kListFileError);
+  EXPECT_EQ(fresh.lastFileError, platform::kFileAlreadyExists);
+  EXPECT_TRUE(messages.shown.empty()) << "the caller picks another name";
+
+  // Two readers of one file: the first to save wins, the second is refused
+  // and keeps its changes in memory.
+  CMediaItemList first, second;
+  ASSERT_EQ(first.Load(Path().c_str()), kResultOk);
+  ASSERT_EQ(second.Load(Path().c_str()), kResultOk);
+  first.GetAt(first.GetHeadPosition()).record.playCount = 1;
+  second.GetAt(second.GetHeadPosition()).record.playCount = 2;
+  first.SetModified();
+  second.SetModified();
+  ASSERT_EQ(first.Save(Path().c_str()), kResultOk);
+  messages.shown.clear();
+  EXPECT_EQ(second.Save(Path().c_str()), kListFileChanged);
+  EXPECT_EQ(second.lastFileError, platform::kFileChangedSinceRead);
+  EXPECT_TRUE(second.IsModified());
+  EXPECT_EQ(second.GetAt(second.GetHeadPosition()).record.playCount, 2u);
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_NE(messages.shown[0].text.find(Path()), std::string::npos) << "the message names the file";
+  CMediaItemList now;
+  ASSERT_EQ(now.Load(Path().c_str()), kResultOk);
+  EXPECT_EQ(now.GetAt(now.GetHeadPosition()).record.playCount, 1u);
+  // Under another name the refused list is kept.
+  EXPECT_EQ(second.Save(Path("kept.MLF").c_str()), kResultOk);
+  // The first goes on saving what it has: the file is still the one it wrote.
+  EXPECT_EQ(first.Save(Path().c_str()), kResultOk);
 }
 
 TEST_F(MediaItemListTest, ARemovableListReadsAndWritesItsPathsOnTheDriveItIsIn) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "base/TextField.h"
@@ -11,6 +13,8 @@
 #include "base/results/PlayResults.h"
 #include "engine/CollectionLoader.h"
 #include "platform/Drives.h"
+#include "platform/File.h"
+#include "platform/ReplacingFile.h"
 #include "support/AudioFixtures.h"
 #include "support/FieldString.h"
 #include "support/JobFixtures.h"
@@ -45,6 +49,49 @@ class MediaListCollectionTest : public ::testing::Test {
   CMediaList scanned_;
   RecordingMessages messages_;
 };
+
+// Temporary files of saves that were killed are removed when the folder is
+// loaded; those of a save still writing, those written a moment ago (a save
+// between writing and replacing) and every other file stay.
+TEST_F(MediaListCollectionTest, LoadingRemovesOnlyTheStaleTemporaryFilesOfKilledSaves) {
+  Store("one.MLF");
+  fs::create_directories(temp_.hostPath() + "/sub");
+  Store("sub\\two.MLF");
+  const char* stale[] = {"~vel0a1b.tmp", "sub\\~velffff.tmp", "one.MLF.0123456789ab.tmp"};
+  const char* kept[] = {"~vel0a1b.txt", "~velxyz1.tmp", "vel0a1b.tmp", "one.MLF.tmp", "~vel0a1b.tmp.MLF"};
+  for (const char* name : stale) temp_.WriteFile(name, "cut");
+  for (const char* name : kept) temp_.WriteFile(name, "mine");
+  temp_.WriteFile("~vel1234.tmp", "just written");
+  std::vector<std::string> old(std::begin(stale), std::end(stale));
+  old.insert(old.end(), std::begin(kept), std::end(kept));
+  for (const std::string& name : old) {
+    std::string host = temp_.hostPath() + "/" + name;
+    std::replace(host.begin(), host.end(), '\\', '/');
+    fs::last_write_time(fs::u8path(host), fs::last_write_time(fs::u8path(host)) - std::chrono::hours(1));
+  }
+  platform::ReplacingFile live(temp_.Join("one.MLF"));
+  ASSERT_EQ(live.Open(), platform::kFileOk);
+  ASSERT_EQ(live.Write("live", 4), platform::kFileOk);
+  const std::string livePath = live.temporaryPath();
+  {
+    std::string host = temp_.hostPath() + livePath.substr(temp_.path().size());
+    std::replace(host.begin(), host.end(), '\\', '/');
+    // Old too, where the system lets anybody but its writer touch it (not on
+    // Windows): only the writer's hold keeps it then.
+    std::error_code notShared;
+    fs::last_write_time(fs::u8path(host), fs::last_write_time(fs::u8path(host)) - std::chrono::hours(1), notShared);
+  }
+
+  CMediaListCollection collection;
+  ASSERT_TRUE(LoadAll(collection, temp_.path()));
+  EXPECT_EQ(collection.lists().size(), 2u);
+  for (const char* name : stale) EXPECT_FALSE(platform::FileExists(temp_.Join(name).c_str())) << name;
+  for (const char* name : kept) EXPECT_TRUE(platform::FileExists(temp_.Join(name).c_str())) << name;
+  EXPECT_TRUE(platform::FileExists(temp_.Join("~vel1234.tmp").c_str()));
+  EXPECT_TRUE(platform::FileExists(livePath.c_str())) << "a live writer's file stays";
+  ASSERT_EQ(live.Commit(), platform::kFileOk);
+  EXPECT_EQ(temp_.ReadFile("one.MLF"), "live");
+}
 
 TEST_F(MediaListCollectionTest, LoadsListsBelowTheFolderWhateverTheirExtensionsCase) {
   Store("one.MLF");

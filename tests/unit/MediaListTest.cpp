@@ -138,6 +138,9 @@ TEST(MediaList, ALargeListIndexesEveryItemOnceInListOrder) {
         }
       }
       EXPECT_EQ(refs, static_cast<std::size_t>(count)) << k;
+      // Every key finds its own entry, and a key no item gives finds none.
+      for (const auto& entry : list.keyMaps[k]) ASSERT_EQ(list.keyMaps[k].find(entry.first), &entry) << k;
+      EXPECT_EQ(list.keyMaps[k].find("no such key"), list.keyMaps[k].end()) << k;
       // The array of keys holds the map's entries, in the map's order.
       const std::vector<CMediaList::KeyEntry>& keys = list.Keys(k);
       ASSERT_EQ(keys.size(), list.keyMaps[k].size()) << k;

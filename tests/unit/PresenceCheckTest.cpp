@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 
 #include "base/results/EngineResults.h"
 #include "base/results/FileCheckResults.h"
@@ -146,6 +147,20 @@ TEST_F(PresenceCheckTest, WithoutAReceiverTheItemsAreStillMarked) {
   ASSERT_EQ(Check(list_, nullptr, nullptr), kResultOk);
   EXPECT_FALSE(Item(1).IsValid());
   EXPECT_TRUE(Item(0).IsValid());
+}
+
+// The frame's pattern: a check is started, the busy flag watched, and the
+// next check started the moment it clears, while the ending one still has
+// its last steps to take.
+TEST_F(PresenceCheckTest, TheNextCheckStartsTheMomentTheLastIsNoLongerBusy) {
+  platform::Event ended;
+  for (int round = 0; round < 200; ++round) {
+    ASSERT_TRUE(StartPresenceCheck(list_, nullptr, nullptr, nullptr, &ended)) << round;
+    while (JobOf(list_).worker.IsBusy()) std::this_thread::yield();
+    EXPECT_EQ(JobOf(list_).result, kResultOk) << round;
+  }
+  JobOf(list_).worker.Join();
+  EXPECT_TRUE(ended.Wait(0));
 }
 
 }  // namespace

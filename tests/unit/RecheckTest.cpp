@@ -43,9 +43,13 @@ class RecheckTest : public ::testing::Test {
     temp_.WriteFile("b.mp3", Mp3File("Beta"));
     temp_.WriteFile("c.mp3", Mp3File("Gamma"));
     ASSERT_TRUE(ScanFolder(source_, temp_.path()));
-    // Played once, so that a re-read shows by the play count it loses.
-    for (ItemPosition p = source_.items.GetHeadPosition(); !source_.items.IsEnd(p);)
-      source_.items.GetNext(p).record.playCount = 5;
+    // Played, so that a re-read shows whether it keeps the play data.
+    for (ItemPosition p = source_.items.GetHeadPosition(); !source_.items.IsEnd(p);) {
+      MediaItemRecord& record = source_.items.GetNext(p).record;
+      record.playCount = 5;
+      record.lastPlayed = 1700000000;
+      record.playReserve = 3;
+    }
   }
 
   // Copies the source into the working list, as the frame does, and runs
@@ -79,6 +83,9 @@ class RecheckTest : public ::testing::Test {
     for (ItemPosition p = working_.items.GetHeadPosition(); !working_.items.IsEnd(p);)
       names.push_back(Text(working_.items.GetNext(p).record.fileName, 260));
     return names;
+  }
+  static std::vector<std::int64_t> PlayData(const CMediaItem& item) {
+    return {item.record.playCount, item.record.lastPlayed, item.record.playReserve};
   }
   // Moves a file's time away from the stored one.
   void Touch(const std::string& name) {
@@ -122,7 +129,7 @@ TEST_F(RecheckTest, RemovedChangedAndNewFiles) {
   const CMediaItem* b = Find("b.mp3");
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(b->record.itemId, FindSource("b.mp3")->record.itemId) << "a re-read keeps the item id";
-  EXPECT_EQ(b->record.playCount, 0u) << "and loses the play data";
+  EXPECT_EQ(PlayData(*b), PlayData(*FindSource("b.mp3"))) << "and its play data";
   EXPECT_EQ(Find("c.mp3")->record.playCount, 5u);
   EXPECT_EQ(working_.items.header.itemCount, 3u);
 
@@ -157,9 +164,23 @@ TEST_F(RecheckTest, ForcedModifyReadsEveryFileAgain) {
   EXPECT_EQ(progress.Codes(), (E{9, 10, 12, 12, 12, 16, 15}));
   for (ItemPosition p = working_.items.GetHeadPosition(); !working_.items.IsEnd(p);) {
     const CMediaItem& item = working_.items.GetNext(p);
-    EXPECT_EQ(item.record.playCount, 0u);
+    EXPECT_EQ(PlayData(item), (std::vector<std::int64_t>{5, 1700000000, 3}));
     EXPECT_EQ(item.record.flags & ItemFlag::kRereadRequested, 0u);
   }
+  // Files whose time did not change are read without a word in the log.
+  ASSERT_EQ(working_.errorLog.entries().size(), 1u);
+  EXPECT_EQ(Text(working_.errorLog.entries()[0].message, 256), "-処理終了-");
+}
+
+TEST_F(RecheckTest, ForcedModifyLogsOnlyTheFilesThatChanged) {
+  source_.items.SetItemFlags(ItemFlag::kRereadRequested, 0);
+  Touch("b.mp3");
+  ASSERT_EQ(Recheck(nullptr), kResultOk);
+  std::vector<std::string> log;
+  for (const ErrorLogEntry& entry : working_.errorLog.entries())
+    log.push_back(Text(entry.file, 260) + " " + Text(entry.message, 256));
+  EXPECT_EQ(log, (std::vector<std::string>{temp_.Join("b.mp3") + " ﾌｧｲﾙ時間が不整合です。TAG情報を再取得します。",
+                                           " -処理終了-"}));
 }
 
 TEST_F(RecheckTest, AnswersToAChangedFile) {
@@ -199,6 +220,20 @@ TEST_F(RecheckTest, WithoutAReceiverAFailedReReadKeepsTheItem) {
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(Text(b->record.title, 128), "Beta");
   EXPECT_EQ(b->record.playCount, 5u);
+}
+
+TEST_F(RecheckTest, AReceiverThatSkipsFailedReadsKeepsTheItemAndLeavesTheNewFileOut) {
+  Touch("b.mp3");
+  temp_.WriteFile("broken.mp3", "x");
+  TroubleReader trouble;
+  trouble.broken[temp_.Join("b.mp3")] = kMediaFileError;
+  trouble.broken[temp_.Join("broken.mp3")] = kMediaStreamFailed;
+  ScriptedListener progress;
+  progress.answers[12] = {EngineAnswer::kSkip};
+  progress.answers[14] = {EngineAnswer::kSkip};
+  ASSERT_EQ(Recheck(&progress, trouble.Reader()), kResultOk);
+  EXPECT_EQ(Sorted(Names()), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(Text(Find("b.mp3")->record.title, 128), "Beta");
 }
 
 TEST_F(RecheckTest, FailuresBeforeTheItemWalk) {

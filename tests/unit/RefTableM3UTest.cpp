@@ -8,6 +8,7 @@
 #include "catalogue/RefTable.h"
 #include "platform/File.h"
 #include "references/RefTableM3U.h"
+#include "support/FailingReplace.h"
 #include "support/ListFixtures.h"
 #include "support/RecordingMessages.h"
 #include "support/TempFolder.h"
@@ -95,6 +96,7 @@ TEST_F(RefTableM3UTest, AFailedWriteKeepsTheFileThereAndCountsNoPlays) {
   const std::string name(240, 'm');
   folder.WriteFile(name, "old playlist\r\n");
   CRefTable table = AllItems();
+  FailingReplace failing;
   EXPECT_EQ(WriteM3U(table, Path(name).c_str(), false, true), kRefFileError);
   EXPECT_NE(table.errorCause, 0);
   EXPECT_EQ(folder.ReadFile(name), "old playlist\r\n");

@@ -7,6 +7,7 @@
 
 #include "base/results/RefFileResults.h"
 #include "platform/FileCause.h"
+#include "support/FailingReplace.h"
 #include "support/RecordingMessages.h"
 #include "support/TempFolder.h"
 
@@ -111,7 +112,10 @@ TEST_F(RefTableTest, AFailedSaveLeavesThePreviousFileWhole) {
   const std::string old = folder.ReadFile("list.rt");
   folder.WriteFile(name, old);
   table.AddTail(Ref(2, 1));
-  EXPECT_EQ(table.SaveFile(Path(name).c_str()), kRefFileError);
+  {
+    FailingReplace failing;
+    EXPECT_EQ(table.SaveFile(Path(name).c_str()), kRefFileError);
+  }
   EXPECT_NE(table.errorCause, 0);
   EXPECT_EQ(folder.ReadFile(name), old);
   ASSERT_EQ(messages.shown.size(), 1u);

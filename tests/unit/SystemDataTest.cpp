@@ -11,6 +11,7 @@
 
 #include "platform/File.h"
 #include "platform/SystemColors.h"
+#include "support/FailingReplace.h"
 #include "support/RecordingMessages.h"
 #include "support/TempFolder.h"
 
@@ -379,16 +380,38 @@ TEST_F(SystemDataTest, FailedSaveKeepsThePreviousFile) {
   EXPECT_NE(data.errorCause, 0);
   EXPECT_TRUE(platform::FolderExists(Path("folder.ini").c_str()));
 
-  // A name that leaves no room for the temporary file beside it: the old
-  // file must survive untouched.
+  // A name as long as a file name may be: its temporary file has a short
+  // name of its own, so it is saved as a direct write would be.
   const std::string longName(240, 'n');
   const std::string old = Bytes(defaults.record);
   folder.WriteFile(longName, old);
   data.errorCause = 0;
   data.record.favouritesCount = 77;
-  EXPECT_EQ(data.Save(Path(longName).c_str()), SettingsLoad::kFileError);
-  EXPECT_NE(data.errorCause, 0);
-  EXPECT_EQ(folder.ReadFile(longName), old);
+  EXPECT_EQ(data.Save(Path(longName).c_str()), SettingsLoad::kOk);
+  EXPECT_NE(folder.ReadFile(longName), old);
+  // A replace that fails leaves the file as it was.
+  {
+    const std::string before = folder.ReadFile(longName);
+    FailingReplace failing;
+    data.record.favouritesCount = 79;
+    EXPECT_EQ(data.Save(Path(longName).c_str()), SettingsLoad::kFileError);
+    EXPECT_NE(data.errorCause, 0);
+    EXPECT_EQ(folder.ReadFile(longName), before);
+  }
+#ifdef _WIN32
+  // Held by another program that shares nothing: the replace fails and the
+  // file stays as that program sees it.
+  {
+    const std::string before = folder.ReadFile(longName);
+    platform::File holder;
+    ASSERT_EQ(holder.Open(Path(longName).c_str(), platform::File::kReadWrite), 0);
+    data.record.favouritesCount = 78;
+    EXPECT_EQ(data.Save(Path(longName).c_str()), SettingsLoad::kFileError);
+    EXPECT_NE(data.errorCause, 0);
+    holder.Close();
+    EXPECT_EQ(folder.ReadFile(longName), before);
+  }
+#endif
 
   // Into a folder that does not exist.
   data.errorCause = 0;

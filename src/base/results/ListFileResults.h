@@ -12,6 +12,9 @@ constexpr Result kListItemBadVersion = ResultCode(0x80010712);
 constexpr Result kListItemBadMagic = ResultCode(0x80010713);
 constexpr Result kListItemRefusedFlag = ResultCode(0x80010714);
 constexpr Result kListItemOther = ResultCode(0x800107FF);
+// Another program wrote the list file since this list read (or last saved)
+// it: nothing was saved, the list stays as it is in memory.
+constexpr Result kListFileChanged = ResultCode(0x80010720);
 // The CSV export of a media list.
 constexpr Result kCsvNoItems = ResultCode(0x80010704);   // the list was never filled (its new flag is set)
 constexpr Result kCsvBadField = ResultCode(0x8001070D);  // a slot before the end holds a code above 17

@@ -1,6 +1,7 @@
 #include "platform/File.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,6 +61,15 @@ std::uint64_t FileTimeOf(const struct stat& st) {
   return static_cast<std::uint64_t>(ticks + static_cast<std::int64_t>(kFileTimeUnixEpoch));
 }
 
+FileStamp StampOf(const struct stat& st) {
+  FileStamp stamp;
+  stamp.volume = static_cast<std::uint64_t>(st.st_dev);
+  stamp.file = static_cast<std::uint64_t>(st.st_ino);
+  stamp.size = static_cast<std::uint64_t>(st.st_size);
+  stamp.time = FileTimeOf(st);
+  return stamp;
+}
+
 // Opens the file and queries it once; a folder is refused.
 int OpenDescriptor(const char* path, File::Mode mode, struct stat* st, int* fd) {
   std::string host;
@@ -69,9 +79,14 @@ int OpenDescriptor(const char* path, File::Mode mode, struct stat* st, int* fd) 
     case File::kRead: flags |= O_RDONLY; break;
     case File::kReadWrite: flags |= O_RDWR; break;
     case File::kCreate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+    case File::kCreateNew: flags |= O_RDWR | O_CREAT | O_EXCL; break;
   }
   *fd = ::open(host.c_str(), flags, 0666);
+  if (*fd < 0 && mode == File::kCreateNew && errno == EEXIST) return kFileAlreadyExists;
   if (*fd < 0) return CauseOfOpen(errno, host);
+  // The writer's mark, which RemoveUnusedFile looks for; nobody else can hold
+  // it on a file just made.
+  if (mode == File::kCreateNew) flock(*fd, LOCK_EX | LOCK_NB);
   if (fstat(*fd, st) != 0 || S_ISDIR(st->st_mode)) {
     ::close(*fd);
     *fd = -1;
@@ -185,6 +200,14 @@ int File::GetLengthAndTime(std::uint64_t* length, std::uint64_t* fileTime) {
   return kFileOk;
 }
 
+int File::GetStamp(FileStamp* stamp) {
+  struct stat st;
+  if (!IsOpen()) return kFileInvalid;
+  if (fstat(static_cast<int>(handle_), &st) != 0) return CauseOfErrno(errno);
+  *stamp = StampOf(st);
+  return kFileOk;
+}
+
 int File::Flush() {
   if (!IsOpen()) return kFileInvalid;
   return fsync(static_cast<int>(handle_)) == 0 ? kFileOk : CauseOfErrno(errno);
@@ -219,6 +242,40 @@ int RemoveFile(const char* path) {
   std::string host;
   if (const int cause = HostPath(path, &host)) return cause;
   return ::unlink(host.c_str()) == 0 ? kFileOk : CauseOfOpen(errno, host);
+}
+
+int MoveFileNoReplace(const char* source, const char* target) {
+  std::string from, to;
+  if (const int cause = HostPath(source, &from)) return cause;
+  if (const int cause = HostPath(target, &to)) return cause;
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return kFileOk;
+  if (errno == EEXIST) return kFileAlreadyExists;
+  if (errno != EINVAL && errno != ENOSYS) return CauseOfOpen(errno, to);
+  // A file system without the flag: a second name made only where there is
+  // none, then the first one dropped.
+  if (::link(from.c_str(), to.c_str()) != 0) return errno == EEXIST ? kFileAlreadyExists : CauseOfOpen(errno, to);
+  ::unlink(from.c_str());
+  return kFileOk;
+}
+
+int ReadFileStamp(const char* path, FileStamp* stamp) {
+  std::string host;
+  if (const int cause = HostPath(path, &host)) return cause;
+  struct stat st;
+  if (stat(host.c_str(), &st) != 0) return CauseOfOpen(errno, host);
+  *stamp = StampOf(st);
+  return kFileOk;
+}
+
+int RemoveUnusedFile(const char* path) {
+  std::string host;
+  if (const int cause = HostPath(path, &host)) return cause;
+  const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return CauseOfOpen(errno, host);
+  int cause = kFileSharingViolation;
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0) cause = ::unlink(host.c_str()) == 0 ? kFileOk : CauseOfOpen(errno, host);
+  ::close(fd);
+  return cause;
 }
 
 int CreateFolder(const char* path) {

@@ -46,6 +46,8 @@ int ListFolder(const char* path, std::vector<FolderEntry>* entries) {
     if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
     FolderEntry item;
     item.name = Utf8ToCp932(entry->d_name);
+    item.nameFits = Utf8FitsCp932(entry->d_name);
+    if (!item.nameFits) item.utf8Name = entry->d_name;
     unsigned char type = entry->d_type;
     if (type == DT_UNKNOWN) {
       // Some file systems leave the type to a query of its own.
@@ -53,12 +55,27 @@ int ListFolder(const char* path, std::vector<FolderEntry>* entries) {
       if (fstatat(dirfd(folder), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
         type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISLNK(st.st_mode) ? DT_LNK : DT_REG;
     }
-    item.isFolder = type == DT_DIR;
+    if (type == DT_LNK) {
+      struct stat target;
+      item.isLink = item.isFolder = fstatat(dirfd(folder), entry->d_name, &target, 0) == 0 && S_ISDIR(target.st_mode);
+    } else {
+      item.isFolder = type == DT_DIR;
+    }
     found.push_back(std::move(item));
   }
   closedir(folder);
   if (cause == kFileOk) *entries = std::move(found);
   return cause;
+}
+
+bool ReadFolderIdentity(const char* path, FolderIdentity* identity) {
+  std::string host;
+  if (posix::DriveTable::Instance().ToHostPath(path, &host) != 0) return false;
+  struct stat st;
+  if (stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  identity->volume = static_cast<std::uint64_t>(st.st_dev);
+  identity->file = static_cast<std::uint64_t>(st.st_ino);
+  return true;
 }
 
 }  // namespace platform

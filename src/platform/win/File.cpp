@@ -86,8 +86,10 @@ int File::Open(const char* path, Mode mode) {
   DWORD access = GENERIC_READ, share = FILE_SHARE_READ | FILE_SHARE_WRITE, disposition = OPEN_EXISTING;
   if (mode == kReadWrite) access |= GENERIC_WRITE, share = 0;
   if (mode == kCreate) access |= GENERIC_WRITE, share = 0, disposition = CREATE_ALWAYS;
+  if (mode == kCreateNew) access |= GENERIC_WRITE, share = 0, disposition = CREATE_NEW;
   const HANDLE h =
       CreateFileW(win::Wide(path).c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE && mode == kCreateNew && GetLastError() == ERROR_FILE_EXISTS) return kFileAlreadyExists;
   if (h == INVALID_HANDLE_VALUE) return LastCause();
   handle_ = reinterpret_cast<std::intptr_t>(h);
   return kFileOk;
@@ -187,6 +189,27 @@ int File::GetLengthAndTime(std::uint64_t* length, std::uint64_t* fileTime) {
   return kFileOk;
 }
 
+namespace {
+
+FileStamp StampOf(const BY_HANDLE_FILE_INFORMATION& info) {
+  FileStamp stamp;
+  stamp.volume = info.dwVolumeSerialNumber;
+  stamp.file = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  stamp.size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+  stamp.time = Join(info.ftLastWriteTime);
+  return stamp;
+}
+
+}  // namespace
+
+int File::GetStamp(FileStamp* stamp) {
+  if (!IsOpen()) return kFileInvalid;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(H(handle_), &info)) return LastCause();
+  *stamp = StampOf(info);
+  return kFileOk;
+}
+
 int File::Flush() {
   if (!IsOpen()) return kFileInvalid;
   return FlushFileBuffers(H(handle_)) ? kFileOk : LastCause();
@@ -218,7 +241,28 @@ int ReplaceFileWith(const char* source, const char* target) {
              : LastCause();
 }
 
+int MoveFileNoReplace(const char* source, const char* target) {
+  if (MoveFileExW(win::Wide(source).c_str(), win::Wide(target).c_str(), MOVEFILE_WRITE_THROUGH)) return kFileOk;
+  const DWORD error = GetLastError();
+  return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? kFileAlreadyExists : CauseOfError(error);
+}
+
+int ReadFileStamp(const char* path, FileStamp* stamp) {
+  const HANDLE h = CreateFileW(win::Wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return LastCause();
+  BY_HANDLE_FILE_INFORMATION info;
+  const bool read = GetFileInformationByHandle(h, &info) != 0;
+  const int cause = read ? kFileOk : LastCause();
+  CloseHandle(h);
+  if (read) *stamp = StampOf(info);
+  return cause;
+}
+
 int RemoveFile(const char* path) { return DeleteFileW(win::Wide(path).c_str()) ? kFileOk : LastCause(); }
+
+// The writer opened it without FILE_SHARE_DELETE: deleting fails while it is open.
+int RemoveUnusedFile(const char* path) { return RemoveFile(path); }
 
 int CreateFolder(const char* path) {
   return CreateDirectoryW(win::Wide(path).c_str(), nullptr) ? kFileOk : LastCause();

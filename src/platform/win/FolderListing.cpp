@@ -2,10 +2,15 @@
 
 #include <windows.h>
 
+#include "platform/CodePage.h"
 #include "platform/FileCause.h"
+#include "platform/win/FolderListingSeam.h"
 #include "platform/win/WinText.h"
 
 namespace platform {
+
+win::FindFirstFunction win::findFirstFile = FindFirstFileW;
+
 namespace {
 
 int CauseOf(DWORD error) {
@@ -31,16 +36,29 @@ int ListFolder(const char* path, std::vector<FolderEntry>* entries) {
   if (!pattern.empty() && pattern.back() != L'\\') pattern += L'\\';
   pattern += L'*';
   WIN32_FIND_DATAW data;
-  const HANDLE find = FindFirstFileW(pattern.c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return CauseOf(GetLastError());
+  const HANDLE find = win::findFirstFile(pattern.c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    // "*" matches everything there is: nothing found is an empty folder (a
+    // drive root, which has no "." entries); a missing folder answers
+    // ERROR_PATH_NOT_FOUND.
+    if (error == ERROR_FILE_NOT_FOUND) {
+      entries->clear();
+      return kFileOk;
+    }
+    return CauseOf(error);
+  }
   std::vector<FolderEntry> found;
   int cause = kFileOk;
   do {
     if (wcscmp(data.cFileName, L".") == 0 || wcscmp(data.cFileName, L"..") == 0) continue;
     FolderEntry item;
     item.name = win::Narrow(data.cFileName);
-    item.isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
-                    (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+    const std::u16string wide(data.cFileName, data.cFileName + wcslen(data.cFileName));
+    item.nameFits = Utf16FitsCp932(wide);
+    if (!item.nameFits) item.utf8Name = Utf16ToUtf8(wide);
+    item.isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    item.isLink = item.isFolder && (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
     found.push_back(std::move(item));
   } while (FindNextFileW(find, &data));
   const DWORD error = GetLastError();
@@ -48,6 +66,20 @@ int ListFolder(const char* path, std::vector<FolderEntry>* entries) {
   FindClose(find);
   if (cause == kFileOk) *entries = std::move(found);
   return cause;
+}
+
+bool ReadFolderIdentity(const char* path, FolderIdentity* identity) {
+  // No access rights are needed for the identity; links are followed.
+  const HANDLE folder = CreateFileW(win::Wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (folder == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info;
+  const bool read = GetFileInformationByHandle(folder, &info) != 0;
+  CloseHandle(folder);
+  if (!read || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return false;
+  identity->volume = info.dwVolumeSerialNumber;
+  identity->file = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  return true;
 }
 
 }  // namespace platform

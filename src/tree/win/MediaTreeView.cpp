@@ -23,16 +23,6 @@ const char* const kFileCheckFailed = "ﾌｧｲﾙﾁｪｯｸに失敗しまし
 constexpr int kImageCount = 24;
 constexpr COLORREF kImageMask = RGB(255, 0, 0);
 
-NodeKind ModeOfCommand(int id) {
-  switch (id) {
-    case ID_TREE_SHOW_ALBUM: return GROUP_ALBUM;
-    case ID_TREE_SHOW_ARTIST: return GROUP_ARTIST;
-    case ID_TREE_SHOW_FOLDER: return GROUP_FOLDER;
-    case ID_TREE_SHOW_GENRE: return GROUP_GENRE;
-    default: return 0;
-  }
-}
-
 void ShowError(const char* text) { ui::ShowMessage(platform::MessageKind::kError, text); }
 
 }  // namespace
@@ -48,6 +38,7 @@ CMediaTreeView::~CMediaTreeView() {
   // writes Tree.DAT and deletes the items that point at the nodes.
   Destroy();
   if (images_) ImageList_Destroy(images_);
+  if (dragImage_) ImageList_Destroy(dragImage_);
 }
 
 bool CMediaTreeView::Create(HWND parent, int id) {
@@ -371,21 +362,6 @@ void CMediaTreeView::SetGroupMode(int command) {
   CreateMediaItems(target, ModeOfCommand(command));
 }
 
-bool CMediaTreeView::OnCommandRouted(int id) {
-  if (!ModeOfCommand(id)) return false;
-  SetGroupMode(id);
-  return true;
-}
-
-bool CMediaTreeView::OnUpdateCommand(int id, ui::CommandState* state) {
-  const NodeKind mode = ModeOfCommand(id);
-  if (!mode) return false;
-  const CMediaTreeNode* target = ModeTarget();
-  state->enabled = target != nullptr;
-  state->checked = target && !target->groups.empty() && GroupMode(target->groups.front().kind) == mode;
-  return true;
-}
-
 // ---- Saving
 
 void CMediaTreeView::WalkForSave(HTREEITEM parent, std::vector<TreePlacement>* records) const {
@@ -417,6 +393,16 @@ void CMediaTreeView::SavePlacements() {
   model_.SavePlacements(std::move(records), treeFilePath.c_str());
 }
 
+NodeKind CMediaTreeView::ModeOfCommand(int id) {
+  switch (id) {
+    case ID_TREE_SHOW_ALBUM: return GROUP_ALBUM;
+    case ID_TREE_SHOW_ARTIST: return GROUP_ARTIST;
+    case ID_TREE_SHOW_FOLDER: return GROUP_FOLDER;
+    case ID_TREE_SHOW_GENRE: return GROUP_GENRE;
+    default: return 0;
+  }
+}
+
 // ---- Messages
 
 void CMediaTreeView::OnDestroy() {
@@ -426,7 +412,10 @@ void CMediaTreeView::OnDestroy() {
 }
 
 LRESULT CMediaTreeView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message != WM_VIEW_NOTIFY) return Window::OnMessage(message, wParam, lParam);
+  if (message != WM_VIEW_NOTIFY) {
+    if (dragging_ && OnDragMessage(message, lParam)) return 0;
+    return Window::OnMessage(message, wParam, lParam);
+  }
   switch (static_cast<int>(wParam)) {
     case ViewNotifyCode::kPlaceList: {
       const auto* record = reinterpret_cast<const MediaListRecord*>(lParam);
@@ -451,6 +440,7 @@ void CMediaTreeView::OnItemDeleted(const NMTREEVIEWW& info) {
   if (type != NODE_MEDIA_LIST && type != NODE_MEDIA_FOLDER) return;
   if (node->item != info.itemOld.hItem) return;
   if (model_.rememberedNode() == node) model_.ForgetSelection();
+  if (dragged_ == node) dragged_ = nullptr;
   ++generation_;
   nodes_.remove_if([node](const std::unique_ptr<CMediaTreeNode>& owned) { return owned.get() == node; });
 }
@@ -488,9 +478,16 @@ bool CMediaTreeView::OnReflected(UINT message, WPARAM, LPARAM lParam, LRESULT* r
     case TVN_DELETEITEMW:
     case TVN_DELETEITEMA: OnItemDeleted(*reinterpret_cast<NMTREEVIEWW*>(lParam)); return true;
     case TVN_BEGINLABELEDITW:
-    case TVN_BEGINLABELEDITA:
-      // Renaming comes with the tree's editing commands; until then no
-      // label is edited.
+      *result = OnBeginLabelEdit(*reinterpret_cast<NMTVDISPINFOW*>(lParam)) ? FALSE : TRUE;
+      return true;
+    case TVN_BEGINLABELEDITA: *result = TRUE; return true;  // the control speaks UTF-16
+    case TVN_ENDLABELEDITW:
+      OnEndLabelEdit(*reinterpret_cast<NMTVDISPINFOW*>(lParam));
+      *result = FALSE;  // the item's text is set by the rename, cut to its field
+      return true;
+    case TVN_BEGINDRAGW: OnBeginDrag(*reinterpret_cast<NMTREEVIEWW*>(lParam)); return true;
+    case NM_RCLICK:
+      OnRightClick();
       *result = TRUE;
       return true;
     case TVN_GETINFOTIPW: {

@@ -46,6 +46,10 @@ class CMediaTreeView : public ui::Window {
   std::function<void()> onFatalFailure;
   // The frame's busy state (a job runs); without it, the collection's.
   std::function<bool()> isBusy;
+  // Shows the "ﾒﾃﾞｨｱﾂﾘｰ(&R)" pop-up of the main menu at a screen point,
+  // owner-drawn, tracking the right button, owned by the frame. Without it
+  // the view shows that pop-up of the menu resource plainly.
+  std::function<void(POINT screen)> showContextMenu;
   // Where Tree.DAT is read at creation and written at destruction.
   std::string treeFilePath = CMediaTree::kFileName;
 
@@ -64,6 +68,21 @@ class CMediaTreeView : public ui::Window {
   // node, or nullptr (no list, an unknown mode, no group, a failure).
   CMediaTreeNode* CreateMediaItems(CMediaTreeNode* listNode, NodeKind mode);
   CMediaTreeNode* FindMediaFolder(const char* name) const;
+  // The media-list node that shows list; nullptr when none does.
+  CMediaTreeNode* FindListNode(const CMediaList* list) const;
+
+  // The end of a drag of a media-list node over target: moves the list
+  // below target when target is the root or a media folder other than the
+  // node's own parent. Answers whether it moved.
+  bool DropListNode(CMediaTreeNode* dragged, HTREEITEM target);
+  // A label edit's new text (code page 932) for a media folder or a media
+  // list: answers whether the node took it.
+  bool Rename(CMediaTreeNode* node, const std::string& text);
+
+  // What the user may type: a title or a comment fills a 256-byte field; a
+  // folder name lives only in Tree.DAT's 128-byte records.
+  static constexpr std::size_t kTitleLimit = 255;
+  static constexpr std::size_t kFolderNameLimit = 127;
 
  protected:
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -92,9 +111,36 @@ class CMediaTreeView : public ui::Window {
   CMediaTreeNode* CreateMediaListNode(HTREEITEM parent, CMediaList* list, NodeKind kind);
   void Fatal(const char* message);
 
+  static NodeKind ModeOfCommand(int id);
+  bool Holds(const CMediaTreeNode* node) const;
   void ShowGroup(CMediaTreeNode* group);
   void SetGroupMode(int command);
   CMediaTreeNode* ModeTarget() const;
+
+  // The commands of the tree's menu.
+  CMediaTreeNode* SelectedListNode() const;
+  void NewMediaFolder();
+  void Modify(bool forced);
+  void Recheck();
+  void RecheckRemovableLists();
+  void DeleteSelected();
+  void ShowProperties();
+  void ExportCsv();
+  void ResetCounters();
+  // Gives the node a fresh label, kind and groups in its place, keeping
+  // its grouping and expansion; nullptr when it is gone.
+  CMediaTreeNode* RebuildListNode(CMediaTreeNode* node);
+  void DeleteNode(CMediaTreeNode* node);
+  void UpdateItem(const CMediaTreeNode& node);
+  void SortChildren(HTREEITEM parent);
+  HWND Owner() const;
+
+  bool OnBeginLabelEdit(const NMTVDISPINFOW& info);
+  void OnEndLabelEdit(const NMTVDISPINFOW& info);
+  void OnBeginDrag(const NMTREEVIEWW& info);
+  bool OnDragMessage(UINT message, LPARAM lParam);
+  void EndDrag(bool drop, POINT client);
+  void OnRightClick();
 
   const CMediaTreeNode* FindGroupOfItem(HTREEITEM first, const platform::Guid& itemId) const;
   bool ExpandOnly(HTREEITEM parent, const CMediaTreeNode* group);
@@ -119,6 +165,9 @@ class CMediaTreeView : public ui::Window {
   bool suppress_ = false;
   bool initialised_ = false;
   bool failed_ = false;  // the tree could not go on; the program ends
+  bool dragging_ = false;
+  CMediaTreeNode* dragged_ = nullptr;
+  HIMAGELIST dragImage_ = nullptr;
   // Counts rebuilds and deletions of nodes, so that a handler that let the
   // frame pump messages knows whether its node may be gone.
   unsigned generation_ = 0;

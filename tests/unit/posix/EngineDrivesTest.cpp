@@ -10,6 +10,7 @@
 #include "engine/CreationScan.h"
 #include "engine/EngineJob.h"
 #include "engine/MediumLocation.h"
+#include "engine/Recheck.h"
 #include "platform/posix/DriveTable.h"
 #include "support/AudioFixtures.h"
 #include "support/FieldString.h"
@@ -125,6 +126,47 @@ TEST_F(EngineDrivesTest, ACdListFollowsItsDiscIntoAnotherDrive) {
     EXPECT_EQ(item.record.flags & ItemFlag::kNotChecked, 0u);
   }
   EXPECT_TRUE(messages_.shown.empty());
+}
+
+// The recheck reads only the list's own disc: the walk goes to the drive
+// where the disc is now, never to the letter it was scanned from.
+TEST_F(EngineDrivesTest, ARecheckWalksTheDriveWhereItsDiscIsNow) {
+  DriveTable::Instance().SetDrive('D', Disc());
+  ASSERT_EQ(Scan("D:\\"), kResultOk);
+  Volume other = Disc();
+  other.hostFolder = temp_.hostPath() + "/store";
+  other.label = "DISC_TWO";
+  other.serial = 0x0BADF00D;
+  temp_.WriteFile("store\\other1.mp3", Mp3File("Other1"));
+  temp_.WriteFile("store\\other2.mp3", Mp3File("Other2"));
+  DriveTable::Instance().SetDrive('D', other);
+  DriveTable::Instance().SetDrive('E', Disc());
+
+  const struct {
+    const char* what;
+    bool locatedFirst;
+  } cases[] = {{"as loaded by the tool", true}, {"never located", false}};
+  for (const auto& c : cases) {
+    CMediaList source, working;
+    source.CopyFrom(list_);
+    if (c.locatedFirst) Locate(source, true);
+    working.CopyFrom(source);
+    ASSERT_TRUE(StartRecheck(working, nullptr, nullptr, nullptr)) << c.what;
+    JobOf(working).worker.Join();
+    EXPECT_EQ(JobOf(working).result, kResultOk) << c.what;
+    std::vector<std::string> paths = Paths(working);
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(paths, (std::vector<std::string>{"E:\\album\\one.mp3", "E:\\two.mp3"})) << c.what;
+  }
+
+  // In no drive: the list's folder is not there, whatever D: holds now.
+  DriveTable::Instance().RemoveDrive('E');
+  CMediaList working;
+  working.CopyFrom(list_);
+  ASSERT_TRUE(StartRecheck(working, nullptr, nullptr, nullptr));
+  JobOf(working).worker.Join();
+  EXPECT_EQ(JobOf(working).result, kRecheckNoIdList);
+  EXPECT_EQ(working.items.GetCount(), 2u);
 }
 
 TEST_F(EngineDrivesTest, ACdListWhoseDiscIsInNoDriveStillLoadsWithEveryItemMissing) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "Commands.h"
@@ -24,12 +25,11 @@ class CommandTest : public ::testing::Test {
 
   // Runs the command; what it printed goes to *out, its errors to errors_.
   int Run(CommandFunction command, const CommandArgs& args, std::string* out) {
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    const int status = command(args);
-    *out = testing::internal::GetCapturedStdout();
-    errors_ = testing::internal::GetCapturedStderr();
-    return status;
+    return Capture([&] { return command(args); }, out);
+  }
+  // Runs the command as the tool does with the words after its name.
+  int RunWords(const Command& command, const CommandArgs& args, std::string* out) {
+    return Capture([&] { return RunCommand(command, args); }, out);
   }
 
   // Three files below music: "Blue Sky" and "Night" by "Band" (Night in
@@ -41,8 +41,28 @@ class CommandTest : public ::testing::Test {
     home_.WriteFile("music\\c.mp3", Mp3File("Rain", "Solo"));
   }
 
+  // A file below the folder as the host names it ("Temp/x.MLF").
+  std::string HostJoin(std::string name) const {
+#ifdef _WIN32
+    std::replace(name.begin(), name.end(), '/', '\\');
+    return home_.hostPath() + "\\" + name;
+#else
+    return home_.hostPath() + "/" + name;
+#endif
+  }
+
   static int Lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
   TempFolder home_;
   std::string previous_, errors_;
+
+ private:
+  int Capture(const std::function<int()>& run, std::string* out) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int status = run();
+    *out = testing::internal::GetCapturedStdout();
+    errors_ = testing::internal::GetCapturedStderr();
+    return status;
+  }
 };

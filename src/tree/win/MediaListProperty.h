@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "ui/Dialog.h"
+
+// The properties of one media list (template 154): the owner fills the six
+// texts (code page 932), runs the dialog and, when it answers IDOK ("更新"),
+// reads back the title and the comment. "終了", Enter, Esc and the close
+// box answer IDCANCEL and read nothing back. The dialog knows nothing of
+// media lists.
+class CMediaListProperty : public ui::Dialog {
+ public:
+  // What the title and the comment hold in a media list's header, without
+  // the zero: longer input is cut after its last whole character.
+  static constexpr std::size_t kTextLimit = 255;
+
+  CMediaListProperty();
+
+  std::string title;
+  std::string comment;
+  std::string searchFolder;
+  std::string filePath;
+  std::string identifier;
+  std::string version;
+
+ protected:
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  bool OnCommand(int id, int code, HWND control) override;
+  bool Exchange(bool toControls) override;
+};

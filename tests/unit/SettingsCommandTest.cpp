@@ -1,0 +1,119 @@
+// velmodex-cli settings and the settings file of every command: where the
+// tool looks, what it says when there is none, and settings set.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "Catalogue.h"
+#include "Commands.h"
+#include "app/SystemData.h"
+#include "base/TextField.h"
+#include "support/CommandTest.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class SettingsCommandTest : public CommandTest {
+ protected:
+  void TearDown() override {
+    SetSettingsOption("");
+    SetVariable("");
+    CommandTest::TearDown();
+  }
+  static void SetVariable(const char* value) {
+#ifdef _WIN32
+    _putenv_s("VELMODEX_SETTINGS", value);
+#else
+    if (*value)
+      setenv("VELMODEX_SETTINGS", value, 1);
+    else
+      unsetenv("VELMODEX_SETTINGS");
+#endif
+  }
+  static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+};
+
+TEST_F(SettingsCommandTest, WithoutASettingsFileTheToolSaysWhereItLooked) {
+  std::string out;
+  EXPECT_EQ(Run(RunLists, {}, &out), kExitFailed);
+  EXPECT_TRUE(Has(errors_, "no settings file " + HostJoin("Velmodex.ini") + "; the default settings are used"))
+      << errors_;
+  EXPECT_TRUE(Has(errors_, HostJoin("Temp") + ": cannot read the TEMP folder (it does not exist)")) << errors_;
+
+  EXPECT_EQ(Run(RunSettings, {"nosuch.ini"}, &out), kExitFailed);
+  EXPECT_TRUE(Has(errors_, "nosuch.ini: no such settings file")) << errors_;
+  EXPECT_EQ(out, "");
+  EXPECT_FALSE(fs::exists(home_.hostPath() + "/nosuch.ini"));
+}
+
+TEST_F(SettingsCommandTest, TheSettingsFileComesFromTheOptionOrTheVariable) {
+  WriteMusic();
+  fs::create_directories(home_.hostPath() + "/conf/lists");
+  CSystemData settings;
+  CopyText(settings.record.tempFolder, sizeof settings.record.tempFolder, "lists");
+  ASSERT_EQ(settings.Save(home_.Join("conf\\my.ini").c_str()), 0);
+  std::string out;
+  SetVariable(HostJoin("conf/my.ini").c_str());
+  ASSERT_EQ(Run(RunScan, {"music"}, &out), kExitOk) << errors_;
+  EXPECT_TRUE(fs::exists(home_.hostPath() + "/conf/lists/music.MLF")) << "the TEMP folder is the settings file's";
+  EXPECT_FALSE(fs::exists(home_.hostPath() + "/Temp"));
+
+  SetSettingsOption("other.ini");
+  EXPECT_EQ(Run(RunLists, {}, &out), kExitFailed) << "the option wins";
+  EXPECT_TRUE(Has(errors_, "other.ini: no such settings file (named by --settings)")) << errors_;
+}
+
+TEST_F(SettingsCommandTest, SetChecksEachValueAndChangesOnlyItsField) {
+  fs::create_directories(home_.hostPath() + "/lists");
+  home_.WriteFile("player.exe", "MZ");
+  const struct {
+    const char* name;
+    std::string value;
+    int status;
+  } cases[] = {
+      {"tempFolder", home_.hostPath() + "/lists", kExitOk},
+      {"tempFolder", home_.hostPath() + "/none", kExitUsage},
+      {"playerKind", "other-m3u", kExitOk},
+      {"playerKind", "vlc", kExitUsage},
+      {"m3uAssociation", "on", kExitOk},
+      {"m3uAssociation", "yes", kExitUsage},
+      {"otherPlayerM3uPath", home_.hostPath() + "/player.exe", kExitOk},
+      {"winampPath", home_.hostPath() + "/none.exe", kExitUsage},
+      {"csvFields", "title,artist,16", kExitOk},
+      {"csvFields", "title,nosuch", kExitUsage},
+      {"csvFields", "end", kExitUsage},
+      {"favouritesWindow", "2 weeks", kExitOk},
+      {"favouritesWindow", "0 days", kExitUsage},
+      {"favouritesWindow", "3 years", kExitUsage},
+      {"favouritesCount", "25", kExitOk},
+      {"favouritesCount", "-1", kExitUsage},
+      {"initialSort", "artist", kExitOk},
+      {"initialSort", "title", kExitUsage},
+      {"magic", "XXXX", kExitUsage},
+  };
+  std::string out;
+  for (const auto& c : cases)
+    EXPECT_EQ(Run(RunSettings, {"set", c.name, c.value}, &out), c.status) << c.name << " " << c.value << errors_;
+  EXPECT_EQ(Run(RunSettings, {"set", "favouritesCount"}, &out), kExitUsage);
+
+  CSystemData expected;
+  SystemDataRecord& r = expected.record;
+  CopyText(r.tempFolder, sizeof r.tempFolder, home_.Join("lists"));
+  r.playerWord = (r.playerWord & ~0xFu) | 2 | 0x100;
+  CopyText(r.otherPlayerM3uPath, sizeof r.otherPlayerM3uPath, home_.Join("player.exe"));
+  const std::int32_t fields[18] = {3, 1, 16, 17, 17, 17, 17, 17, 17, 17, 17, 17, 17, 17, 17, 17, 17, 17};
+  std::copy(fields, fields + 18, r.csvFields);
+  r.favouritesTimeCondition = 2;
+  r.favouritesWeeks = 2;
+  r.favouritesCount = 25;
+  r.initialSort = 1;
+  CSystemData stored;
+  ASSERT_EQ(stored.Load(), 0);
+  EXPECT_EQ(std::memcmp(&stored.record, &expected.record, sizeof expected.record), 0);
+}
+
+}  // namespace
