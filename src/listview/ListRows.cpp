@@ -70,8 +70,7 @@ void CListRows::Sort(int type, bool playableFirst) {
 
 void CListRows::Capture(CRefTable* table) const {
   table->RemoveAll();
-  for (std::size_t i = 0; i < rows_.size(); ++i) table->Announce();
-  table->ReserveAnnounced();
+  table->Reserve(rows_.size());
   for (const ListRow& row : rows_) {
     ItemRef ref = row.Ref();
     ref.selected = row.selected ? 1 : 0;
@@ -96,8 +95,7 @@ void CListHistory::Clear() {
 
 void CListHistory::ToTable(const std::vector<Place>& entry, CRefTable* table) {
   table->RemoveAll();
-  for (std::size_t i = 0; i < entry.size(); ++i) table->Announce();
-  table->ReserveAnnounced();
+  table->Reserve(entry.size());
   for (const Place& place : entry) table->AddTail(place.list->RefTo(place.position));
 }
 
