@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/win/ControlToolBar.h"
-#include "app/win/WindowMessages.h"
+#include "ui/WindowMessages.h"
 #include "player/win/PlayerToolBarController.h"
 
 // The frame's side of the player toolbar: hosts its three controls in the
