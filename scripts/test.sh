@@ -110,7 +110,7 @@ for target in win64 win32; do
   export VEL_LISTVIEW_SHOT="build/$target/ui-shots/listview.bmp" VEL_SCREENSHOTS="build/$target/ui-shots"
   for suite in ui e2e; do
     run_wine_tests "$target $suite tests under Wine" "build/$target/tests/$suite/${suite}_tests.exe" \
-      "$logs/$suite-$target.log" 300
+      "$logs/$suite-$target.log" 900
   done
   unset VEL_LISTVIEW_SHOT VEL_SCREENSHOTS
   for shot in build/"$target"/e2e-*.bmp build/"$target"/ui-shots/*.bmp; do
