@@ -135,20 +135,27 @@ TEST_F(OptionSheetTest, EachSwatchEditsItsOwnColour) {
       {2, 1058, false, 23}, {1, 1034, true, 0},  {1, 1035, true, 2},  {1, 1036, true, 3},   {1, 1041, true, 8},
       {1, 1043, true, 11},  {1, 1044, true, 4},  {1, 1045, true, 6},  {1, 1046, true, 7},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.id);
-    settings = before;
-    messages.shown.clear();
-    colors.offered.clear();
-    colors.answers = {RGB(7, 8, 9)};
-    EXPECT_TRUE(Run({Click(c.page, c.id), Ok()}));
-    SystemDataRecord expected = before.record;
-    (c.tree ? expected.treeColors : expected.listColors)[c.index] = RGB(7, 8, 9);
-    EXPECT_EQ(Bytes(settings.record), Bytes(expected));
-    ASSERT_EQ(colors.offered.size(), 1u);
-    EXPECT_EQ(colors.offered[0], (c.tree ? before.record.treeColors : before.record.listColors)[c.index]);
-    EXPECT_EQ(messages.shown.size(), 1u);
+  // One sheet, every swatch clicked in turn, each answered with a colour of
+  // its own: a swatch that edits another index shows as a wrong colour there.
+  std::vector<Step> steps;
+  SystemDataRecord expected = before.record;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    const COLORREF chosen = RGB(7, 8, 10 + i);
+    colors.answers.push_back(chosen);
+    steps.push_back(Click(c.page, c.id));
+    (c.tree ? expected.treeColors : expected.listColors)[c.index] = chosen;
   }
+  steps.push_back(Ok());
+  EXPECT_TRUE(Run(steps));
+  EXPECT_EQ(Bytes(settings.record), Bytes(expected));
+  ASSERT_EQ(colors.offered.size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.id);
+    EXPECT_EQ(colors.offered[i], (c.tree ? before.record.treeColors : before.record.listColors)[c.index]);
+  }
+  EXPECT_EQ(messages.shown.size(), 1u);
 }
 
 TEST_F(OptionSheetTest, ACancelledColourDialogChangesNothing) {
