@@ -1,0 +1,269 @@
+// The catalogue in the window: a library scanned by the tool into the TEMP
+// folder shows in the tree, its groups fill the list, the grouping and the
+// placement outlive a restart.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "E2eSupport.h"
+#include "res/Resource.h"
+#include "support/AudioFixtures.h"
+#include "tree/MediaTreeNode.h"
+#include "tree/TreeFile.h"
+
+using namespace e2e;
+
+namespace {
+
+// The tool of the same build, run in folder (where the settings are) with
+// arguments; its exit code, or -1 when it does not start or end.
+int RunTool(const std::wstring& folder, const std::wstring& arguments) {
+  std::wstring command = L"\"" + ModuleFolder() + L"\\..\\..\\cli\\velmodex-cli.exe\" " + arguments;
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION info = {};
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, folder.c_str(),
+                      &startup, &info)) {
+    return -1;
+  }
+  DWORD code = static_cast<DWORD>(-1);
+  if (WaitForSingleObject(info.hProcess, 60000) == WAIT_OBJECT_0) GetExitCodeProcess(info.hProcess, &code);
+  else TerminateProcess(info.hProcess, 1);
+  CloseHandle(info.hProcess);
+  CloseHandle(info.hThread);
+  return static_cast<int>(code);
+}
+
+void WriteFileBytes(const std::wstring& path, const std::string& bytes) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE) << Narrow(path.c_str());
+  DWORD written = 0;
+  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  CloseHandle(file);
+  ASSERT_EQ(written, bytes.size());
+}
+
+struct Track {
+  const char* folder;  // under the library's top
+  const char* file;
+  const char* title;
+  const char* artist;
+  const char* album;
+  int number;
+};
+
+// Two albums by two artists, one artist on both: album and artist groups
+// differ in number and in content.
+const std::vector<Track> kLibrary = {
+    {"Blue", "01.mp3", "Morning", "Aoi", "Blue Hour", 1},
+    {"Blue", "02.mp3", "Noon", "Aoi", "Blue Hour", 2},
+    {"Blue", "03.mp3", "Dusk", "Kuro", "Blue Hour", 3},
+    {"Red", "01.mp3", "Ember", "Kuro", "Red Sky", 1},
+    {"Red", "02.mp3", "Flame", "Kuro", "Red Sky", 2},
+};
+
+// The files of tracks under top (a track with folder "" directly in it).
+void WriteLibrary(const std::wstring& top, const std::vector<Track>& tracks) {
+  CreateDirectoryW(top.c_str(), nullptr);
+  for (const Track& t : tracks) {
+    const std::wstring folder = *t.folder ? top + L"\\" + Wide(t.folder) : top;
+    CreateDirectoryW(folder.c_str(), nullptr);
+    WriteFileBytes(folder + L"\\" + Wide(t.file), Mp3File(t.title, t.artist, t.album, t.number));
+  }
+}
+
+// The views: the tree in the outer splitter's left pane, the media list
+// above the playlist in the inner one.
+struct Views {
+  HWND tree = nullptr;
+  HWND list = nullptr;
+  explicit Views(HWND frame) {
+    HWND outer = GetDlgItem(frame, IDW_PANE_FIRST);
+    tree = GetDlgItem(outer, IDW_PANE_FIRST);
+    list = GetDlgItem(GetDlgItem(outer, IDW_PANE_FIRST + 1), IDW_PANE_FIRST);
+  }
+};
+
+std::string Describe(const std::vector<TreeItem>& items) {
+  std::string text;
+  for (const TreeItem& item : items) text += std::string(static_cast<std::size_t>(item.depth) * 2, ' ') + item.text + "\n";
+  return text;
+}
+
+// The tree's items below depth 0, as "depth:text".
+std::vector<std::string> Shape(HWND tree) {
+  std::vector<std::string> shape;
+  for (const TreeItem& item : TreeItems(tree)) shape.push_back(std::to_string(item.depth) + ":" + item.text);
+  return shape;
+}
+
+template <typename Condition>
+bool WaitUntil(Condition condition, DWORD milliseconds = 10000) {
+  for (DWORD waited = 0; waited < milliseconds; waited += 50) {
+    if (condition()) return true;
+    Sleep(50);
+  }
+  return condition();
+}
+
+HTREEITEM FindItem(HWND tree, const std::string& text, int depth) {
+  for (const TreeItem& item : TreeItems(tree))
+    if (item.text == text && item.depth == depth) return item.item;
+  return nullptr;
+}
+
+bool IsExpanded(HWND tree, HTREEITEM item) {
+  return (SendMessageW(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
+}
+
+// The list's texts of one column, row by row.
+std::vector<std::string> Column(HWND list, int column) {
+  std::vector<std::string> texts;
+  const int count = ListItemCount(list);
+  for (int row = 0; row < count; ++row) texts.push_back(ListCellText(list, row, column));
+  return texts;
+}
+
+void Screenshot(HWND frame, const wchar_t* name) {
+  RECT area;
+  GetWindowRect(frame, &area);
+  EXPECT_TRUE(WriteBitmap(ScreenshotPath(name), area));
+}
+
+// A folder with settings and a scanned library in its TEMP folder.
+class CatalogueWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = NewFolder();
+    WriteSettings(folder_, 0);
+    CreateDirectoryW((folder_ + L"\\Temp").c_str(), nullptr);
+    WriteLibrary(folder_ + L"\\music", kLibrary);
+    ASSERT_EQ(RunTool(folder_, L"scan music -q"), 0);
+  }
+  std::wstring folder_;
+};
+
+// Tree.DAT's records as the program left them.
+std::vector<TreePlacement> PlacementsIn(const std::wstring& folder) {
+  std::vector<TreePlacement> records;
+  HANDLE file = CreateFileW((folder + L"\\Tree.DAT").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return records;
+  std::int32_t count = 0;
+  DWORD read = 0;
+  if (ReadFile(file, &count, sizeof count, &read, nullptr) && read == sizeof count) {
+    for (std::int32_t i = 0; i < count; ++i) {
+      TreePlacement record{};
+      if (!ReadFile(file, &record, sizeof record, &read, nullptr) || read != sizeof record) break;
+      records.push_back(record);
+    }
+  }
+  CloseHandle(file);
+  return records;
+}
+
+// Selects item from outside, as a click would, and waits for the list to
+// show rows of that many.
+bool ShowGroup(const Views& views, HTREEITEM item, int rows) {
+  if (!item) return false;
+  SendMessageW(views.tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+  return WaitUntil([&] { return ListItemCount(views.list) == rows; });
+}
+
+const std::vector<std::string> kAlbumTree = {"0:ﾒﾃﾞｨｱﾙｰﾄ", "1:jazz", "2:Night", "1:music", "2:Blue Hour",
+                                              "2:Red Sky"};
+
+TEST_F(CatalogueWindow, GroupsFillTheListAndTheGroupingExpansionAndSelectionOutliveARestart) {
+  WriteLibrary(folder_ + L"\\jazz", {{"", "01.mp3", "Owl", "Mori", "Night", 1}});
+  ASSERT_EQ(RunTool(folder_, L"scan jazz -q"), 0);
+  {
+    Program program;
+    ASSERT_TRUE(program.Start(folder_));
+    HWND frame = WaitForMainWindow(program.Pid());
+    ASSERT_NE(frame, nullptr);
+    Views views(frame);
+    // By album, each list under the root in the order of the titles.
+    ASSERT_TRUE(WaitUntil([&] { return Shape(views.tree) == kAlbumTree; })) << Describe(TreeItems(views.tree));
+    // Lists without a placement start folded, with no group chosen.
+    EXPECT_FALSE(IsExpanded(views.tree, FindItem(views.tree, "jazz", 1)));
+    EXPECT_FALSE(IsExpanded(views.tree, FindItem(views.tree, "music", 1)));
+    EXPECT_EQ(ListItemCount(views.list), 0);
+
+    ASSERT_TRUE(ShowGroup(views, FindItem(views.tree, "Red Sky", 2), 2));
+    EXPECT_EQ(Column(views.list, 1), (std::vector<std::string>{"Ember", "Flame"}));
+    EXPECT_EQ(Column(views.list, 4), (std::vector<std::string>{"Red Sky", "Red Sky"}));
+    ASSERT_TRUE(ShowGroup(views, FindItem(views.tree, "Blue Hour", 2), 3));
+    EXPECT_EQ(Column(views.list, 1), (std::vector<std::string>{"Morning", "Noon", "Dusk"}));
+    EXPECT_EQ(Column(views.list, 2), (std::vector<std::string>{"Aoi", "Aoi", "Kuro"}));
+    EXPECT_EQ(Column(views.list, 3), (std::vector<std::string>{"1", "2", "3"}));
+    Screenshot(frame, L"e2e-catalogue-albums.bmp");
+
+    // F3 through the program's own loop, where the accelerators are: the
+    // selected group's list is grouped by artist, the other keeps albums.
+    PostMessageW(views.tree, WM_KEYDOWN, VK_F3, 1);
+    PostMessageW(views.tree, WM_KEYUP, VK_F3, 0xC0000001);
+    const std::vector<std::string> byArtist = {"0:ﾒﾃﾞｨｱﾙｰﾄ", "1:jazz", "2:Night", "1:music", "2:Aoi", "2:Kuro"};
+    ASSERT_TRUE(WaitUntil([&] { return Shape(views.tree) == byArtist; })) << Describe(TreeItems(views.tree));
+    ASSERT_TRUE(ShowGroup(views, FindItem(views.tree, "Kuro", 2), 3));
+    EXPECT_EQ(Column(views.list, 1), (std::vector<std::string>{"Dusk", "Ember", "Flame"}));
+
+    // A search over every list fills the list with what it found.
+    HWND box = GetDlgItem(GetDlgItem(frame, IDW_TOOLBAR), IDC_SEARCH_TEXT);
+    HWND edit = FindWindowExW(box, nullptr, L"Edit", nullptr);
+    ASSERT_NE(edit, nullptr);
+    SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Owl"));
+    SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
+    ASSERT_TRUE(WaitUntil([&] { return Column(views.list, 1) == std::vector<std::string>{"Owl"}; }))
+        << ListItemCount(views.list);
+    EXPECT_EQ(ListCellText(views.list, 0, 2), "Mori");
+
+    // Back to a group (Kuro is still the tree's selection: another one
+    // first), with the other list folded away.
+    ASSERT_TRUE(ShowGroup(views, FindItem(views.tree, "Aoi", 2), 2));
+    ASSERT_TRUE(ShowGroup(views, FindItem(views.tree, "Kuro", 2), 3));
+    SendMessageW(views.tree, TVM_EXPAND, TVE_COLLAPSE, reinterpret_cast<LPARAM>(FindItem(views.tree, "jazz", 1)));
+    EXPECT_TRUE(Dialogs(program.Pid()).empty());
+    CloseAndWait(program, frame);
+  }
+
+  const std::vector<TreePlacement> placements = PlacementsIn(folder_);
+  ASSERT_EQ(placements.size(), 2u);
+  EXPECT_STREQ(placements[0].label, "jazz");
+  EXPECT_STREQ(placements[0].parentLabel, "ﾒﾃﾞｨｱﾙｰﾄ");
+  EXPECT_EQ(placements[0].groupMode, GROUP_ALBUM);
+  EXPECT_EQ(placements[0].expanded, 0u);
+  EXPECT_EQ(placements[0].selectedChild, -1);
+  EXPECT_STREQ(placements[1].label, "music");
+  EXPECT_EQ(placements[1].nodeType, NODE_MEDIA_LIST);
+  EXPECT_EQ(placements[1].parentType, NODE_ROOT);
+  EXPECT_EQ(placements[1].groupMode, GROUP_ARTIST);
+  EXPECT_EQ(placements[1].expanded, 1u);
+  EXPECT_EQ(placements[1].selectedChild, 1);
+
+  Program again;
+  ASSERT_TRUE(again.Start(folder_));
+  HWND frame = WaitForMainWindow(again.Pid());
+  ASSERT_NE(frame, nullptr);
+  Views views(frame);
+  const std::vector<std::string> restored = {"0:ﾒﾃﾞｨｱﾙｰﾄ", "1:jazz", "2:Night", "1:music", "2:Aoi", "2:Kuro"};
+  ASSERT_TRUE(WaitUntil([&] { return Shape(views.tree) == restored; })) << Describe(TreeItems(views.tree));
+  EXPECT_FALSE(IsExpanded(views.tree, FindItem(views.tree, "jazz", 1)));
+  EXPECT_TRUE(IsExpanded(views.tree, FindItem(views.tree, "music", 1)));
+  ASSERT_TRUE(WaitUntil([&] { return TreeSelection(views.tree) == FindItem(views.tree, "Kuro", 2); }));
+  // The restored selection leaves the list view as it was; the groups
+  // show their rows when chosen.
+  EXPECT_EQ(ListItemCount(views.list), 0);
+  Screenshot(frame, L"e2e-catalogue-restored.bmp");
+  ASSERT_TRUE(ShowGroup(views, FindItem(views.tree, "Aoi", 2), 2));
+  EXPECT_EQ(Column(views.list, 1), (std::vector<std::string>{"Morning", "Noon"}));
+  ASSERT_TRUE(ShowGroup(views, FindItem(views.tree, "Kuro", 2), 3));
+  EXPECT_EQ(Column(views.list, 1), (std::vector<std::string>{"Dusk", "Ember", "Flame"}));
+  EXPECT_TRUE(Dialogs(again.Pid()).empty());
+  CloseAndWait(again, frame);
+}
+
+}  // namespace
