@@ -3,6 +3,8 @@
 // placement outlive a restart.
 #include <windows.h>
 
+#include <shlobj.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -174,8 +176,7 @@ bool ShowGroup(const Views& views, HTREEITEM item, int rows) {
   return WaitUntil([&] { return ListItemCount(views.list) == rows; });
 }
 
-const std::vector<std::string> kAlbumTree = {"0:ﾒﾃﾞｨｱﾙｰﾄ", "1:jazz", "2:Night", "1:music", "2:Blue Hour",
-                                              "2:Red Sky"};
+const std::vector<std::string> kLibraryTree = {"0:ﾒﾃﾞｨｱﾙｰﾄ", "1:music", "2:Blue Hour", "2:Red Sky"};
 
 TEST_F(CatalogueWindow, GroupsFillTheListAndTheGroupingExpansionAndSelectionOutliveARestart) {
   WriteLibrary(folder_ + L"\\jazz", {{"", "01.mp3", "Owl", "Mori", "Night", 1}});
@@ -187,7 +188,9 @@ TEST_F(CatalogueWindow, GroupsFillTheListAndTheGroupingExpansionAndSelectionOutl
     ASSERT_NE(frame, nullptr);
     Views views(frame);
     // By album, each list under the root in the order of the titles.
-    ASSERT_TRUE(WaitUntil([&] { return Shape(views.tree) == kAlbumTree; })) << Describe(TreeItems(views.tree));
+    const std::vector<std::string> byAlbum = {"0:ﾒﾃﾞｨｱﾙｰﾄ", "1:jazz", "2:Night", "1:music", "2:Blue Hour",
+                                              "2:Red Sky"};
+    ASSERT_TRUE(WaitUntil([&] { return Shape(views.tree) == byAlbum; })) << Describe(TreeItems(views.tree));
     // Lists without a placement start folded, with no group chosen.
     EXPECT_FALSE(IsExpanded(views.tree, FindItem(views.tree, "jazz", 1)));
     EXPECT_FALSE(IsExpanded(views.tree, FindItem(views.tree, "music", 1)));
@@ -264,6 +267,64 @@ TEST_F(CatalogueWindow, GroupsFillTheListAndTheGroupingExpansionAndSelectionOutl
   EXPECT_EQ(Column(views.list, 1), (std::vector<std::string>{"Dusk", "Ember", "Flame"}));
   EXPECT_TRUE(Dialogs(again.Pid()).empty());
   CloseAndWait(again, frame);
+}
+
+// Chooses folder in the program's folder browser from outside: the path
+// goes into the program's memory for BFFM_SETSELECTIONW, again until the
+// browser's tree has filled and shows it selected, then OK.
+bool ChooseInFolderBrowser(HWND browser, const std::wstring& folder, const std::string& name) {
+  RemoteMemory memory(browser);
+  if (!memory.ok() || !memory.Write(folder.c_str(), (folder.size() + 1) * sizeof(wchar_t))) return false;
+  HWND tree = FindWindowExW(browser, nullptr, WC_TREEVIEWW, nullptr);
+  const bool chosen = WaitUntil([&] {
+    SendMessageW(browser, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(memory.StructAddress()));
+    return TreeItemText(tree, TreeSelection(tree)) == name;
+  });
+  if (!chosen) return false;
+  PostMessageW(browser, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(browser, IDOK)));
+  return true;
+}
+
+std::vector<std::wstring> ListFilesIn(const std::wstring& folder) {
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW((folder + L"\\*.MLF").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do names.push_back(found.cFileName);
+  while (FindNextFileW(search, &found));
+  FindClose(search);
+  return names;
+}
+
+TEST_F(CatalogueWindow, ANewListFromTheFolderBrowserAppearsInTheTreeAndFillsTheList) {
+  WriteLibrary(folder_ + L"\\choir", {{"Alto", "01.mp3", "Hymn", "Sora", "Voices", 1},
+                                      {"Alto", "02.mp3", "Psalm", "Sora", "Voices", 2}});
+  Program program;
+  ASSERT_TRUE(program.Start(folder_));
+  HWND frame = WaitForMainWindow(program.Pid());
+  ASSERT_NE(frame, nullptr);
+  Views views(frame);
+  ASSERT_TRUE(WaitUntil([&] { return Shape(views.tree) == kLibraryTree; })) << Describe(TreeItems(views.tree));
+  PostMessageW(frame, WM_COMMAND, ID_TREE_NEW_LIST, 0);
+  HWND browser = WaitForDialog(program.Pid());
+  ASSERT_NE(browser, nullptr);
+  EXPECT_TRUE(Contains(ChildTexts(browser), "ﾌｫﾙﾀﾞを選択してください。"));
+  ASSERT_TRUE(ChooseInFolderBrowser(browser, folder_ + L"\\choir", "choir"));
+
+  // The scan runs under its progress dialog, which goes when it is done.
+  const std::vector<std::string> withChoir = {"0:ﾒﾃﾞｨｱﾙｰﾄ", "1:choir", "2:Voices", "1:music", "2:Blue Hour",
+                                              "2:Red Sky"};
+  ASSERT_TRUE(WaitUntil([&] { return Shape(views.tree) == withChoir; }, 20000)) << Describe(TreeItems(views.tree));
+  ASSERT_TRUE(WaitUntil([&] { return Dialogs(program.Pid()).empty(); }));
+  EXPECT_EQ(ListFilesIn(folder_ + L"\\Temp").size(), 2u);
+  ASSERT_TRUE(ShowGroup(views, FindItem(views.tree, "Voices", 2), 2));
+  EXPECT_EQ(Column(views.list, 1), (std::vector<std::string>{"Hymn", "Psalm"}));
+  EXPECT_EQ(ListCellText(views.list, 0, 11), Narrow((folder_ + L"\\choir\\Alto\\01.mp3").c_str()));
+  Screenshot(frame, L"e2e-catalogue-new-list.bmp");
+  CloseAndWait(program, frame);
+
+  // At exit the new list has its placement beside the old one.
+  EXPECT_EQ(PlacementsIn(folder_).size(), 2u);
 }
 
 }  // namespace
