@@ -2,12 +2,15 @@
 // folder shows in the tree, its groups fill the list, the grouping and the
 // placement outlive a restart.
 #include <windows.h>
+#include <winioctl.h>
 
 #include <shlobj.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -325,6 +328,148 @@ TEST_F(CatalogueWindow, ANewListFromTheFolderBrowserAppearsInTheTreeAndFillsTheL
 
   // At exit the new list has its placement beside the old one.
   EXPECT_EQ(PlacementsIn(folder_).size(), 2u);
+}
+
+// ---- A list of a CD-ROM whose disc went into another drive
+
+// Wine's mount manager defines a drive letter while the server runs: the
+// way to put a disc into another drive without restarting Wine.
+struct UnixDriveDefinition {
+  ULONG size;
+  ULONG type;
+  ULONG fsType;
+  DWORD serial;
+  ULONGLONG unixDevice;
+  WCHAR letter;
+  USHORT mountPointOffset;
+  USHORT deviceOffset;
+  USHORT labelOffset;
+};
+
+// type DRIVE_NO_ROOT_DIR with no folder removes the letter.
+bool DefineDrive(char letter, UINT type, const std::string& hostFolder, const std::string& label, DWORD serial) {
+  const DWORD kDefineUnixDrive = CTL_CODE(0x6d, 32, METHOD_BUFFERED, FILE_READ_ACCESS | FILE_WRITE_ACCESS);
+  std::vector<char> input(sizeof(UnixDriveDefinition));
+  UnixDriveDefinition definition{};
+  definition.type = type;
+  definition.serial = serial;
+  definition.letter = static_cast<WCHAR>(letter - 'A' + 'a');
+  if (!hostFolder.empty()) {
+    definition.mountPointOffset = static_cast<USHORT>(input.size());
+    input.insert(input.end(), hostFolder.begin(), hostFolder.end());
+    input.push_back('\0');
+  }
+  if (!label.empty()) {
+    if (input.size() % 2) input.push_back('\0');
+    definition.labelOffset = static_cast<USHORT>(input.size());
+    for (char c : label) {
+      input.push_back(c);
+      input.push_back('\0');
+    }
+    input.push_back('\0');
+    input.push_back('\0');
+  }
+  definition.size = static_cast<ULONG>(input.size());
+  std::memcpy(input.data(), &definition, sizeof definition);
+  HANDLE manager = CreateFileW(L"\\\\.\\MountPointManager", GENERIC_READ | GENERIC_WRITE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (manager == INVALID_HANDLE_VALUE) return false;
+  DWORD returned = 0;
+  const BOOL done = DeviceIoControl(manager, kDefineUnixDrive, input.data(), static_cast<DWORD>(input.size()), nullptr,
+                                    0, &returned, nullptr);
+  CloseHandle(manager);
+  return done != FALSE;
+}
+
+// The first disc of the test run ("LETTER:LABEL:SERIAL:HOST FOLDER").
+struct Disc {
+  char letter = 0;
+  std::string label;
+  DWORD serial = 0;
+  std::string hostFolder;
+};
+
+Disc FirstDiscOfTheTestRun() {
+  Disc disc;
+  const char* spec = std::getenv("VEL_WINE_DISCS");
+  if (spec == nullptr) return disc;
+  const std::string word = std::string(spec).substr(0, std::string(spec).find(' '));
+  const std::size_t a = word.find(':'), b = word.find(':', a + 1), c = word.find(':', b + 1);
+  if (a != 1 || b == std::string::npos || c == std::string::npos) return disc;
+  disc.letter = word[0];
+  disc.label = word.substr(a + 1, b - a - 1);
+  disc.serial = static_cast<DWORD>(std::strtoul(word.substr(b + 1, c - b - 1).c_str(), nullptr, 16));
+  disc.hostFolder = word.substr(c + 1);
+  return disc;
+}
+
+bool DriveExists(char letter) { return (GetLogicalDrives() & (1u << (letter - 'A'))) != 0; }
+
+class CdRomList : public CatalogueWindow {
+ protected:
+  static constexpr char kOtherDrive = 'T';
+  void SetUp() override {
+    disc_ = FirstDiscOfTheTestRun();
+    if (disc_.letter == 0) GTEST_SKIP() << "no CD-ROM drives of the test run (VEL_WINE_DISCS)";
+    ASSERT_FALSE(DriveExists(kOtherDrive)) << kOtherDrive << ": is free";
+    CatalogueWindow::SetUp();
+    if (HasFatalFailure()) return;
+    top_ = std::wstring(1, static_cast<wchar_t>(disc_.letter)) + L":\\e2e-" + std::to_wstring(GetCurrentProcessId());
+    WriteLibrary(top_, {{"Act1", "01.mp3", "Overture", "Hana", "Opera", 1},
+                        {"Act1", "02.mp3", "Aria", "Hana", "Opera", 2}});
+  }
+  void TearDown() override {
+    if (disc_.letter == 0) return;
+    if (moved_) {
+      DefineDrive(kOtherDrive, DRIVE_NO_ROOT_DIR, "", "", 0);
+      EXPECT_TRUE(DefineDrive(disc_.letter, DRIVE_CDROM, disc_.hostFolder, disc_.label, disc_.serial));
+    }
+    for (const char* file : {"\\Act1\\01.mp3", "\\Act1\\02.mp3"}) DeleteFileW((top_ + Wide(file)).c_str());
+    RemoveDirectoryW((top_ + L"\\Act1").c_str());
+    RemoveDirectoryW(top_.c_str());
+  }
+  // Out of its drive, into the other one.
+  bool MoveDisc() {
+    moved_ = true;
+    return DefineDrive(disc_.letter, DRIVE_NO_ROOT_DIR, "", "", 0) &&
+           DefineDrive(kOtherDrive, DRIVE_CDROM, disc_.hostFolder, disc_.label, disc_.serial);
+  }
+  Disc disc_;
+  std::wstring top_;
+  bool moved_ = false;
+};
+
+// The disc's free size is its host file system's, which other programs may
+// change, and the medium search compares it: a miss names that cause.
+ULONGLONG FreeBytes(char letter) {
+  const wchar_t root[] = {static_cast<wchar_t>(letter), L':', L'\\', L'\0'};
+  ULARGE_INTEGER free = {};
+  return GetDiskFreeSpaceExW(root, nullptr, nullptr, &free) ? free.QuadPart : 0;
+}
+
+TEST_F(CdRomList, IsFoundInTheDriveItsDiscMovedToAndShowsThePathsThere) {
+  ASSERT_EQ(RunTool(folder_, L"scan " + top_ + L" -q"), 0);
+  const ULONGLONG freeWhenScanned = FreeBytes(disc_.letter);
+  ASSERT_TRUE(MoveDisc());
+  ASSERT_FALSE(DriveExists(disc_.letter));
+  Program program;
+  ASSERT_TRUE(program.Start(folder_));
+  HWND frame = WaitForMainWindow(program.Pid());
+  ASSERT_NE(frame, nullptr);
+  Views views(frame);
+  // Titled by the disc's label, after the fixed-disk list whatever the
+  // titles say.
+  const std::vector<std::string> shape = {"0:ﾒﾃﾞｨｱﾙｰﾄ", "1:music", "2:Blue Hour", "2:Red Sky", "1:" + disc_.label,
+                                          "2:Opera"};
+  ASSERT_TRUE(WaitUntil([&] { return Shape(views.tree) == shape; })) << Describe(TreeItems(views.tree));
+  ASSERT_TRUE(ShowGroup(views, FindItem(views.tree, "Opera", 2), 2));
+  const std::string moved = std::string(1, kOtherDrive) + ":\\e2e-" + std::to_string(GetCurrentProcessId());
+  EXPECT_EQ(Column(views.list, 1), (std::vector<std::string>{"Overture", "Aria"}));
+  EXPECT_EQ(Column(views.list, 11), (std::vector<std::string>{moved + "\\Act1\\01.mp3", moved + "\\Act1\\02.mp3"}))
+      << (FreeBytes(kOtherDrive) != freeWhenScanned ? "the disc's free size moved while the test ran" : "");
+  Screenshot(frame, L"e2e-catalogue-cdrom.bmp");
+  EXPECT_TRUE(Dialogs(program.Pid()).empty());
+  CloseAndWait(program, frame);
 }
 
 }  // namespace
