@@ -36,8 +36,10 @@ int RunTool(const std::wstring& folder, const std::wstring& arguments) {
     return -1;
   }
   DWORD code = static_cast<DWORD>(-1);
-  if (WaitForSingleObject(info.hProcess, 60000) == WAIT_OBJECT_0) GetExitCodeProcess(info.hProcess, &code);
-  else TerminateProcess(info.hProcess, 1);
+  if (WaitForSingleObject(info.hProcess, 60000) == WAIT_OBJECT_0)
+    GetExitCodeProcess(info.hProcess, &code);
+  else
+    TerminateProcess(info.hProcess, 1);
   CloseHandle(info.hProcess);
   CloseHandle(info.hThread);
   return static_cast<int>(code);
@@ -64,10 +66,8 @@ struct Track {
 // Two albums by two artists, one artist on both: album and artist groups
 // differ in number and in content.
 const std::vector<Track> kLibrary = {
-    {"Blue", "01.mp3", "Morning", "Aoi", "Blue Hour", 1},
-    {"Blue", "02.mp3", "Noon", "Aoi", "Blue Hour", 2},
-    {"Blue", "03.mp3", "Dusk", "Kuro", "Blue Hour", 3},
-    {"Red", "01.mp3", "Ember", "Kuro", "Red Sky", 1},
+    {"Blue", "01.mp3", "Morning", "Aoi", "Blue Hour", 1}, {"Blue", "02.mp3", "Noon", "Aoi", "Blue Hour", 2},
+    {"Blue", "03.mp3", "Dusk", "Kuro", "Blue Hour", 3},   {"Red", "01.mp3", "Ember", "Kuro", "Red Sky", 1},
     {"Red", "02.mp3", "Flame", "Kuro", "Red Sky", 2},
 };
 
@@ -95,7 +95,8 @@ struct Views {
 
 std::string Describe(const std::vector<TreeItem>& items) {
   std::string text;
-  for (const TreeItem& item : items) text += std::string(static_cast<std::size_t>(item.depth) * 2, ' ') + item.text + "\n";
+  for (const TreeItem& item : items)
+    text += std::string(static_cast<std::size_t>(item.depth) * 2, ' ') + item.text + "\n";
   return text;
 }
 
@@ -155,8 +156,8 @@ class CatalogueWindow : public ::testing::Test {
 // Tree.DAT's records as the program left them.
 std::vector<TreePlacement> PlacementsIn(const std::wstring& folder) {
   std::vector<TreePlacement> records;
-  HANDLE file = CreateFileW((folder + L"\\Tree.DAT").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            0, nullptr);
+  HANDLE file =
+      CreateFileW((folder + L"\\Tree.DAT").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) return records;
   std::int32_t count = 0;
   DWORD read = 0;
@@ -191,8 +192,7 @@ TEST_F(CatalogueWindow, GroupsFillTheListAndTheGroupingExpansionAndSelectionOutl
     ASSERT_NE(frame, nullptr);
     Views views(frame);
     // By album, each list under the root in the order of the titles.
-    const std::vector<std::string> byAlbum = {"0:ﾒﾃﾞｨｱﾙｰﾄ", "1:jazz", "2:Night", "1:music", "2:Blue Hour",
-                                              "2:Red Sky"};
+    const std::vector<std::string> byAlbum = {"0:ﾒﾃﾞｨｱﾙｰﾄ", "1:jazz", "2:Night", "1:music", "2:Blue Hour", "2:Red Sky"};
     ASSERT_TRUE(WaitUntil([&] { return Shape(views.tree) == byAlbum; })) << Describe(TreeItems(views.tree));
     // Lists without a placement start folded, with no group chosen.
     EXPECT_FALSE(IsExpanded(views.tree, FindItem(views.tree, "jazz", 1)));
@@ -300,8 +300,8 @@ std::vector<std::wstring> ListFilesIn(const std::wstring& folder) {
 }
 
 TEST_F(CatalogueWindow, ANewListFromTheFolderBrowserAppearsInTheTreeAndFillsTheList) {
-  WriteLibrary(folder_ + L"\\choir", {{"Alto", "01.mp3", "Hymn", "Sora", "Voices", 1},
-                                      {"Alto", "02.mp3", "Psalm", "Sora", "Voices", 2}});
+  WriteLibrary(folder_ + L"\\choir",
+               {{"Alto", "01.mp3", "Hymn", "Sora", "Voices", 1}, {"Alto", "02.mp3", "Psalm", "Sora", "Voices", 2}});
   Program program;
   ASSERT_TRUE(program.Start(folder_));
   HWND frame = WaitForMainWindow(program.Pid());
@@ -315,8 +315,8 @@ TEST_F(CatalogueWindow, ANewListFromTheFolderBrowserAppearsInTheTreeAndFillsTheL
   ASSERT_TRUE(ChooseInFolderBrowser(browser, folder_ + L"\\choir", "choir"));
 
   // The scan runs under its progress dialog, which goes when it is done.
-  const std::vector<std::string> withChoir = {"0:ﾒﾃﾞｨｱﾙｰﾄ", "1:choir", "2:Voices", "1:music", "2:Blue Hour",
-                                              "2:Red Sky"};
+  const std::vector<std::string> withChoir = {"0:ﾒﾃﾞｨｱﾙｰﾄ", "1:choir",     "2:Voices",
+                                              "1:music",    "2:Blue Hour", "2:Red Sky"};
   ASSERT_TRUE(WaitUntil([&] { return Shape(views.tree) == withChoir; }, 20000)) << Describe(TreeItems(views.tree));
   ASSERT_TRUE(WaitUntil([&] { return Dialogs(program.Pid()).empty(); }));
   EXPECT_EQ(ListFilesIn(folder_ + L"\\Temp").size(), 2u);
@@ -415,8 +415,8 @@ class CdRomList : public CatalogueWindow {
     CatalogueWindow::SetUp();
     if (HasFatalFailure()) return;
     top_ = std::wstring(1, static_cast<wchar_t>(disc_.letter)) + L":\\e2e-" + std::to_wstring(GetCurrentProcessId());
-    WriteLibrary(top_, {{"Act1", "01.mp3", "Overture", "Hana", "Opera", 1},
-                        {"Act1", "02.mp3", "Aria", "Hana", "Opera", 2}});
+    WriteLibrary(top_,
+                 {{"Act1", "01.mp3", "Overture", "Hana", "Opera", 1}, {"Act1", "02.mp3", "Aria", "Hana", "Opera", 2}});
   }
   void TearDown() override {
     if (disc_.letter == 0) return;
@@ -459,8 +459,8 @@ TEST_F(CdRomList, IsFoundInTheDriveItsDiscMovedToAndShowsThePathsThere) {
   Views views(frame);
   // Titled by the disc's label, after the fixed-disk list whatever the
   // titles say.
-  const std::vector<std::string> shape = {"0:ﾒﾃﾞｨｱﾙｰﾄ", "1:music", "2:Blue Hour", "2:Red Sky", "1:" + disc_.label,
-                                          "2:Opera"};
+  const std::vector<std::string> shape = {"0:ﾒﾃﾞｨｱﾙｰﾄ", "1:music",          "2:Blue Hour",
+                                          "2:Red Sky",  "1:" + disc_.label, "2:Opera"};
   ASSERT_TRUE(WaitUntil([&] { return Shape(views.tree) == shape; })) << Describe(TreeItems(views.tree));
   ASSERT_TRUE(ShowGroup(views, FindItem(views.tree, "Opera", 2), 2));
   const std::string moved = std::string(1, kOtherDrive) + ":\\e2e-" + std::to_string(GetCurrentProcessId());
