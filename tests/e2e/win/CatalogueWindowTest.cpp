@@ -100,7 +100,7 @@ std::string Describe(const std::vector<TreeItem>& items) {
   return text;
 }
 
-// The tree's items below depth 0, as "depth:text".
+// The tree's items in display order, as "depth:text".
 std::vector<std::string> Shape(HWND tree) {
   std::vector<std::string> shape;
   for (const TreeItem& item : TreeItems(tree)) shape.push_back(std::to_string(item.depth) + ":" + item.text);
@@ -173,7 +173,7 @@ std::vector<TreePlacement> PlacementsIn(const std::wstring& folder) {
 }
 
 // Selects item from outside, as a click would, and waits for the list to
-// show rows of that many.
+// show that many rows.
 bool ShowGroup(const Views& views, HTREEITEM item, int rows) {
   if (!item) return false;
   SendMessageW(views.tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
