@@ -52,6 +52,8 @@ class CListRows {
   const ListRow& operator[](std::size_t index) const { return rows_[index]; }
   std::vector<ListRow>::iterator begin() { return rows_.begin(); }
   std::vector<ListRow>::iterator end() { return rows_.end(); }
+  std::vector<ListRow>::const_iterator begin() const { return rows_.begin(); }
+  std::vector<ListRow>::const_iterator end() const { return rows_.end(); }
 
  private:
   static bool MakeRow(const ItemRef& ref, ListRow* row);

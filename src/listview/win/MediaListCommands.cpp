@@ -400,6 +400,12 @@ void CMediaListView::Restore() {
   // only the work list, by its identifiers, comes back, and the history
   // starts again from it (or empty when nothing of it is left).
   history_.Clear();
+  // The rows may name freed items too: none is drawn while the frame runs
+  // the presence check (it pumps messages).
+  quietSelection_ = true;
+  SendMessageW(hwnd(), LVM_DELETEALLITEMS, 0, 0);
+  quietSelection_ = false;
+  rows_.Clear();
   recordHistory_ = false;
   if (ResolveAndCheck()) {
     Show(workList_, true);

@@ -210,7 +210,15 @@ void CMediaListView::Show(const CRefTable& table, bool sort) {
   SendMessageW(hwnd(), LVM_SETITEMCOUNT, rows_.size(), 0);
   ApplySelection(ControlSelection());
   InvalidateRect(hwnd(), nullptr, TRUE);
-  if (recordHistory_) history_.Add(table);
+  if (!recordHistory_) return;
+  // The history keeps the order shown: back and forward never sort.
+  if (sort) {
+    CRefTable shown;
+    rows_.Capture(&shown);
+    history_.Add(shown);
+  } else {
+    history_.Add(table);
+  }
 }
 
 void CMediaListView::SortByColumnType(int type) {

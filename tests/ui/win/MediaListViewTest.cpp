@@ -16,6 +16,8 @@
 #include "base/TextField.h"
 #include "catalogue/MediaListCollection.h"
 #include "support/ListFixtures.h"
+#include "support/RecordingMessages.h"
+#include "support/TempFolder.h"
 #include "ui/Text.h"
 
 namespace {
@@ -43,6 +45,8 @@ struct ItemSpec {
 class MediaListViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The saved contents live in a folder of the test's own.
+    CopyText(settings.record.tempFolder, sizeof settings.record.tempFolder, temp.path());
     // Colours the drawing test can tell apart.
     for (int i = 0; i < 24; ++i) settings.record.listColors[i] = RGB(10 * i, 255 - 10 * i, 100 + 5 * i);
     ASSERT_TRUE(doubles.Create());
@@ -146,6 +150,8 @@ class MediaListViewTest : public ::testing::Test {
     Click(Header(), POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
   }
 
+  RecordingMessages messages;
+  TempFolder temp;
   CSystemData settings;
   CMediaListCollection collection;
   NotifierWithDoubles doubles;
