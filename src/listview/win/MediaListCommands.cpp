@@ -306,9 +306,9 @@ std::string CMediaListView::SavedContentsPath() const {
   return path + (viewId_ == ::ViewId::kPlayList ? "PLV." : "MLV.") + "RT";
 }
 
-bool CMediaListView::ResolveAndCheck() {
-  if (Failed(collection_.ResolveReferences(&workList_)) || workList_.IsEmpty()) return false;
-  ItemsRecord check{nullptr, &workList_, nullptr};
+bool CMediaListView::ResolveAndCheck(CRefTable* table) {
+  if (Failed(collection_.ResolveReferences(table)) || table->IsEmpty()) return false;
+  ItemsRecord check{nullptr, table, nullptr};
   const LRESULT answer = notifier_.ToFrame(ViewNotifyCode::kPresenceCheck, &check);
   if (answer == ViewNotifyAnswer::kBusy) {
     ui::ShowMessage(platform::MessageKind::kError, kCheckBusyMessage);
@@ -322,9 +322,11 @@ bool CMediaListView::ResolveAndCheck() {
 }
 
 bool CMediaListView::LoadReferenceFile(const std::string& path) {
-  workList_.RemoveAll();
-  if (Failed(workList_.LoadFile(path.c_str()))) return false;
-  if (!ResolveAndCheck()) return false;
+  // Read aside: a file that fails leaves the work list for a restore.
+  CRefTable loaded;
+  if (Failed(loaded.LoadFile(path.c_str()))) return false;
+  if (!ResolveAndCheck(&loaded)) return false;
+  workList_.Assign(loaded);
   Show(workList_, false);
   return true;
 }
@@ -407,7 +409,7 @@ void CMediaListView::Restore() {
   quietSelection_ = false;
   rows_.Clear();
   recordHistory_ = false;
-  if (ResolveAndCheck()) {
+  if (ResolveAndCheck(&workList_)) {
     Show(workList_, true);
     history_.Add(workList_);
   } else {

@@ -353,7 +353,12 @@ void CMediaListView::RebuildColumns() {
   const bool hadRows = !rows_.empty();
   if (hadRows) Capture();
   BuildColumns();
-  if (hadRows) Show(workList_, false);
+  if (!hadRows) return;
+  // The same list again: not a new history entry.
+  const bool record = recordHistory_;
+  recordHistory_ = false;
+  Show(workList_, false);
+  recordHistory_ = record;
 }
 
 std::string CMediaListView::ShownCellText(int row, int column) const {

@@ -168,7 +168,7 @@ class CMediaListView : public ui::Window {
   void GoBack(bool forward);
   void ShowInExplorer();
   void ResetCounters();
-  bool ResolveAndCheck();
+  bool ResolveAndCheck(CRefTable* table);
   void ShowContextMenu();
   void BeginRowDrag();
   void OnDragMove(POINT screen);

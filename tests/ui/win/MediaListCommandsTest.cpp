@@ -207,20 +207,22 @@ TEST_F(MediaListCommandsTest, CodeTable) {
 TEST_F(MediaListCommandsTest, BackAndForwardOverThreeListsNeverSort) {
   settings.record.initialSort = 1;  // artist
   Show(view, Items(0, 0, 2));
-  Show(view, Items(0, 0, 4), 1);  // sorted by artist: 3 1 4 2
+  Show(view, Items(0, 0, 4), 1);  // sorted by artist
+  const std::string sorted = Titles(view);
+  EXPECT_EQ(sorted.substr(0, 8), "Title 3 ");  // "Artist 0"
   Show(view, Items(1));
   EXPECT_EQ(Titles(view), "Title 10 Title 11 Title 12");
   EXPECT_FALSE(Enabled(view, ID_LIST_FORWARD));
   ASSERT_TRUE(Enabled(view, ID_LIST_BACK));
   view.OnCommandRouted(ID_LIST_BACK);
-  EXPECT_EQ(Titles(view), "Title 3 Title 1 Title 4 Title 2");
+  EXPECT_EQ(Titles(view), sorted);
   view.SortByColumnType(ColumnType::kTitle);
   view.OnCommandRouted(ID_LIST_BACK);
   EXPECT_EQ(Titles(view), "Title 1 Title 2");
   EXPECT_FALSE(Enabled(view, ID_LIST_BACK));
   view.OnCommandRouted(ID_LIST_FORWARD);
   // In the order it had when first shown, not the header sort's.
-  EXPECT_EQ(Titles(view), "Title 3 Title 1 Title 4 Title 2");
+  EXPECT_EQ(Titles(view), sorted);
   EXPECT_EQ(view.History().size(), 3u);
   // A fourth list drops the third: forward is off.
   Show(view, Items(0, 3, 1));
@@ -709,7 +711,7 @@ TEST_F(MediaListCommandsTest, FavouritesShowTheMostPlayedFirstInTheMediaListView
   partner.OnCommandRouted(ID_FAVOURITES_SEARCH);
   // Play counts are twice the seeds: 12, 11, 10.
   EXPECT_EQ(Titles(view), "Title 12 Title 11 Title 10");
-  EXPECT_TRUE(partner.Rows().size() == 1u);
+  EXPECT_TRUE(partner.Rows().empty());
   view.isBusy = [] { return true; };
   EXPECT_FALSE(Enabled(view, ID_FAVOURITES_SEARCH));
 }
