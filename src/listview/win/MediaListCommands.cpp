@@ -89,9 +89,8 @@ bool CMediaListView::OnUpdateCommand(int id, ui::CommandState* state) {
   const bool hasRows = !rows_.empty();
   const bool selected = hwnd() && SendMessageW(hwnd(), LVM_GETSELECTEDCOUNT, 0, 0) > 0;
   auto firstSelectedHas = [&](int keyIndex) {
-    const int row = selected ? static_cast<int>(SendMessageW(hwnd(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1),
-                                                             LVNI_SELECTED))
-                             : -1;
+    const int row =
+        selected ? static_cast<int>(SendMessageW(hwnd(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED)) : -1;
     if (row < 0 || static_cast<std::size_t>(row) >= rows_.size()) return false;
     const MediaItemRecord& item = rows_[row].Item().record;
     return keyIndex == CMediaList::kAlbumKey ? item.album[0] != '\0' : item.artist[0] != '\0';
@@ -246,8 +245,8 @@ void CMediaListView::CopyText() {
   const std::vector<int> order = ColumnOrder();
   if (static_cast<std::size_t>(focusedColumn_) >= order.size()) return;
   // The whole text from the item, not the drawn cell's 255 bytes.
-  const std::string text =
-      ShownText(CellText(rows_[focusedRow_].Item().record, TypeOfColumn(order[focusedColumn_]), MediaItemRecord::kPathSize));
+  const std::string text = ShownText(
+      CellText(rows_[focusedRow_].Item().record, TypeOfColumn(order[focusedColumn_]), MediaItemRecord::kPathSize));
   if (ui::IClipboard* clipboard = ui::Tools().clipboard) clipboard->SetText(hwnd(), text);
 }
 
@@ -480,17 +479,18 @@ void CMediaListView::DrawInsertionMark(HDC dc) {
   if (dropRow_ >= 0) {
     line.left = LVIR_BOUNDS;
     if (!SendMessageW(hwnd(), LVM_GETITEMRECT, dropRow_, reinterpret_cast<LPARAM>(&line))) return;
-    line.top = line.bottom - 2;
+    line.top = line.bottom - 3;
   } else {
     // Into an empty list: the mark lies under the header.
     GetClientRect(hwnd(), &line);
     RECT header = {};
     GetWindowRect(reinterpret_cast<HWND>(SendMessageW(hwnd(), LVM_GETHEADER, 0, 0)), &header);
     line.top = header.bottom - header.top;
-    line.bottom = line.top + 2;
+    line.bottom = line.top + 3;
   }
-  const int style = static_cast<int>(CellStyle::kInsertionTarget) - 1;
-  SetBkColor(dc, styles_[style].colors.text);
+  // In the selection's colour, which stands out from every row style.
+  const int style = static_cast<int>(CellStyle::kNormalSelected) - 1;
+  SetBkColor(dc, styles_[style].colors.oddBackground);
   ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &line, nullptr, 0, nullptr);
 }
 
@@ -556,7 +556,8 @@ void CMediaListView::DragFilesOut() {
   GetCursorPos(&cursor);
   RECT main = {};
   GetWindowRect(GetAncestor(hwnd(), GA_ROOT), &main);
-  if (!StrictlyInside(main, cursor) || GetAsyncKeyState(GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON) >= 0) {
+  if (!StrictlyInside(main, cursor) ||
+      GetAsyncKeyState(GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON) >= 0) {
     EndRowDrag(false);
     return;
   }

@@ -5,6 +5,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "ShellToolDoubles.h"
 #include "UiTest.h"
 #include "ViewDoubles.h"
+#include "WindowBitmap.h"
 #include "base/TextField.h"
 #include "catalogue/MediaListCollection.h"
 #include "listview/win/MediaListView.h"
@@ -346,24 +348,28 @@ TEST_F(MediaListCommandsTest, SelectAllThenCopyTakesTheWholeCellTextFromTheItem)
   while (longPath.size() < 250) longPath += "表ソ能\\";
   longPath += "track.mp3";
   longPath.resize(259);
-  CopyText(rows[1].position->record.fullPath, 260, longPath);
+  CopyText(rows[0].position->record.fullPath, 260, longPath);
   Show(view, rows);
   for (int c = 1; c <= 10; ++c) SendMessageW(view.hwnd(), LVM_SETCOLUMNWIDTH, c, 60);
   EXPECT_FALSE(Enabled(view, ID_LIST_COPY_TEXT));
+  doubles.tree.notices.clear();
   view.OnCommandRouted(ID_LIST_SELECT_ALL);
+  Pump();
   EXPECT_EQ(SelectedRows(view), (std::vector<int>{0, 1}));
-  EXPECT_FALSE(Enabled(view, ID_LIST_COPY_TEXT));  // select all clears the focused cell
-  // A shift-click on the full path cell of row 1 (control column 11) keeps
-  // the rows selected and sets the focused cell.
+  EXPECT_EQ(doubles.tree.CountOf(ViewNotifyCode::kSelectGroup), 1);  // one notice for all rows
+  EXPECT_FALSE(Enabled(view, ID_LIST_COPY_TEXT));                    // select all clears the focused cell
+  // The focused row is the one the tree was told of (the first); a
+  // shift-click on its full path cell (control column 11) sets the column.
+  EXPECT_EQ(view.FocusedRow(), 0);
   RECT cell = {};
   cell.top = 11;
   cell.left = LVIR_LABEL;
-  SendMessageW(view.hwnd(), LVM_GETSUBITEMRECT, 1, reinterpret_cast<LPARAM>(&cell));
+  SendMessageW(view.hwnd(), LVM_GETSUBITEMRECT, 0, reinterpret_cast<LPARAM>(&cell));
   const LPARAM at = MAKELPARAM(cell.left + 3, (cell.top + cell.bottom) / 2);
   SendMessageW(view.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, at);
   SendMessageW(view.hwnd(), WM_LBUTTONUP, MK_SHIFT, at);
   Pump();
-  ASSERT_EQ(view.FocusedRow(), 1);
+  ASSERT_EQ(view.FocusedRow(), 0);
   ASSERT_EQ(view.FocusedColumn(), 11);
   ASSERT_TRUE(Enabled(view, ID_LIST_COPY_TEXT));
   view.OnCommandRouted(ID_LIST_COPY_TEXT);
@@ -517,6 +523,19 @@ TEST_F(MediaListCommandsTest, EnterPlaysWithCtrlAllAndWithAltAddsOnlyWhenThePlay
   ASSERT_EQ(plays.size(), 1u);
   EXPECT_EQ(plays[0].replace, 1);
   EXPECT_EQ(plays[0].titles, "Title 2");  // the unplayable row is left out
+  // A double-click on a row selects it and plays it.
+  const POINT row3 = RowPoint(view, 3);
+  SendMessageW(view.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(row3.x, row3.y));
+  SendMessageW(view.hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(row3.x, row3.y));
+  SendMessageW(view.hwnd(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(row3.x, row3.y));
+  SendMessageW(view.hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(row3.x, row3.y));
+  Pump();
+  ASSERT_EQ(plays.size(), 2u);
+  EXPECT_EQ(plays[1].titles, "Title 4");
+  plays.pop_back();
+  Select(view, 3, false);
+  Select(view, 2);
+  Select(view, 1);
 
   BYTE keys[256] = {};
   GetKeyboardState(keys);
@@ -614,8 +633,7 @@ TEST_F(MediaListCommandsTest, SavedContentsRoundTripWithThePresenceCheck) {
   Start(busy, ViewId::kMediaList, settings.record.mediaListColumns);
   EXPECT_TRUE(busy.Rows().empty());
   ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_EQ(messages.shown[0].text,
-            "他の動作でｽﾚｯﾄﾞが動作中なためﾌｧｲﾙﾁｪｯｸに失敗しました。\nﾘｽﾄの復帰に失敗しました。");
+  EXPECT_EQ(messages.shown[0].text, "他の動作でｽﾚｯﾄﾞが動作中なためﾌｧｲﾙﾁｪｯｸに失敗しました。\nﾘｽﾄの復帰に失敗しました。");
   // Which leaves the file as it was at its shutdown.
   DestroyWindow(busy.hwnd());
   EXPECT_EQ(temp.ReadFile("MLV.RT"), saved);
@@ -714,6 +732,38 @@ TEST_F(MediaListCommandsTest, FavouritesShowTheMostPlayedFirstInTheMediaListView
   EXPECT_TRUE(partner.Rows().empty());
   view.isBusy = [] { return true; };
   EXPECT_FALSE(Enabled(view, ID_FAVOURITES_SEARCH));
+}
+
+// For the eye: both lists with their row styles, a missing item, a
+// selection, a focused cell and a drag into the playlist with its mark,
+// saved where VEL_LISTCMDS_SHOT says.
+TEST_F(MediaListCommandsTest, Screenshot) {
+  const char* shot = std::getenv("VEL_LISTCMDS_SHOT");
+  if (!shot) GTEST_SKIP() << "VEL_LISTCMDS_SHOT names no file";
+  CRefTable rows = Items(0);
+  rows[1].position->record.flags = kMissing;
+  CopyText(rows[0].position->record.title, 128, "夜明けのスキャット");
+  CopyText(rows[0].position->record.artist, 128, "山田太郎");
+  Show(view, rows);
+  Show(partner, Items(1));
+  ShowWindow(host.hwnd(), SW_SHOW);
+  Select(view, 2);
+  RECT cell = {};
+  cell.top = 2;
+  cell.left = LVIR_LABEL;
+  SendMessageW(view.hwnd(), LVM_GETSUBITEMRECT, 3, reinterpret_cast<LPARAM>(&cell));
+  const LPARAM at = MAKELPARAM(cell.left + 3, (cell.top + cell.bottom) / 2);
+  SendMessageW(view.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, at);
+  SendMessageW(view.hwnd(), WM_LBUTTONUP, MK_SHIFT, at);
+  Pump();
+  BeginDrag(view);
+  MoveTo(view, RowPoint(view, 0));
+  MoveTo(partner, RowPoint(partner, 1));
+  UpdateWindow(host.hwnd());
+  Pump();
+  EXPECT_TRUE(partner.ShowsInsertionMark());
+  EXPECT_TRUE(SaveWindowBitmap(host.hwnd(), shot));
+  SendMessageW(view.hwnd(), WM_KEYDOWN, VK_ESCAPE, 0);
 }
 
 }  // namespace
