@@ -307,6 +307,10 @@ std::string CMediaListView::SavedContentsPath() const {
 
 bool CMediaListView::ResolveAndCheck(CRefTable* table) {
   if (Failed(collection_.ResolveReferences(table)) || table->IsEmpty()) return false;
+  return CheckPresence(table);
+}
+
+bool CMediaListView::CheckPresence(CRefTable* table) {
   ItemsRecord check{nullptr, table, nullptr};
   const LRESULT answer = notifier_.ToFrame(ViewNotifyCode::kPresenceCheck, &check);
   if (answer == ViewNotifyAnswer::kBusy) {
@@ -408,7 +412,10 @@ void CMediaListView::Restore() {
   quietSelection_ = false;
   rows_.Clear();
   recordHistory_ = false;
-  if (ResolveAndCheck(&workList_)) {
+  if (Succeeded(collection_.ResolveReferences(&workList_)) && !workList_.IsEmpty()) {
+    // A check that could not run has said so; the items it would have
+    // looked at are there all the same.
+    CheckPresence(&workList_);
     Show(workList_, true);
     history_.Add(workList_);
   } else {

@@ -169,6 +169,9 @@ class CMediaListView : public ui::Window {
   void ShowInExplorer();
   void ResetCounters();
   bool ResolveAndCheck(CRefTable* table);
+  // The frame's presence check of the items; false (told) when it could
+  // not run.
+  bool CheckPresence(CRefTable* table);
   void ShowContextMenu();
   void BeginRowDrag();
   void OnDragMove(POINT screen);

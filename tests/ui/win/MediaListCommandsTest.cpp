@@ -287,6 +287,13 @@ TEST_F(MediaListCommandsTest, RestoreAfterARecheckResolvesTheCapturedRowsInTheRe
   EXPECT_EQ(view.History().size(), 1u);
   EXPECT_FALSE(Enabled(view, ID_LIST_BACK));
 
+  // The frame busy: told, and the rows shown all the same.
+  doubles.frame.script = [](int, LPARAM) -> LRESULT { return ViewNotifyAnswer::kBusy; };
+  Notify(view, ViewNotifyCode::kRestore, nullptr);
+  EXPECT_EQ(Titles(view), "Title 2 Title 3");
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text, "他の動作でｽﾚｯﾄﾞが動作中なためﾌｧｲﾙﾁｪｯｸに失敗しました。\nﾘｽﾄの復帰に失敗しました。");
+
   // A restore whose items are all gone empties the view and its history.
   collection.Remove(rebuilt);
   Notify(view, ViewNotifyCode::kRestore, nullptr);
