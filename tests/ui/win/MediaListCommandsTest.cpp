@@ -168,9 +168,14 @@ TEST_F(MediaListCommandsTest, CodeTable) {
   ShowTableRecord show{&three, 0};
   ShowTableRecord insert{&two, 1};
   TextRecord album{0, "Album 0"};
+  TextRecord artist{0, "Artist 0"};
   MediaListRecord drop{nullptr, &List(1)};
   const std::string missingFile = temp.Join("none.rt");
   TextRecord load{0, missingFile.c_str()};
+  const std::string goodFile = temp.Join("one.rt");
+  CRefTable one = Items(0, 0, 1);
+  ASSERT_EQ(one.SaveFile(goodFile.c_str()), 0);
+  TextRecord good{0, goodFile.c_str()};
   struct Case {
     int code;
     void* record;
@@ -185,12 +190,16 @@ TEST_F(MediaListCommandsTest, CodeTable) {
       {ViewNotifyCode::kDropList, &drop, "Title 1 Title 2 Title 3", 1, 0},
       // Same album (the even seeds have "Album 0"), shown sorted by file name.
       {ViewNotifyCode::kSameAlbum, &album, "Title 10 Title 12 Title 2 Title 4", 2, 0},
-      {ViewNotifyCode::kLoadFile, &load, "Title 10 Title 12 Title 2 Title 4", 2, 2},
-      // Restore: the work list of the last search, history from it alone.
-      {ViewNotifyCode::kRestore, nullptr, "Title 10 Title 12 Title 2 Title 4", 1, 0},
-      {ViewNotifyCode::kRebuildColumns, nullptr, "Title 10 Title 12 Title 2 Title 4", 1, 0},
-      {ViewNotifyCode::kSaveLayout, nullptr, "Title 10 Title 12 Title 2 Title 4", 1, 0},
-      {ViewNotifyCode::kPlay, nullptr, "Title 10 Title 12 Title 2 Title 4", 1, 0},  // not the view's: nothing
+      // Same artist ("Artist 0": seeds 3 and 12).
+      {ViewNotifyCode::kSameArtist, &artist, "Title 12 Title 3", 3, 0},
+      {ViewNotifyCode::kLoadFile, &load, "Title 12 Title 3", 3, 2},  // the view keeps what it showed
+      {ViewNotifyCode::kLoadFile, &good, "Title 1", 4, 0},
+      // Restore: the work list (the loaded file), history from it alone.
+      {ViewNotifyCode::kRestore, nullptr, "Title 1", 1, 0},
+      {ViewNotifyCode::kRebuildColumns, nullptr, "Title 1", 1, 0},
+      {ViewNotifyCode::kSaveLayout, nullptr, "Title 1", 1, 0},
+      {ViewNotifyCode::kPlay, nullptr, "Title 1", 1, 0},  // not the view's: nothing
+      {99, nullptr, "Title 1", 1, 0},
   };
   settings.record.initialSort = 2;  // file name
   for (const Case& c : cases) {
@@ -198,7 +207,7 @@ TEST_F(MediaListCommandsTest, CodeTable) {
     EXPECT_EQ(Titles(view), c.titles) << c.code;
     EXPECT_EQ(view.History().size(), c.history) << c.code;
   }
-  EXPECT_EQ(view.WorkList().GetCount(), 4u);
+  EXPECT_EQ(view.WorkList().GetCount(), 1u);
   // The missing file was reported by the reader, once.
   ASSERT_EQ(messages.shown.size(), 1u);
   // Code 0 and code 3 were the fixture's: the ids.
