@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+
 #include "base/TextField.h"
 #include "engine/CollectionLoader.h"
 #include "platform/WindowMessaging.h"
@@ -15,6 +16,9 @@ constexpr int kSearchTextSlot = 33;
 constexpr int kSearchFieldSlot = 35;
 constexpr int kSearchHistoryLimit = 10;
 constexpr int kDropDownHeight = 200;
+// The pop-ups of the main menu that the views show as context menus.
+constexpr int kTreeMenuPosition = 1;
+constexpr int kMenuBitmap = 128;
 
 // Indices 0 to 7 of the search-field box.
 const char* const kSearchFields[] = {"ﾄﾗｯｸ名", "ｱﾙﾊﾞﾑ名", "ｱｰﾃｨｽﾄ名", "ｺﾒﾝﾄ", "ﾌｫﾙﾀﾞ名", "ｼﾞｬﾝﾙ", "ﾌｧｲﾙ名", "全て"};
@@ -102,6 +106,9 @@ bool CMainFrame::CreateViews() {
   notifier_.SetWindow(CViewNotifier::kPlayList, playList_->hwnd());
   list_->SetPartner(playList_.get());
   playList_->SetPartner(list_.get());
+  tree_->isBusy = [this] { return IsBusy(); };
+  tree_->onFatalFailure = [this] { EndAtOnce(); };
+  tree_->showContextMenu = [this](POINT screen) { ShowContextMenu(kTreeMenuPosition, screen); };
   AddCommandTarget(tree_.get());
   SetActiveView(list_.get());
   return true;
@@ -245,6 +252,15 @@ void CMainFrame::RecalcLayout() {
 
 void CMainFrame::OnSize(UINT, int, int) { RecalcLayout(); }
 
+void CMainFrame::ShowContextMenu(int position, POINT screen) {
+  if (!mainToolBar_ || contextMenu_) return;
+  contextMenu_ = std::make_unique<COwnerDrawMenu>();
+  if (contextMenu_->BuildContextMenu(IDR_MAINFRAME, position, *mainToolBar_, kMenuBitmap, hwnd())) {
+    TrackPopupMenu(contextMenu_->Menu(), TPM_RIGHTBUTTON, screen.x, screen.y, 0, hwnd(), nullptr);
+  }
+  contextMenu_.reset();
+}
+
 void CMainFrame::ShowPrompt(const std::wstring& text) {
   if (statusBar_.hwnd()) statusBar_.SetText(0, text.empty() ? ui::LoadWide(IDS_IDLE_MESSAGE) : text);
 }
@@ -309,12 +325,18 @@ LRESULT CMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS:
       if (tree_ && tree_->hwnd()) SetFocus(tree_->hwnd());
       return 0;
-    case WM_MEASUREITEM:
-      if (menu_.MeasureItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam))) return TRUE;
+    case WM_MEASUREITEM: {
+      auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+      if (contextMenu_ && contextMenu_->MeasureItem(measure)) return TRUE;
+      if (menu_.MeasureItem(measure)) return TRUE;
       break;
-    case WM_DRAWITEM:
-      if (menu_.DrawItem(reinterpret_cast<DRAWITEMSTRUCT*>(lParam))) return TRUE;
+    }
+    case WM_DRAWITEM: {
+      auto* draw = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+      if (contextMenu_ && contextMenu_->DrawItem(draw)) return TRUE;
+      if (menu_.DrawItem(draw)) return TRUE;
       break;
+    }
   }
   return FrameWindow::OnMessage(message, wParam, lParam);
 }

@@ -96,6 +96,13 @@ class CMainFrame : public ui::FrameWindow {
   CMediaListView* ListView() const { return list_.get(); }
   CMediaListView* PlayListView() const { return playList_.get(); }
   void RecalcLayout();
+  // Tracks pop-up position of the main menu at a screen point, owner-drawn
+  // with the main toolbar's images, the right button tracking, owned by the
+  // frame: its commands are routed like the menu bar's (tree first). The
+  // views' context menus come through here.
+  void ShowContextMenu(int position, POINT screen);
+  // The context menu while it is tracked; null otherwise.
+  const COwnerDrawMenu* ContextMenu() const { return contextMenu_.get(); }
 
   // Test seam: the shell's "open" (platform::ShellOpen by default).
   void SetShellOpen(ShellOpenFunction open) { shellOpen_ = std::move(open); }
@@ -176,6 +183,7 @@ class CMainFrame : public ui::FrameWindow {
   std::unique_ptr<CControlToolBar> mainToolBar_;
   CProgressStatusBar statusBar_;
   COwnerDrawMenu menu_;
+  std::unique_ptr<COwnerDrawMenu> contextMenu_;
   ui::StaticSplitter outer_;
   ui::StaticSplitter inner_;
   std::unique_ptr<CMediaTreeView> tree_;

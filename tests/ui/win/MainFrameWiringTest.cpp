@@ -1,0 +1,134 @@
+// The frame with the real views: the hooks it gives them (busy state, the
+// context menus, the file drag out, the tree's way out) and the commands
+// it takes when no view does.
+
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FrameFixtures.h"
+#include "UiTest.h"
+#include "base/TextField.h"
+#include "res/Resource.h"
+#include "support/RecordingMessages.h"
+#include "support/TempFolder.h"
+#include "ui/Text.h"
+
+namespace {
+
+// The real frame in a folder of its own: the tree writes Tree.DAT into
+// the current folder, the list views their files into TEMP.
+class MainFrameWiringTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    GetCurrentDirectoryW(MAX_PATH, before_);
+    ASSERT_TRUE(SetCurrentDirectoryW(WideOf(folder.path()).c_str()));
+    settings.record.mainWindow = {10, 20, 810, 620};
+    CopyText(settings.record.tempFolder, sizeof settings.record.tempFolder, folder.path());
+  }
+  void TearDown() override {
+    frame.reset();
+    SetCurrentDirectoryW(before_);
+  }
+  CMainFrame& Open() {
+    frame = std::make_unique<CMainFrame>(settings);
+    EXPECT_TRUE(frame->LoadFrame());
+    Pump();
+    return *frame;
+  }
+
+  TempFolder folder;
+  CSystemData settings;
+  RecordingMessages messages;
+  std::unique_ptr<CMainFrame> frame;
+
+ private:
+  wchar_t before_[MAX_PATH] = {};
+};
+
+// What a context menu was while it was tracked; a thread timer looks at it
+// from inside the menu's own loop, then types keys into it (none: it is
+// ended).
+struct TrackedMenu {
+  static TrackedMenu* current;
+  CMainFrame* frame = nullptr;
+  std::vector<UINT> commands;
+  std::vector<UINT> states;  // GetMenuState of each command
+  bool ownerDrawn = true;
+  std::vector<WPARAM> keys;
+
+  static void CALLBACK Look(HWND, UINT, UINT_PTR timer, DWORD) {
+    TrackedMenu& self = *current;
+    const COwnerDrawMenu* menu = self.frame->ContextMenu();
+    if (!menu) return;
+    KillTimer(nullptr, timer);
+    HMENU handle = menu->Menu();
+    for (int i = 0; i < GetMenuItemCount(handle); ++i) {
+      self.commands.push_back(GetMenuItemID(handle, i));
+      self.states.push_back(GetMenuState(handle, i, MF_BYPOSITION));
+      if (!(GetMenuState(handle, i, MF_BYPOSITION) & MF_OWNERDRAW)) self.ownerDrawn = false;
+    }
+    HWND popup = FindWindowW(L"#32768", nullptr);
+    if (self.keys.empty() || !popup) {
+      EndMenu();
+      return;
+    }
+    for (WPARAM key : self.keys) PostMessageW(popup, WM_KEYDOWN, key, 0);
+  }
+
+  void Show(const std::function<void(POINT)>& show) {
+    current = this;
+    SetTimer(nullptr, 0, 20, Look);
+    show(POINT{200, 200});
+    Pump();
+    current = nullptr;
+  }
+};
+TrackedMenu* TrackedMenu::current = nullptr;
+
+// The commands of a pop-up of the menu resource, separators as 0.
+std::vector<UINT> PopUpCommands(int position) {
+  std::vector<UINT> commands;
+  HMENU menu = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME));
+  HMENU popup = GetSubMenu(menu, position);
+  for (int i = 0; i < GetMenuItemCount(popup); ++i) commands.push_back(GetMenuItemID(popup, i));
+  DestroyMenu(menu);
+  return commands;
+}
+
+}  // namespace
+
+TEST_F(MainFrameWiringTest, TheViewsAskTheFrameWhetherItIsBusy) {
+  CMainFrame& main = Open();
+  CMediaTreeView* tree = main.TreeView();
+  ASSERT_TRUE(tree->isBusy);
+  EXPECT_FALSE(tree->IsBusy());
+  {
+    // Only the frame knows its working list.
+    BusyList busy(main.WorkingList());
+    EXPECT_TRUE(tree->IsBusy());
+  }
+}
+
+TEST_F(MainFrameWiringTest, TheTreesContextMenuIsItsOwnerDrawnPopUpAndItsCommandsGoToTheTree) {
+  CMainFrame& main = Open();
+  CMediaTreeView* tree = main.TreeView();
+  ASSERT_TRUE(tree->showContextMenu);
+  TrackedMenu tracked;
+  tracked.frame = &main;
+  // The second item, "新規ﾌｫﾙﾀﾞ(&F)", chosen with the keyboard.
+  tracked.keys = {VK_DOWN, VK_DOWN, VK_RETURN};
+  tracked.Show(tree->showContextMenu);
+  EXPECT_EQ(tracked.commands, PopUpCommands(1));
+  EXPECT_TRUE(tracked.ownerDrawn);
+  ASSERT_EQ(tracked.states.size(), tracked.commands.size());
+  EXPECT_FALSE(tracked.states[0] & MF_GRAYED) << "the frame's routing set the states";
+  EXPECT_TRUE(tracked.states[4] & MF_GRAYED) << "nothing to delete";
+  EXPECT_EQ(main.ContextMenu(), nullptr);
+  EXPECT_NE(tree->FindMediaFolder("新規ﾒﾃﾞｨｱﾌｫﾙﾀﾞ"), nullptr);
+}
