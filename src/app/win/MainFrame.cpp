@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "app/win/MyOleDropSource.h"
 
 #include "base/TextField.h"
 #include "engine/CollectionLoader.h"
@@ -18,6 +19,7 @@ constexpr int kSearchHistoryLimit = 10;
 constexpr int kDropDownHeight = 200;
 // The pop-ups of the main menu that the views show as context menus.
 constexpr int kTreeMenuPosition = 1;
+constexpr int kListMenuPosition = 2;
 constexpr int kMenuBitmap = 128;
 
 // Indices 0 to 7 of the search-field box.
@@ -109,6 +111,11 @@ bool CMainFrame::CreateViews() {
   tree_->isBusy = [this] { return IsBusy(); };
   tree_->onFatalFailure = [this] { EndAtOnce(); };
   tree_->showContextMenu = [this](POINT screen) { ShowContextMenu(kTreeMenuPosition, screen); };
+  for (CMediaListView* view : {list_.get(), playList_.get()}) {
+    view->isBusy = [this] { return IsBusy(); };
+    view->showContextMenu = [this](POINT screen) { ShowContextMenu(kListMenuPosition, screen); };
+    view->dragFilesOut = [this](const std::vector<std::string>& paths) { return DragFilesOutOf(hwnd(), paths); };
+  }
   AddCommandTarget(tree_.get());
   SetActiveView(list_.get());
   return true;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "FileDropTarget.h"
 #include "FrameFixtures.h"
 #include "UiTest.h"
 #include "base/TextField.h"
@@ -107,12 +108,19 @@ TEST_F(MainFrameWiringTest, TheViewsAskTheFrameWhetherItIsBusy) {
   CMainFrame& main = Open();
   CMediaTreeView* tree = main.TreeView();
   ASSERT_TRUE(tree->isBusy);
+  ASSERT_TRUE(main.ListView()->isBusy);
+  ASSERT_TRUE(main.PlayListView()->isBusy);
   EXPECT_FALSE(tree->IsBusy());
   {
     // Only the frame knows its working list.
     BusyList busy(main.WorkingList());
     EXPECT_TRUE(tree->IsBusy());
+    EXPECT_TRUE(main.ListView()->IsBusy());
+    EXPECT_TRUE(main.PlayListView()->IsBusy());
   }
+  EXPECT_FALSE(main.ListView()->IsBusy());
+  EXPECT_EQ(main.ListView()->Partner(), main.PlayListView());
+  EXPECT_EQ(main.PlayListView()->Partner(), main.ListView());
 }
 
 TEST_F(MainFrameWiringTest, TheTreesContextMenuIsItsOwnerDrawnPopUpAndItsCommandsGoToTheTree) {
@@ -131,4 +139,50 @@ TEST_F(MainFrameWiringTest, TheTreesContextMenuIsItsOwnerDrawnPopUpAndItsCommand
   EXPECT_TRUE(tracked.states[4] & MF_GRAYED) << "nothing to delete";
   EXPECT_EQ(main.ContextMenu(), nullptr);
   EXPECT_NE(tree->FindMediaFolder("新規ﾒﾃﾞｨｱﾌｫﾙﾀﾞ"), nullptr);
+}
+
+TEST_F(MainFrameWiringTest, TheListViewsContextMenuIsTheListPopUp) {
+  CMainFrame& main = Open();
+  for (CMediaListView* view : {main.ListView(), main.PlayListView()}) {
+    ASSERT_TRUE(view->showContextMenu);
+    TrackedMenu tracked;
+    tracked.frame = &main;
+    tracked.Show(view->showContextMenu);
+    EXPECT_EQ(tracked.commands, PopUpCommands(2)) << view->ViewId();
+    EXPECT_TRUE(tracked.ownerDrawn);
+  }
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+// A drag that comes back into the main window is cancelled (the view's row
+// drag goes on); outside it the files are dropped as copies.
+TEST_F(MainFrameWiringTest, AFileDragOutOfAListViewIsCancelledInsideTheMainWindow) {
+  CMainFrame& main = Open();
+  RECT frameRect;
+  GetWindowRect(main.hwnd(), &frameRect);
+  RecordingWindow window;
+  ASSERT_TRUE(window.Create());
+  FileDropTarget target;
+  ASSERT_EQ(RegisterDragDrop(window.hwnd(), &target), S_OK);
+  const std::vector<std::string> paths = {"C:\\曲\\表示.mp3"};
+  struct Case {
+    POINT at;  // over the tree's pane, outside the list views; then beside the window
+    DWORD effect;
+    std::vector<std::string> files;
+  } cases[] = {
+      {{frameRect.left + 40, frameRect.bottom - 80}, DROPEFFECT_NONE, {}},
+      {{frameRect.right + 60, frameRect.top + 60}, DROPEFFECT_COPY, paths},
+  };
+  for (CMediaListView* view : {main.ListView(), main.PlayListView()}) {
+    ASSERT_TRUE(view->dragFilesOut);
+    for (const Case& c : cases) {
+      target.files.clear();
+      SetWindowPos(window.hwnd(), HWND_TOPMOST, c.at.x - 20, c.at.y - 20, 40, 40, SWP_SHOWWINDOW);
+      SetCursorPos(c.at.x, c.at.y);
+      Pump();
+      EXPECT_EQ(view->dragFilesOut(paths), c.effect) << view->ViewId() << " " << c.at.x;
+      EXPECT_EQ(target.files, c.files);
+    }
+  }
+  RevokeDragDrop(window.hwnd());
 }
