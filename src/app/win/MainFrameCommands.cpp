@@ -1,7 +1,8 @@
-// The frame's own commands: new media list, search, help, exit, and the
-// way out of the tree when its control fails it. Each handler checks its
-// enable rule again when it runs: the frame pumps messages while it waits
-// for a job, so a command queued before may arrive while busy.
+// The frame's own commands: new media list, search, help, exit, the
+// favourites when no list view takes them, and the way out of the tree
+// when its control fails it. Each handler checks its enable rule again
+// when it runs: the frame pumps messages while it waits for a job, so a
+// command queued before may arrive while busy.
 
 #include "app/win/MainFrame.h"
 #include "app/win/OptionSheet.h"
@@ -32,6 +33,10 @@ bool CMainFrame::OnFrameCommand(int id) {
     case ID_HELP_CONTENTS:
     case ID_HELP_INDEX: ShowHelp(id); return true;
     case ID_TOOL_OPTIONS: RunOptions(hwnd(), settings_, notifier_); return true;
+    // Reached only when no list view is the active view.
+    case ID_FAVOURITES_SEARCH:
+      if (!IsBusy()) ShowFavourites(settings_, collection_, notifier_);
+      return true;
   }
   return false;
 }
@@ -44,6 +49,7 @@ bool CMainFrame::OnUpdateFrameCommand(int id, ui::CommandState* state) {
     case ID_HELP_CONTENTS:
     case ID_HELP_INDEX: state->enabled = true; return true;
     case ID_TOOL_OPTIONS: state->enabled = true; return true;
+    case ID_FAVOURITES_SEARCH: state->enabled = !IsBusy(); return true;
   }
   return false;
 }

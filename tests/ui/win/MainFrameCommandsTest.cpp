@@ -236,3 +236,26 @@ TEST_F(MainFrameCommandsTest, AStatusTextIsCutOnAWholeCharacter) {
   EXPECT_EQ(shown.size(), 254u);
   EXPECT_EQ(shown.substr(shown.size() - 2), "表");
 }
+
+// The list views take command 192 while one of them is the active view;
+// the frame's plain panes leave it to the frame.
+TEST_F(MainFrameCommandsTest, FavouritesWithoutAnActiveListViewAreShownByTheFrameUnlessBusy) {
+  auto frame = Open();
+  ASSERT_EQ(frame->ActiveView(), nullptr);
+  frame->told.clear();
+  {
+    BusyList busy(frame->WorkingList());
+    EXPECT_FALSE(frame->QueryCommand(ID_FAVOURITES_SEARCH).enabled);
+    Command(*frame, ID_FAVOURITES_SEARCH);
+    EXPECT_TRUE(frame->ToldTo(CViewNotifier::kList).empty());
+  }
+  EXPECT_TRUE(frame->QueryCommand(ID_FAVOURITES_SEARCH).enabled);
+  frame->UpdateToolBarStates();
+  EXPECT_TRUE(SendMessageW(frame->MainToolBar()->hwnd(), TB_ISBUTTONENABLED, ID_FAVOURITES_SEARCH, 0));
+  Command(*frame, ID_FAVOURITES_SEARCH);
+  const std::vector<TestFrame::Told> told = frame->ToldTo(CViewNotifier::kList);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].code, ViewNotifyCode::kShowTable);
+  EXPECT_EQ(told[0].table, &frame->Collection().favourites);
+  EXPECT_EQ(told[0].value, 0) << "shown in their ranked order";
+}
