@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "FrameFixtures.h"
+#include "ModalScript.h"
 #include "platform/File.h"
 #include "ui/Text.h"
 
@@ -258,4 +259,36 @@ TEST_F(MainFrameCommandsTest, FavouritesWithoutAnActiveListViewAreShownByTheFram
   EXPECT_EQ(told[0].code, ViewNotifyCode::kShowTable);
   EXPECT_EQ(told[0].table, &frame->Collection().favourites);
   EXPECT_EQ(told[0].value, 0) << "shown in their ranked order";
+}
+
+// The "ﾂｰﾙ(&T)" pop-up's second item opens the conversion dialog, owned by
+// the frame.
+TEST_F(MainFrameCommandsTest, TheToolsMenusConversionItemOpensTheConversionDialog) {
+  auto frame = Open();
+  HMENU tools = GetSubMenu(GetMenu(frame->hwnd()), 3);
+  HMENU resource = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME));
+  wchar_t name[64] = {};
+  GetMenuStringW(resource, 3, name, 64, MF_BYPOSITION);
+  DestroyMenu(resource);
+  EXPECT_EQ(ui::Narrow(name), "ﾂｰﾙ(&T)");
+  const UINT id = GetMenuItemID(tools, 1);
+  ASSERT_EQ(id, static_cast<UINT>(ID_CONVERT_OLD_LISTS));
+  const COwnerDrawMenu::Item* item = frame->Menu().Find(id);
+  ASSERT_NE(item, nullptr);
+  EXPECT_STREQ(item->text, "旧ﾒﾃﾞｨｱﾘｽﾄの変換(&C)...");
+  SendMessageW(frame->hwnd(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(tools), 3);
+  EXPECT_FALSE(GetMenuState(tools, id, MF_BYCOMMAND) & MF_GRAYED);
+
+  HWND owner = nullptr;
+  const auto dialog = [] { return FindWindowW(L"#32770", L"Dialog"); };
+  ModalScript script({[&] {
+                       owner = GetWindow(dialog(), GW_OWNER);
+                       PostMessageW(dialog(), WM_COMMAND, IDCANCEL, 0);
+                     }},
+                     [&] { PostMessageW(dialog(), WM_COMMAND, IDCANCEL, 0); });
+  Command(*frame, static_cast<int>(id));
+  EXPECT_EQ(script.done(), 1u);
+  EXPECT_EQ(script.rescues(), 0);
+  EXPECT_EQ(owner, frame->hwnd());
+  EXPECT_EQ(dialog(), nullptr);
 }
