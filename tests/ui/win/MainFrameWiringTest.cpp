@@ -102,6 +102,12 @@ std::vector<UINT> PopUpCommands(int position) {
   return commands;
 }
 
+// A list view's enable rule, which asks its busy state.
+bool Enabled(CMediaListView& view, int id) {
+  ui::CommandState state;
+  return view.OnUpdateCommand(id, &state) && state.enabled;
+}
+
 }  // namespace
 
 TEST_F(MainFrameWiringTest, TheViewsAskTheFrameWhetherItIsBusy) {
@@ -115,10 +121,10 @@ TEST_F(MainFrameWiringTest, TheViewsAskTheFrameWhetherItIsBusy) {
     // Only the frame knows its working list.
     BusyList busy(main.WorkingList());
     EXPECT_TRUE(tree->IsBusy());
-    EXPECT_TRUE(main.ListView()->IsBusy());
-    EXPECT_TRUE(main.PlayListView()->IsBusy());
+    EXPECT_FALSE(Enabled(*main.ListView(), ID_FAVOURITES_SEARCH));
+    EXPECT_FALSE(Enabled(*main.PlayListView(), ID_FAVOURITES_SEARCH));
   }
-  EXPECT_FALSE(main.ListView()->IsBusy());
+  EXPECT_TRUE(Enabled(*main.ListView(), ID_FAVOURITES_SEARCH));
   EXPECT_EQ(main.ListView()->Partner(), main.PlayListView());
   EXPECT_EQ(main.PlayListView()->Partner(), main.ListView());
 }
