@@ -5,6 +5,7 @@
 #include "app/win/MyOleDropSource.h"
 
 #include "base/TextField.h"
+#include "base/results/ListFileResults.h"
 #include "engine/CollectionLoader.h"
 #include "platform/WindowMessaging.h"
 #include "res/Resource.h"
@@ -302,8 +303,40 @@ void CMainFrame::StoreLayout() {
 }
 
 // Each list that fails is reported with its path; the others are still
-// saved.
-void CMainFrame::SaveModifiedLists() { collection_.SaveModified(); }
+// saved. A list whose file another program changed since it was read is
+// not written over: the user may keep it as a new file.
+void CMainFrame::SaveModifiedLists() {
+  for (CMediaList& list : collection_.lists()) {
+    if (!list.items.IsModified()) continue;
+    const MediaListHeader& header = list.items.header;
+    const std::string path(FieldText(header.savePath, sizeof header.savePath));
+    const Result result = list.items.Save(path.c_str());
+    if (result == kListFileChanged) {
+      OfferToKeepChangedList(list, path);
+    } else if (Failed(result)) {
+      ui::ShowMessage(platform::MessageKind::kPlain, kSaveFailed + path);
+    }
+  }
+}
+
+// The list in memory goes under a new name into the TEMP folder, so
+// neither it nor the other program's file is lost.
+void CMainFrame::OfferToKeepChangedList(CMediaList& list, const std::string& path) {
+  const std::string question = "ﾒﾃﾞｨｱﾌｧｲﾙ " + path +
+                               " は、読み込んだ後にほかのﾌﾟﾛｸﾞﾗﾑによって変更されています。\n"
+                               "修正されたﾒﾃﾞｨｱﾘｽﾄを、TEMPﾌｫﾙﾀﾞに別の名前で保存しますか?";
+  if (ui::ShowMessage(platform::MessageKind::kQuestion, question) != platform::MessageAnswer::kYes) {
+    ui::ShowMessage(platform::MessageKind::kPlain, "修正されたﾒﾃﾞｨｱﾘｽﾄは保存されませんでした。\n" + path);
+    return;
+  }
+  std::string base;
+  const std::string saved = list.items.FileBaseName(&base) ? SaveAsNewList(list, base) : std::string();
+  if (saved.empty()) {
+    ui::ShowMessage(platform::MessageKind::kPlain, kSaveFailed + path);
+  } else {
+    ui::ShowMessage(platform::MessageKind::kInformation, "修正されたﾒﾃﾞｨｱﾘｽﾄを次の名前で保存しました。\n" + saved);
+  }
+}
 
 void CMainFrame::OnDestroy() {
   if (!endingAtOnce_) SaveModifiedLists();

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/SystemData.h"
 #include "app/win/ControlToolBar.h"
@@ -50,6 +51,9 @@ class CMainFrame : public ui::FrameWindow {
   static constexpr const wchar_t* kClassName = L"VelmodexMainFrame";
   static constexpr const char* kLogName = "Log.txt";
   static constexpr const char* kHelpFile = "velmodex.CHM";
+  // Followed by the path of the list file.
+  static constexpr const char* kSaveFailed =
+      "ﾒﾃﾞｨｱﾌｧｲﾙの保存に失敗しました。\n修正されたﾒﾃﾞｨｱﾌｧｲﾙは保存されませんでした。\n";
   // Posted by EndAtOnce: destroy the window once the caller has returned.
   static constexpr UINT kEndMessage = WM_APP + 1;
   // The shell's "open" (platform::ShellOpen): notepad for the log and the
@@ -144,6 +148,7 @@ class CMainFrame : public ui::FrameWindow {
   void SendCreationNotifications();
   void StoreLayout();
   void SaveModifiedLists();
+  void OfferToKeepChangedList(CMediaList& list, const std::string& path);
 
   // Commands (MainFrameCommands.cpp).
   void NewMediaList();
@@ -164,6 +169,12 @@ class CMainFrame : public ui::FrameWindow {
   std::string LogPath() const;
   void AskToShowLog(const char* question, const std::string& logPath);
   void CopyBack(CMediaList* list);
+  // A path in the TEMP folder (made when missing) named after base that no
+  // list file has and that is not among taken; empty when there is none.
+  std::string NewListPath(const std::string& base, const std::vector<std::string>& taken = {}) const;
+  // Saves list as a new file of the TEMP folder named after base; the path
+  // saved to, or empty (the header's save path is the last one tried).
+  std::string SaveAsNewList(CMediaList& list, const std::string& base);
 
   CSystemData& settings_;
   CMediaListCollection collection_;

@@ -206,6 +206,72 @@ TEST_F(MainFrameCommandsTest, DestructionSavesEveryModifiedListAndReportsEachFai
   ASSERT_FALSE(messages.shown.empty());
   EXPECT_EQ(messages.shown.back().text,
             "ﾒﾃﾞｨｱﾌｧｲﾙの保存に失敗しました。\n修正されたﾒﾃﾞｨｱﾌｧｲﾙは保存されませんでした。\n" + nowhere);
+  EXPECT_EQ(messages.shown.back().kind, platform::MessageKind::kPlain);
+}
+
+// Another program wrote the list's file after it was read: the file stays
+// as it is, and the list in memory is kept under a new name if the user
+// says so.
+TEST_F(MainFrameCommandsTest, AListWhoseFileChangedIsKeptUnderANewNameWhenTheUserSaysSo) {
+  library.AddSong("a.mp3", "一");
+  const std::string name = library.music.path().substr(library.music.path().rfind('\\') + 1);
+  for (const bool yes : {true, false}) {
+    TempFolder temp;
+    CopyText(settings.record.tempFolder, sizeof settings.record.tempFolder, temp.path());
+    {
+      CMediaList list;
+      ASSERT_TRUE(ScanFolder(list, library.music.path()));
+      ASSERT_EQ(list.items.Save(temp.Join("a.MLF").c_str()), kResultOk);
+    }
+    auto frame = Open();
+    ASSERT_EQ(frame->Collection().lists().size(), 1u);
+    CMediaList& list = frame->Collection().lists().front();
+    list.items.GetAt(list.items.GetHeadPosition()).record.playCount = 7;
+    list.items.SetModified();
+    const std::string theirs = temp.ReadFile("a.MLF") + "other";
+    temp.WriteFile("a.MLF", theirs);
+    messages.shown.clear();
+    messages.answers.push_back(yes ? platform::MessageAnswer::kYes : platform::MessageAnswer::kNo);
+    DestroyWindow(frame->hwnd());
+
+    EXPECT_EQ(temp.ReadFile("a.MLF"), theirs);
+    const std::string kept = temp.Join(name + ".MLF");
+    ASSERT_GE(messages.shown.size(), 2u);
+    const RecordingMessages::Shown& question = messages.shown[messages.shown.size() - 2];
+    EXPECT_EQ(question.kind, platform::MessageKind::kQuestion);
+    EXPECT_NE(question.text.find(temp.Join("a.MLF")), std::string::npos) << question.text;
+    const RecordingMessages::Shown& told = messages.shown.back();
+    if (yes) {
+      EXPECT_EQ(told.kind, platform::MessageKind::kInformation);
+      EXPECT_EQ(told.text, "修正されたﾒﾃﾞｨｱﾘｽﾄを次の名前で保存しました。\n" + kept);
+      CMediaList reread;
+      ASSERT_EQ(reread.items.Load(kept.c_str()), kResultOk);
+      EXPECT_EQ(reread.items.GetAt(reread.items.GetHeadPosition()).record.playCount, 7u);
+    } else {
+      EXPECT_EQ(told.kind, platform::MessageKind::kPlain);
+      EXPECT_EQ(told.text, "修正されたﾒﾃﾞｨｱﾘｽﾄは保存されませんでした。\n" + temp.Join("a.MLF"));
+      EXPECT_FALSE(platform::FileExists(kept.c_str()));
+    }
+  }
+}
+
+// A name the folder walk did not see as taken (here a folder of that name)
+// refuses the new file: the next name is taken instead.
+TEST_F(MainFrameCommandsTest, ANewListWhoseNameTurnsOutTakenIsStoredUnderTheNextName) {
+  library.AddSong("a.mp3", "一");
+  const std::string name = library.music.path().substr(library.music.path().rfind('\\') + 1);
+  ASSERT_EQ(platform::CreateFolder(library.temp.Join(name + ".MLF").c_str()), platform::kFileOk);
+  auto frame = Open();
+  FrameBrowserDouble browser;
+  browser.answer = {true, true, library.music.path()};
+  messages.shown.clear();
+  Command(*frame, ID_TREE_NEW_LIST);
+  ASSERT_TRUE(PumpUntil([&] { return frame->Collection().lists().size() == 1 && !frame->IsBusy(); }));
+  const CMediaList& list = frame->Collection().lists().front();
+  EXPECT_FALSE(list.items.IsModified());
+  EXPECT_EQ(std::string(FieldText(list.items.header.savePath, 260)), library.temp.Join(name + "_%001%.MLF"));
+  EXPECT_TRUE(platform::FileExists(library.temp.Join(name + "_%001%.MLF").c_str()));
+  EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text;
 }
 
 TEST_F(MainFrameCommandsTest, EndAtOnceSavesTheModifiedListsAndEndsWithoutTheBusyQuestion) {

@@ -157,7 +157,7 @@ TEST_F(MainFrameWiringTest, TheListViewsContextMenuIsTheListPopUp) {
     EXPECT_EQ(tracked.commands, PopUpCommands(2)) << view->ViewId();
     EXPECT_TRUE(tracked.ownerDrawn);
   }
-  EXPECT_TRUE(messages.shown.empty());
+  for (const RecordingMessages::Shown& shown : messages.shown) ADD_FAILURE() << shown.text;
 }
 
 // A drag that comes back into the main window is cancelled (the view's row
