@@ -157,7 +157,9 @@ TEST_F(MainFrameWiringTest, TheListViewsContextMenuIsTheListPopUp) {
     EXPECT_EQ(tracked.commands, PopUpCommands(2)) << view->ViewId();
     EXPECT_TRUE(tracked.ownerDrawn);
   }
-  for (const RecordingMessages::Shown& shown : messages.shown) ADD_FAILURE() << shown.text;
+  // The first start's note that there is no Tree.DAT aside, nothing is told.
+  for (const RecordingMessages::Shown& shown : messages.shown)
+    if (shown.text.find("Tree.DAT") == std::string::npos) ADD_FAILURE() << shown.text;
 }
 
 // A drag that comes back into the main window is cancelled (the view's row
