@@ -10,7 +10,6 @@
 #include <memory>
 
 #include "ui/FileDrag.h"
-#include "res/HelpContext.h"
 #include "ui/HtmlHelp.h"
 #include "ui/Text.h"
 
@@ -152,6 +151,8 @@ std::wstring HelpFilePath(const std::wstring& name) {
   return IsFile(beside) ? beside : std::wstring();
 }
 
+HelpPageFunction g_helpPages = nullptr;
+
 class HtmlHelpViewer : public IHelp {
  public:
   explicit HtmlHelpViewer(const wchar_t* library) : library_(library) {}
@@ -173,10 +174,10 @@ class HtmlHelpViewer : public IHelp {
     if (command == HelpCommand::kIndex) {
       code = HH_DISPLAY_INDEX;
       data = reinterpret_cast<DWORD_PTR>(L"");
-    } else if (command == HelpCommand::kContext) {
+    } else if (command == HelpCommand::kContext && g_helpPages) {
       // By the page's name: the help file carries no usable context map.
       code = HH_DISPLAY_TOPIC;
-      path += L"::/" + Wide(HelpPageOf(context));
+      path += L"::/" + Wide(g_helpPages(context));
     }
     return htmlHelp(owner, path.c_str(), code, data) != nullptr;
   }
@@ -269,6 +270,7 @@ void SetFolderBrowser(IFolderBrowser* browser) { Tools().folderBrowser = browser
 void SetFileDialogs(IFileDialogs* dialogs) { Tools().fileDialogs = dialogs ? dialogs : &g_fileDialogs; }
 void SetColorDialog(IColorDialog* dialog) { Tools().colorDialog = dialog ? dialog : &g_colorDialog; }
 void SetHelp(IHelp* help) { Tools().help = help ? help : &g_help; }
+void SetHelpPages(HelpPageFunction pageOf) { g_helpPages = pageOf; }
 void SetClipboard(IClipboard* clipboard) { Tools().clipboard = clipboard ? clipboard : &g_clipboard; }
 void SetFileDrag(IFileDrag* drag) { Tools().fileDrag = drag ? drag : &g_fileDrag; }
 

@@ -121,8 +121,8 @@ LRESULT CMainFrame::OnEngineDone(int kind, const EngineEventRecord& record) {
   if (SaveAsNewList(*added, base).empty()) {
     added->items.SetModified();
     const MediaListHeader& header = added->items.header;
-    ui::ShowMessage(platform::MessageKind::kPlain, std::string(kSaveFailed) +
-                                                       std::string(FieldText(header.savePath, sizeof header.savePath)));
+    ui::ShowMessage(platform::MessageKind::kPlain,
+                    std::string(kSaveFailed) + std::string(FieldText(header.savePath, sizeof header.savePath)));
   }
   MediaListRecord place{added, nullptr};
   notifier_.ToTree(ViewNotifyCode::kPlaceList, &place);

@@ -309,16 +309,21 @@ TEST(ShellToolsTest, HelpOpensAContextsPageByName) {
   const std::string file = folder.Join("velmodex.CHM");
   g_helpCalls.clear();
   const std::unique_ptr<ui::IHelp> help = ui::NewHtmlHelp(&RecordHelpCall);
+  ui::SetHelpPages(&HelpPageOf);
   EXPECT_TRUE(help->Show(nullptr, file, ui::HelpCommand::kContext, IDH_PROPERTIES));
   EXPECT_TRUE(help->Show(nullptr, file, ui::HelpCommand::kContext, 9999));
   EXPECT_TRUE(help->Show(nullptr, file, ui::HelpCommand::kContents, 0));
-  ASSERT_EQ(g_helpCalls.size(), 3u);
+  ui::SetHelpPages(nullptr);
+  EXPECT_TRUE(help->Show(nullptr, file, ui::HelpCommand::kContext, IDH_PROPERTIES));
+  ASSERT_EQ(g_helpCalls.size(), 4u);
   EXPECT_EQ(g_helpCalls[0].file, file + "::/properties.htm");
   EXPECT_EQ(g_helpCalls[0].command, static_cast<UINT>(HH_DISPLAY_TOPIC));
   EXPECT_EQ(g_helpCalls[0].data, 0u);
   EXPECT_EQ(g_helpCalls[1].file, file + "::/index.htm");
   EXPECT_EQ(g_helpCalls[2].file, file);
   EXPECT_EQ(g_helpCalls[2].command, static_cast<UINT>(HH_DISPLAY_TOC));
+  EXPECT_EQ(g_helpCalls[3].file, file) << "no pages: the contents";
+  EXPECT_EQ(g_helpCalls[3].command, static_cast<UINT>(HH_DISPLAY_TOC));
 }
 
 // The program runs in the catalogue folder; its help file sits beside it.
