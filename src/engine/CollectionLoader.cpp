@@ -85,10 +85,12 @@ bool LoadAll(CMediaListCollection& collection, const std::string& folder) {
   return true;
 }
 
-std::string MakeUniqueFilePath(const std::string& folder, const std::string& base, const std::string& extension) {
+std::string MakeUniqueFilePath(const std::string& folder, const std::string& base, const std::string& extension,
+                               const std::vector<std::string>& alsoTaken) {
   std::vector<std::string> files;
   CFileTool tool;
   if (tool.Create()) tool.WalkFiles(folder.c_str(), extension.c_str(), &files);
+  files.insert(files.end(), alsoTaken.begin(), alsoTaken.end());
   std::set<std::string> taken;
   for (const std::string& file : files) taken.insert(UpperName(FileTitle(file.c_str())));
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class CMediaListCollection;
 
@@ -11,6 +12,8 @@ class CMediaListCollection;
 bool LoadAll(CMediaListCollection& collection, const std::string& folder);
 
 // folder\base.extension, or base_%001% and so on up to _%1023%, the first
-// name no file below folder has (letter case ignored); empty when all are
-// taken.
-std::string MakeUniqueFilePath(const std::string& folder, const std::string& base, const std::string& extension);
+// name no file below folder has (letter case ignored) and none of the paths
+// in alsoTaken (names a save found taken although the walk did not see
+// them); empty when all are taken.
+std::string MakeUniqueFilePath(const std::string& folder, const std::string& base, const std::string& extension,
+                               const std::vector<std::string>& alsoTaken = {});

@@ -25,9 +25,9 @@ const char* const kCaptions[] = {
 static_assert(sizeof kCaptions / sizeof kCaptions[0] == ColumnType::kLast + 1, "one caption per type");
 
 template <std::size_t N>
-std::string Field(const char (&field)[N]) {
+std::string Field(const char (&field)[N], std::size_t limit) {
   const std::string_view text = FieldText(field, N);
-  return std::string(text.substr(0, WholeCharacterLength(text, kCellTextLimit)));
+  return std::string(text.substr(0, WholeCharacterLength(text, limit)));
 }
 
 template <typename... Args>
@@ -43,21 +43,21 @@ const char* ColumnCaption(int type) {
   return type >= ColumnType::kEnd && type <= ColumnType::kLast ? kCaptions[type] : "";
 }
 
-std::string CellText(const MediaItemRecord& item, int type) {
+std::string CellText(const MediaItemRecord& item, int type, std::size_t limit) {
   const StreamFacts& facts = item.streamFacts;
   switch (type) {
-    case ColumnType::kTitle: return Field(item.title);
-    case ColumnType::kAlbum: return Field(item.album);
+    case ColumnType::kTitle: return Field(item.title, limit);
+    case ColumnType::kAlbum: return Field(item.album, limit);
     // An item without a number (-1) shows 0.
     case ColumnType::kTrackNumber: return Format("\r%d", item.trackNumber < 0 ? 0 : item.trackNumber);
-    case ColumnType::kArtist: return Field(item.artist);
+    case ColumnType::kArtist: return Field(item.artist, limit);
     case ColumnType::kGenre:
       if (item.genreName[0] == '\0' && item.genreCode != -1) return Format("(%d)", item.genreCode);
-      return Field(item.genreName);
-    case ColumnType::kComment: return Field(item.comment);
-    case ColumnType::kYear: return Field(item.year);
-    case ColumnType::kFileName: return Field(item.fileName);
-    case ColumnType::kFullPath: return Field(item.fullPath);
+      return Field(item.genreName, limit);
+    case ColumnType::kComment: return Field(item.comment, limit);
+    case ColumnType::kYear: return Field(item.year, limit);
+    case ColumnType::kFileName: return Field(item.fileName, limit);
+    case ColumnType::kFullPath: return Field(item.fullPath, limit);
     case ColumnType::kBitRate:
       // The first word of the stream facts is negative for a variable bit rate.
       return Format(static_cast<std::int32_t>(facts.flags) < 0 ? "\r~%u" : "\r%u", unsigned{facts.bitRate});

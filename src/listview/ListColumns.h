@@ -36,8 +36,8 @@ constexpr std::size_t kCellTextLimit = 255;
 const char* ColumnCaption(int type);
 
 // The text of one cell: right-aligned types begin with kRightAlignMark.
-// Cut to kCellTextLimit bytes on a whole character.
-std::string CellText(const MediaItemRecord& item, int type);
+// Cut to limit bytes on a whole character (the copy command takes it whole).
+std::string CellText(const MediaItemRecord& item, int type, std::size_t limit = kCellTextLimit);
 // The text as shown: without the mark, and whether it was there.
 std::string ShownText(const std::string& cellText, bool* rightAligned = nullptr);
 

@@ -37,6 +37,26 @@ std::size_t CListRows::Insert(std::size_t index, const CRefTable& table) {
   return added.size();
 }
 
+void CListRows::Remove(const std::vector<int>& indices) {
+  std::size_t next = 0, kept = 0;
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    if (next < indices.size() && static_cast<std::size_t>(indices[next]) == i) {
+      ++next;
+      continue;
+    }
+    rows_[kept++] = rows_[i];
+  }
+  rows_.resize(kept);
+}
+
+std::size_t CListRows::RemoveList(const platform::Guid& listId) {
+  const std::size_t before = rows_.size();
+  rows_.erase(std::remove_if(rows_.begin(), rows_.end(),
+                             [&](const ListRow& row) { return row.list->items.header.listId == listId; }),
+              rows_.end());
+  return before - rows_.size();
+}
+
 void CListRows::Sort(int type, bool playableFirst) {
   // Each row's key in its byte form, packed in one buffer: the comparisons
   // read that and never the items, which lie scattered over the lists'
@@ -91,6 +111,23 @@ void CListHistory::Add(const CRefTable& table) {
 void CListHistory::Clear() {
   entries_.clear();
   current_ = 0;
+}
+
+void CListHistory::DropList(const CMediaList* list) {
+  // An entry that showed only that list's items goes with them.
+  std::size_t kept = 0, current = 0;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    std::vector<Place>& entry = entries_[i];
+    const bool wasEmpty = entry.empty();
+    entry.erase(std::remove_if(entry.begin(), entry.end(), [&](const Place& place) { return place.list == list; }),
+                entry.end());
+    if (i == current_) current = kept;
+    if (entry.empty() && !wasEmpty) continue;
+    if (kept != i) entries_[kept] = std::move(entry);
+    ++kept;
+  }
+  entries_.resize(kept);
+  current_ = kept == 0 ? 0 : (current < kept ? current : kept - 1);
 }
 
 void CListHistory::ToTable(const std::vector<Place>& entry, CRefTable* table) {

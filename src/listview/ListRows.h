@@ -30,6 +30,11 @@ class CListRows {
   // rows take each reference's selected mark.
   void Assign(const CRefTable& table);
   void Clear() { rows_.clear(); }
+  // Removes the rows at the indices (ascending).
+  void Remove(const std::vector<int>& indices);
+  // Removes every row of the media list with that identifier, from the
+  // last row up; answers how many went.
+  std::size_t RemoveList(const platform::Guid& listId);
   // Inserts one row per resolvable reference before index (at the end
   // when it is beyond); answers how many were inserted.
   std::size_t Insert(std::size_t index, const CRefTable& table);
@@ -47,6 +52,8 @@ class CListRows {
   const ListRow& operator[](std::size_t index) const { return rows_[index]; }
   std::vector<ListRow>::iterator begin() { return rows_.begin(); }
   std::vector<ListRow>::iterator end() { return rows_.end(); }
+  std::vector<ListRow>::const_iterator begin() const { return rows_.begin(); }
+  std::vector<ListRow>::const_iterator end() const { return rows_.end(); }
 
  private:
   static bool MakeRow(const ItemRef& ref, ListRow* row);
@@ -62,6 +69,9 @@ class CListHistory {
  public:
   void Add(const CRefTable& table);
   void Clear();
+  // Leaves out of every entry the places in that media list (it is going
+  // or was rebuilt), so back and forward never show its freed items.
+  void DropList(const CMediaList* list);
   bool CanGoBack() const { return current_ > 0; }
   bool CanGoForward() const { return current_ + 1 < entries_.size(); }
   // The entry that became current, into table; false when there is none

@@ -129,17 +129,37 @@ class CommonColorDialog : public IColorDialog {
 
 // ---- HTML Help
 
-using HtmlHelpFunction = HWND(WINAPI*)(HWND, LPCWSTR, UINT, DWORD_PTR);
+bool IsFile(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The full path of the help file; empty when there is none. The program
+// runs in the catalogue folder while its help file sits beside it, so a
+// bare file name that is not in the current folder is looked for in the
+// program's own folder.
+std::wstring HelpFilePath(const std::wstring& name) {
+  wchar_t full[MAX_PATH] = {};
+  if (name.empty()) return std::wstring();
+  if (IsFile(name)) return GetFullPathNameW(name.c_str(), MAX_PATH, full, nullptr) ? full : std::wstring();
+  if (name.find_first_of(L"\\/:") != std::wstring::npos) return std::wstring();
+  const DWORD length = GetModuleFileNameW(nullptr, full, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return std::wstring();
+  std::wstring beside(full);
+  beside.resize(beside.find_last_of(L'\\') + 1);
+  beside += name;
+  return IsFile(beside) ? beside : std::wstring();
+}
+
+HelpPageFunction g_helpPages = nullptr;
 
 class HtmlHelpViewer : public IHelp {
  public:
   explicit HtmlHelpViewer(const wchar_t* library) : library_(library) {}
+  explicit HtmlHelpViewer(HtmlHelpFunction function) : tried_(true), function_(function) {}
   bool Show(HWND owner, const std::string& file, HelpCommand command, DWORD context) override {
-    const std::wstring name = Wide(file.c_str());
-    wchar_t full[MAX_PATH] = {};
-    const DWORD attributes = GetFileAttributesW(name.c_str());
-    if (name.empty() || attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) ||
-        !GetFullPathNameW(name.c_str(), MAX_PATH, full, nullptr)) {
+    std::wstring path = HelpFilePath(Wide(file.c_str()));
+    if (path.empty()) {
       ui::ShowMessage(platform::MessageKind::kError, "ﾍﾙﾌﾟﾌｧｲﾙ " + file + " が見つかりません。");
       return false;
     }
@@ -154,11 +174,12 @@ class HtmlHelpViewer : public IHelp {
     if (command == HelpCommand::kIndex) {
       code = HH_DISPLAY_INDEX;
       data = reinterpret_cast<DWORD_PTR>(L"");
-    } else if (command == HelpCommand::kContext) {
-      code = HH_HELP_CONTEXT;
-      data = context;
+    } else if (command == HelpCommand::kContext && g_helpPages) {
+      // By the page's name: the help file carries no usable context map.
+      code = HH_DISPLAY_TOPIC;
+      path += L"::/" + Wide(g_helpPages(context));
     }
-    return htmlHelp(owner, full, code, data) != nullptr;
+    return htmlHelp(owner, path.c_str(), code, data) != nullptr;
   }
 
  private:
@@ -238,6 +259,7 @@ OleFileDrag g_fileDrag;
 }  // namespace
 
 std::unique_ptr<IHelp> NewHtmlHelp(const wchar_t* library) { return std::make_unique<HtmlHelpViewer>(library); }
+std::unique_ptr<IHelp> NewHtmlHelp(HtmlHelpFunction function) { return std::make_unique<HtmlHelpViewer>(function); }
 
 ShellTools& Tools() {
   static ShellTools tools = {&g_folderBrowser, &g_fileDialogs, &g_colorDialog, &g_help, &g_clipboard, &g_fileDrag};
@@ -248,6 +270,7 @@ void SetFolderBrowser(IFolderBrowser* browser) { Tools().folderBrowser = browser
 void SetFileDialogs(IFileDialogs* dialogs) { Tools().fileDialogs = dialogs ? dialogs : &g_fileDialogs; }
 void SetColorDialog(IColorDialog* dialog) { Tools().colorDialog = dialog ? dialog : &g_colorDialog; }
 void SetHelp(IHelp* help) { Tools().help = help ? help : &g_help; }
+void SetHelpPages(HelpPageFunction pageOf) { g_helpPages = pageOf; }
 void SetClipboard(IClipboard* clipboard) { Tools().clipboard = clipboard ? clipboard : &g_clipboard; }
 void SetFileDrag(IFileDrag* drag) { Tools().fileDrag = drag ? drag : &g_fileDrag; }
 

@@ -91,6 +91,11 @@ void SetFolderBrowser(IFolderBrowser* browser);
 void SetFileDialogs(IFileDialogs* dialogs);
 void SetColorDialog(IColorDialog* dialog);
 void SetHelp(IHelp* help);
+// How the real help names the page of a context (the application gives
+// HelpPageOf of res/HelpContext.h); without it a context opens the
+// contents.
+using HelpPageFunction = const char* (*)(unsigned long context);
+void SetHelpPages(HelpPageFunction pageOf);
 void SetClipboard(IClipboard* clipboard);
 void SetFileDrag(IFileDrag* drag);
 

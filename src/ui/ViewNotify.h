@@ -39,9 +39,6 @@ constexpr int kCapture = 16;         // list views: (any)
 constexpr int kLoadFile = 17;        // playlist list: TextRecord (the path)
 constexpr int kAddHistory = 18;      // playlist combo: lParam = const char* path
 constexpr int kForcedRecheck = 19;   // frame: ItemsRecord (the list to recheck)
-// frame: (any); 1 while the frame is busy (a job runs or a recheck waits for
-// its copy-back), else 0. Commands that change a media list ask first.
-constexpr int kQueryBusy = 20;
 }  // namespace ViewNotifyCode
 
 namespace ViewNotifyAnswer {

@@ -97,6 +97,10 @@ TEST(ListColumnsTest, LongPathIsCutOnAWholeCharacter) {
   CopyText(item.record.fullPath, sizeof item.record.fullPath, path);
   const std::string text = CellText(item.record, ColumnType::kFullPath);
   EXPECT_EQ(text, std::string(254, 'a'));
+  // The copy command asks for the whole field.
+  EXPECT_EQ(CellText(item.record, ColumnType::kFullPath, MediaItemRecord::kPathSize), path);
+  CopyText(item.record.title, sizeof item.record.title, "表題");
+  EXPECT_EQ(CellText(item.record, ColumnType::kTitle, 3), "表");
 }
 
 TEST(ListColumnsTest, CaptionsOfTheTypes) {

@@ -170,4 +170,67 @@ TEST_F(ListRowsTest, HistoryEntriesAreCopiesInTableOrderOfResolvedReferences) {
   EXPECT_EQ(shown[1].listId.data1, 0x77u);
 }
 
+TEST_F(ListRowsTest, RemoveTakesRowsByIndexAndRemoveListByListIdentifier) {
+  Fill({"a", "b", "c", "d", "e"});
+  CMediaList other;
+  CMediaItem item = fixtures::MakeItem(9);
+  CopyText(item.record.title, sizeof item.record.title, "x");
+  other.items.AddTail(item);
+  other.items.header.listId.data1 = 0x78;
+  other.ReferToAll(&table);
+  CListRows rows;
+  rows.Assign(table);
+  rows.Remove({0, 2, 5});
+  EXPECT_EQ(Titles(rows), "2 4 5 ");
+  rows.Assign(table);
+  rows.Remove({});
+  EXPECT_EQ(rows.size(), 6u);
+  EXPECT_EQ(rows.RemoveList(list.items.header.listId), 5u);
+  EXPECT_EQ(Titles(rows), "x ");
+  EXPECT_EQ(rows.RemoveList(list.items.header.listId), 0u);
+}
+
+TEST_F(ListRowsTest, HistoryDropListLeavesOutItsPlacesAndTheEntriesOfItAlone) {
+  Fill({"a", "b"});
+  CMediaList other;
+  other.items.AddTail(fixtures::MakeItem(7));
+  CRefTable mine = table, theirs, mixed = table;
+  other.ReferToAll(&theirs);
+  mixed.Append(theirs);
+  auto titles = [](const CRefTable& shown) {
+    std::string text;
+    for (const ItemRef& ref : shown) text += std::string(ref.position->record.title) + " ";
+    return text;
+  };
+  struct Case {
+    std::vector<const CRefTable*> entries;
+    int back;  // steps back before the drop
+    std::size_t size;
+    std::string current;
+    bool canGoBack, canGoForward;
+  };
+  const CRefTable empty;
+  const Case cases[] = {
+      {{&mine, &theirs, &mixed}, 0, 2, "1 2 ", true, false},
+      {{&mine, &theirs, &mixed}, 1, 2, "1 2 ", true, false},  // the current entry goes: the next one takes its place
+      {{&theirs, &mine}, 1, 1, "1 2 ", false, false},
+      {{&theirs}, 0, 0, "", false, false},
+      {{&empty, &theirs}, 0, 1, "", false, false},  // an entry empty already stays
+  };
+  for (const Case& c : cases) {
+    CListHistory history;
+    for (const CRefTable* entry : c.entries) history.Add(*entry);
+    CRefTable shown;
+    for (int i = 0; i < c.back; ++i) history.Back(&shown);
+    history.DropList(&other);
+    EXPECT_EQ(history.size(), c.size) << c.entries.size() << c.back;
+    shown.RemoveAll();
+    history.Current(&shown);
+    EXPECT_EQ(titles(shown), c.current) << c.entries.size() << c.back;
+    EXPECT_EQ(history.CanGoBack(), c.canGoBack) << c.entries.size() << c.back;
+    EXPECT_EQ(history.CanGoForward(), c.canGoForward) << c.entries.size() << c.back;
+    for (const ItemRef& ref : shown) EXPECT_NE(ref.list, &other);
+  }
+}
+
 }  // namespace

@@ -294,6 +294,9 @@ TEST_F(MediaListCollectionTest, UniqueFilePathsCountUpIgnoringLetterCase) {
   temp_.WriteFile("deep\\Rock_%002%.MLF", "");
   EXPECT_EQ(MakeUniqueFilePath(temp_.path(), "rock", "MLF"), temp_.Join("rock_%003%.MLF"))
       << "files in subfolders count too";
+  EXPECT_EQ(MakeUniqueFilePath(temp_.path(), "rock", "MLF", {temp_.Join("ROCK_%003%.MLF")}),
+            temp_.Join("rock_%004%.MLF"))
+      << "a name a save found taken counts too";
 }
 
 TEST_F(MediaListCollectionTest, AllNamesTakenGivesNone) {

@@ -2,8 +2,10 @@
 
 #include <commctrl.h>
 
+#include "app/win/MyOleDropSource.h"
 #include "app/win/PlayerToolBar.h"
 #include "base/TextField.h"
+#include "base/results/ListFileResults.h"
 #include "engine/CollectionLoader.h"
 #include "platform/WindowMessaging.h"
 #include "res/Resource.h"
@@ -16,6 +18,10 @@ constexpr int kSearchTextSlot = 33;
 constexpr int kSearchFieldSlot = 35;
 constexpr int kSearchHistoryLimit = 10;
 constexpr int kDropDownHeight = 200;
+// The pop-ups of the main menu that the views show as context menus.
+constexpr int kTreeMenuPosition = 1;
+constexpr int kListMenuPosition = 2;
+constexpr int kMenuBitmap = 128;
 
 // Indices 0 to 7 of the search-field box.
 const char* const kSearchFields[] = {"ﾄﾗｯｸ名", "ｱﾙﾊﾞﾑ名", "ｱｰﾃｨｽﾄ名", "ｺﾒﾝﾄ", "ﾌｫﾙﾀﾞ名", "ｼﾞｬﾝﾙ", "ﾌｧｲﾙ名", "全て"};
@@ -105,6 +111,14 @@ bool CMainFrame::CreateViews() {
   notifier_.SetWindow(CViewNotifier::kPlayListCombo, playList_->Combo().hwnd());
   list_->SetPartner(playList_->List());
   playList_->List()->SetPartner(list_.get());
+  tree_->isBusy = [this] { return IsBusy(); };
+  tree_->onFatalFailure = [this] { EndAtOnce(); };
+  tree_->showContextMenu = [this](POINT screen) { ShowContextMenu(kTreeMenuPosition, screen); };
+  for (CMediaListView* view : {list_.get(), PlayListView()}) {
+    view->isBusy = [this] { return IsBusy(); };
+    view->showContextMenu = [this](POINT screen) { ShowContextMenu(kListMenuPosition, screen); };
+    view->dragFilesOut = [this](const std::vector<std::string>& paths) { return DragFilesOutOf(hwnd(), paths); };
+  }
   AddCommandTarget(tree_.get());
   SetActiveView(list_.get());
   return true;
@@ -244,6 +258,15 @@ void CMainFrame::RecalcLayout() {
 
 void CMainFrame::OnSize(UINT, int, int) { RecalcLayout(); }
 
+void CMainFrame::ShowContextMenu(int position, POINT screen) {
+  if (!mainToolBar_ || contextMenu_) return;
+  contextMenu_ = std::make_unique<COwnerDrawMenu>();
+  if (contextMenu_->BuildContextMenu(IDR_MAINFRAME, position, *mainToolBar_, kMenuBitmap, hwnd())) {
+    TrackPopupMenu(contextMenu_->Menu(), TPM_RIGHTBUTTON, screen.x, screen.y, 0, hwnd(), nullptr);
+  }
+  contextMenu_.reset();
+}
+
 void CMainFrame::ShowPrompt(const std::wstring& text) {
   if (statusBar_.hwnd()) statusBar_.SetText(0, text.empty() ? ui::LoadWide(IDS_IDLE_MESSAGE) : text);
 }
@@ -278,8 +301,40 @@ void CMainFrame::StoreLayout() {
 }
 
 // Each list that fails is reported with its path; the others are still
-// saved.
-void CMainFrame::SaveModifiedLists() { collection_.SaveModified(); }
+// saved. A list whose file another program changed since it was read is
+// not written over: the user may keep it as a new file.
+void CMainFrame::SaveModifiedLists() {
+  for (CMediaList& list : collection_.lists()) {
+    if (!list.items.IsModified()) continue;
+    const MediaListHeader& header = list.items.header;
+    const std::string path(FieldText(header.savePath, sizeof header.savePath));
+    const Result result = list.items.Save(path.c_str());
+    if (result == kListFileChanged) {
+      OfferToKeepChangedList(list, path);
+    } else if (Failed(result)) {
+      ui::ShowMessage(platform::MessageKind::kPlain, kSaveFailed + path);
+    }
+  }
+}
+
+// The list in memory goes under a new name into the TEMP folder, so
+// neither it nor the other program's file is lost.
+void CMainFrame::OfferToKeepChangedList(CMediaList& list, const std::string& path) {
+  const std::string question = "ﾒﾃﾞｨｱﾌｧｲﾙ " + path +
+                               " は、読み込んだ後にほかのﾌﾟﾛｸﾞﾗﾑによって変更されています。\n"
+                               "修正されたﾒﾃﾞｨｱﾘｽﾄを、TEMPﾌｫﾙﾀﾞに別の名前で保存しますか?";
+  if (ui::ShowMessage(platform::MessageKind::kQuestion, question) != platform::MessageAnswer::kYes) {
+    ui::ShowMessage(platform::MessageKind::kPlain, "修正されたﾒﾃﾞｨｱﾘｽﾄは保存されませんでした。\n" + path);
+    return;
+  }
+  std::string base;
+  const std::string saved = list.items.FileBaseName(&base) ? SaveAsNewList(list, base) : std::string();
+  if (saved.empty()) {
+    ui::ShowMessage(platform::MessageKind::kPlain, kSaveFailed + path);
+  } else {
+    ui::ShowMessage(platform::MessageKind::kInformation, "修正されたﾒﾃﾞｨｱﾘｽﾄを次の名前で保存しました。\n" + saved);
+  }
+}
 
 void CMainFrame::OnDestroy() {
   if (!endingAtOnce_) SaveModifiedLists();
@@ -314,12 +369,18 @@ LRESULT CMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS:
       if (tree_ && tree_->hwnd()) SetFocus(tree_->hwnd());
       return 0;
-    case WM_MEASUREITEM:
-      if (menu_.MeasureItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam))) return TRUE;
+    case WM_MEASUREITEM: {
+      auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+      if (contextMenu_ && contextMenu_->MeasureItem(measure)) return TRUE;
+      if (menu_.MeasureItem(measure)) return TRUE;
       break;
-    case WM_DRAWITEM:
-      if (menu_.DrawItem(reinterpret_cast<DRAWITEMSTRUCT*>(lParam))) return TRUE;
+    }
+    case WM_DRAWITEM: {
+      auto* draw = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+      if (contextMenu_ && contextMenu_->DrawItem(draw)) return TRUE;
+      if (menu_.DrawItem(draw)) return TRUE;
       break;
+    }
   }
   return FrameWindow::OnMessage(message, wParam, lParam);
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/SystemData.h"
 #include "app/win/ControlToolBar.h"
@@ -52,6 +53,9 @@ class CMainFrame : public ui::FrameWindow {
   static constexpr const wchar_t* kClassName = L"VelmodexMainFrame";
   static constexpr const char* kLogName = "Log.txt";
   static constexpr const char* kHelpFile = "velmodex.CHM";
+  // Followed by the path of the list file.
+  static constexpr const char* kSaveFailed =
+      "ﾒﾃﾞｨｱﾌｧｲﾙの保存に失敗しました。\n修正されたﾒﾃﾞｨｱﾌｧｲﾙは保存されませんでした。\n";
   // Posted by EndAtOnce: destroy the window once the caller has returned.
   static constexpr UINT kEndMessage = WM_APP + 1;
   // The shell's "open" (platform::ShellOpen): notepad for the log and the
@@ -67,8 +71,8 @@ class CMainFrame : public ui::FrameWindow {
   // Busy while a job runs on the working list, while any list of the
   // collection is busy, or while a recheck's result waits to be copied back
   // (its question is open): the window refuses to close, to start another
-  // job and to change the list being rechecked. Views ask with
-  // ViewNotifyCode::kQueryBusy.
+  // job and to change the list being rechecked. The views ask through
+  // their isBusy hooks.
   bool IsBusy() const;
 
   // Waits for the job event while dispatching messages; answers false when
@@ -99,12 +103,23 @@ class CMainFrame : public ui::FrameWindow {
   CMediaListView* PlayListView() const { return playList_ ? playList_->List() : nullptr; }
   CPlayListBaseView* PlayListPane() const { return playList_.get(); }
   void RecalcLayout();
+  // Tracks pop-up position of the main menu at a screen point, owner-drawn
+  // with the main toolbar's images, the right button tracking, owned by the
+  // frame: its commands are routed like the menu bar's (tree first). The
+  // views' context menus come through here.
+  void ShowContextMenu(int position, POINT screen);
+  // The context menu while it is tracked; null otherwise.
+  const COwnerDrawMenu* ContextMenu() const { return contextMenu_.get(); }
 
   // Test seam: the shell's "open" (platform::ShellOpen by default).
   void SetShellOpen(ShellOpenFunction open) { shellOpen_ = std::move(open); }
 
   // What the messages do, for the frame's own callers.
   int OnEngineEvent(int code, const EngineEventRecord& record);
+  // A check of a large group reports every file; the bar shows at most one
+  // of them in this many milliseconds (and always the last), since drawing
+  // the bar per file costs more than checking the file.
+  static constexpr DWORD kItemProgressInterval = 100;
   LRESULT OnEngineDone(int kind, const EngineEventRecord& record);
   LRESULT OnViewNotify(int code, LPARAM record);
 
@@ -140,6 +155,7 @@ class CMainFrame : public ui::FrameWindow {
   void SendCreationNotifications();
   void StoreLayout();
   void SaveModifiedLists();
+  void OfferToKeepChangedList(CMediaList& list, const std::string& path);
 
   // Commands (MainFrameCommands.cpp).
   void NewMediaList();
@@ -160,6 +176,12 @@ class CMainFrame : public ui::FrameWindow {
   std::string LogPath() const;
   void AskToShowLog(const char* question, const std::string& logPath);
   void CopyBack(CMediaList* list);
+  // A path in the TEMP folder (made when missing) named after base that no
+  // list file has and that is not among taken; empty when there is none.
+  std::string NewListPath(const std::string& base, const std::vector<std::string>& taken = {}) const;
+  // Saves list as a new file of the TEMP folder named after base; the path
+  // saved to, or empty (the header's save path is the last one tried).
+  std::string SaveAsNewList(CMediaList& list, const std::string& base);
 
   CSystemData& settings_;
   CMediaListCollection collection_;
@@ -178,7 +200,10 @@ class CMainFrame : public ui::FrameWindow {
   std::unique_ptr<CControlToolBar> playerToolBar_;
   std::unique_ptr<CControlToolBar> mainToolBar_;
   CProgressStatusBar statusBar_;
+  DWORD itemShownAt_ = 0;   // when the last file check was shown
+  bool itemShown_ = false;  // the bar shows a file check
   COwnerDrawMenu menu_;
+  std::unique_ptr<COwnerDrawMenu> contextMenu_;
   ui::StaticSplitter outer_;
   ui::StaticSplitter inner_;
   std::unique_ptr<CMediaTreeView> tree_;

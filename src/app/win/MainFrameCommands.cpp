@@ -1,12 +1,14 @@
-// The frame's own commands: new media list, search, help, exit, and the
-// way out of the tree when its control fails it. Each handler checks its
-// enable rule again when it runs: the frame pumps messages while it waits
-// for a job, so a command queued before may arrive while busy.
+// The frame's own commands: new media list, search, help, exit, the
+// favourites when no list view takes them, and the way out of the tree
+// when its control fails it. Each handler checks its enable rule again
+// when it runs: the frame pumps messages while it waits for a job, so a
+// command queued before may arrive while busy.
 
 #include "app/win/MainFrame.h"
 #include "app/win/OptionSheet.h"
 #include "base/BaseException.h"
 #include "base/TextField.h"
+#include "export/win/MediaListConvDlg.h"
 #include "res/Resource.h"
 #include "ui/ShellTools.h"
 #include "ui/Text.h"
@@ -33,6 +35,11 @@ bool CMainFrame::OnFrameCommand(int id) {
     case ID_HELP_CONTENTS:
     case ID_HELP_INDEX: ShowHelp(id); return true;
     case ID_TOOL_OPTIONS: RunOptions(hwnd(), settings_, notifier_); return true;
+    case ID_CONVERT_OLD_LISTS: RunConversion(hwnd()); return true;
+    // Reached only when no list view is the active view.
+    case ID_FAVOURITES_SEARCH:
+      if (!IsBusy()) ShowFavourites(settings_, collection_, notifier_);
+      return true;
   }
   return false;
 }
@@ -45,7 +52,9 @@ bool CMainFrame::OnUpdateFrameCommand(int id, ui::CommandState* state) {
     case ID_SEARCH: state->enabled = !IsBusy(); return true;
     case ID_HELP_CONTENTS:
     case ID_HELP_INDEX: state->enabled = true; return true;
-    case ID_TOOL_OPTIONS: state->enabled = true; return true;
+    case ID_TOOL_OPTIONS:
+    case ID_CONVERT_OLD_LISTS: state->enabled = true; return true;
+    case ID_FAVOURITES_SEARCH: state->enabled = !IsBusy(); return true;
   }
   return false;
 }

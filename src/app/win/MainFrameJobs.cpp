@@ -12,6 +12,7 @@
 #include "engine/PresenceCheck.h"
 #include "engine/Recheck.h"
 #include "platform/File.h"
+#include "platform/FileCause.h"
 #include "res/Resource.h"
 #include "ui/Application.h"
 #include "ui/Text.h"
@@ -80,10 +81,15 @@ int CMainFrame::OnEngineEvent(int code, const EngineEventRecord& record) {
       text = StatusText(IDS_CHECK_STARTED, std::to_string(record.total));
       SendMessageW(progress, PBM_SETRANGE32, 0, record.total);
       break;
-    case EngineEvent::kItemChecked:
+    case EngineEvent::kItemChecked: {
+      const DWORD now = GetTickCount();
+      const bool last = record.index + 1 >= record.total;
+      if (itemShown_ && !last && now - itemShownAt_ < kItemProgressInterval) return 0;
+      itemShownAt_ = now;
       text = StatusText(IDS_CHECK_FILE, std::string(FieldText(record.text, sizeof record.text)));
       position = record.index + 1;
       break;
+    }
     case EngineEvent::kCheckEnded: text = StatusText(IDS_CHECK_ENDED); break;
     case EngineEvent::kFatal:
       text = StatusText(IDS_CHECK_FATAL);
@@ -96,6 +102,7 @@ int CMainFrame::OnEngineEvent(int code, const EngineEventRecord& record) {
   }
   // The status text fits its buffer; a longer path is cut after its last
   // whole character.
+  itemShown_ = code == EngineEvent::kItemChecked;
   text.resize(WholeCharacterLength(text, kStatusBufferSize - 1));
   statusBar_.SetText(0, ui::Wide(text.c_str()));
   SendMessageW(progress, PBM_SETPOS, position, 0);
@@ -108,31 +115,46 @@ int CMainFrame::OnEngineEvent(int code, const EngineEventRecord& record) {
 // program tries again.
 LRESULT CMainFrame::OnEngineDone(int kind, const EngineEventRecord& record) {
   if (kind != EngineJobKind::kCreation || record.code != kResultOk) return 0;
-  const std::string folder = MakeAbsolute(TempFolder().c_str());
-  std::string base, path;
-  if (!folder.empty() && working_.items.FileBaseName(&base)) {
-    if (!platform::FolderExists(folder.c_str())) platform::CreateFolder(folder.c_str());
-    path = MakeUniqueFilePath(folder, base, "MLF");
-  }
-  CMediaList* added = nullptr;
-  if (!path.empty()) {
-    CopyText(working_.items.header.savePath, sizeof working_.items.header.savePath, path);
-    added = collection_.AddCopy(working_);
-  }
+  std::string base;
+  const bool named = working_.items.FileBaseName(&base) && !NewListPath(base).empty();
+  CMediaList* added = named ? collection_.AddCopy(working_) : nullptr;
   // The worker only adds its closing log entry after this answer.
   working_.Clear();
   if (!added) {
     ui::ShowMessage(platform::MessageKind::kPlain, "ﾒﾃﾞｨｱﾘｽﾄの作成に失敗しました。");
     return -1;
   }
-  if (Failed(added->items.Save(path.c_str()))) {
+  if (SaveAsNewList(*added, base).empty()) {
     added->items.SetModified();
+    const MediaListHeader& header = added->items.header;
     ui::ShowMessage(platform::MessageKind::kPlain,
-                    "ﾒﾃﾞｨｱﾌｧｲﾙの保存に失敗しました。\n修正されたﾒﾃﾞｨｱﾌｧｲﾙは保存されませんでした。\n" + path);
+                    std::string(kSaveFailed) + std::string(FieldText(header.savePath, sizeof header.savePath)));
   }
   MediaListRecord place{added, nullptr};
   notifier_.ToTree(ViewNotifyCode::kPlaceList, &place);
   return 0;
+}
+
+std::string CMainFrame::NewListPath(const std::string& base, const std::vector<std::string>& taken) const {
+  const std::string folder = MakeAbsolute(TempFolder().c_str());
+  if (folder.empty()) return std::string();
+  if (!platform::FolderExists(folder.c_str())) platform::CreateFolder(folder.c_str());
+  return MakeUniqueFilePath(folder, base, "MLF", taken);
+}
+
+// A name found taken when the file is put in place (another program made
+// it since the folder was walked) gives way to the next free one.
+std::string CMainFrame::SaveAsNewList(CMediaList& list, const std::string& base) {
+  std::vector<std::string> taken;
+  for (std::string path = NewListPath(base); !path.empty(); path = NewListPath(base, taken)) {
+    if (list.items.Save(path.c_str()) == kResultOk) return path;
+    // A failed save leaves the header as it was: the name tried goes in.
+    MediaListHeader& header = list.items.header;
+    CopyText(header.savePath, sizeof header.savePath, path);
+    if (list.items.lastFileError != platform::kFileAlreadyExists) break;
+    taken.push_back(path);
+  }
+  return std::string();
 }
 
 // The presence check tells the frame (status bar), the recheck and the

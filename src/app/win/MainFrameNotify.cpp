@@ -42,7 +42,6 @@ LRESULT CMainFrame::OnViewNotify(int code, LPARAM lParam) {
       if (!record || !record->items) return ViewNotifyAnswer::kFailed;
       return PlayItems(record->items, record->replace != 0);
     }
-    case ViewNotifyCode::kQueryBusy: return IsBusy() ? ViewNotifyAnswer::kBusy : ViewNotifyAnswer::kDone;
   }
   return ViewNotifyAnswer::kFailed;
 }

@@ -6,7 +6,9 @@
 
 #include <string>
 
+#include "res/HelpContext.h"
 #include "res/Resource.h"
+#include "ui/ShellTools.h"
 #include "ui/Text.h"
 
 CAboutDialog::~CAboutDialog() {
@@ -68,6 +70,7 @@ bool CMediaCatalogApp::InitInstance() {
   oleReady_ = true;
   INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_WIN95_CLASSES | ICC_BAR_CLASSES | ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&controls);
+  ui::SetHelpPages(&HelpPageOf);
   const std::string name = ui::LoadText(IDS_APP_NAME);
   if (!name.empty()) platform::SetApplicationName(name);
 

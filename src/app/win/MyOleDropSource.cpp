@@ -1,5 +1,7 @@
 #include "app/win/MyOleDropSource.h"
 
+#include "ui/FileDrag.h"
+
 HRESULT CMyOleDropSource::ContinueAt(POINT cursor, BOOL escapePressed, DWORD keyState) const {
   if (cursor.x > rect.left && cursor.x < rect.right && cursor.y > rect.top && cursor.y < rect.bottom) {
     return DRAGDROP_S_CANCEL;
@@ -24,4 +26,15 @@ HRESULT CMyOleDropSource::QueryInterface(REFIID iid, void** object) {
   }
   *object = nullptr;
   return E_NOINTERFACE;
+}
+
+DWORD DragFilesOutOf(HWND window, const std::vector<std::string>& paths) {
+  IDataObject* data = ui::NewFileDataObject(paths);
+  if (!data) return DROPEFFECT_NONE;
+  CMyOleDropSource source;
+  GetWindowRect(window, &source.rect);
+  DWORD effect = DROPEFFECT_NONE;
+  const HRESULT result = DoDragDrop(data, &source, DROPEFFECT_COPY, &effect);
+  data->Release();
+  return result == DRAGDROP_S_DROP ? effect : DROPEFFECT_NONE;
 }

@@ -4,6 +4,9 @@
 
 #include <ole2.h>
 
+#include <string>
+#include <vector>
+
 // The drop source of file drags out of the main window: a drag that comes
 // back into the window's rectangle is cancelled as an OLE drag, so the
 // window's own dragging takes over again.
@@ -28,3 +31,8 @@ class CMyOleDropSource : public IDropSource {
  private:
   ULONG references_ = 1;
 };
+
+// The list views' file drag out of the main window: the paths as CF_HDROP,
+// copy only, with a CMyOleDropSource over window's rectangle; answers the
+// drop effect (DROPEFFECT_NONE when nothing was dropped).
+DWORD DragFilesOutOf(HWND window, const std::vector<std::string>& paths);

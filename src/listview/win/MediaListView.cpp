@@ -99,7 +99,48 @@ LRESULT CMediaListView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       // Before the control's handling, which may wait for a drag.
       OnButtonDown(lParam);
       break;
+    case WM_PAINT:
+      if (insertionMark_ && dropRow_ < 0) {
+        const LRESULT painted = Window::OnMessage(message, wParam, lParam);
+        const HDC dc = GetDC(hwnd());
+        DrawInsertionMark(dc);
+        ReleaseDC(hwnd(), dc);
+        return painted;
+      }
+      break;
+    case WM_MOUSEMOVE:
+      if (dragging_) {
+        POINT screen = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        ClientToScreen(hwnd(), &screen);
+        OnDragMove(screen);
+        return 0;
+      }
+      break;
+    case WM_LBUTTONUP:
+      if (dragging_) {
+        EndRowDrag(true);
+        return 0;
+      }
+      break;
+    case WM_CAPTURECHANGED:
+      // Another window took the mouse (not our own release or file drag).
+      if (dragging_ && reinterpret_cast<HWND>(lParam) != hwnd() && !inFileDrag_) EndRowDrag(false);
+      break;
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+      // Alt alone never reaches the menu bar, so Alt+Enter and
+      // Alt+double-click come to the view.
+      if (wParam == VK_MENU) return 0;
+      if (message == WM_SYSKEYDOWN && wParam == VK_RETURN) {
+        Activate(false, true);
+        return 0;
+      }
+      break;
     case WM_KEYDOWN:
+      if (wParam == VK_ESCAPE && dragging_) {
+        EndRowDrag(false);
+        return 0;
+      }
       if (wParam == VK_LEFT && focusedColumn_ > 1) {
         --focusedColumn_;
         RedrawRow(focusedRow_);
@@ -120,22 +161,44 @@ LRESULT CMediaListView::OnViewNotify(int code, LPARAM record) {
     case ViewNotifyCode::kSetLayout:
       if (record) layout_ = reinterpret_cast<const LayoutRecord*>(record)->columns;
       BuildColumns();
-      // The saved contents (MLV.RT or PLV.RT) are loaded here once the
-      // reference file commands exist.
+      LoadSavedContents();
       break;
     case ViewNotifyCode::kShowTable: {
       const auto* show = reinterpret_cast<const ShowTableRecord*>(record);
       if (show && show->table) Show(*show->table, show->value != 0);
       break;
     }
+    case ViewNotifyCode::kInsertRows: {
+      const auto* insert = reinterpret_cast<const ShowTableRecord*>(record);
+      if (insert && insert->table) InsertRows(*insert->table, insert->value);
+      break;
+    }
+    case ViewNotifyCode::kSameArtist:
+    case ViewNotifyCode::kSameAlbum: {
+      const auto* text = reinterpret_cast<const TextRecord*>(record);
+      SearchSameKey(code == ViewNotifyCode::kSameAlbum ? CMediaList::kAlbumKey : CMediaList::kArtistKey,
+                    text ? text->text : nullptr);
+      break;
+    }
+    case ViewNotifyCode::kRestore: Restore(); break;
+    case ViewNotifyCode::kDropList: {
+      const auto* drop = reinterpret_cast<const MediaListRecord*>(record);
+      if (drop) DropMediaList(drop->dropped ? drop->dropped : drop->list);
+      break;
+    }
     case ViewNotifyCode::kRebuildColumns: RebuildColumns(); break;
     case ViewNotifyCode::kSaveLayout: SaveColumnLayout(); break;
     case ViewNotifyCode::kCapture: Capture(); break;
+    case ViewNotifyCode::kLoadFile: {
+      const auto* path = reinterpret_cast<const TextRecord*>(record);
+      return path && path->text && LoadReferenceFile(path->text) ? ViewNotifyAnswer::kDone : ViewNotifyAnswer::kFailed;
+    }
   }
   return ViewNotifyAnswer::kDone;
 }
 
 void CMediaListView::Show(const CRefTable& table, bool sort) {
+  keepSavedContents_ = false;
   quietSelection_ = true;
   SendMessageW(hwnd(), LVM_DELETEALLITEMS, 0, 0);
   quietSelection_ = false;
@@ -147,7 +210,15 @@ void CMediaListView::Show(const CRefTable& table, bool sort) {
   SendMessageW(hwnd(), LVM_SETITEMCOUNT, rows_.size(), 0);
   ApplySelection(ControlSelection());
   InvalidateRect(hwnd(), nullptr, TRUE);
-  if (recordHistory_) history_.Add(table);
+  if (!recordHistory_) return;
+  // The history keeps the order shown: back and forward never sort.
+  if (sort) {
+    CRefTable shown;
+    rows_.Capture(&shown);
+    history_.Add(shown);
+  } else {
+    history_.Add(table);
+  }
 }
 
 void CMediaListView::SortByColumnType(int type) {
@@ -282,7 +353,12 @@ void CMediaListView::RebuildColumns() {
   const bool hadRows = !rows_.empty();
   if (hadRows) Capture();
   BuildColumns();
-  if (hadRows) Show(workList_, false);
+  if (!hadRows) return;
+  // The same list again: not a new history entry.
+  const bool record = recordHistory_;
+  recordHistory_ = false;
+  Show(workList_, false);
+  recordHistory_ = record;
 }
 
 std::string CMediaListView::ShownCellText(int row, int column) const {
@@ -295,9 +371,12 @@ void CMediaListView::RedrawRow(int row) {
 }
 
 void CMediaListView::OnDestroy() {
+  if (dragging_) EndRowDrag(false);
   SaveColumnLayout();
-  // The saved contents are written here once the reference file commands
-  // exist; then the rows go.
+  if (viewId_ == ::ViewId::kMediaList || viewId_ == ::ViewId::kPlayList) {
+    Capture();
+    if (!keepSavedContents_) workList_.SaveFile(SavedContentsPath().c_str());
+  }
   quietSelection_ = true;
   rows_.Clear();
 }
@@ -355,6 +434,13 @@ bool CMediaListView::OnListNotify(NMHDR* header, LRESULT* result) {
       }
       return true;
     }
+    case NM_DBLCLK:
+    case NM_RETURN:
+      // Handled (no default action) only when something was played.
+      *result = Activate(GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_MENU) < 0) ? TRUE : FALSE;
+      return true;
+    case NM_RCLICK: ShowContextMenu(); return true;
+    case LVN_BEGINDRAG: BeginRowDrag(); return true;
     case LVN_COLUMNCLICK: {
       const int column = reinterpret_cast<const NMLISTVIEW*>(header)->iSubItem;
       if (column > 0) {
@@ -464,4 +550,5 @@ void CMediaListView::OnDrawItem(const DRAWITEMSTRUCT& draw) {
   }
   SelectObject(dc, oldFont);
   SetBkMode(dc, oldMode);
+  if (insertionMark_ && row == dropRow_) DrawInsertionMark(dc);
 }

@@ -4,6 +4,8 @@
 
 #include <commctrl.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,10 +14,17 @@
 #include "listview/ListColumns.h"
 #include "listview/ListRows.h"
 #include "listview/ListStyles.h"
+#include "platform/WindowMessaging.h"
 #include "ui/ViewNotifier.h"
 #include "ui/Window.h"
 
 class CMediaListCollection;
+
+// The favourites search of the settings' count and time window at this
+// moment, shown in the media list view in its ranked order. The frame
+// gives it for command 192 (both list views give it too when one of them
+// is the active view); enabled when the frame is not busy.
+void ShowFavourites(const CSystemData& settings, CMediaListCollection& collection, const CViewNotifier& notifier);
 
 // A report list of item references: the media list pane (view id 1) and the
 // list of the playlist pane (view id 2) run this same class. It is a
@@ -42,6 +51,23 @@ class CMediaListView : public ui::Window {
   // target) and back (search target).
   void SetPartner(CMediaListView* partner) { partner_ = partner; }
   CMediaListView* Partner() const { return partner_; }
+
+  bool OnCommandRouted(int id) override;
+  bool OnUpdateCommand(int id, ui::CommandState* state) override;
+
+  // Set by the frame. The frame's busy state (a job runs); without it, the
+  // collection's.
+  std::function<bool()> isBusy;
+  // Shows the "ﾒﾃﾞｨｱﾘｽﾄ(&L)" pop-up of the main menu at a screen point,
+  // owner-drawn, tracking the right button, owned by the frame. Without it
+  // the view shows that pop-up of the menu resource plainly.
+  std::function<void(POINT screen)> showContextMenu;
+  // Runs the file drag out of the main window (CF_HDROP, copy only) with
+  // the drop source that cancels when the cursor comes back into the main
+  // window; answers the drop effect. Without it the shell tools' file drag.
+  std::function<DWORD(const std::vector<std::string>& paths)> dragFilesOut;
+  // How Explorer is started (show in Explorer).
+  std::function<int(const char* file, const char* parameters)> shellOpen = platform::ShellOpen;
 
   int ViewId() const { return viewId_; }
   const CListRows& Rows() const { return rows_; }
@@ -71,6 +97,34 @@ class CMediaListView : public ui::Window {
   // The text of a cell by control column, as drawn (no alignment mark).
   std::string ShownCellText(int row, int column) const;
 
+  // Where the view keeps its rows between runs: MLV.RT or PLV.RT in the
+  // settings' TEMP folder.
+  std::string SavedContentsPath() const;
+  // Reads a reference file into the work list, resolves it against the
+  // collection, has the frame check the files and shows it: false (the
+  // view unchanged) when any step fails.
+  bool LoadReferenceFile(const std::string& path);
+  // Back to the work list after the tree changed media lists.
+  void Restore();
+  // Takes away the rows and history places of a media list that goes.
+  void DropMediaList(const CMediaList* list);
+  // Inserts the table's references as rows from index on (no sort, no
+  // history).
+  void InsertRows(const CRefTable& table, int index);
+  // The media list view's search for items with the same album (or artist)
+  // key as text; the result is shown sorted, found or not.
+  void SearchSameKey(int keyIndex, const char* text);
+  // Runs the play commands as Enter and double-click do: Ctrl plays all,
+  // Alt adds; false when no selected row is playable.
+  bool Activate(bool control, bool alt);
+
+  // The drop side of a row drag from the media list view.
+  int RowAtScreen(POINT screen) const;
+  bool ShowsInsertionMark() const { return insertionMark_; }
+  int DropRow() const { return dropRow_; }
+  bool IsDragging() const { return dragging_; }
+  void SetInsertionMark(bool on, int row);
+
  protected:
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   bool OnNotify(NMHDR* header, LRESULT* result) override;
@@ -92,6 +146,40 @@ class CMediaListView : public ui::Window {
   void OnItemChanged(const NMLISTVIEW& change);
   void NotifyTreeOfSelection();
   void OnButtonDown(LPARAM point);
+  bool IsBusy() const;
+  CMediaListView* DropPartner() const { return viewId_ == ::ViewId::kMediaList ? partner_ : nullptr; }
+  std::vector<int> SelectedIndices() const;
+  bool AnySelectedPlayable() const;
+  bool AnyPlayable() const;
+  bool AddPlayAllowed() const;
+  // The work list becomes these rows, in order.
+  void TakeRows(const std::vector<int>& indices, bool playableOnly);
+  void Play(int command);
+  void DeleteSelected();
+  // Rows removed, then the control told the new count with these rows
+  // selected; the focused cell goes.
+  void RemoveRows(const std::vector<int>& indices, int reselect);
+  void SelectAll();
+  void CopyText();
+  void SameKeyCommand(int keyIndex);
+  void SaveList();
+  void LoadList();
+  void ExportM3u();
+  void GoBack(bool forward);
+  void ShowInExplorer();
+  void ResetCounters();
+  bool ResolveAndCheck(CRefTable* table);
+  // The frame's presence check of the items; false (told) when it could
+  // not run.
+  bool CheckPresence(CRefTable* table);
+  void ShowContextMenu();
+  void BeginRowDrag();
+  void OnDragMove(POINT screen);
+  void EndRowDrag(bool drop);
+  void DragFilesOut();
+  void SetDropRow(int row);
+  void DrawInsertionMark(HDC dc);
+  void LoadSavedContents();
   // The control's selection as it was before the rows moved.
   struct ControlSelection {
     std::vector<int> rows;  // the selected rows, unless all is set
@@ -125,4 +213,11 @@ class CMediaListView : public ui::Window {
   int dropRow_ = -1;
   bool selectionPending_ = false;  // a kSelectionChanged is on its way
   bool quietSelection_ = false;    // the view itself is setting the selection
+  // The saved contents named items that are gone: the file stays as it is
+  // at shutdown unless the view was changed since.
+  bool keepSavedContents_ = false;
+  bool dragging_ = false;
+  bool inFileDrag_ = false;
+  bool wasInside_ = false;      // the drag's cursor was inside the main window
+  bool insertionMark_ = false;  // the partner's drag shows its drop place here
 };

@@ -276,7 +276,8 @@ bool CMediaTreeView::Rename(CMediaTreeNode* node, const std::string& typed) {
     }
     node->SetLabel(text.data(), text.size());
   } else {
-    if (!node->mediaList) return false;
+    // A recheck's copy-back would undo the new title.
+    if (!node->mediaList || IsBusy()) return false;
     node->SetLabel(text.data(), text.size());
     CopyText(node->mediaList->items.header.title, sizeof node->mediaList->items.header.title, text);
     node->mediaList->items.SetModified();
@@ -295,6 +296,7 @@ bool CMediaTreeView::OnBeginLabelEdit(const NMTVDISPINFOW& info) {
   const CMediaTreeNode* node = NodeOf(info.item.hItem);
   const NodeKind type = node ? NodeType(node->kind) : NODE_ROOT;
   if (type != NODE_MEDIA_FOLDER && type != NODE_MEDIA_LIST) return false;
+  if (type == NODE_MEDIA_LIST && IsBusy()) return false;  // Rename would refuse it
   // Characters, not bytes: Rename cuts exactly.
   const std::size_t limit = type == NODE_MEDIA_FOLDER ? kFolderNameLimit : kTitleLimit;
   if (HWND edit = TreeView_GetEditControl(hwnd())) SendMessageW(edit, EM_LIMITTEXT, limit, 0);

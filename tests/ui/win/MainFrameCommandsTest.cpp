@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "FrameFixtures.h"
+#include "ModalScript.h"
 #include "platform/File.h"
 #include "ui/Text.h"
 
@@ -205,6 +206,72 @@ TEST_F(MainFrameCommandsTest, DestructionSavesEveryModifiedListAndReportsEachFai
   ASSERT_FALSE(messages.shown.empty());
   EXPECT_EQ(messages.shown.back().text,
             "ﾒﾃﾞｨｱﾌｧｲﾙの保存に失敗しました。\n修正されたﾒﾃﾞｨｱﾌｧｲﾙは保存されませんでした。\n" + nowhere);
+  EXPECT_EQ(messages.shown.back().kind, platform::MessageKind::kPlain);
+}
+
+// Another program wrote the list's file after it was read: the file stays
+// as it is, and the list in memory is kept under a new name if the user
+// says so.
+TEST_F(MainFrameCommandsTest, AListWhoseFileChangedIsKeptUnderANewNameWhenTheUserSaysSo) {
+  library.AddSong("a.mp3", "一");
+  const std::string name = library.music.path().substr(library.music.path().rfind('\\') + 1);
+  for (const bool yes : {true, false}) {
+    TempFolder temp;
+    CopyText(settings.record.tempFolder, sizeof settings.record.tempFolder, temp.path());
+    {
+      CMediaList list;
+      ASSERT_TRUE(ScanFolder(list, library.music.path()));
+      ASSERT_EQ(list.items.Save(temp.Join("a.MLF").c_str()), kResultOk);
+    }
+    auto frame = Open();
+    ASSERT_EQ(frame->Collection().lists().size(), 1u);
+    CMediaList& list = frame->Collection().lists().front();
+    list.items.GetAt(list.items.GetHeadPosition()).record.playCount = 7;
+    list.items.SetModified();
+    const std::string theirs = temp.ReadFile("a.MLF") + "other";
+    temp.WriteFile("a.MLF", theirs);
+    messages.shown.clear();
+    messages.answers.push_back(yes ? platform::MessageAnswer::kYes : platform::MessageAnswer::kNo);
+    DestroyWindow(frame->hwnd());
+
+    EXPECT_EQ(temp.ReadFile("a.MLF"), theirs);
+    const std::string kept = temp.Join(name + ".MLF");
+    ASSERT_GE(messages.shown.size(), 2u);
+    const RecordingMessages::Shown& question = messages.shown[messages.shown.size() - 2];
+    EXPECT_EQ(question.kind, platform::MessageKind::kQuestion);
+    EXPECT_NE(question.text.find(temp.Join("a.MLF")), std::string::npos) << question.text;
+    const RecordingMessages::Shown& told = messages.shown.back();
+    if (yes) {
+      EXPECT_EQ(told.kind, platform::MessageKind::kInformation);
+      EXPECT_EQ(told.text, "修正されたﾒﾃﾞｨｱﾘｽﾄを次の名前で保存しました。\n" + kept);
+      CMediaList reread;
+      ASSERT_EQ(reread.items.Load(kept.c_str()), kResultOk);
+      EXPECT_EQ(reread.items.GetAt(reread.items.GetHeadPosition()).record.playCount, 7u);
+    } else {
+      EXPECT_EQ(told.kind, platform::MessageKind::kPlain);
+      EXPECT_EQ(told.text, "修正されたﾒﾃﾞｨｱﾘｽﾄは保存されませんでした。\n" + temp.Join("a.MLF"));
+      EXPECT_FALSE(platform::FileExists(kept.c_str()));
+    }
+  }
+}
+
+// A name the folder walk did not see as taken (here a folder of that name)
+// refuses the new file: the next name is taken instead.
+TEST_F(MainFrameCommandsTest, ANewListWhoseNameTurnsOutTakenIsStoredUnderTheNextName) {
+  library.AddSong("a.mp3", "一");
+  const std::string name = library.music.path().substr(library.music.path().rfind('\\') + 1);
+  ASSERT_EQ(platform::CreateFolder(library.temp.Join(name + ".MLF").c_str()), platform::kFileOk);
+  auto frame = Open();
+  FrameBrowserDouble browser;
+  browser.answer = {true, true, library.music.path()};
+  messages.shown.clear();
+  Command(*frame, ID_TREE_NEW_LIST);
+  ASSERT_TRUE(PumpUntil([&] { return frame->Collection().lists().size() == 1 && !frame->IsBusy(); }));
+  const CMediaList& list = frame->Collection().lists().front();
+  EXPECT_FALSE(list.items.IsModified());
+  EXPECT_EQ(std::string(FieldText(list.items.header.savePath, 260)), library.temp.Join(name + "_%001%.MLF"));
+  EXPECT_TRUE(platform::FileExists(library.temp.Join(name + "_%001%.MLF").c_str()));
+  EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text;
 }
 
 TEST_F(MainFrameCommandsTest, EndAtOnceSavesTheModifiedListsAndEndsWithoutTheBusyQuestion) {
@@ -235,4 +302,59 @@ TEST_F(MainFrameCommandsTest, AStatusTextIsCutOnAWholeCharacter) {
   const std::string shown = ui::Narrow(frame->StatusBar().Text(0).c_str());
   EXPECT_EQ(shown.size(), 254u);
   EXPECT_EQ(shown.substr(shown.size() - 2), "表");
+}
+
+// The list views take command 192 while one of them is the active view;
+// the frame's plain panes leave it to the frame.
+TEST_F(MainFrameCommandsTest, FavouritesWithoutAnActiveListViewAreShownByTheFrameUnlessBusy) {
+  auto frame = Open();
+  ASSERT_EQ(frame->ActiveView(), nullptr);
+  frame->told.clear();
+  {
+    BusyList busy(frame->WorkingList());
+    EXPECT_FALSE(frame->QueryCommand(ID_FAVOURITES_SEARCH).enabled);
+    Command(*frame, ID_FAVOURITES_SEARCH);
+    EXPECT_TRUE(frame->ToldTo(CViewNotifier::kList).empty());
+  }
+  EXPECT_TRUE(frame->QueryCommand(ID_FAVOURITES_SEARCH).enabled);
+  frame->UpdateToolBarStates();
+  EXPECT_TRUE(SendMessageW(frame->MainToolBar()->hwnd(), TB_ISBUTTONENABLED, ID_FAVOURITES_SEARCH, 0));
+  Command(*frame, ID_FAVOURITES_SEARCH);
+  const std::vector<TestFrame::Told> told = frame->ToldTo(CViewNotifier::kList);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].code, ViewNotifyCode::kShowTable);
+  EXPECT_EQ(told[0].table, &frame->Collection().favourites);
+  EXPECT_EQ(told[0].value, 0) << "shown in their ranked order";
+}
+
+// The "ﾂｰﾙ(&T)" pop-up's second item opens the conversion dialog, owned by
+// the frame.
+TEST_F(MainFrameCommandsTest, TheToolsMenusConversionItemOpensTheConversionDialog) {
+  auto frame = Open();
+  HMENU tools = GetSubMenu(GetMenu(frame->hwnd()), 3);
+  HMENU resource = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME));
+  wchar_t name[64] = {};
+  GetMenuStringW(resource, 3, name, 64, MF_BYPOSITION);
+  DestroyMenu(resource);
+  EXPECT_EQ(ui::Narrow(name), "ﾂｰﾙ(&T)");
+  const UINT id = GetMenuItemID(tools, 1);
+  ASSERT_EQ(id, static_cast<UINT>(ID_CONVERT_OLD_LISTS));
+  const COwnerDrawMenu::Item* item = frame->Menu().Find(id);
+  ASSERT_NE(item, nullptr);
+  EXPECT_STREQ(item->text, "旧ﾒﾃﾞｨｱﾘｽﾄの変換(&C)...");
+  SendMessageW(frame->hwnd(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(tools), 3);
+  EXPECT_FALSE(GetMenuState(tools, id, MF_BYCOMMAND) & MF_GRAYED);
+
+  HWND owner = nullptr;
+  const auto dialog = [] { return FindWindowW(L"#32770", L"Dialog"); };
+  ModalScript script({[&] {
+                       owner = GetWindow(dialog(), GW_OWNER);
+                       PostMessageW(dialog(), WM_COMMAND, IDCANCEL, 0);
+                     }},
+                     [&] { PostMessageW(dialog(), WM_COMMAND, IDCANCEL, 0); });
+  Command(*frame, static_cast<int>(id));
+  EXPECT_EQ(script.done(), 1u);
+  EXPECT_EQ(script.rescues(), 0);
+  EXPECT_EQ(owner, frame->hwnd());
+  EXPECT_EQ(dialog(), nullptr);
 }

@@ -88,11 +88,10 @@ TEST_F(MainFrameNotifyTest, WhileBusyEveryJobIsRefusedAndTheViewsAreToldSo) {
   CRefTable items;
   frame->Collection().lists().front().ReferToAll(&items);
   ItemsRecord check{&frame->WorkingList(), &items, nullptr};
-  EXPECT_EQ(Notify(*frame, ViewNotifyCode::kQueryBusy, nullptr), ViewNotifyAnswer::kDone);
+  EXPECT_FALSE(frame->IsBusy());
   {
     BusyList busy(frame->WorkingList());
     EXPECT_TRUE(frame->IsBusy());
-    EXPECT_EQ(Notify(*frame, ViewNotifyCode::kQueryBusy, nullptr), ViewNotifyAnswer::kBusy);
     EXPECT_EQ(Notify(*frame, ViewNotifyCode::kPresenceCheck, &check), ViewNotifyAnswer::kBusy);
     EXPECT_EQ(Recheck(*frame, ViewNotifyCode::kRecheck), ViewNotifyAnswer::kBusy);
     EXPECT_EQ(Recheck(*frame, ViewNotifyCode::kForcedRecheck), ViewNotifyAnswer::kBusy);
@@ -100,7 +99,7 @@ TEST_F(MainFrameNotifyTest, WhileBusyEveryJobIsRefusedAndTheViewsAreToldSo) {
   // Any list of the collection counts too.
   {
     BusyList busy(frame->Collection().lists().front());
-    EXPECT_EQ(Notify(*frame, ViewNotifyCode::kQueryBusy, nullptr), ViewNotifyAnswer::kBusy);
+    EXPECT_TRUE(frame->IsBusy());
   }
   EXPECT_EQ(CountFlagged(frame->Collection().lists().front(), ItemFlag::kRereadRequested), 0);
 
@@ -244,7 +243,7 @@ TEST_F(MainFrameNotifyTest, WhileARecheckWaitsForItsCopyBackTheFrameIsBusy) {
     if (kind != platform::MessageKind::kQuestion) return;
     PlayRecord play{0, &items, 1};
     ItemsRecord again{&list, nullptr, nullptr};
-    during.push_back(Notify(*frame, ViewNotifyCode::kQueryBusy, nullptr));
+    during.push_back(frame->IsBusy() ? ViewNotifyAnswer::kBusy : ViewNotifyAnswer::kDone);
     during.push_back(Notify(*frame, ViewNotifyCode::kPlay, &play));
     during.push_back(Notify(*frame, ViewNotifyCode::kRecheck, &again));
     SendMessageW(frame->hwnd(), WM_CLOSE, 0, 0);

@@ -7,15 +7,17 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "UiTest.h"
 #include "ViewDoubles.h"
+#include "WindowBitmap.h"
 #include "base/TextField.h"
 #include "catalogue/MediaListCollection.h"
 #include "support/ListFixtures.h"
+#include "support/RecordingMessages.h"
+#include "support/TempFolder.h"
 #include "ui/Text.h"
 
 namespace {
@@ -43,6 +45,8 @@ struct ItemSpec {
 class MediaListViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The saved contents live in a folder of the test's own.
+    CopyText(settings.record.tempFolder, sizeof settings.record.tempFolder, temp.path());
     // Colours the drawing test can tell apart.
     for (int i = 0; i < 24; ++i) settings.record.listColors[i] = RGB(10 * i, 255 - 10 * i, 100 + 5 * i);
     ASSERT_TRUE(doubles.Create());
@@ -146,6 +150,8 @@ class MediaListViewTest : public ::testing::Test {
     Click(Header(), POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
   }
 
+  RecordingMessages messages;
+  TempFolder temp;
   CSystemData settings;
   CMediaListCollection collection;
   NotifierWithDoubles doubles;
@@ -485,39 +491,6 @@ TEST_F(MediaListViewTest, RowsAreDrawnInTheirStylesColours) {
   order[2] = 2;
   order[3] = 3;
   SendMessageW(view.hwnd(), LVM_SETCOLUMNORDERARRAY, 12, reinterpret_cast<LPARAM>(order));
-}
-
-// Writes what a window shows as a 24-bit BMP file.
-bool SaveWindowBitmap(HWND window, const char* path) {
-  RECT rect;
-  GetClientRect(window, &rect);
-  const HDC source = GetDC(window);
-  const HDC memory = CreateCompatibleDC(source);
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = rect.right;
-  info.bmiHeader.biHeight = rect.bottom;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  void* bits = nullptr;
-  const HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  const HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, rect.right, rect.bottom, source, 0, 0, SRCCOPY);
-  GdiFlush();
-  const DWORD size = ((rect.right * 3 + 3) / 4) * 4 * rect.bottom;
-  BITMAPFILEHEADER file = {};
-  file.bfType = 0x4D42;
-  file.bfOffBits = sizeof file + sizeof info.bmiHeader;
-  file.bfSize = file.bfOffBits + size;
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(&file), sizeof file);
-  out.write(reinterpret_cast<const char*>(&info.bmiHeader), sizeof info.bmiHeader);
-  out.write(static_cast<const char*>(bits), size);
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(window, source);
-  return out.good();
 }
 
 // For the eye: the view with the system's colours, Japanese texts, every

@@ -207,6 +207,36 @@ TEST_F(MediaTreeCommandsTest, FolderRenamesAreRefusedForAnyExistingNameItsOwnInc
   EXPECT_EQ(ChildTexts(Find(Root(), "A")), std::vector<std::string>{"L1"});
 }
 
+// While the frame is busy (a recheck's copy-back may be on its way) a
+// list's title stays: no edit starts, and one begun before ends unused.
+// Folders live in the tree alone and are still renamed.
+TEST_F(MediaTreeCommandsTest, WhileBusyAListIsNotRenamed) {
+  CMediaList& list = AddList("b", ListFlag::kFixed, 1, {"x"});
+  StartQuietly();
+  ASSERT_TRUE(Run(ID_TREE_NEW_FOLDER));
+  bool busy = false;
+  tree->isBusy = [&busy] { return busy; };
+  SetFocus(Tree());
+  const HWND edit = TreeView_EditLabel(Tree(), Find(Root(), "b"));
+  ASSERT_NE(edit, nullptr);
+  busy = true;
+  SetWindowTextW(edit, L"z");
+  TreeView_EndEditLabelNow(Tree(), FALSE);
+  Pump();
+  EXPECT_EQ(TreeView_EditLabel(Tree(), Find(Root(), "b")), nullptr);
+  EXPECT_FALSE(tree->Rename(Node(Find(Root(), "b")), "y"));
+  EXPECT_EQ(ChildTexts(Root()), (std::vector<std::string>{"b", kNewFolder}));
+  EXPECT_EQ(FieldText(list.items.header.title, sizeof list.items.header.title), "b");
+  EXPECT_FALSE(list.items.IsModified());
+
+  const HWND folder = TreeView_EditLabel(Tree(), Find(Root(), kNewFolder));
+  EXPECT_NE(folder, nullptr);
+  TreeView_EndEditLabelNow(Tree(), TRUE);
+  EXPECT_TRUE(tree->Rename(Node(Find(Root(), kNewFolder)), "F"));
+  busy = false;
+  EXPECT_TRUE(tree->Rename(Node(Find(Root(), "b")), "y"));
+}
+
 TEST_F(MediaTreeCommandsTest, LabelEditRenamesAListItsTitleAndMarksItModified) {
   CMediaList& list = AddList("b", ListFlag::kFixed, 1, {"x"});
   CMediaList& other = AddList("c", ListFlag::kFixed, 2, {"y"});

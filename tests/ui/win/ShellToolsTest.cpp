@@ -3,14 +3,17 @@
 #include <windows.h>
 
 #include <gtest/gtest.h>
+#include <htmlhelp.h>
 #include <shellapi.h>
 
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "FileDropTarget.h"
 #include "ShellToolDoubles.h"
 #include "UiTest.h"
+#include "res/HelpContext.h"
 #include "support/RecordingMessages.h"
 #include "support/TempFolder.h"
 #include "ui/FileDrag.h"
@@ -209,18 +212,6 @@ TEST(ShellToolsTest, ClipboardWithEmptyTextHoldsAnEmptyText) {
   CloseClipboard();
 }
 
-std::vector<std::string> DroppedFiles(HGLOBAL block) {
-  std::vector<std::string> files;
-  auto* drop = reinterpret_cast<HDROP>(block);
-  const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
-  for (UINT i = 0; i < count; ++i) {
-    wchar_t path[MAX_PATH] = {};
-    DragQueryFileW(drop, i, path, MAX_PATH);
-    files.push_back(ui::Narrow(path));
-  }
-  return files;
-}
-
 TEST(ShellToolsTest, FileDataObjectOffersTheFilesAsOneDrop) {
   const std::vector<std::string> paths = {"C:\\曲\\表示.mp3", "D:\\ｿﾌﾄ\\b.mp3", "E:\\c.wav"};
   IDataObject* data = ui::NewFileDataObject(paths);
@@ -251,45 +242,6 @@ TEST(ShellToolsTest, NoFilesMakeNoDropAndNoDrag) {
   EXPECT_EQ(ui::NewFileDataObject({}), nullptr);
   EXPECT_EQ(ui::Tools().fileDrag->DragFiles({}), static_cast<DWORD>(DROPEFFECT_NONE));
 }
-
-// A drop target that takes copies and keeps the files it was given.
-class FileDropTarget : public IDropTarget {
- public:
-  std::vector<std::string> files;
-  DWORD offered = 0;
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDropTarget)) {
-      *object = static_cast<IDropTarget*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-  ULONG STDMETHODCALLTYPE Release() override { return 1; }
-  HRESULT STDMETHODCALLTYPE DragEnter(IDataObject*, DWORD, POINTL, DWORD* effect) override {
-    offered = *effect;
-    *effect &= DROPEFFECT_COPY;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE DragOver(DWORD, POINTL, DWORD* effect) override {
-    *effect &= DROPEFFECT_COPY;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE DragLeave() override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD, POINTL, DWORD* effect) override {
-    FORMATETC drop = {CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
-    STGMEDIUM medium = {};
-    if (data->GetData(&drop, &medium) == S_OK) {
-      files = DroppedFiles(medium.hGlobal);
-      ReleaseStgMedium(&medium);
-    }
-    *effect &= DROPEFFECT_COPY;
-    return S_OK;
-  }
-};
 
 TEST(ShellToolsTest, DraggedFilesReachADropTargetAsACopy) {
   RecordingWindow window;
@@ -335,6 +287,77 @@ TEST(ShellToolsTest, HelpWithoutTheHtmlHelpLibrarySaysSoInsteadOfOpening) {
   ASSERT_EQ(messages.shown.size(), 3u);
   EXPECT_EQ(messages.shown[0].kind, platform::MessageKind::kError);
   EXPECT_EQ(messages.shown[0].text, "HTML ﾍﾙﾌﾟ (hhctrl.ocx) が見つからないため、ﾍﾙﾌﾟを表示できません。");
+}
+
+// What the real help tool asked of HTML Help.
+struct HelpCall {
+  std::string file;
+  UINT command;
+  DWORD_PTR data;
+};
+std::vector<HelpCall> g_helpCalls;
+HWND WINAPI RecordHelpCall(HWND, LPCWSTR file, UINT command, DWORD_PTR data) {
+  g_helpCalls.push_back({ui::Narrow(file), command, data});
+  return reinterpret_cast<HWND>(1);
+}
+
+// A context opens its page by name; one the file does not know, the start
+// page.
+TEST(ShellToolsTest, HelpOpensAContextsPageByName) {
+  TempFolder folder;
+  folder.WriteFile("velmodex.CHM", "ITSF");
+  const std::string file = folder.Join("velmodex.CHM");
+  g_helpCalls.clear();
+  const std::unique_ptr<ui::IHelp> help = ui::NewHtmlHelp(&RecordHelpCall);
+  ui::SetHelpPages(&HelpPageOf);
+  EXPECT_TRUE(help->Show(nullptr, file, ui::HelpCommand::kContext, IDH_PROPERTIES));
+  EXPECT_TRUE(help->Show(nullptr, file, ui::HelpCommand::kContext, 9999));
+  EXPECT_TRUE(help->Show(nullptr, file, ui::HelpCommand::kContents, 0));
+  ui::SetHelpPages(nullptr);
+  EXPECT_TRUE(help->Show(nullptr, file, ui::HelpCommand::kContext, IDH_PROPERTIES));
+  ASSERT_EQ(g_helpCalls.size(), 4u);
+  EXPECT_EQ(g_helpCalls[0].file, file + "::/properties.htm");
+  EXPECT_EQ(g_helpCalls[0].command, static_cast<UINT>(HH_DISPLAY_TOPIC));
+  EXPECT_EQ(g_helpCalls[0].data, 0u);
+  EXPECT_EQ(g_helpCalls[1].file, file + "::/index.htm");
+  EXPECT_EQ(g_helpCalls[2].file, file);
+  EXPECT_EQ(g_helpCalls[2].command, static_cast<UINT>(HH_DISPLAY_TOC));
+  EXPECT_EQ(g_helpCalls[3].file, file) << "no pages: the contents";
+  EXPECT_EQ(g_helpCalls[3].command, static_cast<UINT>(HH_DISPLAY_TOC));
+}
+
+// The program runs in the catalogue folder; its help file sits beside it.
+TEST(ShellToolsTest, HelpFindsABareFileNameBesideTheProgramWhenTheCurrentFolderHasNone) {
+  wchar_t program[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, program, MAX_PATH);
+  std::wstring beside(program);
+  beside.resize(beside.find_last_of(L'\\') + 1);
+  const std::wstring name = L"velmodex-help-test.CHM";
+  HANDLE created = CreateFileW((beside + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(created, INVALID_HANDLE_VALUE);
+  CloseHandle(created);
+  TempFolder folder;
+  wchar_t before[MAX_PATH] = {};
+  GetCurrentDirectoryW(MAX_PATH, before);
+  ASSERT_TRUE(SetCurrentDirectoryW(WideOf(folder.path()).c_str()));
+  RecordingMessages messages;
+  g_helpCalls.clear();
+  const std::unique_ptr<ui::IHelp> help = ui::NewHtmlHelp(&RecordHelpCall);
+  EXPECT_TRUE(help->Show(nullptr, ui::Narrow(name.c_str()), ui::HelpCommand::kIndex, 0));
+  // The current folder's file comes first.
+  folder.WriteFile("velmodex-help-test.CHM", "ITSF");
+  EXPECT_TRUE(help->Show(nullptr, ui::Narrow(name.c_str()), ui::HelpCommand::kContents, 0));
+  // Neither here nor there; a path is only looked for where it says.
+  EXPECT_FALSE(help->Show(nullptr, "velmodex-no-help.CHM", ui::HelpCommand::kContents, 0));
+  EXPECT_FALSE(help->Show(nullptr, "sub\\velmodex-help-test.CHM", ui::HelpCommand::kContents, 0));
+  SetCurrentDirectoryW(before);
+  DeleteFileW((beside + name).c_str());
+  ASSERT_EQ(g_helpCalls.size(), 2u);
+  EXPECT_EQ(g_helpCalls[0].file, ui::Narrow((beside + name).c_str()));
+  EXPECT_EQ(g_helpCalls[0].command, static_cast<UINT>(HH_DISPLAY_INDEX));
+  EXPECT_EQ(g_helpCalls[1].file, folder.Join("velmodex-help-test.CHM"));
+  ASSERT_EQ(messages.shown.size(), 2u);
+  EXPECT_EQ(messages.shown[0].text, "ﾍﾙﾌﾟﾌｧｲﾙ velmodex-no-help.CHM が見つかりません。");
 }
 
 TEST(ShellToolsTest, DoublesStandInAndTheRealToolsComeBack) {

@@ -1,0 +1,196 @@
+// The frame with the real views: the hooks it gives them (busy state, the
+// context menus, the file drag out, the tree's way out) and the commands
+// it takes when no view does.
+
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FileDropTarget.h"
+#include "FrameFixtures.h"
+#include "UiTest.h"
+#include "base/TextField.h"
+#include "res/Resource.h"
+#include "support/RecordingMessages.h"
+#include "support/TempFolder.h"
+#include "ui/Text.h"
+
+namespace {
+
+// The real frame in a folder of its own: the tree writes Tree.DAT into
+// the current folder, the list views their files into TEMP.
+class MainFrameWiringTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    GetCurrentDirectoryW(MAX_PATH, before_);
+    ASSERT_TRUE(SetCurrentDirectoryW(WideOf(folder.path()).c_str()));
+    settings.record.mainWindow = {10, 20, 810, 620};
+    CopyText(settings.record.tempFolder, sizeof settings.record.tempFolder, folder.path());
+  }
+  void TearDown() override {
+    frame.reset();
+    SetCurrentDirectoryW(before_);
+  }
+  CMainFrame& Open() {
+    frame = std::make_unique<CMainFrame>(settings);
+    EXPECT_TRUE(frame->LoadFrame());
+    Pump();
+    return *frame;
+  }
+
+  TempFolder folder;
+  CSystemData settings;
+  RecordingMessages messages;
+  std::unique_ptr<CMainFrame> frame;
+
+ private:
+  wchar_t before_[MAX_PATH] = {};
+};
+
+// What a context menu was while it was tracked; a thread timer looks at it
+// from inside the menu's own loop, then types keys into it (none: it is
+// ended).
+struct TrackedMenu {
+  static TrackedMenu* current;
+  CMainFrame* frame = nullptr;
+  std::vector<UINT> commands;
+  std::vector<UINT> states;  // GetMenuState of each command
+  bool ownerDrawn = true;
+  std::vector<WPARAM> keys;
+
+  static void CALLBACK Look(HWND, UINT, UINT_PTR timer, DWORD) {
+    TrackedMenu& self = *current;
+    const COwnerDrawMenu* menu = self.frame->ContextMenu();
+    if (!menu) return;
+    KillTimer(nullptr, timer);
+    HMENU handle = menu->Menu();
+    for (int i = 0; i < GetMenuItemCount(handle); ++i) {
+      self.commands.push_back(GetMenuItemID(handle, i));
+      self.states.push_back(GetMenuState(handle, i, MF_BYPOSITION));
+      if (!(GetMenuState(handle, i, MF_BYPOSITION) & MF_OWNERDRAW)) self.ownerDrawn = false;
+    }
+    HWND popup = FindWindowW(L"#32768", nullptr);
+    if (self.keys.empty() || !popup) {
+      EndMenu();
+      return;
+    }
+    for (WPARAM key : self.keys) PostMessageW(popup, WM_KEYDOWN, key, 0);
+  }
+
+  void Show(const std::function<void(POINT)>& show) {
+    current = this;
+    SetTimer(nullptr, 0, 20, Look);
+    show(POINT{200, 200});
+    Pump();
+    current = nullptr;
+  }
+};
+TrackedMenu* TrackedMenu::current = nullptr;
+
+// The commands of a pop-up of the menu resource, separators as 0.
+std::vector<UINT> PopUpCommands(int position) {
+  std::vector<UINT> commands;
+  HMENU menu = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME));
+  HMENU popup = GetSubMenu(menu, position);
+  for (int i = 0; i < GetMenuItemCount(popup); ++i) commands.push_back(GetMenuItemID(popup, i));
+  DestroyMenu(menu);
+  return commands;
+}
+
+// A list view's enable rule, which asks its busy state.
+bool Enabled(CMediaListView& view, int id) {
+  ui::CommandState state;
+  return view.OnUpdateCommand(id, &state) && state.enabled;
+}
+
+}  // namespace
+
+TEST_F(MainFrameWiringTest, TheViewsAskTheFrameWhetherItIsBusy) {
+  CMainFrame& main = Open();
+  CMediaTreeView* tree = main.TreeView();
+  ASSERT_TRUE(tree->isBusy);
+  ASSERT_TRUE(main.ListView()->isBusy);
+  ASSERT_TRUE(main.PlayListView()->isBusy);
+  EXPECT_FALSE(tree->IsBusy());
+  {
+    // Only the frame knows its working list.
+    BusyList busy(main.WorkingList());
+    EXPECT_TRUE(tree->IsBusy());
+    EXPECT_FALSE(Enabled(*main.ListView(), ID_FAVOURITES_SEARCH));
+    EXPECT_FALSE(Enabled(*main.PlayListView(), ID_FAVOURITES_SEARCH));
+  }
+  EXPECT_TRUE(Enabled(*main.ListView(), ID_FAVOURITES_SEARCH));
+  EXPECT_EQ(main.ListView()->Partner(), main.PlayListView());
+  EXPECT_EQ(main.PlayListView()->Partner(), main.ListView());
+}
+
+TEST_F(MainFrameWiringTest, TheTreesContextMenuIsItsOwnerDrawnPopUpAndItsCommandsGoToTheTree) {
+  CMainFrame& main = Open();
+  CMediaTreeView* tree = main.TreeView();
+  ASSERT_TRUE(tree->showContextMenu);
+  TrackedMenu tracked;
+  tracked.frame = &main;
+  // The second item, "新規ﾌｫﾙﾀﾞ(&F)", chosen with the keyboard.
+  tracked.keys = {VK_DOWN, VK_DOWN, VK_RETURN};
+  tracked.Show(tree->showContextMenu);
+  EXPECT_EQ(tracked.commands, PopUpCommands(1));
+  EXPECT_TRUE(tracked.ownerDrawn);
+  ASSERT_EQ(tracked.states.size(), tracked.commands.size());
+  EXPECT_FALSE(tracked.states[0] & MF_GRAYED) << "the frame's routing set the states";
+  EXPECT_TRUE(tracked.states[4] & MF_GRAYED) << "nothing to delete";
+  EXPECT_EQ(main.ContextMenu(), nullptr);
+  EXPECT_NE(tree->FindMediaFolder("新規ﾒﾃﾞｨｱﾌｫﾙﾀﾞ"), nullptr);
+}
+
+TEST_F(MainFrameWiringTest, TheListViewsContextMenuIsTheListPopUp) {
+  CMainFrame& main = Open();
+  for (CMediaListView* view : {main.ListView(), main.PlayListView()}) {
+    ASSERT_TRUE(view->showContextMenu);
+    TrackedMenu tracked;
+    tracked.frame = &main;
+    tracked.Show(view->showContextMenu);
+    EXPECT_EQ(tracked.commands, PopUpCommands(2)) << view->ViewId();
+    EXPECT_TRUE(tracked.ownerDrawn);
+  }
+  // The first start's note that there is no Tree.DAT aside, nothing is told.
+  for (const RecordingMessages::Shown& shown : messages.shown)
+    if (shown.text.find("Tree.DAT") == std::string::npos) ADD_FAILURE() << shown.text;
+}
+
+// A drag that comes back into the main window is cancelled (the view's row
+// drag goes on); outside it the files are dropped as copies.
+TEST_F(MainFrameWiringTest, AFileDragOutOfAListViewIsCancelledInsideTheMainWindow) {
+  CMainFrame& main = Open();
+  RECT frameRect;
+  GetWindowRect(main.hwnd(), &frameRect);
+  RecordingWindow window;
+  ASSERT_TRUE(window.Create());
+  FileDropTarget target;
+  ASSERT_EQ(RegisterDragDrop(window.hwnd(), &target), S_OK);
+  const std::vector<std::string> paths = {"C:\\曲\\表示.mp3"};
+  struct Case {
+    POINT at;  // over the tree's pane, outside the list views; then beside the window
+    DWORD effect;
+    std::vector<std::string> files;
+  } cases[] = {
+      {{frameRect.left + 40, frameRect.bottom - 80}, DROPEFFECT_NONE, {}},
+      {{frameRect.right + 60, frameRect.top + 60}, DROPEFFECT_COPY, paths},
+  };
+  for (CMediaListView* view : {main.ListView(), main.PlayListView()}) {
+    ASSERT_TRUE(view->dragFilesOut);
+    for (const Case& c : cases) {
+      target.files.clear();
+      SetWindowPos(window.hwnd(), HWND_TOPMOST, c.at.x - 20, c.at.y - 20, 40, 40, SWP_SHOWWINDOW);
+      SetCursorPos(c.at.x, c.at.y);
+      Pump();
+      EXPECT_EQ(view->dragFilesOut(paths), c.effect) << view->ViewId() << " " << c.at.x;
+      EXPECT_EQ(target.files, c.files);
+    }
+  }
+  RevokeDragDrop(window.hwnd());
+}
