@@ -30,8 +30,8 @@ inline bool WriteBytes(const std::wstring& path, const std::string& bytes) {
 }
 
 inline std::string ReadBytes(const std::wstring& path) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                            0, nullptr);
+  HANDLE file =
+      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) return {};
   std::string bytes;
   char buffer[4096];
@@ -62,8 +62,7 @@ inline int RunCli(const std::wstring& folder, const std::wstring& arguments, std
   SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
   HANDLE output = CreateFileW(outPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
   if (output == INVALID_HANDLE_VALUE) return -1;
-  std::wstring command =
-      L"\"" + CliPath() + L"\" --settings \"" + folder + L"\\Velmodex.ini\" " + arguments;
+  std::wstring command = L"\"" + CliPath() + L"\" --settings \"" + folder + L"\\Velmodex.ini\" " + arguments;
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
@@ -110,8 +109,7 @@ inline std::vector<std::wstring> FilesEndingIn(const std::wstring& folder, const
   if (find == INVALID_HANDLE_VALUE) return found;
   do {
     const std::wstring name = data.cFileName;
-    if (name.size() >= suffix.size() &&
-        lstrcmpiW(name.c_str() + name.size() - suffix.size(), suffix.c_str()) == 0)
+    if (name.size() >= suffix.size() && lstrcmpiW(name.c_str() + name.size() - suffix.size(), suffix.c_str()) == 0)
       found.push_back(folder + L"\\" + name);
   } while (FindNextFileW(find, &data));
   FindClose(find);

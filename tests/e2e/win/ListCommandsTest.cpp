@@ -64,7 +64,8 @@ class ListCommands : public testing::Test {
       r.playerWord = 0;  // Winamp, started from its path when it is not running
       lstrcpynA(r.winampPath, winamp.c_str(), sizeof r.winampPath);
     });
-    music = WriteMusic(folder, {{"Alpha", "Ann", "First", 1}, {"Bravo", "Bob", "First", 2}, {"Charlie", "Cid", "Second", 1}});
+    music = WriteMusic(folder,
+                       {{"Alpha", "Ann", "First", 1}, {"Bravo", "Bob", "First", 2}, {"Charlie", "Cid", "Second", 1}});
     std::string out;
     ASSERT_EQ(RunCli(folder, L"scan -q \"" + music + L"\"", &out), 0) << out;
     const std::vector<std::wstring> lists = FilesEndingIn(folder, L".MLF");

@@ -117,7 +117,8 @@ void PickInCombo(HWND dialog, int id, int index) {
 BOOL CALLBACK CollectEdits(HWND child, LPARAM lParam) {
   wchar_t name[16] = {};
   GetClassNameW(child, name, 16);
-  if (lstrcmpiW(name, L"Edit") == 0 && IsWindowVisible(child)) reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(child);
+  if (lstrcmpiW(name, L"Edit") == 0 && IsWindowVisible(child))
+    reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(child);
   return TRUE;
 }
 
@@ -229,15 +230,14 @@ TEST(TreeCommands, PropertiesCsvExportAndAFolderWithTheListKeptForTheNextStart) 
   ASSERT_TRUE(ItemScreenRect(views.tree, listItem, &from));
   ASSERT_TRUE(ItemScreenRect(views.tree, folderItem, &to));
   DragWithTheMouse(Centre(from), Centre(to));
-  EXPECT_TRUE(WaitUntil([&] { return DepthOf(views.tree, catalogue.title) == DepthOf(views.tree, "新規ﾒﾃﾞｨｱﾌｫﾙﾀﾞ") + 1; },
-                        3000))
+  EXPECT_TRUE(WaitUntil(
+      [&] { return DepthOf(views.tree, catalogue.title) == DepthOf(views.tree, "新規ﾒﾃﾞｨｱﾌｫﾙﾀﾞ") + 1; }, 3000))
       << TreeDump(views.tree);
 
   folderItem = FindTreeItem(views.tree, "新規ﾒﾃﾞｨｱﾌｫﾙﾀﾞ");
   ASSERT_NE(folderItem, nullptr) << TreeDump(views.tree);
   SetFocus(views.tree);
-  HWND edit = reinterpret_cast<HWND>(
-      SendMessageW(views.tree, TVM_EDITLABELW, 0, reinterpret_cast<LPARAM>(folderItem)));
+  HWND edit = reinterpret_cast<HWND>(SendMessageW(views.tree, TVM_EDITLABELW, 0, reinterpret_cast<LPARAM>(folderItem)));
   if (!edit) edit = reinterpret_cast<HWND>(SendMessageW(views.tree, TVM_GETEDITCONTROL, 0, 0));
   ASSERT_NE(edit, nullptr);
   SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Wide("ﾛｯｸ").c_str()));
@@ -290,10 +290,13 @@ TEST(TreeCommands, ModifyShowsAFileAddedToTheScannedFolder) {
   AnswerMessageBox(question, IDYES);
   // The job done, the node is rebuilt (new group items) and the view shows
   // its captured rows again; the album shown anew holds the new file.
-  ASSERT_TRUE(WaitUntil([&] {
-    HTREEITEM now = FindTreeItem(views.tree, "First");
-    return now && now != group;
-  }, 20000)) << TreeDump(views.tree);
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        HTREEITEM now = FindTreeItem(views.tree, "First");
+        return now && now != group;
+      },
+      20000))
+      << TreeDump(views.tree);
   EXPECT_EQ(ListItemCount(views.list), 2);
   SendMessageW(views.tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(FindTreeItem(views.tree, "First")));
   auto shown = [&] {
