@@ -278,8 +278,7 @@ TEST(TreeCommands, ModifyShowsAFileAddedToTheScannedFolder) {
   const Views views = ViewsOf(frame);
   HTREEITEM listItem = WaitForTreeItem(views.tree, catalogue.title);
   ASSERT_NE(listItem, nullptr) << TreeDump(views.tree);
-  HTREEITEM group = FindTreeItem(views.tree, "First");
-  SendMessageW(views.tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(group));
+  SendMessageW(views.tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(FindTreeItem(views.tree, "First")));
   ASSERT_TRUE(WaitUntil([&] { return ListItemCount(views.list) == 2; })) << TreeDump(views.tree);
   SendMessageW(views.tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(listItem));
 
@@ -288,23 +287,28 @@ TEST(TreeCommands, ModifyShowsAFileAddedToTheScannedFolder) {
   ASSERT_NE(question, nullptr);
   EXPECT_NE(MessageText(question).find(catalogue.title), std::string::npos) << MessageText(question);
   AnswerMessageBox(question, IDYES);
-  // The job done, the node is rebuilt (new group items) and the view shows
-  // its captured rows again; the album shown anew holds the new file.
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        HTREEITEM now = FindTreeItem(views.tree, "First");
-        return now && now != group;
-      },
-      20000))
-      << TreeDump(views.tree);
-  EXPECT_EQ(ListItemCount(views.list), 2);
-  SendMessageW(views.tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(FindTreeItem(views.tree, "First")));
+  // Once the job is done the node is rebuilt: the album, shown anew, holds
+  // the new file (shown while the job runs, it has the old rows).
   auto shown = [&] {
     for (int row = 0; row < ListItemCount(views.list); ++row)
       if (Contains(ListRowTexts(views.list, row), "Delta")) return true;
     return false;
   };
-  EXPECT_TRUE(WaitUntil(shown, 10000)) << TreeDump(views.tree);
+  // The job's outcome asks whether to show the error log: no.
+  HWND outcome = WaitForDialog(program.Pid(), 20000);
+  ASSERT_NE(outcome, nullptr);
+  EXPECT_NE(MessageText(outcome).find("ﾒﾃﾞｨｱﾘｽﾄの修正に成功しました。"), std::string::npos) << MessageText(outcome);
+  AnswerMessageBox(outcome, IDNO);
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        SendMessageW(views.tree, TVM_SELECTITEM, TVGN_CARET,
+                     reinterpret_cast<LPARAM>(FindTreeItem(views.tree, catalogue.title)));
+        SendMessageW(views.tree, TVM_SELECTITEM, TVGN_CARET,
+                     reinterpret_cast<LPARAM>(FindTreeItem(views.tree, "First")));
+        return WaitUntil(shown, 500);
+      },
+      20000))
+      << TreeDump(views.tree);
   EXPECT_EQ(ListItemCount(views.list), 3);
   AnswerBoxes(program.Pid(), IDOK, 300);
   CloseAndWait(program, frame);
