@@ -73,7 +73,7 @@ bool Press(HWND dialog, int button) {
 }
 
 int Fail(const char* what, PROCESS_INFORMATION* process) {
-  std::printf("FAILED: %s\n", what);
+  std::printf("problem: %s\n", what);
   if (process->hProcess) TerminateProcess(process->hProcess, 1);
   return 1;
 }
@@ -90,7 +90,7 @@ int wmain(int argc, wchar_t** argv) {
   const std::wstring settings = folder + L"\\Velmodex.ini";
   std::printf("%s\n", Utf8(program).c_str());
   if (GetFileAttributesW(settings.c_str()) != INVALID_FILE_ATTRIBUTES) {
-    std::printf("FAILED: the unpacked folder already has Velmodex.ini\n");
+    std::printf("problem: the unpacked folder already has Velmodex.ini\n");
     return 1;
   }
 
@@ -100,7 +100,7 @@ int wmain(int argc, wchar_t** argv) {
   PROCESS_INFORMATION process = {};
   if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
                       &process)) {
-    std::printf("FAILED: the program did not start (error %lu)\n", GetLastError());
+    std::printf("problem: the program did not start (error %lu)\n", GetLastError());
     return 1;
   }
 
