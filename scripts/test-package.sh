@@ -2,8 +2,8 @@
 # Checks the Windows package the way a new user meets it: unpacks
 # build/Velmorandine-<version>.zip into a clean Wine prefix, checks that every
 # file is there, starts both builds' Velmodex.exe from their folders (the
-# first-start message, the main window, the about box with the version, the
-# settings file at the end), asks both velmodex-cli.exe for their version
+# first-start messages, the main window, the about box with the version, the
+# settings file at the end; then again without any message box), asks both velmodex-cli.exe for their version
 # and lets them catalogue a song whose genre comes from the packaged
 # genres.txt. Prints what it checks; exit status 0 when all of it holds.
 set -uo pipefail
@@ -74,7 +74,7 @@ catalogues() {  # catalogues TOOL: scans the song, finds it by genre name
 
 for folder in x86 x64; do
   echo "== $folder"
-  check "$folder Velmodex.exe starts, shows its version and ends" \
+  check "$folder Velmodex.exe: first start, about box, end, second start without a message" \
     wine "$checker" "C:\\$top\\$folder\\Velmodex.exe" "Velmorandine Ver$version (beta)" </dev/null
   # The tool reads the settings and genres.txt of the current folder.
   cd "$unpacked/$folder" || exit 1

@@ -1,9 +1,11 @@
 // package_check PROGRAM ABOUT-TEXT: starts an unpacked Velmodex.exe in its
-// own folder, as a double click would, and checks what a new user meets:
-// the first-start message about the missing settings file (answered with
-// OK), the main window, the about box with the given text, and a normal
-// end that writes the settings file beside the program. Prints what it
-// sees; exit status 0 when all of it holds.
+// own folder, as a double click would, twice. The first time it checks what
+// a new user meets: the first-start messages, beginning with the one about
+// the missing settings file (each answered with OK), the main window, the
+// about box with the given text, and a normal end that writes the settings
+// file beside the program. The second time, a returning user's, no message
+// box comes before the main window. Prints what it sees; exit status 0 when
+// all of it holds.
 #include <windows.h>
 
 #include <cstdio>
@@ -72,11 +74,102 @@ bool Press(HWND dialog, int button) {
   return !IsWindow(dialog);
 }
 
-int Fail(const char* what, PROCESS_INFORMATION* process) {
-  std::printf("problem: %s\n", what);
-  if (process->hProcess) TerminateProcess(process->hProcess, 1);
-  return 1;
+std::wstring MessageOf(HWND box) {
+  HWND text = GetDlgItem(box, 0xFFFF);
+  return text ? TextOf(text) : L"(no text)";
 }
+
+class Run {
+ public:
+  ~Run() {
+    if (process_.hProcess) {
+      if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(process_.hProcess, 1);
+      CloseHandle(process_.hProcess);
+      CloseHandle(process_.hThread);
+    }
+  }
+
+  // Starts the program in folder and answers every message box with OK
+  // until the main window shows; false (and why) when it does not.
+  bool Start(const std::wstring& program, const std::wstring& folder) {
+    std::wstring command = L"\"" + program + L"\"";
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
+                        &process_)) {
+      return Problem("the program did not start");
+    }
+    for (int waited = 0; waited < 20000; waited += 50) {
+      if (WaitForSingleObject(process_.hProcess, 0) == WAIT_OBJECT_0) return Problem("the program ended early");
+      const Search seen = LookFor(process_.dwProcessId);
+      if (seen.dialog) {
+        boxes.push_back(MessageOf(seen.dialog));
+        std::printf("message box: %s\n", Utf8(boxes.back()).c_str());
+        if (boxes.size() > 8) return Problem("message boxes without end");
+        if (!Press(seen.dialog, IDOK)) return Problem("the message box did not close with OK");
+      } else if (seen.frame && IsWindowVisible(seen.frame)) {
+        frame = seen.frame;
+        std::printf("main window: %s\n", Utf8(TextOf(frame)).c_str());
+        return true;
+      } else {
+        Sleep(50);
+      }
+    }
+    return Problem("no main window");
+  }
+
+  // The about box from the help menu shows text.
+  bool AboutShows(const std::wstring& text) {
+    PostMessageW(frame, WM_COMMAND, kAboutCommand, 0);
+    HWND about = nullptr;
+    for (int waited = 0; !about && waited < 10000; waited += 50) {
+      about = LookFor(process_.dwProcessId).dialog;
+      if (!about) Sleep(50);
+    }
+    if (!about) return Problem("no about box");
+    Sleep(300);  // its controls are filled while it opens
+    std::vector<std::wstring> texts;
+    EnumChildWindows(about, &CollectTexts, reinterpret_cast<LPARAM>(&texts));
+    bool found = false;
+    for (const std::wstring& shown : texts) {
+      // Pictures have a resource number, not a text.
+      if (!shown.empty() && shown[0] != 0xFFFF) std::printf("about box: %s\n", Utf8(shown).c_str());
+      found = found || shown == text;
+    }
+    if (!found) return Problem("the about box does not show the version");
+    return Press(about, IDOK) || Problem("the about box did not close with OK");
+  }
+
+  // Closes the main window; the end saves the settings, and a message box
+  // there would keep the program open.
+  bool Close() {
+    PostMessageW(frame, WM_CLOSE, 0, 0);
+    for (int waited = 0; WaitForSingleObject(process_.hProcess, 50) == WAIT_TIMEOUT; waited += 50) {
+      if (HWND box = LookFor(process_.dwProcessId).dialog) {
+        std::printf("message box: %s\n", Utf8(MessageOf(box)).c_str());
+        return Problem("a message box at the end");
+      }
+      if (waited > 15000) return Problem("the program did not end");
+    }
+    DWORD code = 1;
+    GetExitCodeProcess(process_.hProcess, &code);
+    std::printf("ended with %lu\n", code);
+    return code == 0 || Problem("the program ended with an error");
+  }
+
+  static bool Problem(const char* what) {
+    std::printf("problem: %s\n", what);
+    return false;
+  }
+
+  std::vector<std::wstring> boxes;
+  HWND frame = nullptr;
+
+ private:
+  PROCESS_INFORMATION process_ = {};
+};
+
+bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 }  // namespace
 
@@ -89,79 +182,21 @@ int wmain(int argc, wchar_t** argv) {
   const std::wstring folder = program.substr(0, program.find_last_of(L"\\/"));
   const std::wstring settings = folder + L"\\Velmodex.ini";
   std::printf("%s\n", Utf8(program).c_str());
-  if (GetFileAttributesW(settings.c_str()) != INVALID_FILE_ATTRIBUTES) {
-    std::printf("problem: the unpacked folder already has Velmodex.ini\n");
-    return 1;
-  }
+  if (Exists(settings)) return Run::Problem("the unpacked folder already has Velmodex.ini"), 1;
 
-  std::wstring command = L"\"" + program + L"\"";
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process = {};
-  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
-                      &process)) {
-    std::printf("problem: the program did not start (error %lu)\n", GetLastError());
-    return 1;
-  }
-
-  // Until the main window shows, every message box is recorded and
-  // answered; a new user meets exactly the one about the settings file.
-  std::vector<std::wstring> boxes;
-  HWND frame = nullptr;
-  for (int waited = 0; !frame && waited < 20000; waited += 50) {
-    if (WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0) return Fail("the program ended early", &process);
-    const Search seen = LookFor(process.dwProcessId);
-    if (seen.dialog) {
-      HWND text = GetDlgItem(seen.dialog, 0xFFFF);
-      boxes.push_back(text ? TextOf(text) : L"(no text)");
-      std::printf("message box: %s\n", Utf8(boxes.back()).c_str());
-      if (!Press(seen.dialog, IDOK)) return Fail("the message box did not close with OK", &process);
-    } else if (seen.frame && IsWindowVisible(seen.frame)) {
-      frame = seen.frame;
-    } else {
-      Sleep(50);
+  std::printf("-- first start\n");
+  {
+    Run first;
+    if (!first.Start(program, folder)) return 1;
+    if (first.boxes.empty() || first.boxes[0] != kFirstStart) {
+      return Run::Problem("the first start does not begin with the message about the settings file"), 1;
     }
+    if (!first.AboutShows(aboutText) || !first.Close()) return 1;
+    if (!Exists(settings)) return Run::Problem("no Velmodex.ini beside the program after the end"), 1;
   }
-  if (!frame) return Fail("no main window", &process);
-  std::printf("main window: %s\n", Utf8(TextOf(frame)).c_str());
-  if (boxes.size() != 1 || boxes[0] != kFirstStart) return Fail("not the one first-start message", &process);
-
-  PostMessageW(frame, WM_COMMAND, kAboutCommand, 0);
-  HWND about = nullptr;
-  for (int waited = 0; !about && waited < 10000; waited += 50) {
-    about = LookFor(process.dwProcessId).dialog;
-    if (!about) Sleep(50);
-  }
-  if (!about) return Fail("no about box", &process);
-  Sleep(300);  // its controls are filled while it opens
-  std::vector<std::wstring> texts;
-  EnumChildWindows(about, &CollectTexts, reinterpret_cast<LPARAM>(&texts));
-  bool found = false;
-  for (const std::wstring& text : texts) {
-    // Pictures have a resource number, not a text.
-    if (!text.empty() && text[0] != 0xFFFF) std::printf("about box: %s\n", Utf8(text).c_str());
-    found = found || text == aboutText;
-  }
-  if (!found) return Fail("the about box does not show the version", &process);
-  if (!Press(about, IDOK)) return Fail("the about box did not close with OK", &process);
-
-  // The end saves the settings; a box here would keep the program open.
-  PostMessageW(frame, WM_CLOSE, 0, 0);
-  for (int waited = 0; WaitForSingleObject(process.hProcess, 50) == WAIT_TIMEOUT; waited += 50) {
-    if (HWND box = LookFor(process.dwProcessId).dialog) {
-      HWND text = GetDlgItem(box, 0xFFFF);
-      std::printf("message box: %s\n", Utf8(text ? TextOf(text) : L"(no text)").c_str());
-      return Fail("a message box at the end", &process);
-    }
-    if (waited > 15000) return Fail("the program did not end", &process);
-  }
-  if (GetFileAttributesW(settings.c_str()) == INVALID_FILE_ATTRIBUTES) {
-    return Fail("no Velmodex.ini beside the program after the end", &process);
-  }
-  DWORD code = 1;
-  GetExitCodeProcess(process.hProcess, &code);
-  CloseHandle(process.hProcess);
-  CloseHandle(process.hThread);
-  std::printf("ended with %lu, Velmodex.ini written\n", code);
-  return code == 0 ? 0 : 1;
+  std::printf("-- second start\n");
+  Run second;
+  if (!second.Start(program, folder)) return 1;
+  if (!second.boxes.empty()) return Run::Problem("message boxes at the second start"), 1;
+  return second.Close() ? 0 : 1;
 }
