@@ -14,10 +14,11 @@ cmake -S "$root" -B "$root/build/demo" -DVEL_TESTS=OFF -DCMAKE_BUILD_TYPE=Releas
 cmake --build "$root/build/demo" -j"${VEL_JOBS:-$(nproc)}" --target velmodex-cli >/dev/null
 cmake -S "$root" -B "$root/build/demo-win64" -DVEL_TESTS=OFF -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-x86_64.cmake" >/dev/null
-cmake --build "$root/build/demo-win64" -j"${VEL_JOBS:-$(nproc)}" --target Velmodex close-velmodex velmodex-cli >/dev/null
+cmake --build "$root/build/demo-win64" -j"${VEL_JOBS:-$(nproc)}" --target Velmodex close-velmodex prepare-demo velmodex-cli >/dev/null
 cli="$root/build/demo/cli/velmodex-cli"
 program="$root/build/demo-win64/src/app/win/Velmodex.exe"
 closer="$root/build/demo-win64/tools/close-velmodex.exe"
+preparer="$root/build/demo-win64/tools/prepare-demo.exe"
 wincli="$root/build/demo-win64/cli/velmodex-cli.exe"
 
 # Every run starts from the same demo catalogue.
@@ -47,7 +48,7 @@ wine_prepare_gui
 # Two media: a library on the fixed disk, and a small one on a CD-ROM in
 # drive D: with its label and serial number (the mount manager reads the
 # drive when the server starts).
-python3 "$root/bench/make-corpus.py" library music --files 60 --seed 0
+python3 "$root/bench/make-corpus.py" library ミュージック --files 60 --seed 0
 python3 "$root/bench/make-corpus.py" library disc --files 10 --seed 5
 printf 'BEST_2003' >disc/.windows-label
 printf '3C5A19E2' >disc/.windows-serial
@@ -58,10 +59,20 @@ wineserver -w
 wine_start
 # Catalogued by the Windows build of the tool, so that the stored paths
 # and volumes are the ones the program sees under Wine.
-for medium in music 'D:\'; do
+for medium in ミュージック 'D:\'; do
   wine "$wincli" scan -q "$medium" </dev/null >/dev/null 2>&1 || echo "cataloguing $medium failed" >&2
 done
 wine "$wincli" lists </dev/null 2>/dev/null
+# A returning user's state: one session has been played already (its
+# first-start messages answered, the first list opened at its first album),
+# and has left the tree's placement and the views' rows behind.
+wine "$program" </dev/null >/dev/null 2>&1 &
+first=$!
+if ! wine "$preparer" </dev/null; then
+  echo "preparing the returning user's state failed" >&2
+  wine "$closer" </dev/null >/dev/null 2>&1 || true
+fi
+wait "$first" || true
 echo "== Velmodex.exe in $demo"
 if [ -n "$had_display" ]; then
   wine "$program"
