@@ -36,10 +36,6 @@ namespace platform {
 class Event;
 }
 
-// The window messages of the Windows binding (WM_USER+1000, WM_USER+1001).
-constexpr unsigned kWmEngineEvent = 0x0400 + 1000;
-constexpr unsigned kWmEngineDone = 0x0400 + 1001;
-
 // Event codes and what the answer does:
 namespace EngineEvent {
 constexpr int kSearchStarted = 1;       // creation: the folder walk starts

@@ -33,6 +33,13 @@
 #define IDS_CONV_READ_FAILED 40110   // a file could not be read
 #define IDS_CONV_SUMMARY 40111       // printf form: files read
 
+// ---- Status texts of the main frame for a presence check (printf formats)
+#define IDS_CHECK_STARTED 57400  // %d: the number of files
+#define IDS_CHECK_FILE 57401     // %s: the file's path
+#define IDS_CHECK_ENDED 57402
+#define IDS_CHECK_FATAL 57403
+#define IDS_CHECK_UNKNOWN 57404
+
 // ---- Commands of menu 128, accelerators 128, toolbar 128 and the player
 // toolbar 197: the numbered block, plus four with framework numbers below.
 // Only menus, accelerators and toolbar buttons send them; control ids live

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "ui/WindowMessages.h"
+
 class CMediaList;
 class CRefTable;
 struct ColumnEntry;
@@ -13,8 +15,8 @@ struct ItemRef;
 // (wParam = a code below, lParam = one of the records below, or a plain
 // value for the playlist combo box) through the frame's CViewNotifier, and
 // the receiver answers 0 done, 1 busy, 2 failed. Codes a receiver does not
-// know answer 0 and do nothing (the frame answers 2).
-constexpr UINT WM_VIEW_NOTIFY = WM_USER + 102;  // 0x466
+// know answer 0 and do nothing (the frame answers 2). WM_VIEW_NOTIFY is in
+// ui/WindowMessages.h.
 
 namespace ViewNotifyCode {
 constexpr int kInitialise = 0;       // tree: (0); list views: ViewIdRecord; combo: lParam 3
@@ -37,6 +39,9 @@ constexpr int kCapture = 16;         // list views: (any)
 constexpr int kLoadFile = 17;        // playlist list: TextRecord (the path)
 constexpr int kAddHistory = 18;      // playlist combo: lParam = const char* path
 constexpr int kForcedRecheck = 19;   // frame: ItemsRecord (the list to recheck)
+// frame: (any); 1 while the frame is busy (a job runs or a recheck waits for
+// its copy-back), else 0. Commands that change a media list ask first.
+constexpr int kQueryBusy = 20;
 }  // namespace ViewNotifyCode
 
 namespace ViewNotifyAnswer {

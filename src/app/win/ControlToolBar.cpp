@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "app/win/WindowMessages.h"
 #include "base/TextField.h"
 #include "ui/Application.h"
 #include "ui/Text.h"
+#include "ui/WindowMessages.h"
 
 namespace {
 

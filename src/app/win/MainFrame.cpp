@@ -3,6 +3,8 @@
 #include <commctrl.h>
 
 #include "base/TextField.h"
+#include "engine/CollectionLoader.h"
+#include "platform/WindowMessaging.h"
 #include "res/Resource.h"
 #include "ui/Application.h"
 #include "ui/Text.h"
@@ -20,19 +22,27 @@ const char* const kSearchFields[] = {"ﾄﾗｯｸ名", "ｱﾙﾊﾞﾑ名", "�
 }  // namespace
 
 bool CPaneWindow::Create(HWND parent, int id) {
-  if (!RegisterClass(L"VelmodexPane", 0, LoadCursorW(nullptr, IDC_ARROW), GetSysColorBrush(COLOR_WINDOW))) {
+  if (!RegisterClass(kClassName, 0, LoadCursorW(nullptr, IDC_ARROW), GetSysColorBrush(COLOR_WINDOW))) {
     return false;
   }
   const RECT rect = {0, 0, 0, 0};
-  return Window::Create(L"VelmodexPane", L"", WS_CHILD | WS_VISIBLE, WS_EX_CLIENTEDGE, rect, parent,
+  return Window::Create(kClassName, L"", WS_CHILD | WS_VISIBLE, WS_EX_CLIENTEDGE, rect, parent,
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)));
 }
 
-CMainFrame::CMainFrame(CSystemData& settings) : settings_(settings) {}
+// Whether the window is of that class: the panes must hold the views the
+// frame expects.
+static bool IsOfClass(HWND hwnd, const wchar_t* className) {
+  wchar_t name[64] = {};
+  return hwnd && GetClassNameW(hwnd, name, 64) && lstrcmpiW(name, className) == 0;
+}
+
+CMainFrame::CMainFrame(CSystemData& settings) : settings_(settings), shellOpen_(platform::ShellOpen) {}
 
 CMainFrame::~CMainFrame() {
   if (hwnd()) DestroyWindow(hwnd());
-  if (jobEvent_) CloseHandle(jobEvent_);
+  // A job still running ends before the lists go (the workers join).
+  JobOf(working_).worker.Join();
 }
 
 bool CMainFrame::LoadFrame() {
@@ -62,17 +72,51 @@ bool CMainFrame::CreateClient() {
   if (!inner_.Create(outer_.hwnd(), 2, 1, WS_CHILD | WS_VISIBLE | WS_BORDER, ui::StaticSplitter::PaneId(0, 1))) {
     return false;
   }
-  if (!treePane_.Create(outer_.hwnd(), ui::StaticSplitter::PaneId(0, 0))) return false;
-  if (!listPane_.Create(inner_.hwnd(), ui::StaticSplitter::PaneId(0, 0))) return false;
-  if (!playListPane_.Create(inner_.hwnd(), ui::StaticSplitter::PaneId(1, 0))) return false;
   outer_.SetFirstSize(settings_.record.treeColumnWidth);
   inner_.SetFirstSize(settings_.record.listRowHeight);
-  outer_.SetPane(0, 0, treePane_.hwnd());
   outer_.SetPane(0, 1, inner_.hwnd());
-  inner_.SetPane(0, 0, listPane_.hwnd());
-  inner_.SetPane(1, 0, playListPane_.hwnd());
-  // Every command goes to the tree first.
-  AddCommandTarget(&treePane_);
+  return CreateViews();
+}
+
+// The one place that knows the views: the tree in the outer splitter's
+// left pane, the media list view above and the playlist list below in the
+// inner one; each pane must hold a control of the class the frame expects.
+// The tree takes every command first, then the list view that has or last
+// had the focus.
+bool CMainFrame::CreateViews() {
+  const int left = ui::StaticSplitter::PaneId(0, 0);
+  const int top = ui::StaticSplitter::PaneId(0, 0);
+  const int bottom = ui::StaticSplitter::PaneId(1, 0);
+  tree_ = std::make_unique<CMediaTreeView>(settings_, collection_, notifier_);
+  list_ = std::make_unique<CMediaListView>(settings_, collection_, notifier_);
+  playList_ = std::make_unique<CMediaListView>(settings_, collection_, notifier_);
+  if (!tree_->Create(outer_.hwnd(), left) || !IsOfClass(GetDlgItem(outer_.hwnd(), left), WC_TREEVIEWW)) return false;
+  if (!list_->Create(inner_.hwnd(), top) || !IsOfClass(GetDlgItem(inner_.hwnd(), top), WC_LISTVIEWW)) return false;
+  if (!playList_->Create(inner_.hwnd(), bottom) || !IsOfClass(GetDlgItem(inner_.hwnd(), bottom), WC_LISTVIEWW))
+    return false;
+  outer_.SetPane(0, 0, tree_->hwnd());
+  inner_.SetPane(0, 0, list_->hwnd());
+  inner_.SetPane(1, 0, playList_->hwnd());
+  notifier_.SetWindow(CViewNotifier::kTree, tree_->hwnd());
+  notifier_.SetWindow(CViewNotifier::kList, list_->hwnd());
+  notifier_.SetWindow(CViewNotifier::kPlayList, playList_->hwnd());
+  list_->SetPartner(playList_.get());
+  playList_->SetPartner(list_.get());
+  AddCommandTarget(tree_.get());
+  SetActiveView(list_.get());
+  return true;
+}
+
+bool CMainFrame::CreatePlainPanes() {
+  const int ids[3] = {ui::StaticSplitter::PaneId(0, 0), ui::StaticSplitter::PaneId(0, 0),
+                      ui::StaticSplitter::PaneId(1, 0)};
+  HWND parents[3] = {outer_.hwnd(), inner_.hwnd(), inner_.hwnd()};
+  for (int i = 0; i < 3; ++i) {
+    if (!plainPanes_[i].Create(parents[i], ids[i])) return false;
+  }
+  outer_.SetPane(0, 0, plainPanes_[0].hwnd());
+  inner_.SetPane(0, 0, plainPanes_[1].hwnd());
+  inner_.SetPane(1, 0, plainPanes_[2].hwnd());
   return true;
 }
 
@@ -133,10 +177,40 @@ bool CMainFrame::OnCreate(CREATESTRUCTW*) {
   ShowPrompt(std::wstring());
   menu_.BuildFromMenuBar(GetMenu(hwnd()), *mainToolBar_, IDR_MAINFRAME, hwnd());
   DrawMenuBar(hwnd());
-  jobEvent_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-  if (!jobEvent_) return false;
   RecalcLayout();
+
+  // Every media list of the TEMP folder; play dispatch reads the player
+  // block and the TEMP folder through the collection.
+  collection_.playerSettings = &settings_;
+  collection_.tempFolder = settings_.record.tempFolder;
+  LoadAll(collection_, std::string(FieldText(settings_.record.tempFolder, sizeof settings_.record.tempFolder)));
+
+  notifier_.SetWindow(CViewNotifier::kFrame, hwnd());
+  frameListener_ = CWindowListener(hwnd());
+  SendCreationNotifications();
   return true;
+}
+
+// What each view is and what it shows first, in this order: the tree,
+// both list views with their column layouts, the playlist box, then the
+// tree places every list and finishes.
+void CMainFrame::SendCreationNotifications() {
+  SystemDataRecord& record = settings_.record;
+  notifier_.ToTree(ViewNotifyCode::kInitialise, nullptr);
+  ViewIdRecord listId{0, ViewId::kMediaList};
+  LayoutRecord listLayout{0, record.mediaListColumns};
+  notifier_.ToList(ViewNotifyCode::kInitialise, &listId);
+  notifier_.ToList(ViewNotifyCode::kSetLayout, &listLayout);
+  ViewIdRecord playListId{0, ViewId::kPlayList};
+  LayoutRecord playListLayout{0, record.playListColumns};
+  notifier_.ToPlayList(ViewNotifyCode::kInitialise, &playListId);
+  notifier_.ToPlayList(ViewNotifyCode::kSetLayout, &playListLayout);
+  notifier_.ToPlayListCombo(ViewNotifyCode::kInitialise, ViewId::kPlayListCombo);
+  for (CMediaList& list : collection_.lists()) {
+    MediaListRecord place{&list, nullptr};
+    notifier_.ToTree(ViewNotifyCode::kPlaceList, &place);
+  }
+  notifier_.ToTree(ViewNotifyCode::kFinishPlacement, nullptr);
 }
 
 CToolBarComboBox* CMainFrame::SearchTextBox() const {
@@ -204,101 +278,36 @@ void CMainFrame::StoreLayout() {
   }
 }
 
+// Each list that fails is reported with its path; the others are still
+// saved.
+void CMainFrame::SaveModifiedLists() { collection_.SaveModified(); }
+
 void CMainFrame::OnDestroy() {
+  if (!endingAtOnce_) SaveModifiedLists();
   StoreLayout();
   if (playerToolBar_) KillTimer(hwnd(), kPlayerTimer);
+  notifier_.Clear();
+  SetActiveView(nullptr);
+  ClearCommandTargets();
   ui::Application* app = ui::Application::Current();
   if (app && app->mainWindow == this) PostQuitMessage(0);
 }
 
-bool CMainFrame::OnFrameCommand(int id) {
-  if (id == ID_APP_EXIT) {
-    if (!IsBusy()) PostMessageW(hwnd(), WM_CLOSE, 0, 0);
-    return true;
-  }
-  return false;
-}
-
-bool CMainFrame::OnUpdateFrameCommand(int id, ui::CommandState* state) {
-  if (id == ID_APP_EXIT) {
-    state->enabled = !IsBusy();
-    return true;
-  }
-  return false;
-}
-
-bool CMainFrame::WaitForJob() {
-  ui::Application* app = ui::Application::Current();
-  bool quitting = false;
-  for (;;) {
-    // Sent messages (the worker's synchronous events) are taken in every
-    // round; posted ones only until the program is asked to quit.
-    const DWORD wake = quitting ? QS_SENDMESSAGE : QS_ALLINPUT;
-    const DWORD got = MsgWaitForMultipleObjects(1, &jobEvent_, FALSE, INFINITE, wake);
-    if (got == WAIT_OBJECT_0) break;
-    if (got != WAIT_OBJECT_0 + 1) break;
-    MSG message;
-    if (quitting) {
-      PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-    } else if (app) {
-      quitting = !app->PumpWaiting();
-    } else {
-      while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (message.message == WM_QUIT) {
-          PostQuitMessage(static_cast<int>(message.wParam));
-          quitting = true;
-          break;
-        }
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-      }
-    }
-  }
-  ResetEvent(jobEvent_);
-  return !quitting;
-}
-
-int CMainFrame::OnEngineEvent(int code, const EngineEventRecord& record) {
-  HWND progress = statusBar_.Progress();
-  std::string text;
-  int answer = 0;
-  int position = 0;
-  switch (code) {
-    case EngineEvent::kCheckStarted:
-      text = std::to_string(record.total) + " 個のﾌｧｲﾙをﾁｪｯｸします。";
-      SendMessageW(progress, PBM_SETRANGE32, 0, record.total);
-      break;
-    case EngineEvent::kItemChecked:
-      text = "ﾁｪｯｸしたﾌｧｲﾙ : " + std::string(FieldText(record.text, sizeof record.text));
-      position = record.index + 1;
-      break;
-    case EngineEvent::kCheckEnded: text = "ﾌｧｲﾙﾁｪｯｸ完了"; break;
-    case EngineEvent::kFatal:
-      text = "致命的ｴﾗｰが発生しました。ﾁｪｯｸは終了できませんでした。";
-      answer = 1;
-      break;
-    default:
-      text = "不明なｴﾗｰが発生しました。ﾁｪｯｸは終了できませんでした。";
-      answer = 1;
-      break;
-  }
-  // The status text fits 255 bytes; a longer path is cut after its last
-  // whole character.
-  text.resize(WholeCharacterLength(text, 255));
-  statusBar_.SetText(0, ui::Wide(text.c_str()));
-  SendMessageW(progress, PBM_SETPOS, position, 0);
-  return answer;
-}
-
 LRESULT CMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case kWmEngineEvent:
+    case WM_ENGINE_EVENT:
       return OnEngineEvent(static_cast<int>(wParam), *reinterpret_cast<const EngineEventRecord*>(lParam));
-    case kWmEngineDone:
-      // The end of a creation scan is taken up with the media lists.
+    case WM_ENGINE_DONE:
+      return OnEngineDone(static_cast<int>(wParam), *reinterpret_cast<const EngineEventRecord*>(lParam));
+    case WM_VIEW_NOTIFY: return OnViewNotify(static_cast<int>(wParam), lParam);
+    case WM_TOOLBAR_NOTIFY:
+      if (wParam) OnToolBarNotify(*reinterpret_cast<const ToolBarNotify*>(wParam));
       return 0;
+    case kEndMessage: DestroyWindow(hwnd()); return 0;
+    case WM_COMMAND:
+    case WM_INITMENUPOPUP: UpdateActiveView(); break;
     case WM_SETFOCUS:
-      if (treePane_.hwnd()) SetFocus(treePane_.hwnd());
+      if (tree_ && tree_->hwnd()) SetFocus(tree_->hwnd());
       return 0;
     case WM_MEASUREITEM:
       if (menu_.MeasureItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam))) return TRUE;

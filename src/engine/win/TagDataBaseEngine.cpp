@@ -9,6 +9,7 @@
 #include "res/Resource.h"
 #include "ui/Application.h"
 #include "ui/Text.h"
+#include "ui/WindowMessages.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ bool CTagDataBaseEngine::OnCommand(int id, int code, HWND) {
 
 LRESULT CTagDataBaseEngine::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case kWmEngineEvent: {
+    case WM_ENGINE_EVENT: {
       const int answer = OnEngineEvent(static_cast<int>(wParam), *reinterpret_cast<const EngineEventRecord*>(lParam));
       // The job's thread waits in SendMessage: answer it at once.
       ReplyMessage(answer);

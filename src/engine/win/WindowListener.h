@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "engine/EngineJob.h"
+#include "ui/WindowMessages.h"
 
 // The Windows binding of the job listener: each event is sent to a window
 // as WM_ENGINE_EVENT (wParam the code, lParam the record) and its result is
@@ -18,11 +19,11 @@ class CWindowListener : public IEngineListener {
   int Event(int code, const EngineEventRecord& record) override {
     if (!IsWindow(window_)) return EngineAnswer::kGoOn;
     return static_cast<int>(
-        SendMessageW(window_, kWmEngineEvent, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(&record)));
+        SendMessageW(window_, WM_ENGINE_EVENT, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(&record)));
   }
   void Done(int kind, const EngineEventRecord& record) override {
     if (IsWindow(window_))
-      SendMessageW(window_, kWmEngineDone, static_cast<WPARAM>(kind), reinterpret_cast<LPARAM>(&record));
+      SendMessageW(window_, WM_ENGINE_DONE, static_cast<WPARAM>(kind), reinterpret_cast<LPARAM>(&record));
   }
 
  private:

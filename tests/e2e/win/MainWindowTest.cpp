@@ -74,7 +74,16 @@ TEST(MainWindow, StatusBarShowsTheIdleTextAndThePromptOfTheSelectedMenuItem) {
   ASSERT_NE(frame, nullptr);
   HWND statusBar = GetDlgItem(frame, IDW_STATUS_BAR);
   ASSERT_NE(statusBar, nullptr);
-  const std::vector<std::string> idle = StatusTexts(statusBar);
+  // A cursor left over a toolbar button by an earlier test would show that
+  // button's prompt: park it outside the window and let the bar settle.
+  RECT window;
+  GetWindowRect(frame, &window);
+  SetCursorPos(window.right + 20, window.bottom + 20);
+  std::vector<std::string> idle = StatusTexts(statusBar);
+  for (int i = 0; i < 40 && (idle.empty() || idle[0] != "ﾚﾃﾞｨ"); ++i) {
+    Sleep(50);
+    idle = StatusTexts(statusBar);
+  }
   ASSERT_EQ(idle.size(), 2u);
   EXPECT_EQ(idle[0], "ﾚﾃﾞｨ");
   SendMessageW(frame, WM_MENUSELECT, MAKEWPARAM(ID_TREE_NEW_LIST, MF_STRING), 1);

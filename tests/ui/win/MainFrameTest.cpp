@@ -6,6 +6,7 @@
 #include <cstring>
 #include <thread>
 
+#include "FrameFixtures.h"
 #include "UiTest.h"
 #include "base/TextField.h"
 #include "res/Resource.h"
@@ -18,7 +19,7 @@ class MainFrameTest : public testing::Test {
  protected:
   void SetUp() override { settings.record.mainWindow = {10, 20, 810, 620}; }
   std::unique_ptr<CMainFrame> Open() {
-    auto frame = std::make_unique<CMainFrame>(settings);
+    auto frame = std::make_unique<TestFrame>(settings);
     EXPECT_TRUE(frame->LoadFrame());
     Pump();
     return frame;
@@ -146,7 +147,7 @@ TEST_F(MainFrameTest, AMinimisedWindowKeepsTheSavedRectangle) {
 TEST_F(MainFrameTest, ClosingWhileBusyShowsTheThreadMessageAndKeepsTheWindow) {
   RecordingMessages messages;
   auto frame = Open();
-  frame->SetEngineBusy(true);
+  auto busy = std::make_unique<BusyList>(*frame->Collection().AddCopy(CMediaList()));
   SendMessageW(frame->hwnd(), WM_CLOSE, 0, 0);
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].text, "ｽﾚｯﾄﾞ動作中は終了できません。");
@@ -155,7 +156,7 @@ TEST_F(MainFrameTest, ClosingWhileBusyShowsTheThreadMessageAndKeepsTheWindow) {
   EXPECT_TRUE(IsWindow(frame->hwnd()));
   EXPECT_FALSE(frame->QueryCommand(ID_APP_EXIT).enabled);
 
-  frame->SetEngineBusy(false);
+  busy.reset();
   EXPECT_TRUE(frame->QueryCommand(ID_APP_EXIT).enabled);
   SendMessageW(frame->hwnd(), WM_CLOSE, 0, 0);
   EXPECT_EQ(frame->hwnd(), nullptr);
@@ -166,10 +167,12 @@ TEST_F(MainFrameTest, MenuStatesComeFromTheRoutingAndUnknownCommandsAreGrayed) {
   auto frame = Open();
   HMENU file = GetSubMenu(GetMenu(frame->hwnd()), 0);
   HMENU tree = GetSubMenu(GetMenu(frame->hwnd()), 1);
-  frame->SetEngineBusy(true);
+  auto busy = std::make_unique<BusyList>(frame->WorkingList());
   SendMessageW(frame->hwnd(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file), 0);
   EXPECT_TRUE(GetMenuState(file, ID_APP_EXIT, MF_BYCOMMAND) & MF_GRAYED);
-  frame->SetEngineBusy(false);
+  SendMessageW(frame->hwnd(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(tree), 1);
+  EXPECT_TRUE(GetMenuState(tree, ID_TREE_NEW_LIST, MF_BYCOMMAND) & MF_GRAYED) << "no new list while busy";
+  busy.reset();
   SendMessageW(frame->hwnd(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file), 0);
   EXPECT_FALSE(GetMenuState(file, ID_APP_EXIT, MF_BYCOMMAND) & MF_GRAYED);
   SendMessageW(frame->hwnd(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(tree), 1);
@@ -229,7 +232,7 @@ TEST_F(MainFrameTest, WaitingForAJobKeepsSentAndPostedMessagesFlowing) {
   frame->ClearCommandTargets();
   frame->AddCommandTarget(&tree);
   HWND hwnd = frame->hwnd();
-  HANDLE event = frame->JobEvent();
+  platform::Event& event = frame->JobEvent();
   std::wstring seen;
   std::thread worker([&] {
     Sleep(50);
@@ -238,13 +241,13 @@ TEST_F(MainFrameTest, WaitingForAJobKeepsSentAndPostedMessagesFlowing) {
     seen = text;
     PostMessageW(hwnd, WM_COMMAND, ID_LIST_SAVE, 0);
     Sleep(100);
-    SetEvent(event);
+    event.Set();
   });
   EXPECT_TRUE(frame->WaitForJob());
   worker.join();
   EXPECT_EQ(seen, L"Velmorandine Ver2.012 (beta)");
   EXPECT_EQ(tree.commands, (std::vector<int>{ID_LIST_SAVE}));
-  EXPECT_EQ(WaitForSingleObject(event, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+  EXPECT_FALSE(event.Wait(0));
 }
 
 TEST_F(MainFrameTest, PresenceCheckEventsShowInTheStatusBar) {
@@ -269,7 +272,7 @@ TEST_F(MainFrameTest, PresenceCheckEventsShowInTheStatusBar) {
   for (const Case& c : cases) {
     record.index = c.index;
     CopyText(record.text, sizeof record.text, c.path ? c.path : "\n");
-    EXPECT_EQ(SendMessageW(frame->hwnd(), kWmEngineEvent, c.code, reinterpret_cast<LPARAM>(&record)), c.answer);
+    EXPECT_EQ(SendMessageW(frame->hwnd(), WM_ENGINE_EVENT, c.code, reinterpret_cast<LPARAM>(&record)), c.answer);
     EXPECT_EQ(ui::Narrow(frame->StatusBar().Text(0).c_str()), c.status) << c.code;
     EXPECT_EQ(SendMessageW(progress, PBM_GETPOS, 0, 0), c.position) << c.code;
   }
@@ -277,6 +280,41 @@ TEST_F(MainFrameTest, PresenceCheckEventsShowInTheStatusBar) {
 
   std::string path = "C:\\" + std::string(300, 'p');
   CopyText(record.text, sizeof record.text, path);
-  SendMessageW(frame->hwnd(), kWmEngineEvent, EngineEvent::kItemChecked, reinterpret_cast<LPARAM>(&record));
+  SendMessageW(frame->hwnd(), WM_ENGINE_EVENT, EngineEvent::kItemChecked, reinterpret_cast<LPARAM>(&record));
   EXPECT_EQ(ui::Narrow(frame->StatusBar().Text(0).c_str()).size(), 255u);
+}
+
+// The real views in the panes, in a folder of their own (the tree writes
+// Tree.DAT into the current folder, the list views their files into TEMP).
+TEST_F(MainFrameTest, ThePanesHoldTheViewsAndTheNotifierNamesThem) {
+  TempFolder folder;
+  wchar_t before[MAX_PATH] = {};
+  GetCurrentDirectoryW(MAX_PATH, before);
+  ASSERT_TRUE(SetCurrentDirectoryW(WideOf(folder.path()).c_str()));
+  CopyText(settings.record.tempFolder, sizeof settings.record.tempFolder, folder.path());
+  RecordingMessages messages;
+  {
+    CMainFrame frame(settings);
+    ASSERT_TRUE(frame.LoadFrame());
+    Pump();
+    ASSERT_NE(frame.TreeView(), nullptr);
+    wchar_t name[64] = {};
+    GetClassNameW(frame.OuterSplitter().Pane(0, 0), name, 64);
+    EXPECT_STREQ(name, L"SysTreeView32");
+    GetClassNameW(frame.InnerSplitter().Pane(0, 0), name, 64);
+    EXPECT_STREQ(name, L"SysListView32");
+    GetClassNameW(frame.InnerSplitter().Pane(1, 0), name, 64);
+    EXPECT_STREQ(name, L"SysListView32");
+    const CViewNotifier& notifier = frame.Notifier();
+    EXPECT_EQ(notifier.Window(CViewNotifier::kTree), frame.TreeView()->hwnd());
+    EXPECT_EQ(notifier.Window(CViewNotifier::kList), frame.ListView()->hwnd());
+    EXPECT_EQ(notifier.Window(CViewNotifier::kPlayList), frame.PlayListView()->hwnd());
+    EXPECT_EQ(frame.ActiveView(), frame.ListView());
+    // The focus in the playlist list makes it the active view.
+    SetFocus(frame.PlayListView()->hwnd());
+    SendMessageW(frame.hwnd(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(GetSubMenu(GetMenu(frame.hwnd()), 2)), 2);
+    EXPECT_EQ(frame.ActiveView(), frame.PlayListView());
+    DestroyWindow(frame.hwnd());
+  }
+  SetCurrentDirectoryW(before);
 }

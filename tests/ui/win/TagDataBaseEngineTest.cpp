@@ -217,7 +217,7 @@ TEST_F(TagDataBaseEngineTest, TheCloseBoxWaitsForTheEndAndKeyMapsCloseAtOnce) {
 
 TEST_F(TagDataBaseEngineTest, EndEventsCloseTheWindowWithTheirAnswers) {
   const EngineEventRecord ended = Record();
-  EXPECT_EQ(SendMessageW(window, kWmEngineEvent, EngineEvent::kRecheckEnded, reinterpret_cast<LPARAM>(&ended)), 0);
+  EXPECT_EQ(SendMessageW(window, WM_ENGINE_EVENT, EngineEvent::kRecheckEnded, reinterpret_cast<LPARAM>(&ended)), 0);
   EXPECT_FALSE(IsWindow(window));
   CTagDataBaseEngine scan;
   ASSERT_TRUE(scan.Open(owner.hwnd()));

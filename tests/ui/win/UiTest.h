@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/win/WindowMessages.h"
 #include "ui/Application.h"
 #include "ui/Window.h"
+#include "ui/WindowMessages.h"
 
 // The application object of the ui tests: no loop of its own; tests pump
 // with Pump().

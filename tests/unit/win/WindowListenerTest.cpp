@@ -22,11 +22,11 @@ struct Seen {
 std::vector<Seen> seen;
 
 LRESULT CALLBACK Receiver(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == kWmEngineEvent || message == kWmEngineDone) {
+  if (message == WM_ENGINE_EVENT || message == WM_ENGINE_DONE) {
     const auto* record = reinterpret_cast<const EngineEventRecord*>(lParam);
     seen.push_back({message, wParam, record->code, std::string(FieldText(record->text, sizeof record->text)),
                     GetCurrentThreadId()});
-    return message == kWmEngineEvent && wParam == EngineEvent::kFileRead ? EngineAnswer::kRetry : 0;
+    return message == WM_ENGINE_EVENT && wParam == EngineEvent::kFileRead ? EngineAnswer::kRetry : 0;
   }
   return DefWindowProcW(window, message, wParam, lParam);
 }
@@ -71,13 +71,13 @@ TEST(WindowListener, EventsReachTheWindowThreadAndTheirAnswersTheWorker) {
 
   EXPECT_EQ(answer, EngineAnswer::kRetry);
   ASSERT_EQ(seen.size(), 3u);
-  EXPECT_EQ(seen[0].message, kWmEngineEvent);
+  EXPECT_EQ(seen[0].message, WM_ENGINE_EVENT);
   EXPECT_EQ(seen[0].code, static_cast<WPARAM>(EngineEvent::kFileRead));
   EXPECT_EQ(seen[0].recordCode, 7);
   EXPECT_EQ(seen[0].text, "C:\\a.mp3");
   EXPECT_EQ(seen[0].thread, GetCurrentThreadId()) << "handled on the window's thread";
   EXPECT_EQ(seen[1].code, static_cast<WPARAM>(EngineEvent::kCreationEnded));
-  EXPECT_EQ(seen[2].message, kWmEngineDone);
+  EXPECT_EQ(seen[2].message, WM_ENGINE_DONE);
   EXPECT_EQ(seen[2].code, static_cast<WPARAM>(EngineJobKind::kCreation));
   EXPECT_EQ(seen[2].text, "\n");
 }
