@@ -49,7 +49,7 @@ wine_prepare_gui
 # drive D: with its label and serial number (the mount manager reads the
 # drive when the server starts).
 python3 "$root/bench/make-corpus.py" library ミュージック --files 60 --seed 0
-python3 "$root/bench/make-corpus.py" library disc --files 10 --seed 5
+python3 "$root/bench/make-corpus.py" library disc --files 10 --seed 6
 printf 'BEST_2003' >disc/.windows-label
 printf '3C5A19E2' >disc/.windows-serial
 ln -sfn "$demo/disc" "$WINEPREFIX/dosdevices/d:"
@@ -68,21 +68,24 @@ wine "$wincli" lists </dev/null 2>/dev/null
 # and has left the tree's placement and the views' rows behind.
 wine "$program" </dev/null >/dev/null 2>&1 &
 first=$!
-if ! wine "$preparer" </dev/null; then
+if ! wine "$preparer" first </dev/null; then
   echo "preparing the returning user's state failed" >&2
   wine "$closer" </dev/null >/dev/null 2>&1 || true
 fi
 wait "$first" || true
 echo "== Velmodex.exe in $demo"
+wine "$program" </dev/null >/dev/null 2>&1 &
+running=$!
+wine "$preparer" show </dev/null || true
 if [ -n "$had_display" ]; then
-  wine "$program"
+  wait "$running" || true
   wineserver -k >/dev/null 2>&1 || true
 else
-  wine "$program" </dev/null >/dev/null 2>&1 &
-  running=$!
-  sleep 6
+  sleep 2
   import -display "$DISPLAY" -window root "$demo/Velmodex.png"
-  echo "screenshot: $demo/Velmodex.png"
+  # The README's picture: the window alone (its rectangle in the settings).
+  convert "$demo/Velmodex.png" -crop 1000x700+40+30 +repage "$root/docs/demo.png"
+  echo "screenshot: $demo/Velmodex.png, the window in docs/demo.png"
   wine "$closer" </dev/null >/dev/null 2>&1 || true
   wait "$running" || true
   VEL_XVFB_PID="${VEL_XVFB_PID}" wine_stop

@@ -1,9 +1,13 @@
-// prepare-demo: plays the demo user's first session with a Velmodex.exe
-// that has just been started: answers the first-start messages with OK,
-// opens the first media list of the tree, selects its first group (the list
-// view shows its rows) and closes the program the normal way, so that the
-// next start finds the tree's placement and the views' rows of a returning
-// user. Prints the messages it answered.
+// prepare-demo first|show, for a Velmodex.exe that has just been started.
+// first: plays the demo user's first session: answers the first-start
+// messages with OK, opens the first media list of the tree, selects its
+// first group (the list view shows its rows) and closes the program the
+// normal way, so that the next start finds the tree's placement of a
+// returning user. Prints the messages it answered.
+// show: the tree comes back with that group selected, but a selection made
+// at start-up does not fill the list view and the views do not keep their
+// rows between runs yet; this shows the selected group's rows, as a click
+// on it would. A message box is left to the user and reported.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -77,10 +81,19 @@ int Fail(const char* what) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const std::string mode = argc == 2 ? argv[1] : "";
+  if (mode != "first" && mode != "show") {
+    std::fprintf(stderr, "usage: prepare-demo first|show\n");
+    return 2;
+  }
   Search seen;
   for (int waited = 0; waited < 30000; waited += 50) {
     seen = LookAround();
+    if (seen.box && mode == "show") {
+      Print(L"prepare-demo: a message box stands before the window: ", GetDlgItem(seen.box, 0xFFFF));
+      return 1;
+    }
     if (seen.box) {
       if (!Answer(seen.box)) return Fail("a message box did not close with OK");
     } else if (seen.frame && IsWindowVisible(seen.frame)) {
@@ -95,6 +108,15 @@ int main() {
   HWND tree = nullptr;
   EnumChildWindows(seen.frame, &FindTree, reinterpret_cast<LPARAM>(&tree));
   if (!tree) return Fail("no tree");
+  if (mode == "show") {
+    HTREEITEM group = Next(tree, TVGN_CARET, nullptr);
+    HTREEITEM list = group ? Next(tree, TVGN_PARENT, group) : nullptr;
+    if (!list) return Fail("no group selected");
+    // Away and back: the view shows a group when the selection moves to it.
+    SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(list));
+    SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(group));
+    return 0;
+  }
   HTREEITEM list = Next(tree, TVGN_CHILD, Next(tree, TVGN_ROOT, nullptr));
   HTREEITEM group = list ? Next(tree, TVGN_CHILD, list) : nullptr;
   if (!group) return Fail("no media list with groups in the tree");
