@@ -40,6 +40,8 @@ PY2
 mkdir -p Temp
 
 export VEL_ROOT="$root"
+# A prefix of the demo's own: its CD-ROM drive stays out of the tests' prefix.
+export WINEPREFIX="$root/build/demo-wineprefix"
 had_display="${DISPLAY:-}"
 if [ -n "$had_display" ]; then VEL_XVFB_PID=keep; fi  # use the desktop, not a virtual display
 source "$root/scripts/wine-env.sh"
@@ -84,7 +86,7 @@ else
   sleep 2
   import -display "$DISPLAY" -window root "$demo/Velmodex.png"
   # The README's picture: the window alone (its rectangle in the settings).
-  convert "$demo/Velmodex.png" -crop 1000x700+40+30 +repage "$root/docs/demo.png"
+  convert "$demo/Velmodex.png" -crop 1000x700+40+30 +repage -strip -define png:exclude-chunks=date,time "$root/docs/demo.png"
   echo "screenshot: $demo/Velmodex.png, the window in docs/demo.png"
   wine "$closer" </dev/null >/dev/null 2>&1 || true
   wait "$running" || true
