@@ -3,9 +3,9 @@
 # build/Velmorandine-<version>.zip into a clean Wine prefix, checks that every
 # file is there, starts both builds' Velmodex.exe from their folders (the
 # first-start messages, the main window, the about box with the version, the
-# settings file at the end; then again without any message box), asks both velmodex-cli.exe for their version
-# and lets them catalogue a song whose genre comes from the packaged
-# genres.txt. Prints what it checks; exit status 0 when all of it holds.
+# settings file at the end; then again without any message box), asks both
+# velmodex-cli.exe for their version and lets them catalogue a song whose
+# genre comes from the packaged genres.txt. Prints what it checks; exit status 0 when all of it holds.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 version=$(sed -n 's/.*"Velmorandine Ver\([0-9.]*\) (beta)".*/\1/p' "$root/src/res/Dialogs.rc")
