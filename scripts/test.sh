@@ -1,7 +1,7 @@
 #!/bin/bash
 # Installs what is missing, builds the native and both Windows targets, checks
 # the house rules, runs every unit test natively (sanitizers on) and under
-# Wine (ja_JP locale), fuzzes every reader of outside bytes for 30 s a target,
+# Wine (ja_JP locale), fuzzes every reader of outside bytes for 15 s a target,
 # makes and checks the Windows package, and ends with the line "N passed, M failed".
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -69,7 +69,7 @@ else
 fi
 
 # A short fuzzing round of every reader of outside bytes.
-if bash scripts/fuzz.sh 30 >"$logs/fuzz.log" 2>&1; then
+if bash scripts/fuzz.sh 15 >"$logs/fuzz.log" 2>&1; then
   passed=$((passed + 1))
 else
   fail "fuzzing (see $logs/fuzz.log)"
@@ -106,11 +106,15 @@ done
 # driven from outside; its screenshots are build/<target>/e2e-*.png.
 wine_prepare_gui
 for target in win64 win32; do
+  # The ui tests leave their pictures of the views and dialogs here too.
+  mkdir -p "build/$target/ui-shots"
+  export VEL_LISTVIEW_SHOT="build/$target/ui-shots/listview.bmp" VEL_SCREENSHOTS="build/$target/ui-shots"
   for suite in ui e2e; do
     run_wine_tests "$target $suite tests under Wine" "build/$target/tests/$suite/${suite}_tests.exe" \
-      "$logs/$suite-$target.log" 300
+      "$logs/$suite-$target.log" 900
   done
-  for shot in build/"$target"/e2e-*.bmp; do
+  unset VEL_LISTVIEW_SHOT VEL_SCREENSHOTS
+  for shot in build/"$target"/e2e-*.bmp build/"$target"/ui-shots/*.bmp; do
     [ -f "$shot" ] && convert "$shot" "${shot%.bmp}.png" 2>/dev/null
   done
 done

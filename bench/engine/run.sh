@@ -5,7 +5,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="$root/build/bench-engine"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVEL_BENCH=ON -DVEL_TESTS=OFF ${VEL_BENCH_CMAKE_ARGS:-} >/dev/null
-cmake --build "$build" -j"$(nproc)" --target bench_engine_scan bench_engine_search bench_engine_recheck >/dev/null
+cmake --build "$build" -j"$(nproc)" --target bench_engine_scan bench_engine_search bench_engine_recheck bench_engine_floor >/dev/null
 # The readers benchmark's corpus (bench/run-readers.sh makes the same one).
 corpus="$root/build/bench-corpus"
 if [ ! -f "$corpus/.complete" ]; then
@@ -22,3 +22,22 @@ echo "== search"
 "$build/bench/engine/bench_engine_search"
 echo "== recheck of an unchanged list against a fresh scan"
 "$build/bench/engine/bench_engine_recheck"
+echo "== whole scan against the parallel floor (walk, then N threads: open, 4 KiB head, 128-byte tail, close)"
+floor="$build/bench/engine/bench_engine_floor"
+"$floor" "$corpus" --rounds 9 --threads 1,4,8,16
+taskset -c 0,1 "$floor" "$corpus" --rounds 9 --threads 1,2
+if [ -w /proc/sys/vm/drop_caches ]; then
+  "$floor" "$corpus" --rounds 7 --cold --threads 4,8,16
+  taskset -c 0,1 "$floor" "$corpus" --rounds 5 --cold --threads 2
+else
+  echo "(cold cache skipped: dropping the page cache needs root)"
+fi
+# 100,000 files: the corpus ten times over, as hard links.
+many="$root/build/bench-corpus-100k"
+if [ ! -f "$many/.complete" ]; then
+  rm -rf "$many"
+  mkdir -p "$many"
+  for i in 0 1 2 3 4 5 6 7 8 9; do cp -al "$corpus" "$many/c$i"; done
+  touch "$many/.complete"
+fi
+"$floor" "$many" --memory

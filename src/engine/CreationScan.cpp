@@ -60,12 +60,20 @@ class CreationScan {
       return FailJob(job, kJobNoGuid, "GUIDの発行に失敗しました。");
 
     job.Notify(EngineEvent::kSearchStarted);
+    // The MP3 files come first in the walk's order: their reading starts as
+    // the walk finds them, the others' once it is done.
+    CReadAhead ahead(read_, header.listId, header.volume);
+    tool.onFirstFound = [&ahead](const std::string& path) { ahead.Add(path); };
     std::vector<std::string> paths;
     const Result found = FindAudioFiles(job, tool, job.folder, &paths);
     if (found != kResultOk) return found;
-    job.Notify(EngineEvent::kFilesFound, 0, static_cast<std::int32_t>(paths.size()));
+    for (std::size_t i = ahead.Count(); i < paths.size(); ++i) ahead.Add(paths[i]);
+    ahead.Close();
+    const std::size_t total = paths.size();
+    std::vector<std::string>().swap(paths);  // the read-ahead holds them now
+    job.Notify(EngineEvent::kFilesFound, 0, static_cast<std::int32_t>(total));
 
-    const Result read = ReadAll(paths);
+    const Result read = ReadAll(total, ahead);
     if (read != kResultOk) return read;
 
     header.itemCount = static_cast<std::uint32_t>(items_.GetCount());
@@ -77,13 +85,12 @@ class CreationScan {
   }
 
  private:
-  Result ReadAll(const std::vector<std::string>& paths) {
+  Result ReadAll(std::size_t files, CReadAhead& ahead) {
     const MediaListHeader& header = items_.header;
-    const std::int32_t total = static_cast<std::int32_t>(paths.size());
+    const std::int32_t total = static_cast<std::int32_t>(files);
     std::int32_t index = 0;
-    CReadAhead ahead(paths, read_, header.listId, header.volume);
-    for (std::size_t taken = 0; taken < paths.size(); ++taken) {
-      const std::string& path = paths[taken];
+    for (std::size_t taken = 0; taken < files; ++taken) {
+      const std::string& path = ahead.Path(taken);
       int cause = 0;
       Result h = ahead.Take(taken, &scratch_, &cause);
       if (job_->progress == nullptr) {

@@ -17,10 +17,24 @@ bool CFileTool::WalkFiles(const char* folder, const char* extension, std::vector
 
 namespace {
 
-// The index of the extension path has, or the number of extensions.
-std::size_t Wanted(const std::string& path, const std::vector<const char*>& extensions) {
+bool SameAscii(const char* a, const char* b) {
+  for (; *a != '\0' && *b != '\0'; ++a, ++b) {
+    const char x = *a >= 'a' && *a <= 'z' ? static_cast<char>(*a - 'a' + 'A') : *a;
+    const char y = *b >= 'a' && *b <= 'z' ? static_cast<char>(*b - 'a' + 'A') : *b;
+    if (x != y) return false;
+  }
+  return *a == *b;
+}
+
+// The index of the extension a file's name has (compared without case), or
+// the number of extensions. Each file of a walk comes here, so it looks at
+// the name only, from its end: a dot byte is never part of a double-byte
+// character, and the extensions asked for are ASCII.
+std::size_t Wanted(const std::string& name, const std::vector<const char*>& extensions) {
+  const std::size_t dot = name.rfind('.');
+  const char* own = name.c_str() + (dot == std::string::npos ? name.size() : dot + 1);
   std::size_t i = 0;
-  while (i < extensions.size() && !ExtensionIs(path.c_str(), extensions[i])) ++i;
+  while (i < extensions.size() && !SameAscii(own, extensions[i])) ++i;
   return i;
 }
 
@@ -47,13 +61,13 @@ bool CFileTool::WalkFolder(const char* folder, const std::vector<const char*>& e
     if (!entry.nameFits) {
       // Converted, the name names another file or none; a folder of such a
       // name cannot even be listed.
-      if (entry.isFolder || Wanted(path, extensions) < extensions.size())
+      if (entry.isFolder || Wanted(entry.name, extensions) < extensions.size())
         skipped.push_back({path, platform::Cp932ToUtf8(prefix) + entry.utf8Name, platform::kFileNameNotRepresentable});
       continue;
     }
     if (path.size() >= kMaxPath) {
       // No path field holds it; a folder's files would be longer still.
-      if (entry.isFolder || Wanted(path, extensions) < extensions.size())
+      if (entry.isFolder || Wanted(entry.name, extensions) < extensions.size())
         skipped.push_back({path, platform::Cp932ToUtf8(path), platform::kFilePathTooLong});
       continue;
     }
@@ -69,8 +83,9 @@ bool CFileTool::WalkFolder(const char* folder, const std::vector<const char*>& e
       if (!WalkFolder(path.c_str(), extensions, paths, walked)) return false;
       continue;
     }
-    const std::size_t i = Wanted(path, extensions);
+    const std::size_t i = Wanted(entry.name, extensions);
     if (i < extensions.size()) (*paths)[i].push_back(path);
+    if (i == 0 && onFirstFound) onFirstFound(path);
   }
   return true;
 }

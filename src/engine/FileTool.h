@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -39,6 +40,9 @@ class CFileTool {
                  std::vector<std::vector<std::string>>* paths);
 
   bool created = false;
+  // When set, each file of the first extension as the walk finds it (in walk
+  // order), so that its reading need not wait for the end of the walk.
+  std::function<void(const std::string& path)> onFirstFound;
   // What the last walk passed over: folders and wanted files whose names
   // code page 932 cannot hold or whose paths are kMaxPath bytes or longer.
   std::vector<WalkSkip> skipped;

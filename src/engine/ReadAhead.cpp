@@ -3,84 +3,152 @@
 #include <algorithm>
 #include <system_error>
 
+#include "platform/Drives.h"
+#include "platform/Processors.h"
+
 namespace {
 
-// Few files are read faster than helpers start; more helpers than this only
-// wait for each other on a disk.
+// Few files are read faster than helpers start.
 constexpr std::size_t kFilesPerHelper = 32;
-constexpr unsigned kMostHelpers = 4;
+// Enough reads in flight to keep a fixed disk's queue full when the files
+// are not in the page cache (reads wait for the device, not for the
+// processors); more only wait for each other.
+constexpr std::size_t kMostHelpers = 16;
+// Files the walk hands over at a time.
+constexpr std::size_t kBatch = 32;
 
 }  // namespace
 
-CReadAhead::CReadAhead(const std::vector<std::string>& paths, const JobFileReader& read, const platform::Guid& listId,
-                       const VolumeRecord& volume)
-    : paths_(paths), read_(read), listId_(listId), volume_(volume), slots_(kWindow) {
-  const unsigned cores = std::thread::hardware_concurrency();
-  const std::size_t wanted =
-      std::min<std::size_t>({paths.size() / kFilesPerHelper, kMostHelpers, cores > 1 ? cores - 1 : 0});
-  try {
-    for (std::size_t i = 0; i < wanted; ++i) helpers_.emplace_back(&CReadAhead::Help, this);
-  } catch (const std::system_error&) {
-    // Fewer helpers, or none: Take reads what no helper has.
-  }
+std::size_t CReadAhead::HelpersFor(std::size_t files, std::uint32_t driveType, unsigned processors) {
+  if (driveType == platform::kDriveCdRom || driveType == platform::kDriveRemovable) return 0;
+  // From the cache a read is the processor's work: one helper a processor.
+  // From the disk each waits, so a few processors keep many reads going.
+  const std::size_t most = std::min<std::size_t>(kMostHelpers, std::max(1u, processors) * 4u);
+  return std::min(files / kFilesPerHelper, most);
 }
+
+CReadAhead::CReadAhead(const JobFileReader& read, const platform::Guid& listId, const VolumeRecord& volume)
+    : read_(read),
+      listId_(listId),
+      volume_(volume),
+      mostHelpers_(HelpersFor(static_cast<std::size_t>(-1), volume.driveType, platform::UsableProcessors())) {}
 
 CReadAhead::~CReadAhead() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stop_ = true;
   }
-  changed_.notify_all();
+  room_.notify_all();
   for (std::thread& helper : helpers_) helper.join();
 }
 
+void CReadAhead::Add(const std::string& path) {
+  // The walk hands its files over in batches: a lock for each file would
+  // make it wait for the helpers at every file.
+  coming_.push_back(path);
+  if (coming_.size() >= kBatch) HandOver();
+}
+
+void CReadAhead::HandOver() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (std::string& path : coming_) paths_.push_back(std::move(path));
+  coming_.clear();
+  // Helpers start as the files come, one for each kFilesPerHelper.
+  while (helpers_.size() < mostHelpers_ && paths_.size() >= kFilesPerHelper * (helpers_.size() + 1)) {
+    try {
+      if (!slots_) slots_.reset(new Slot[kWindow]);
+      helpers_.emplace_back(&CReadAhead::Help, this);
+    } catch (const std::exception&) {
+      break;  // fewer helpers, or none: Take reads what no helper has
+    }
+  }
+  const bool wake = idle_ > 0 && HasWork();
+  lock.unlock();
+  if (wake) room_.notify_all();
+}
+
+const std::string& CReadAhead::Path(std::size_t index) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return paths_[index];
+}
+
+std::size_t CReadAhead::Count() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return paths_.size() + coming_.size();
+}
+
+void CReadAhead::Close() {
+  HandOver();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    closed_ = true;
+  }
+  room_.notify_all();
+}
+
+bool CReadAhead::HasWork() const { return next_ < paths_.size() && next_ < taken_ + kWindow; }
+
 void CReadAhead::Help() {
-  CMediaItem item;
   for (;;) {
     std::size_t index;
+    const std::string* path;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      changed_.wait(lock, [this] { return stop_ || next_ >= paths_.size() || next_ < taken_ + kWindow; });
-      if (stop_ || next_ >= paths_.size()) return;
+      while (!stop_ && !HasWork() && !(closed_ && next_ >= paths_.size())) {
+        ++idle_;
+        room_.wait(lock);
+        --idle_;
+      }
+      if (stop_ || !HasWork()) return;  // stopped, or every file is taken
       index = next_++;
+      path = &paths_[index];
     }
-    int cause = 0;
-    const Result result = read_(paths_[index], &item, listId_, volume_, &cause);
+    // The slot is this helper's alone until it is marked ready: the job takes
+    // it only then, and no other helper gets its index before the job has.
+    Slot& slot = slots_[index % kWindow];
+    slot.cause = 0;
+    slot.result = read_(*path, &slot.item, listId_, volume_, &slot.cause);
+    bool wake;
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      Slot& slot = slots_[index % kWindow];
-      slot.index = index;
-      slot.result = result;
-      slot.cause = cause;
-      slot.item = item;
       slot.ready = true;
+      wake = wanted_ == index + 1;
     }
-    changed_.notify_all();
+    if (wake) ready_.notify_one();
   }
 }
 
 Result CReadAhead::Take(std::size_t index, CMediaItem* item, int* errorCause) {
   std::unique_lock<std::mutex> lock(mutex_);
+  const std::string& path = paths_[index];
   if (helpers_.empty() || index >= next_) {
     // No helper has it, nor will: read it here (and keep the helpers off it).
     if (index >= next_) next_ = index + 1;
-    lock.unlock();
-    *errorCause = 0;
-    const Result result = read_(paths_[index], item, listId_, volume_, errorCause);
-    lock.lock();
     taken_ = index + 1;
+    const bool wake = idle_ > 0;
     lock.unlock();
-    changed_.notify_all();
-    return result;
+    if (wake) room_.notify_all();
+    *errorCause = 0;
+    return read_(path, item, listId_, volume_, errorCause);
   }
   Slot& slot = slots_[index % kWindow];
-  changed_.wait(lock, [&] { return slot.ready && slot.index == index; });
+  if (!slot.ready) {
+    wanted_ = index + 1;
+    ready_.wait(lock, [&] { return slot.ready; });
+    wanted_ = 0;
+  }
+  lock.unlock();
+  // Ready, the slot is the job's until it lets the window move past it.
   *item = slot.item;
   *errorCause = slot.cause;
+  const Result result = slot.result;
+  lock.lock();
   slot.ready = false;
   taken_ = index + 1;
-  const Result result = slot.result;
+  // Idle helpers are ahead: wake them only once half the window is free, not
+  // for every file taken (each wake is a switch of threads the job pays for).
+  const bool wake = idle_ > 0 && next_ - taken_ <= kWindow / 2 && next_ < paths_.size();
   lock.unlock();
-  changed_.notify_all();
+  if (wake) room_.notify_all();
   return result;
 }

@@ -2,6 +2,8 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -12,43 +14,71 @@
 
 // Reads the files of a job ahead of it on helper threads, so that the job
 // finds each file read when it comes to it and only its own steps (the
-// report, the answer, the append) stay in line. At most a window of files is
-// read ahead of the one taken last; each is read once, and a file the job
-// wants read again (retry) it reads itself. The reader is called from the
-// helpers at once, so it must allow that (MediaFileJobReader does).
+// report, the answer, the append) stay in line. The files come in walk order
+// while the walk goes on (Add), so reading starts before the walk is done;
+// Close says that no more come. At most a window of files is read ahead of
+// the one taken last; each is read once, and a file the job wants read again
+// (retry) it reads itself. The reader is called from the helpers at once, so
+// it must allow that (MediaFileJobReader does).
+//
+// On a drive whose head seeks (CD-ROM, removable) parallel reads would make
+// it seek back and forth between files: there no helper starts and the job
+// reads each file itself, in walk order.
 class CReadAhead {
  public:
-  CReadAhead(const std::vector<std::string>& paths, const JobFileReader& read, const platform::Guid& listId,
-             const VolumeRecord& volume);
+  CReadAhead(const JobFileReader& read, const platform::Guid& listId, const VolumeRecord& volume);
   // Stops the helpers; files not taken are dropped.
   ~CReadAhead();
   CReadAhead(const CReadAhead&) = delete;
   CReadAhead& operator=(const CReadAhead&) = delete;
 
-  // The read of paths[index]: indexes in order, each once.
+  // The next file in walk order.
+  void Add(const std::string& path);
+  // The file added index-th (the reference stays valid while this lives).
+  const std::string& Path(std::size_t index);
+  // How many files were added.
+  std::size_t Count();
+  // No file follows.
+  void Close();
+  // The read of the file added index-th: after Close, indexes in order, each
+  // once.
   Result Take(std::size_t index, CMediaItem* item, int* errorCause);
+
+  // How many helpers a read-ahead of files on a drive of driveType starts
+  // with processors to run on.
+  static std::size_t HelpersFor(std::size_t files, std::uint32_t driveType, unsigned processors);
 
  private:
   struct Slot {
-    std::size_t index = 0;
     bool ready = false;
     Result result = 0;
     int cause = 0;
     CMediaItem item;
   };
-  static constexpr std::size_t kWindow = 64;
+  // About 3.6 MB of items: enough to keep the helpers busy while a walk of
+  // an uncached tree goes on, and the bound of what a scan holds besides its
+  // list.
+  static constexpr std::size_t kWindow = 2048;
 
+  void HandOver();
   void Help();
+  bool HasWork() const;
 
-  const std::vector<std::string>& paths_;
   const JobFileReader& read_;
   const platform::Guid listId_;
   const VolumeRecord volume_;
+  const std::size_t mostHelpers_;
   std::mutex mutex_;
-  std::condition_variable changed_;
-  std::vector<Slot> slots_;
-  std::size_t next_ = 0;   // the next file a helper reads
-  std::size_t taken_ = 0;  // files the job has taken
+  std::condition_variable ready_;    // the job waits for its slot
+  std::condition_variable room_;     // helpers wait for files and for the window to move
+  std::vector<std::string> coming_;  // added, not yet handed over (the walk's alone)
+  std::deque<std::string> paths_;    // its elements stay where they are as it grows
+  std::unique_ptr<Slot[]> slots_;
+  std::size_t next_ = 0;    // the next file a helper reads
+  std::size_t taken_ = 0;   // files the job has taken
+  std::size_t wanted_ = 0;  // the file the job waits for, plus one; 0 while it waits for none
+  std::size_t idle_ = 0;    // helpers waiting
+  bool closed_ = false;
   bool stop_ = false;
   std::vector<std::thread> helpers_;
 };

@@ -28,6 +28,11 @@ class IWindowMessaging {
   virtual bool IsWindow(WindowHandle window) = 0;
   virtual std::intptr_t Send(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
                              std::intptr_t lParam) = 0;
+  // A send that gives up after timeoutMs, or at once when the receiver is
+  // hung (not answering messages for several seconds): false then, and
+  // *answer is left alone. A player that hangs must not freeze our window.
+  virtual bool SendWithTimeout(WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam,
+                               unsigned timeoutMs, std::intptr_t* answer) = 0;
   virtual bool Post(WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) = 0;
   // WM_COPYDATA with wParam 0 and a copy-data record of kind, size and data.
   virtual std::intptr_t SendCopyData(WindowHandle window, std::uintptr_t kind, const void* data,

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <map>
+#include <thread>
 
 #include "base/PathTools.h"
 #include "base/TextField.h"
@@ -16,6 +19,8 @@
 #include "catalogue/MediaList.h"
 #include "engine/EngineJob.h"
 #include "engine/FileTool.h"
+#include "engine/ReadAhead.h"
+#include "platform/Drives.h"
 #include "platform/Event.h"
 #include "platform/File.h"
 #include "support/AudioFixtures.h"
@@ -322,4 +327,107 @@ TEST_F(CreationScanManyTest, CancelWhileFilesAreReadAhead) {
   // Free for the next job at once.
   ASSERT_EQ(Scan(nullptr, {}), kResultOk);
   EXPECT_EQ(list_.items.GetCount(), static_cast<std::size_t>(kFiles));
+}
+
+TEST_F(CreationScanManyTest, SeveralReadersAheadKeepTheEventsInWalkOrder) {
+  TroubleReader slow;
+  slow.delay = std::chrono::microseconds(300);
+  ScriptedListener progress;
+  ASSERT_EQ(Scan(&progress, slow.Reader()), kResultOk);
+  EXPECT_GT(slow.MostAtOnce(), 1) << "files are read on several threads at once";
+
+  // The job's events and their numbers are those of one reader.
+  E expected{EngineEvent::kSearchStarted, EngineEvent::kFilesFound};
+  expected.insert(expected.end(), kFiles, EngineEvent::kFileRead);
+  expected.push_back(EngineEvent::kBuildingKeyMaps);
+  expected.push_back(EngineEvent::kCreationEnded);
+  EXPECT_EQ(progress.Codes(), expected);
+  const auto reads = progress.Of(EngineEvent::kFileRead);
+  ASSERT_EQ(reads.size(), static_cast<std::size_t>(kFiles));
+  for (std::size_t i = 0; i < reads.size(); ++i) {
+    EXPECT_EQ(reads[i].index, static_cast<std::int32_t>(i));
+    EXPECT_EQ(reads[i].total, kFiles);
+    EXPECT_EQ(reads[i].text, walk_[i]);
+    ASSERT_TRUE(reads[i].hasItem);
+    EXPECT_EQ(Text(reads[i].item.record.fullPath, 260), walk_[i]) << "each event carries its own file's item";
+  }
+  EXPECT_EQ(ItemPaths(list_), walk_);
+}
+
+TEST_F(CreationScanManyTest, RetrySkipAndCancelWhileSeveralReadersAreAhead) {
+  // Each case: the answers to the file events by index; the result; the
+  // items listed; how often file 40 is read.
+  const struct {
+    const char* name;
+    std::map<int, int> answers;
+    Result result;
+    std::size_t items;
+    int readsOf40;
+  } cases[] = {
+      {"retry", {{40, EngineAnswer::kRetry}}, kResultOk, kFiles, 2},
+      {"skip", {{40, EngineAnswer::kSkip}}, kResultOk, kFiles - 1, 1},
+      {"cancel", {{40, EngineAnswer::kCancel}}, kJobCancelled, 0, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TroubleReader slow;
+    slow.delay = std::chrono::microseconds(300);
+    ScriptedListener progress;
+    std::map<int, int> left = c.answers;
+    progress.decide = [&](int code, const EngineEventRecord& record) {
+      if (code != EngineEvent::kFileRead) return EngineAnswer::kGoOn;
+      auto answer = left.find(record.index);
+      if (answer == left.end()) return EngineAnswer::kGoOn;
+      const int a = answer->second;
+      left.erase(answer);  // a retried file is taken the second time
+      return a;
+    };
+    ASSERT_EQ(Scan(&progress, slow.Reader()), c.result);
+    EXPECT_EQ(list_.items.GetCount(), c.items);
+    EXPECT_EQ(slow.ReadsOf(walk_[40]), c.readsOf40);
+    const auto reads = progress.Of(EngineEvent::kFileRead);
+    std::vector<std::string> reported;
+    for (const auto& seen : reads) reported.push_back(seen.text);
+    if (c.result == kJobCancelled) {
+      EXPECT_EQ(reported, std::vector<std::string>(walk_.begin(), walk_.begin() + 41));
+      // Nobody reads on once the job has ended: its helpers are gone.
+      const std::size_t done = slow.Order().size();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      EXPECT_EQ(slow.Order().size(), done);
+    } else {
+      const std::size_t repeats = c.readsOf40 - 1;
+      EXPECT_EQ(reads.size(), kFiles + repeats);
+      EXPECT_EQ(reads[40].text, walk_[40]);
+      EXPECT_EQ(reads[40 + repeats].text, walk_[40]);
+      EXPECT_EQ(reads[41 + repeats].text, walk_[41]);
+    }
+  }
+  // The list is free for the next job at once.
+  ASSERT_EQ(Scan(nullptr, {}), kResultOk);
+  EXPECT_EQ(list_.items.GetCount(), static_cast<std::size_t>(kFiles));
+}
+
+TEST(CreationScanReadAheadTest, HelpersByDriveKindAndProcessors) {
+  const struct {
+    std::size_t files;
+    std::uint32_t type;
+    unsigned processors;
+    std::size_t helpers;
+  } cases[] = {
+      // A drive whose head seeks keeps one reader: the job itself.
+      {10000, platform::kDriveCdRom, 16, 0},
+      {10000, platform::kDriveRemovable, 16, 0},
+      // Others read ahead on as many helpers as keep a disk's queue full.
+      {10000, platform::kDriveFixed, 16, 16},
+      {10000, platform::kDriveFixed, 2, 8},
+      {10000, platform::kDriveFixed, 1, 4},
+      {10000, platform::kDriveRemote, 4, 16},
+      {10000, platform::kDriveRamDisk, 2, 8},
+      // Few files need no helpers, or few.
+      {10, platform::kDriveFixed, 16, 0},
+      {100, platform::kDriveFixed, 16, 3},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CReadAhead::HelpersFor(c.files, c.type, c.processors), c.helpers)
+        << c.files << " files, type " << c.type << ", " << c.processors << " processors";
 }

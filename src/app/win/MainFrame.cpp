@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "app/win/PlayerToolBar.h"
 #include "base/TextField.h"
 #include "engine/CollectionLoader.h"
 #include "platform/WindowMessaging.h"
@@ -89,19 +90,21 @@ bool CMainFrame::CreateViews() {
   const int bottom = ui::StaticSplitter::PaneId(1, 0);
   tree_ = std::make_unique<CMediaTreeView>(settings_, collection_, notifier_);
   list_ = std::make_unique<CMediaListView>(settings_, collection_, notifier_);
-  playList_ = std::make_unique<CMediaListView>(settings_, collection_, notifier_);
+  playList_ = std::make_unique<CPlayListBaseView>(settings_, collection_, notifier_);
   if (!tree_->Create(outer_.hwnd(), left) || !IsOfClass(GetDlgItem(outer_.hwnd(), left), WC_TREEVIEWW)) return false;
   if (!list_->Create(inner_.hwnd(), top) || !IsOfClass(GetDlgItem(inner_.hwnd(), top), WC_LISTVIEWW)) return false;
-  if (!playList_->Create(inner_.hwnd(), bottom) || !IsOfClass(GetDlgItem(inner_.hwnd(), bottom), WC_LISTVIEWW))
+  if (!playList_->Create(inner_.hwnd(), bottom) ||
+      !IsOfClass(GetDlgItem(inner_.hwnd(), bottom), CPlayListBaseView::kClassName))
     return false;
   outer_.SetPane(0, 0, tree_->hwnd());
   inner_.SetPane(0, 0, list_->hwnd());
   inner_.SetPane(1, 0, playList_->hwnd());
   notifier_.SetWindow(CViewNotifier::kTree, tree_->hwnd());
   notifier_.SetWindow(CViewNotifier::kList, list_->hwnd());
-  notifier_.SetWindow(CViewNotifier::kPlayList, playList_->hwnd());
-  list_->SetPartner(playList_.get());
-  playList_->SetPartner(list_.get());
+  notifier_.SetWindow(CViewNotifier::kPlayList, playList_->List()->hwnd());
+  notifier_.SetWindow(CViewNotifier::kPlayListCombo, playList_->Combo().hwnd());
+  list_->SetPartner(playList_->List());
+  playList_->List()->SetPartner(list_.get());
   AddCommandTarget(tree_.get());
   SetActiveView(list_.get());
   return true;
@@ -126,11 +129,7 @@ bool CMainFrame::CreatePlayerToolBar() {
   if (!bar.Create(hwnd(), IDW_PLAY_TOOLBAR) || !bar.LoadToolBar(IDR_PLAYTOOL) || !bar.SetUpControls(0, nullptr)) {
     return false;
   }
-  if (!bar.HostToolBarComboBox(IDC_PLAYER_PLAYLIST, 0, 300, 150, CBS_DROPDOWNLIST, 3) ||
-      !bar.HostSlider(IDS_PLAYER_POSITION, 1, 150, 20, TBS_HORZ) ||
-      !bar.HostStaticText(IDT_PLAYER_TIME, 2, 40, 16, SS_RIGHT | SS_SUNKEN, "0:00")) {
-    return false;
-  }
+  if (!HostPlayerToolBarControls(bar, player_)) return false;
   AddToolBar(bar.hwnd());
   SetTimer(hwnd(), kPlayerTimer, kPlayerTimerPeriod, nullptr);
   return true;
@@ -301,8 +300,14 @@ LRESULT CMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return OnEngineDone(static_cast<int>(wParam), *reinterpret_cast<const EngineEventRecord*>(lParam));
     case WM_VIEW_NOTIFY: return OnViewNotify(static_cast<int>(wParam), lParam);
     case WM_TOOLBAR_NOTIFY:
-      if (wParam) OnToolBarNotify(*reinterpret_cast<const ToolBarNotify*>(wParam));
+      if (wParam && !RoutePlayerToolBarNotify(player_, *reinterpret_cast<const ToolBarNotify*>(wParam))) {
+        OnToolBarNotify(*reinterpret_cast<const ToolBarNotify*>(wParam));
+      }
       return 0;
+    case WM_TIMER:
+      // The player refresh; then the default handling, as for every timer.
+      if (wParam == kPlayerTimer && playerToolBar_) player_.Refresh();
+      break;
     case kEndMessage: DestroyWindow(hwnd()); return 0;
     case WM_COMMAND:
     case WM_INITMENUPOPUP: UpdateActiveView(); break;

@@ -18,6 +18,8 @@
 #include "engine/win/WindowListener.h"
 #include "listview/win/MediaListView.h"
 #include "platform/Event.h"
+#include "player/win/PlayListBaseView.h"
+#include "player/win/PlayerToolBarController.h"
 #include "tree/win/MediaTreeView.h"
 #include "ui/Frame.h"
 #include "ui/Splitter.h"
@@ -94,7 +96,8 @@ class CMainFrame : public ui::FrameWindow {
   HWND SearchFieldBox() const;
   CMediaTreeView* TreeView() const { return tree_.get(); }
   CMediaListView* ListView() const { return list_.get(); }
-  CMediaListView* PlayListView() const { return playList_.get(); }
+  CMediaListView* PlayListView() const { return playList_ ? playList_->List() : nullptr; }
+  CPlayListBaseView* PlayListPane() const { return playList_.get(); }
   void RecalcLayout();
 
   // Test seam: the shell's "open" (platform::ShellOpen by default).
@@ -180,6 +183,7 @@ class CMainFrame : public ui::FrameWindow {
   ui::StaticSplitter inner_;
   std::unique_ptr<CMediaTreeView> tree_;
   std::unique_ptr<CMediaListView> list_;
-  std::unique_ptr<CMediaListView> playList_;
+  std::unique_ptr<CPlayListBaseView> playList_;  // the playlist pane with its list and combo box
+  CPlayerToolBarController player_{settings_};
   CPaneWindow plainPanes_[3];
 };

@@ -23,6 +23,7 @@ bool Within(HWND window, HWND container) {
 }  // namespace
 
 bool CMainFrame::OnFrameCommand(int id) {
+  if (player_.OnCommand(id)) return true;
   switch (id) {
     case ID_APP_EXIT:
       if (!IsBusy()) PostMessageW(hwnd(), WM_CLOSE, 0, 0);
@@ -37,6 +38,7 @@ bool CMainFrame::OnFrameCommand(int id) {
 }
 
 bool CMainFrame::OnUpdateFrameCommand(int id, ui::CommandState* state) {
+  if (player_.OnUpdateCommand(id, state)) return true;
   switch (id) {
     case ID_APP_EXIT:
     case ID_TREE_NEW_LIST:
@@ -52,7 +54,7 @@ bool CMainFrame::OnUpdateFrameCommand(int id, ui::CommandState* state) {
 // is elsewhere the last one stays.
 void CMainFrame::UpdateActiveView() {
   HWND focus = GetFocus();
-  for (CMediaListView* view : {list_.get(), playList_.get()}) {
+  for (CMediaListView* view : {list_.get(), PlayListView()}) {
     if (view && Within(focus, view->hwnd())) SetActiveView(view);
   }
 }

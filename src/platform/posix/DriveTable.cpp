@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -13,6 +14,13 @@
 
 namespace platform::posix {
 namespace {
+
+// ASCII is the same in code page 932 and UTF-8.
+bool IsAscii(std::string_view text) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
 
 std::string Upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -38,29 +46,6 @@ std::vector<std::string> Components(const char* path, std::size_t start) {
   }
   if (!current.empty()) parts.push_back(current);
   return parts;
-}
-
-// Resolves "." and ".." the way Windows does below a root: never above it.
-std::vector<std::string> Normalised(const std::vector<std::string>& parts) {
-  std::vector<std::string> out;
-  for (const std::string& part : parts) {
-    if (part == ".") continue;
-    if (part == "..") {
-      if (!out.empty()) out.pop_back();
-      continue;
-    }
-    out.push_back(part);
-  }
-  return out;
-}
-
-std::string JoinHost(const std::string& root, const std::vector<std::string>& parts) {
-  std::string host = root;
-  for (const std::string& part : parts) {
-    if (host.empty() || host.back() != '/') host.push_back('/');
-    host += Cp932ToUtf8(part);
-  }
-  return host.empty() ? "/" : host;
 }
 
 bool ParseType(const std::string& word, std::uint32_t* type) {
@@ -271,25 +256,27 @@ std::uint32_t DriveTable::DriveMask() const {
   return mask;
 }
 
-bool DriveTable::VolumeOf(const char* path, Volume* out) const {
-  std::lock_guard<std::mutex> lock(mutex_);
+const Volume* DriveTable::FindVolume(const char* path) const {
   if (path[0] == '\\' && path[1] == '\\') {
     const std::vector<std::string> parts = Components(path, 2);
-    if (network_ == NetworkEnumeration::kNoNetwork || parts.size() < 2) return false;
+    if (network_ == NetworkEnumeration::kNoNetwork || parts.size() < 2) return nullptr;
     auto server = shares_.find(Upper(parts[0]));
-    if (server == shares_.end()) return false;
+    if (server == shares_.end()) return nullptr;
     auto share = server->second.find(Upper(parts[1]));
-    if (share == server->second.end()) return false;
-    *out = share->second;
-    return true;
+    return share == server->second.end() ? nullptr : &share->second;
   }
   if (path[0] != '\0' && path[1] == ':') {
     auto drive = drives_.find(static_cast<char>(std::toupper(static_cast<unsigned char>(path[0]))));
-    if (drive == drives_.end()) return false;
-    *out = drive->second;
-    return true;
+    return drive == drives_.end() ? nullptr : &drive->second;
   }
-  return false;
+  return nullptr;
+}
+
+bool DriveTable::VolumeOf(const char* path, Volume* out) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const Volume* volume = FindVolume(path);
+  if (volume) *out = *volume;
+  return volume != nullptr;
 }
 
 int DriveTable::ToHostPath(const char* path, std::string* hostPath) const {
@@ -319,11 +306,46 @@ int DriveTable::ToHostPath(const char* path, std::string* hostPath) const {
     *hostPath = host.empty() ? "." : host;
     return kFileOk;
   }
-  Volume volume;
-  if (!VolumeOf(path, &volume)) return kFileBadPath;
-  std::vector<std::string> parts = Components(path, 2);
-  if (unc) parts.erase(parts.begin(), parts.begin() + 2);
-  *hostPath = JoinHost(volume.hostFolder, Normalised(parts));
+  // Every file a job reads comes through here, from several threads at once:
+  // one pass over the path, and only the root's folder copied under the lock.
+  std::string host;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const Volume* volume = FindVolume(path);
+    if (!volume) return kFileBadPath;
+    host = volume->hostFolder;
+  }
+  // "." and ".." resolve as Windows does below a root: never above it.
+  std::vector<std::size_t> ends;  // host's length before each part, for ".."
+  ends.reserve(16);
+  host.reserve(host.size() + std::strlen(path) + 16);
+  std::size_t skip = unc ? 2 : 0;  // a share's server and share name
+  std::size_t i = 2;
+  while (path[i] != '\0') {
+    const std::size_t start = i;
+    while (path[i] != '\0' && path[i] != '\\' && path[i] != '/')
+      i += IsLeadByte(static_cast<unsigned char>(path[i])) && path[i + 1] != '\0' ? 2 : 1;
+    const std::string_view part(path + start, i - start);
+    if (path[i] != '\0') ++i;
+    if (part.empty()) continue;
+    if (skip > 0) {
+      --skip;
+    } else if (part == "..") {
+      if (!ends.empty()) {
+        host.resize(ends.back());
+        ends.pop_back();
+      }
+    } else if (part != ".") {
+      ends.push_back(host.size());
+      if (host.empty() || host.back() != '/') host.push_back('/');
+      if (IsAscii(part))
+        host += part;
+      else
+        host += Cp932ToUtf8(part);
+    }
+  }
+  if (host.empty()) host = "/";
+  *hostPath = std::move(host);
   return kFileOk;
 }
 

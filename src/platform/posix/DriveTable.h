@@ -64,6 +64,8 @@ class DriveTable {
 
  private:
   DriveTable();
+  // VolumeOf's volume, or null; with mutex_ held.
+  const Volume* FindVolume(const char* windowsPath) const;
   mutable std::mutex mutex_;
   std::map<char, Volume> drives_;
   // Keys in upper case: Windows compares server and share names so.

@@ -23,6 +23,9 @@ class NoWindows : public IWindowMessaging {
   WindowHandle FindByClass(const char*) override { return 0; }
   bool IsWindow(WindowHandle) override { return false; }
   std::intptr_t Send(WindowHandle, std::uint32_t, std::uintptr_t, std::intptr_t) override { return 0; }
+  bool SendWithTimeout(WindowHandle, std::uint32_t, std::uintptr_t, std::intptr_t, unsigned, std::intptr_t*) override {
+    return false;
+  }
   bool Post(WindowHandle, std::uint32_t, std::uintptr_t, std::intptr_t) override { return false; }
   std::intptr_t SendCopyData(WindowHandle, std::uintptr_t, const void*, std::uint32_t) override { return 0; }
   std::uint32_t OwningProcess(WindowHandle) override { return 0; }

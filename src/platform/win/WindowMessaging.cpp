@@ -23,6 +23,15 @@ class Win32Messaging : public IWindowMessaging {
     return SendMessageW(ToHwnd(window), message, wParam, lParam);
   }
 
+  bool SendWithTimeout(WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam,
+                       unsigned timeoutMs, std::intptr_t* answer) override {
+    DWORD_PTR result = 0;
+    if (SendMessageTimeoutW(ToHwnd(window), message, wParam, lParam, SMTO_ABORTIFHUNG, timeoutMs, &result) == 0)
+      return false;
+    *answer = static_cast<std::intptr_t>(result);
+    return true;
+  }
+
   bool Post(WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override {
     return PostMessageW(ToHwnd(window), message, wParam, lParam) != FALSE;
   }

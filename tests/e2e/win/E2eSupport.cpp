@@ -18,11 +18,14 @@ std::wstring NewFolder() {
   static int count = 0;
   wchar_t temp[MAX_PATH] = {};
   GetTempPathW(MAX_PATH, temp);
-  const std::wstring folder =
-      std::wstring(temp) + L"velmodex-e2e-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++count);
-  CreateDirectoryW(folder.c_str(), nullptr);
-  DeleteFileW((folder + L"\\Velmodex.ini").c_str());
-  return folder;
+  // Wine reuses process ids, so a folder of that name may be left from an
+  // earlier run with its files: take the next name that is really new.
+  for (;;) {
+    const std::wstring folder = std::wstring(temp) + L"velmodex-e2e-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                                std::to_wstring(++count);
+    if (CreateDirectoryW(folder.c_str(), nullptr)) return folder;
+    if (GetLastError() != ERROR_ALREADY_EXISTS) return folder;
+  }
 }
 
 void WriteSettings(const std::wstring& folder, std::uint32_t flags, WindowRect rect) {
@@ -32,6 +35,15 @@ void WriteSettings(const std::wstring& folder, std::uint32_t flags, WindowRect r
   settings.record.treeColumnWidth = 220;
   settings.record.listRowHeight = 330;
   ASSERT_EQ(settings.Save(Narrow((folder + L"\\Velmodex.ini").c_str()).c_str()), 0);
+  // A returning user also has the tree's placement file (here: no records),
+  // so no file-error box of a first start stands before the window; one
+  // an earlier start wrote stays.
+  HANDLE tree = CreateFileW((folder + L"\\Tree.DAT").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+  if (tree == INVALID_HANDLE_VALUE) return;  // kept from an earlier start
+  const DWORD none = 0;
+  DWORD written = 0;
+  WriteFile(tree, &none, sizeof none, &written, nullptr);
+  CloseHandle(tree);
 }
 
 Program::~Program() {

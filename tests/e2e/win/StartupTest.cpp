@@ -22,11 +22,16 @@ TEST(Startup, FirstStartWithoutSettingsShowsTheFileErrorOnceAndWritesTheFileAtEx
   GetWindowTextW(box, caption, 64);
   EXPECT_STREQ(caption, L"Velmorandine Ver2.006 (beta)");
   EXPECT_TRUE(AnswerMessageBox(box, IDOK));
+  // Then the tree's placement file, which a first start does not have yet.
+  box = WaitForDialog(program.Pid());
+  ASSERT_NE(box, nullptr);
+  EXPECT_NE(MessageText(box).find("Tree.DAT"), std::string::npos) << MessageText(box);
+  EXPECT_TRUE(AnswerMessageBox(box, IDOK));
 
   HWND frame = WaitForMainWindow(program.Pid());
   ASSERT_NE(frame, nullptr);
   Sleep(300);
-  EXPECT_TRUE(Dialogs(program.Pid()).empty());  // shown once only
+  EXPECT_TRUE(Dialogs(program.Pid()).empty());  // each shown once only
   EXPECT_EQ(GetFileAttributesW((folder + L"\\Velmodex.ini").c_str()), INVALID_FILE_ATTRIBUTES);
   CloseAndWait(program, frame);
 

@@ -106,6 +106,17 @@ TEST_F(MainFrameTest, PlayerToolBarOnlyWithItsOption) {
   EXPECT_EQ(ui::WindowText(time->hwnd()), "0:00");
   // Above the main toolbar.
   EXPECT_LT(WindowRectOf(player->hwnd()).top, WindowRectOf(frame->MainToolBar()->hwnd()).top);
+
+  // The timer's refresh reaches the controls: no Winamp runs here.
+  SendMessageW(frame->hwnd(), WM_TIMER, CMainFrame::kPlayerTimer, 0);
+  EXPECT_EQ(ui::WindowText(time->hwnd()), "-- : --");
+  // The player choice is routed to the toolbar's controller.
+  std::strcpy(settings.record.scmpxPath, "C:\\SCMPX\\scmpx.exe");
+  EXPECT_TRUE(frame->QueryCommand(ID_PLAYER_SCMPX).enabled);
+  EXPECT_TRUE(frame->RouteCommand(ID_PLAYER_SCMPX));
+  EXPECT_EQ(settings.record.playerWord & 0xF, 1u);
+  EXPECT_TRUE(frame->QueryCommand(ID_PLAYER_SCMPX).checked);
+  EXPECT_FALSE(frame->QueryCommand(ID_PLAYER_PAUSE).enabled);
 }
 
 TEST_F(MainFrameTest, DestructionStoresLayoutAndSearchHistoryCutTo127Bytes) {
@@ -304,11 +315,12 @@ TEST_F(MainFrameTest, ThePanesHoldTheViewsAndTheNotifierNamesThem) {
     GetClassNameW(frame.InnerSplitter().Pane(0, 0), name, 64);
     EXPECT_STREQ(name, L"SysListView32");
     GetClassNameW(frame.InnerSplitter().Pane(1, 0), name, 64);
-    EXPECT_STREQ(name, L"SysListView32");
+    EXPECT_STREQ(name, CPlayListBaseView::kClassName);
     const CViewNotifier& notifier = frame.Notifier();
     EXPECT_EQ(notifier.Window(CViewNotifier::kTree), frame.TreeView()->hwnd());
     EXPECT_EQ(notifier.Window(CViewNotifier::kList), frame.ListView()->hwnd());
     EXPECT_EQ(notifier.Window(CViewNotifier::kPlayList), frame.PlayListView()->hwnd());
+    EXPECT_EQ(notifier.Window(CViewNotifier::kPlayListCombo), frame.PlayListPane()->Combo().hwnd());
     EXPECT_EQ(frame.ActiveView(), frame.ListView());
     // The focus in the playlist list makes it the active view.
     SetFocus(frame.PlayListView()->hwnd());

@@ -2,6 +2,7 @@
 // by drive kind, and lists whose disc moved, left, or whose server went.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "base/results/EngineResults.h"
@@ -14,6 +15,7 @@
 #include "platform/posix/DriveTable.h"
 #include "support/AudioFixtures.h"
 #include "support/FieldString.h"
+#include "support/JobFixtures.h"
 #include "support/RecordingMessages.h"
 #include "support/TempFolder.h"
 
@@ -222,3 +224,33 @@ TEST_F(EngineDrivesTest, AMappedNetworkDriveIsMissingWhenItDoesNotAnswer) {
 }
 
 }  // namespace
+
+TEST_F(EngineDrivesTest, ADiscIsReadByOneReaderInWalkOrder) {
+  // Enough files for several readers where the drive allows them, each
+  // read taking a while, as a disc's does.
+  for (int i = 0; i < 96; ++i) temp_.WriteFile("disc\\album\\t" + std::to_string(i) + ".mp3", Mp3File("T"));
+  const struct {
+    std::uint32_t type;
+    bool oneReader;
+  } cases[] = {
+      {platform::kDriveCdRom, true},
+      {platform::kDriveRemovable, true},
+      {platform::kDriveFixed, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    DriveTable::Instance().SetDrive('E', Disc(c.type));
+    TroubleReader watch;
+    watch.delay = std::chrono::microseconds(500);
+    ASSERT_TRUE(StartCreation(list_, "E:\\", nullptr, nullptr, watch.Reader()));
+    JobOf(list_).worker.Join();
+    ASSERT_EQ(JobOf(list_).result, kResultOk);
+    ASSERT_EQ(list_.items.GetCount(), 98u);
+    if (c.oneReader) {
+      EXPECT_EQ(watch.MostAtOnce(), 1);
+      EXPECT_EQ(watch.Order(), Paths(list_)) << "the files are read in walk order";
+    } else {
+      EXPECT_GT(watch.MostAtOnce(), 1);
+    }
+  }
+}

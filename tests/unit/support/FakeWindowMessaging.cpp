@@ -43,6 +43,19 @@ std::intptr_t FakeWindowMessaging::Send(platform::WindowHandle window, std::uint
   return Deliver(window, {Message::kSend, message, wParam, lParam, {}});
 }
 
+bool FakeWindowMessaging::SendWithTimeout(platform::WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
+                                          std::intptr_t lParam, unsigned timeoutMs, std::intptr_t* answer) {
+  Window* live = Live(window);
+  if (live == nullptr) return false;
+  live->lastTimeoutMs = timeoutMs;
+  if (live->hung) {
+    ++timeouts;
+    return false;
+  }
+  *answer = Deliver(window, {Message::kSend, message, wParam, lParam, {}});
+  return true;
+}
+
 bool FakeWindowMessaging::Post(platform::WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
                                std::intptr_t lParam) {
   if (Live(window) == nullptr) return false;

@@ -37,6 +37,8 @@ class FakeWindowMessaging : public platform::IWindowMessaging {
     std::uint32_t processId = 0;
     bool alive = true;
     bool minimised = false;
+    bool hung = false;  // timed sends give up; plain sends are still answered
+    unsigned lastTimeoutMs = 0;
     Answer answer;
     std::vector<Message> received;
   };
@@ -53,11 +55,14 @@ class FakeWindowMessaging : public platform::IWindowMessaging {
 
   std::vector<std::string> calls;  // "find CLASS", "foreground", ... in order
   std::size_t reads = 0;
+  std::size_t timeouts = 0;  // timed sends that gave up
 
   platform::WindowHandle FindByClass(const char* className) override;
   bool IsWindow(platform::WindowHandle window) override;
   std::intptr_t Send(platform::WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
                      std::intptr_t lParam) override;
+  bool SendWithTimeout(platform::WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
+                       std::intptr_t lParam, unsigned timeoutMs, std::intptr_t* answer) override;
   bool Post(platform::WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override;
   std::intptr_t SendCopyData(platform::WindowHandle window, std::uintptr_t kind, const void* data,
                              std::uint32_t size) override;

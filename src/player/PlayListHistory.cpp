@@ -1,0 +1,69 @@
+#include "player/PlayListHistory.h"
+
+#include <cstring>
+
+#include "base/TextField.h"
+
+int CPlayListHistory::IndexOf(const std::string& path) const {
+  for (int i = 0; i < Count(); ++i)
+    if (entries_[static_cast<std::size_t>(i)] == path) return i;
+  return -1;
+}
+
+bool CPlayListHistory::Add(const std::string& path, bool select) {
+  if (!Fits(path)) return false;
+  const int found = IndexOf(path);
+  if (found >= 0) {
+    Remove(found);
+  } else if (Count() >= kLimit) {
+    Remove(Count() - 1);
+  }
+  entries_.insert(entries_.begin(), path);
+  if (select) {
+    selected_ = 0;
+  } else if (selected_ >= 0) {
+    ++selected_;
+  }
+  return true;
+}
+
+void CPlayListHistory::MoveToTop(int index) {
+  if (index < 0 || index >= Count()) return;
+  const std::string path = entries_[static_cast<std::size_t>(index)];
+  entries_.erase(entries_.begin() + index);
+  entries_.insert(entries_.begin(), path);
+  selected_ = 0;
+}
+
+void CPlayListHistory::Remove(int index) {
+  if (index < 0 || index >= Count()) return;
+  entries_.erase(entries_.begin() + index);
+  if (selected_ == index) {
+    selected_ = -1;
+  } else if (selected_ > index) {
+    --selected_;
+  }
+}
+
+void CPlayListHistory::Load(const SystemDataRecord& record) {
+  entries_.clear();
+  selected_ = -1;
+  const int count = record.playListFileHistoryCount;
+  if (count < 0 || count > kLimit) return;
+  for (int i = 0; i < count; ++i) {
+    const char* slot = record.playListFileHistory[i];
+    entries_.emplace_back(FieldText(slot, sizeof record.playListFileHistory[i]));
+  }
+  Select(static_cast<signed char>(record.playListFileSelection[0]));
+}
+
+void CPlayListHistory::Store(SystemDataRecord* record) const {
+  std::memset(record->playListFileHistory, 0, sizeof record->playListFileHistory);
+  record->playListFileHistoryCount = Count();
+  for (int i = 0; i < Count(); ++i) {
+    // Every entry fits: Add refuses the others.
+    CopyText(record->playListFileHistory[i], sizeof record->playListFileHistory[i],
+             entries_[static_cast<std::size_t>(i)]);
+  }
+  record->playListFileSelection[0] = static_cast<char>(selected_);
+}
