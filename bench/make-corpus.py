@@ -3,12 +3,18 @@
 
   make-corpus.py corpus DIR [--files N] [--seed S]   nested folders of N files
   make-corpus.py seeds DIR                            small seed files per fuzz target
+  make-corpus.py library DIR [--files N] [--seed S]   a Japanese music library
 
 Every file is built from one seeded random generator, so the same arguments
 give the same bytes on every machine. The corpus holds ID3v2.3 and 2.4 tags
 (some with UTF-16 or UTF-8 texts, some with 30-60 KB picture frames, a few
 with Shift_JIS texts), CBR and Xing VBR MPEG-1 Layer III frames, and an
 ID3v1 tag on half of the files.
+
+The library is what a user's disk holds: artist and album folders with
+Japanese names, ten tracks an album, every file with an ID3v2.3 tag whose
+texts are code page 932 on some albums and UTF-16 on the others, and an
+ID3v1 tag with a genre code. The seed picks the first album.
 """
 import argparse
 import os
@@ -173,15 +179,47 @@ def seeds(folder):
           "// genres\r\n0.Blues\r\n17.Rock\r\n9. Top 40\r\n/x\r\n256.Foo\r\n12.ソル\r\n".encode("cp932"))
 
 
+# (artist, album, genre code, genre name) of the library, and its titles.
+LIBRARY_ALBUMS = [
+    ("青木ミナト", "夜明けの街", 13, "Pop"),
+    ("青木ミナト", "海へ", 13, "Pop"),
+    ("桜井ハルカ", "春の風", 8, "Jazz"),
+    ("月光楽団", "真夜中の交響曲", 32, "Classical"),
+    ("山田タロウとロードス", "遠い道", 17, "Rock"),
+    ("ジョニー北村", "ベスト・コレクション", 2, "Country"),
+    ("小林ユキ", "白い雪", 13, "Pop"),
+    ("雷鳴", "稲妻", 9, "Metal"),
+]
+LIBRARY_TITLES = ["夜明け", "青い空", "雨の日", "帰り道", "星降る夜", "風のうた", "約束", "花火", "遠い海",
+                  "君の名前", "旅立ち", "夏の終わり", "光の中へ", "さよなら", "ふるさと", "朝の光"]
+
+
+def library(folder, files, seed):
+    rng = random.Random(seed)
+    for n in range(files):
+        artist, album, code, genre = LIBRARY_ALBUMS[(seed + n // 10) % len(LIBRARY_ALBUMS)]
+        track = n % 10 + 1
+        title = LIBRARY_TITLES[(n * 7 + seed) % len(LIBRARY_TITLES)]
+        year = str(1995 + (seed + n // 10) % 9)
+        encoding = 1 if (n // 10) % 2 else 0
+        texts = (title, artist, album, year, genre, "%d/10" % track, "%sの%d曲目" % (album, track))
+        data = id3v2(rng, 3, texts, encoding, 0, rng.randrange(0, 256))
+        data += audio_frames(rng, rng.random() < 0.3, rng.randrange(40, 120))
+        data += id3v1(title, artist, album, year, "", track, code)
+        write(os.path.join(folder, artist, album, "%02d %s.mp3" % (track, title)), data)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("kind", choices=["corpus", "seeds"])
+    parser.add_argument("kind", choices=["corpus", "seeds", "library"])
     parser.add_argument("folder")
     parser.add_argument("--files", type=int, default=10000)
     parser.add_argument("--seed", type=int, default=2008)
     args = parser.parse_args()
     if args.kind == "corpus":
         corpus(args.folder, args.files, args.seed)
+    elif args.kind == "library":
+        library(args.folder, args.files, args.seed)
     else:
         seeds(args.folder)
 

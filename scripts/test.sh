@@ -1,7 +1,8 @@
 #!/bin/bash
 # Installs what is missing, builds the native and both Windows targets, checks
 # the house rules, runs every unit test natively (sanitizers on) and under
-# Wine (ja_JP locale), fuzzes every reader of outside bytes for 15 s a target, and ends with the line "N passed, M failed".
+# Wine (ja_JP locale), fuzzes every reader of outside bytes for 15 s a target,
+# makes and checks the Windows package, and ends with the line "N passed, M failed".
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -124,6 +125,22 @@ for target in win64 win32; do
 done
 wine_stop
 wine_discs_cleanup
+
+# The Windows package, made from both Windows builds, unpacked into a clean
+# Wine prefix of its own and started from there: each check counts.
+if python3 scripts/package.py >"$logs/package.log" 2>&1; then
+  bash scripts/test-package.sh >>"$logs/package.log" 2>&1
+  rc=$?
+  p=$(grep -c '^ok: ' "$logs/package.log")
+  f=$(grep -c '^FAILED: ' "$logs/package.log")
+  passed=$((passed + p))
+  failed=$((failed + f))
+  while read -r line; do failures+=("package: ${line#FAILED: } (see $logs/package.log)"); done \
+    < <(grep '^FAILED: ' "$logs/package.log")
+  [ "$rc" -eq 0 ] || [ "$f" -gt 0 ] || fail "package check ended with $rc (see $logs/package.log)"
+else
+  fail "making the Windows package (see $logs/package.log)"
+fi
 
 for f in "${failures[@]}"; do echo "FAILED: $f"; done
 [ "$skipped" -eq 0 ] || echo "$skipped skipped"

@@ -18,6 +18,12 @@ wine_start() {
     wineboot -i </dev/null >/dev/null 2>&1
     wineserver -w
   fi
+  # A prefix made before Wine's own fonts were installed lacks Marlett, the
+  # font of the caption buttons (they show as "0 1 r" without it).
+  local fonts="$WINEPREFIX/drive_c/windows/Fonts"
+  if [ -f /usr/share/wine/fonts/marlett.ttf ] && [ -d "$fonts" ] && [ ! -f "$fonts/marlett.ttf" ]; then
+    cp /usr/share/wine/fonts/marlett.ttf "$fonts/"
+  fi
   wineserver -p
   wine wineboot </dev/null >/dev/null 2>&1
 }
