@@ -260,9 +260,11 @@ TEST_F(CatalogueWindow, GroupsFillTheListAndTheGroupingExpansionAndSelectionOutl
   EXPECT_FALSE(IsExpanded(views.tree, FindItem(views.tree, "jazz", 1)));
   EXPECT_TRUE(IsExpanded(views.tree, FindItem(views.tree, "music", 1)));
   ASSERT_TRUE(WaitUntil([&] { return TreeSelection(views.tree) == FindItem(views.tree, "Kuro", 2); }));
-  // The restored selection leaves the list view as it was; the groups
-  // show their rows when chosen.
-  EXPECT_EQ(ListItemCount(views.list), 0);
+  // The list view shows again what it showed at exit (its saved contents);
+  // the restored tree selection does not replace them.
+  EXPECT_TRUE(WaitUntil([&] {
+    return Column(views.list, 1) == std::vector<std::string>{"Dusk", "Ember", "Flame"};
+  })) << ListItemCount(views.list);
   Screenshot(frame, L"e2e-catalogue-restored.bmp");
   ASSERT_TRUE(ShowGroup(views, FindItem(views.tree, "Aoi", 2), 2));
   EXPECT_EQ(Column(views.list, 1), (std::vector<std::string>{"Morning", "Noon"}));
