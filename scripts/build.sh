@@ -12,7 +12,7 @@ for t in "${targets[@]}"; do
   case "$t" in
     native) args=(-DVEL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug) ;;
     # The race checks run the unit tests only; nothing else is worth a build.
-    tsan) args=(-DVEL_TSAN=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo); only=(--target unit_tests) ;;
+    tsan) args=(-DVEL_TSAN=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo); only=(--target race_tests) ;;
     win64) args=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release) ;;
     win32) args=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-i686.cmake" -DCMAKE_BUILD_TYPE=Release) ;;
     *) echo "unknown target $t" >&2; exit 2 ;;

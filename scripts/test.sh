@@ -27,9 +27,12 @@ count_gtest() {
   skipped=$((skipped + ${s:-0}))
   if [ -n "$f" ]; then
     failed=$((failed + f))
-    failures+=("$name: $(grep -aE '^\[  FAILED  \] [A-Za-z]' "$log" | sed 's/^\[  FAILED  \] //' | sort -u | tr '\n' ' ')")
+    failures+=("$name: $(grep -aE '^\[  FAILED  \] [A-Za-z]' "$log" | sed 's/^\[  FAILED  \] //; s/ (.*//' | sort -u | tr '\n' ' ')")
   elif [ -z "$p" ] || [ "$rc" -ne 0 ]; then
-    fail "$name: ended without a test summary (exit $rc), see $log"
+    # The test that started last and never ended is the one that hung or crashed.
+    local last
+    last=$(awk '/^\[ RUN      \]/ {t=$4} /^\[       OK \]|^\[  FAILED  \]|^\[  SKIPPED \]/ {if ($4==t) t=""} END {print t}' "$log")
+    fail "$name: ended without a test summary (exit $rc${last:+, in $last}), see $log"
   fi
 }
 
@@ -58,11 +61,9 @@ if [ -x build/native/tests/unit/unit_tests ]; then
   count_gtest "native unit tests" "$logs/unit-native.log" $?
 fi
 
-# The engine's worker threads under ThreadSanitizer: the job and collection tests only.
+# The engine's worker threads under ThreadSanitizer: the job, scan and collection tests.
 if bash scripts/build.sh tsan >"$logs/build-tsan.log" 2>&1; then
-  TSAN_OPTIONS=halt_on_error=1 build/tsan/tests/unit/unit_tests --gtest_brief=1 \
-    --gtest_filter='EngineJob*:EngineWorker*:PlatformEvent*:MediumLocation*:CreationScan*:Recheck*:PresenceCheck*:MediaListCollection*:EngineDrives*' \
-    >"$logs/unit-tsan.log" 2>&1
+  TSAN_OPTIONS=halt_on_error=1 build/tsan/tests/unit/race_tests --gtest_brief=1 >"$logs/unit-tsan.log" 2>&1
   count_gtest "engine tests under ThreadSanitizer" "$logs/unit-tsan.log" $?
 else
   fail "build tsan (see $logs/build-tsan.log)"
@@ -91,13 +92,58 @@ wine_start
 # CD-ROM drives for the medium search tests.
 source scripts/wine-discs.sh
 wine_discs_setup
+# Runs a command with its output in a file and stops it when the file has
+# not grown for $2 seconds (a test that hangs) or after $1 seconds in all.
+run_watched() {
+  local total="$1" stall="$2" out="$3" pid size last=-1 changed=$SECONDS start=$SECONDS
+  shift 3
+  "$@" </dev/null >"$out" 2>&1 &
+  pid=$!
+  while kill -0 "$pid" 2>/dev/null; do
+    sleep 2
+    size=$(stat -c %s "$out" 2>/dev/null || echo 0)
+    [ "$size" = "$last" ] || { last=$size; changed=$SECONDS; }
+    if ((SECONDS - changed > stall || SECONDS - start > total)); then
+      kill "$pid" 2>/dev/null
+      sleep 1
+      kill -9 "$pid" 2>/dev/null
+      wait "$pid" 2>/dev/null
+      return 124
+    fi
+  done
+  wait "$pid"
+}
 # One GoogleTest program under Wine, counted; a program its build did not
-# make is left out (the failed build is counted already).
+# make is left out (the failed build is counted already). A test that hangs
+# or crashes the program counts as failed, and the tests it kept from
+# running get a round of their own.
 run_wine_tests() {
   local name="$1" exe="$2" log="$3" seconds="$4"
   [ -f "$exe" ] || return 0
-  timeout "$seconds" wine "$exe" --gtest_brief=1 </dev/null >"$log" 2>&1
-  count_gtest "$name" "$log" $?
+  local round=1 rc excluded="" ended hung
+  : >"$log"
+  while :; do
+    run_watched "$seconds" 150 "$log.$round" wine "$exe" ${excluded:+--gtest_filter=-$excluded}
+    rc=$?
+    cat "$log.$round" >>"$log"
+    if grep -qaE '^\[  PASSED  \] [0-9]+ test' "$log.$round" || [ $round -ge 3 ]; then
+      count_gtest "$name" "$log.$round" $rc
+      break
+    fi
+    hung=$(awk '/^\[ RUN      \]/ {t=$4} /^\[       OK \]|^\[  FAILED  \]|^\[  SKIPPED \]/ {if ($4==t) t=""} END {print t}' "$log.$round")
+    if [ -z "$hung" ]; then
+      count_gtest "$name" "$log.$round" $rc
+      break
+    fi
+    passed=$((passed + $(grep -caE '^\[       OK \] ' "$log.$round")))
+    skipped=$((skipped + $(grep -caE '^\[  SKIPPED \] [A-Za-z]' "$log.$round")))
+    for t in $(grep -aE '^\[  FAILED  \] [A-Za-z]' "$log.$round" | awk '{print $4}'); do fail "$name: $t"; done
+    fail "$name: $hung hung or ended the program (exit $rc), see $log"
+    ended=$(grep -aE '^\[       OK \] |^\[  FAILED  \] [A-Za-z]|^\[  SKIPPED \] [A-Za-z]' "$log.$round" | awk '{print $4}' | tr '\n' ':')
+    excluded="${excluded:+$excluded:}$ended$hung"
+    round=$((round + 1))
+  done
+  rm -f "$log".[0-9]
 }
 for target in win64 win32; do
   run_wine_tests "$target unit tests under Wine" "build/$target/tests/unit/unit_tests.exe" "$logs/unit-$target.log" 600
@@ -111,7 +157,7 @@ for target in win64 win32; do
   export VEL_LISTVIEW_SHOT="build/$target/ui-shots/listview.bmp" VEL_SCREENSHOTS="build/$target/ui-shots"
   for suite in ui e2e; do
     run_wine_tests "$target $suite tests under Wine" "build/$target/tests/$suite/${suite}_tests.exe" \
-      "$logs/$suite-$target.log" 900
+      "$logs/$suite-$target.log" 600
   done
   unset VEL_LISTVIEW_SHOT VEL_SCREENSHOTS
   for shot in build/"$target"/e2e-*.bmp build/"$target"/ui-shots/*.bmp; do

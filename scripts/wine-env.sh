@@ -43,11 +43,20 @@ display_start() {
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
     Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
     VEL_XVFB_PID=$!
-    sleep 0.5
-    if kill -0 "$VEL_XVFB_PID" 2>/dev/null; then
+    # The server is ready when its socket is there; on a fresh machine its
+    # first start takes a while (the keyboard maps are compiled), and a
+    # Wine desktop started before that has no display for good.
+    local tries
+    for tries in $(seq 1 100); do
+      [ -S "/tmp/.X11-unix/X$n" ] && break
+      kill -0 "$VEL_XVFB_PID" 2>/dev/null || break
+      sleep 0.1
+    done
+    if [ -S "/tmp/.X11-unix/X$n" ] && kill -0 "$VEL_XVFB_PID" 2>/dev/null; then
       export DISPLAY=":$n" VEL_XVFB_PID
       return 0
     fi
+    kill "$VEL_XVFB_PID" 2>/dev/null
     VEL_XVFB_PID=""
   done
   echo "no free display for Xvfb" >&2
