@@ -15,6 +15,11 @@ failures=()
 
 fail() { failed=$((failed + 1)); failures+=("$1"); }
 
+# How long each step took, printed before the last line.
+times=()
+lap_start=$SECONDS
+lap() { times+=("$1 $((SECONDS - lap_start)) s"); lap_start=$SECONDS; }
+
 # Adds the counts of one GoogleTest run; a run that ends without its summary
 # (a crash, a hang cut short) counts as one failure.
 count_gtest() {
@@ -38,6 +43,7 @@ count_gtest() {
 
 mkdir -p "$logs"
 bash scripts/install-deps.sh || { echo "installing the dependencies failed"; echo "0 passed, 1 failed"; exit 1; }
+lap install
 
 for target in native win64 win32; do
   if bash scripts/build.sh "$target" >"$logs/build-$target.log" 2>&1; then
@@ -46,6 +52,7 @@ for target in native win64 win32; do
     fail "build $target (see $logs/build-$target.log)"
     tail -30 "$logs/build-$target.log"
   fi
+  lap "build $target"
 done
 
 if bash scripts/check-style.sh >"$logs/style.log" 2>&1; then
@@ -60,6 +67,7 @@ if [ -x build/native/tests/unit/unit_tests ]; then
     build/native/tests/unit/unit_tests --gtest_brief=1 >"$logs/unit-native.log" 2>&1
   count_gtest "native unit tests" "$logs/unit-native.log" $?
 fi
+lap "style, native tests"
 
 # The engine's worker threads under ThreadSanitizer: the job, scan and collection tests.
 if bash scripts/build.sh tsan >"$logs/build-tsan.log" 2>&1; then
@@ -68,6 +76,7 @@ if bash scripts/build.sh tsan >"$logs/build-tsan.log" 2>&1; then
 else
   fail "build tsan (see $logs/build-tsan.log)"
 fi
+lap "race tests"
 
 # A short fuzzing round of every reader of outside bytes.
 if bash scripts/fuzz.sh 15 >"$logs/fuzz.log" 2>&1; then
@@ -76,6 +85,7 @@ else
   fail "fuzzing (see $logs/fuzz.log)"
 fi
 cat "$logs/fuzz.log"
+lap fuzzing
 
 # The help file the Windows build compiled, read back.
 help_file=build/win64/src/res/velmodex.CHM
@@ -86,12 +96,10 @@ else
   fail "help file (see $logs/help.log)"
   cat "$logs/help.log" 2>/dev/null
 fi
+lap "help file"
 
 source scripts/wine-env.sh
-wine_start
-# CD-ROM drives for the medium search tests.
 source scripts/wine-discs.sh
-wine_discs_setup
 # Runs a command with its output in a file and stops it when the file has
 # not grown for $2 seconds (a test that hangs) or after $1 seconds in all.
 run_watched() {
@@ -144,14 +152,23 @@ run_wine_tests() {
     round=$((round + 1))
   done
   rm -f "$log".[0-9]
+  lap "${name% under Wine}"
 }
-for target in win64 win32; do
+# Everything one Windows target runs under Wine, in a Wine of its own
+# (prefix, server, display, CD-ROM drives): the unit tests, the program's
+# classes in-process, the real Velmodex.exe driven from outside (its
+# screenshots are build/<target>/e2e-*.png), and the player channels
+# against the player doubles. Its counts go to a file.
+wine_lane() {
+  local target="$1" results="$2"
+  passed=0 failed=0 skipped=0 failures=() times=()
+  lap_start=$SECONDS
+  export WINEPREFIX="$root/build/wineprefix-$target"
+  wine_start
+  wine_discs_setup
+  wine_prepare_gui
+  lap "Wine start $target"
   run_wine_tests "$target unit tests under Wine" "build/$target/tests/unit/unit_tests.exe" "$logs/unit-$target.log" 600
-done
-# The Windows program: its classes in-process, then the real Velmodex.exe
-# driven from outside; its screenshots are build/<target>/e2e-*.png.
-wine_prepare_gui
-for target in win64 win32; do
   # The ui tests leave their pictures of the views and dialogs here too.
   mkdir -p "build/$target/ui-shots"
   export VEL_LISTVIEW_SHOT="build/$target/ui-shots/listview.bmp" VEL_SCREENSHOTS="build/$target/ui-shots"
@@ -163,32 +180,71 @@ for target in win64 win32; do
   for shot in build/"$target"/e2e-*.bmp build/"$target"/ui-shots/*.bmp; do
     [ -f "$shot" ] && convert "$shot" "${shot%.bmp}.png" 2>/dev/null
   done
-done
-# The player channels against the player doubles, each a process of its own.
-for target in win64 win32; do
-  run_wine_tests "$target player tests under Wine" "build/$target/bin/player_tests.exe" \
-    "$logs/players-$target.log" 600
-done
-wine_stop
-wine_discs_cleanup
+  run_wine_tests "$target player tests under Wine" "build/$target/bin/player_tests.exe" "$logs/players-$target.log" 600
+  wine_stop
+  wine_discs_cleanup
+  {
+    echo "$passed $failed $skipped"
+    for f in "${failures[@]}"; do echo "F $f"; done
+    for t in "${times[@]}"; do echo "T $t"; done
+  } >"$results"
+}
 
-# The Windows package, made from both Windows builds, unpacked into a clean
-# Wine prefix of its own and started from there: each check counts.
-if python3 scripts/package.py >"$logs/package.log" 2>&1; then
-  bash scripts/test-package.sh >>"$logs/package.log" 2>&1
-  rc=$?
+# The package check: the Windows package, made from both Windows builds,
+# unpacked into a clean Wine prefix of its own and started from there.
+package_lane() {
+  if python3 scripts/package.py >"$logs/package.log" 2>&1; then
+    bash scripts/test-package.sh >>"$logs/package.log" 2>&1
+    echo "rc $?" >>"$logs/package.log"
+  else
+    echo "package.py failed" >>"$logs/package.log"
+  fi
+}
+
+# The three wait on timers and windows far more than they compute, so they
+# run side by side.
+lane_pids=()
+for target in win64 win32; do
+  rm -f "$logs/lane-$target"
+  (wine_lane "$target" "$logs/lane-$target") >"$logs/lane-$target.out" 2>&1 &
+  lane_pids+=($!)
+done
+package_lane &
+lane_pids+=($!)
+for pid in "${lane_pids[@]}"; do wait "$pid"; done
+for target in win64 win32; do
+  results="$logs/lane-$target"
+  if [ ! -f "$results" ]; then
+    fail "$target tests under Wine ended early (see $logs/lane-$target.out)"
+    continue
+  fi
+  read -r p f s <"$results"
+  passed=$((passed + p))
+  failed=$((failed + f))
+  skipped=$((skipped + s))
+  while IFS= read -r line; do
+    case "$line" in
+      "F "*) failures+=("${line#F }") ;;
+      "T "*) times+=("${line#T }") ;;
+    esac
+  done < <(tail -n +2 "$results")
+done
+if grep -q '^package.py failed' "$logs/package.log"; then
+  fail "making the Windows package (see $logs/package.log)"
+else
   p=$(grep -c '^ok: ' "$logs/package.log")
   f=$(grep -c '^FAILED: ' "$logs/package.log")
   passed=$((passed + p))
   failed=$((failed + f))
   while read -r line; do failures+=("package: ${line#FAILED: } (see $logs/package.log)"); done \
     < <(grep '^FAILED: ' "$logs/package.log")
-  [ "$rc" -eq 0 ] || [ "$f" -gt 0 ] || fail "package check ended with $rc (see $logs/package.log)"
-else
-  fail "making the Windows package (see $logs/package.log)"
+  rc=$(sed -n 's/^rc //p' "$logs/package.log")
+  [ "${rc:-1}" -eq 0 ] || [ "$f" -gt 0 ] || fail "package check ended with ${rc:-no status} (see $logs/package.log)"
 fi
 
+lap "Wine tests and package (side by side)"
 for f in "${failures[@]}"; do echo "FAILED: $f"; done
+printf 'times: %s\n' "$(printf '%s, ' "${times[@]}" | sed 's/, $//')"
 [ "$skipped" -eq 0 ] || echo "$skipped skipped"
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -7,8 +7,8 @@ wine_discs_setup() {
   # On a tmpfs when there is one: the discs' free size is their file
   # system's, and the identity rule compares it, so it must not move while
   # the tests run (a build disk's does).
-  local discs="$VEL_ROOT/build/wine-discs" letter label serial
-  [ -d /dev/shm ] && [ -w /dev/shm ] && discs="/dev/shm/velmo-wine-discs-$$"
+  local discs="$WINEPREFIX.discs" letter label serial
+  [ -d /dev/shm ] && [ -w /dev/shm ] && discs="/dev/shm/velmo-wine-discs-$BASHPID"
   mkdir -p "$discs"
   for spec in "r VELMO_ONE 1234ABCD" "s VELMO_TWO 0BADF00D"; do
     read -r letter label serial <<<"$spec"

@@ -33,33 +33,33 @@ wine_stop() {
   display_stop
 }
 
-# A virtual display of our own on the first free number from 90, so that
-# windows, message boxes and screenshots work without a desktop and never
-# land on another run's server.
+# A virtual display of our own on a free number the server picks itself
+# (runs side by side cannot pick the same), so that windows, message boxes
+# and screenshots work without a desktop and never land on another run's
+# server. The server writes its number when it accepts connections; on a
+# fresh machine its first start takes a while, and a Wine desktop started
+# before that has no display for good.
 display_start() {
   [ -n "${VEL_XVFB_PID:-}" ] && return 0
-  local n
-  for n in $(seq 90 140); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    VEL_XVFB_PID=$!
-    # The server is ready when its socket is there; on a fresh machine its
-    # first start takes a while (the keyboard maps are compiled), and a
-    # Wine desktop started before that has no display for good.
-    local tries
-    for tries in $(seq 1 100); do
-      [ -S "/tmp/.X11-unix/X$n" ] && break
-      kill -0 "$VEL_XVFB_PID" 2>/dev/null || break
-      sleep 0.1
-    done
-    if [ -S "/tmp/.X11-unix/X$n" ] && kill -0 "$VEL_XVFB_PID" 2>/dev/null; then
-      export DISPLAY=":$n" VEL_XVFB_PID
-      return 0
-    fi
-    kill "$VEL_XVFB_PID" 2>/dev/null
-    VEL_XVFB_PID=""
+  local number tries
+  number=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 &
+  VEL_XVFB_PID=$!
+  for tries in $(seq 1 300); do
+    [ -s "$number" ] && break
+    kill -0 "$VEL_XVFB_PID" 2>/dev/null || break
+    sleep 0.1
   done
-  echo "no free display for Xvfb" >&2
+  local n
+  n=$(tr -dc '0-9' <"$number")
+  rm -f "$number"
+  if [ -n "$n" ] && kill -0 "$VEL_XVFB_PID" 2>/dev/null; then
+    export DISPLAY=":$n" VEL_XVFB_PID
+    return 0
+  fi
+  kill "$VEL_XVFB_PID" 2>/dev/null
+  VEL_XVFB_PID=""
+  echo "no virtual display: Xvfb did not start" >&2
   return 1
 }
 
