@@ -116,10 +116,6 @@ class CMainFrame : public ui::FrameWindow {
 
   // What the messages do, for the frame's own callers.
   int OnEngineEvent(int code, const EngineEventRecord& record);
-  // A check of a large group reports every file; the bar shows at most one
-  // of them in this many milliseconds (and always the last), since drawing
-  // the bar per file costs more than checking the file.
-  static constexpr DWORD kItemProgressInterval = 100;
   LRESULT OnEngineDone(int kind, const EngineEventRecord& record);
   LRESULT OnViewNotify(int code, LPARAM record);
 
@@ -200,8 +196,6 @@ class CMainFrame : public ui::FrameWindow {
   std::unique_ptr<CControlToolBar> playerToolBar_;
   std::unique_ptr<CControlToolBar> mainToolBar_;
   CProgressStatusBar statusBar_;
-  DWORD itemShownAt_ = 0;   // when the last file check was shown
-  bool itemShown_ = false;  // the bar shows a file check
   COwnerDrawMenu menu_;
   std::unique_ptr<COwnerDrawMenu> contextMenu_;
   ui::StaticSplitter outer_;

@@ -81,15 +81,10 @@ int CMainFrame::OnEngineEvent(int code, const EngineEventRecord& record) {
       text = StatusText(IDS_CHECK_STARTED, std::to_string(record.total));
       SendMessageW(progress, PBM_SETRANGE32, 0, record.total);
       break;
-    case EngineEvent::kItemChecked: {
-      const DWORD now = GetTickCount();
-      const bool last = record.index + 1 >= record.total;
-      if (itemShown_ && !last && now - itemShownAt_ < kItemProgressInterval) return 0;
-      itemShownAt_ = now;
+    case EngineEvent::kItemChecked:
       text = StatusText(IDS_CHECK_FILE, std::string(FieldText(record.text, sizeof record.text)));
       position = record.index + 1;
       break;
-    }
     case EngineEvent::kCheckEnded: text = StatusText(IDS_CHECK_ENDED); break;
     case EngineEvent::kFatal:
       text = StatusText(IDS_CHECK_FATAL);
@@ -102,7 +97,6 @@ int CMainFrame::OnEngineEvent(int code, const EngineEventRecord& record) {
   }
   // The status text fits its buffer; a longer path is cut after its last
   // whole character.
-  itemShown_ = code == EngineEvent::kItemChecked;
   text.resize(WholeCharacterLength(text, kStatusBufferSize - 1));
   statusBar_.SetText(0, ui::Wide(text.c_str()));
   SendMessageW(progress, PBM_SETPOS, position, 0);

@@ -12,12 +12,27 @@
 // that thread does whenever it pumps messages (also while it waits for the
 // job event with MsgWaitForMultipleObjects). A window that no longer exists
 // answers 0.
+//
+// A presence check reports every file it checked, and a send that crosses
+// threads costs more than the check of a file: a file checked without news
+// reaches the window at most once an interval. The first and the last of a
+// check, and every file with news (missing, changed), always do.
 class CWindowListener : public IEngineListener {
  public:
+  static constexpr DWORD kCheckInterval = 100;  // milliseconds
+
   explicit CWindowListener(HWND window) : window_(window) {}
 
   int Event(int code, const EngineEventRecord& record) override {
     if (!IsWindow(window_)) return EngineAnswer::kGoOn;
+    if (code == EngineEvent::kItemChecked && record.code == 0 && record.index != 0 &&
+        record.index + 1 < record.total) {
+      const DWORD now = GetTickCount();
+      if (now - checkSentAt_ < kCheckInterval) return EngineAnswer::kGoOn;
+      checkSentAt_ = now;
+    } else if (code == EngineEvent::kItemChecked) {
+      checkSentAt_ = GetTickCount();
+    }
     return static_cast<int>(
         SendMessageW(window_, WM_ENGINE_EVENT, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(&record)));
   }
@@ -28,4 +43,5 @@ class CWindowListener : public IEngineListener {
 
  private:
   HWND window_;
+  DWORD checkSentAt_ = 0;  // when the last file check went to the window
 };

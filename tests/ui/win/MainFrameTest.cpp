@@ -295,41 +295,6 @@ TEST_F(MainFrameTest, PresenceCheckEventsShowInTheStatusBar) {
   EXPECT_EQ(ui::Narrow(frame->StatusBar().Text(0).c_str()).size(), 255u);
 }
 
-// A check of 100,000 files must not draw the bar 100,000 times: a file
-// reported right after another waits for the next interval, the last one
-// always shows.
-TEST_F(MainFrameTest, FileChecksInQuickSuccessionShowTheFirstAndTheLast) {
-  auto frame = Open();
-  HWND progress = frame->StatusBar().Progress();
-  EngineEventRecord record;
-  record.total = 1000;
-  SendMessageW(frame->hwnd(), WM_ENGINE_EVENT, EngineEvent::kCheckStarted, reinterpret_cast<LPARAM>(&record));
-  const struct {
-    std::int32_t index;
-    const char* path;
-    const char* shown;
-    int position;
-  } cases[] = {
-      {0, "C:\\a.mp3", "C:\\a.mp3", 1},
-      {1, "C:\\b.mp3", "C:\\a.mp3", 1},
-      {2, "C:\\c.mp3", "C:\\a.mp3", 1},
-      {999, "C:\\z.mp3", "C:\\z.mp3", 1000},
-  };
-  for (const auto& c : cases) {
-    record.index = c.index;
-    CopyText(record.text, sizeof record.text, c.path);
-    EXPECT_EQ(
-        SendMessageW(frame->hwnd(), WM_ENGINE_EVENT, EngineEvent::kItemChecked, reinterpret_cast<LPARAM>(&record)), 0);
-    EXPECT_EQ(ui::Narrow(frame->StatusBar().Text(0).c_str()), std::string("ﾁｪｯｸしたﾌｧｲﾙ : ") + c.shown) << c.index;
-    EXPECT_EQ(SendMessageW(progress, PBM_GETPOS, 0, 0), c.position) << c.index;
-  }
-  Sleep(CMainFrame::kItemProgressInterval + 20);
-  record.index = 500;
-  CopyText(record.text, sizeof record.text, "C:\\m.mp3");
-  SendMessageW(frame->hwnd(), WM_ENGINE_EVENT, EngineEvent::kItemChecked, reinterpret_cast<LPARAM>(&record));
-  EXPECT_EQ(SendMessageW(progress, PBM_GETPOS, 0, 0), 501);
-}
-
 // The real views in the panes, in a folder of their own (the tree writes
 // Tree.DAT into the current folder, the list views their files into TEMP).
 TEST_F(MainFrameTest, ThePanesHoldTheViewsAndTheNotifierNamesThem) {

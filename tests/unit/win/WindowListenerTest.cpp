@@ -82,6 +82,56 @@ TEST(WindowListener, EventsReachTheWindowThreadAndTheirAnswersTheWorker) {
   EXPECT_EQ(seen[2].text, "\n");
 }
 
+// A check of 100,000 files must not cross threads 100,000 times: a file
+// without news right after another is not sent; the first, the last and
+// every file with news are.
+TEST(WindowListener, FileChecksInQuickSuccessionSendTheFirstTheLastAndTheNews) {
+  WNDCLASSW windowClass{};
+  windowClass.lpfnWndProc = Receiver;
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.lpszClassName = L"VelmoEngineListenerThrottle";
+  RegisterClassW(&windowClass);
+  HWND window = CreateWindowW(windowClass.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                              windowClass.hInstance, nullptr);
+  ASSERT_NE(window, nullptr);
+  seen.clear();
+  CWindowListener listener(window);
+  const struct {
+    std::int32_t index;
+    std::int32_t code;
+    const char* path;
+    bool sent;
+  } cases[] = {
+      {0, 0, "C:\\a.mp3", true},
+      {1, 0, "C:\\b.mp3", false},
+      {2, static_cast<std::int32_t>(0x80010805), "C:\\gone.mp3", true},  // missing: news
+      {3, 0, "C:\\c.mp3", false},
+      {999, 0, "C:\\z.mp3", true},
+  };
+  EngineEventRecord record;
+  record.total = 1000;
+  for (const auto& c : cases) {
+    record.index = c.index;
+    record.code = c.code;
+    record.SetText(c.path);
+    const std::size_t before = seen.size();
+    EXPECT_EQ(listener.Event(EngineEvent::kItemChecked, record), EngineAnswer::kGoOn);
+    EXPECT_EQ(seen.size() - before, c.sent ? 1u : 0u) << c.path;
+  }
+  Sleep(CWindowListener::kCheckInterval + 20);
+  record.index = 500;
+  record.code = 0;
+  record.SetText("C:\\m.mp3");
+  listener.Event(EngineEvent::kItemChecked, record);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.back().text, "C:\\m.mp3") << "a file an interval later is sent";
+  // Other events always are.
+  const std::size_t before = seen.size();
+  listener.Event(EngineEvent::kCheckEnded, record);
+  EXPECT_EQ(seen.size(), before + 1);
+  DestroyWindow(window);
+}
+
 TEST(WindowListener, AWindowThatIsGoneAnswersZero) {
   CWindowListener listener(nullptr);
   EngineEventRecord record;
