@@ -25,8 +25,7 @@ class CWindowListener : public IEngineListener {
 
   int Event(int code, const EngineEventRecord& record) override {
     if (!IsWindow(window_)) return EngineAnswer::kGoOn;
-    if (code == EngineEvent::kItemChecked && record.code == 0 && record.index != 0 &&
-        record.index + 1 < record.total) {
+    if (code == EngineEvent::kItemChecked && record.code == 0 && record.index != 0 && record.index + 1 < record.total) {
       const DWORD now = GetTickCount();
       if (now - checkSentAt_ < kCheckInterval) return EngineAnswer::kGoOn;
       checkSentAt_ = now;
