@@ -171,12 +171,13 @@ wine_lane() {
   run_wine_tests "$target unit tests under Wine" "build/$target/tests/unit/unit_tests.exe" "$logs/unit-$target.log" 600
   # The ui tests leave their pictures of the views and dialogs here too.
   mkdir -p "build/$target/ui-shots"
-  export VEL_LISTVIEW_SHOT="build/$target/ui-shots/listview.bmp" VEL_SCREENSHOTS="build/$target/ui-shots"
+  export VEL_LISTVIEW_SHOT="build/$target/ui-shots/listview.bmp" VEL_SCREENSHOTS="build/$target/ui-shots" \
+    VEL_LISTCMDS_SHOT="build/$target/ui-shots/list-commands.bmp" VEL_PLAYER_SHOT="build/$target/ui-shots/player-toolbar.bmp"
   for suite in ui e2e; do
     run_wine_tests "$target $suite tests under Wine" "build/$target/tests/$suite/${suite}_tests.exe" \
       "$logs/$suite-$target.log" 600
   done
-  unset VEL_LISTVIEW_SHOT VEL_SCREENSHOTS
+  unset VEL_LISTVIEW_SHOT VEL_SCREENSHOTS VEL_LISTCMDS_SHOT VEL_PLAYER_SHOT
   for shot in build/"$target"/e2e-*.bmp build/"$target"/ui-shots/*.bmp; do
     [ -f "$shot" ] && convert "$shot" "${shot%.bmp}.png" 2>/dev/null
   done

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "base/results/FileCheckResults.h"
 #include "engine/EngineJob.h"
 #include "ui/WindowMessages.h"
 
@@ -14,9 +15,10 @@
 // answers 0.
 //
 // A presence check reports every file it checked, and a send that crosses
-// threads costs more than the check of a file: a file checked without news
-// reaches the window at most once an interval. The first and the last of a
-// check, and every file with news (missing, changed), always do.
+// threads costs more than the check of a file: a file found, missing or
+// changed (what the check's windows only show; the job's log keeps the
+// missing and changed ones) reaches the window at most once an interval.
+// The first and the last file of a check, and any other outcome, always do.
 class CWindowListener : public IEngineListener {
  public:
   static constexpr DWORD kCheckInterval = 100;  // milliseconds
@@ -25,7 +27,8 @@ class CWindowListener : public IEngineListener {
 
   int Event(int code, const EngineEventRecord& record) override {
     if (!IsWindow(window_)) return EngineAnswer::kGoOn;
-    if (code == EngineEvent::kItemChecked && record.code == 0 && record.index != 0 && record.index + 1 < record.total) {
+    if (code == EngineEvent::kItemChecked && OnlyShown(record.code) && record.index != 0 &&
+        record.index + 1 < record.total) {
       const DWORD now = GetTickCount();
       if (now - checkSentAt_ < kCheckInterval) return EngineAnswer::kGoOn;
       checkSentAt_ = now;
@@ -41,6 +44,10 @@ class CWindowListener : public IEngineListener {
   }
 
  private:
+  static bool OnlyShown(std::int32_t outcome) {
+    return outcome == 0 || outcome == kFileTimeUnreadable || outcome == kFileTimeDiffers;
+  }
+
   HWND window_;
   DWORD checkSentAt_ = 0;  // when the last file check went to the window
 };

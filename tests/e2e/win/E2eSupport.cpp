@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/win/ScreenShot.h"
+
 namespace e2e {
 
 std::wstring ModuleFolder() {
@@ -162,32 +164,7 @@ bool Contains(const std::vector<std::string>& texts, const std::string& text) {
   return false;
 }
 
-bool WriteBitmap(const std::wstring& path, const RECT& area) {
-  const int width = area.right - area.left, height = area.bottom - area.top;
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  BITMAPINFO info = {};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(dc, bitmap);
-  BitBlt(dc, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
-  SelectObject(dc, old);
-  const DWORD stride = ((width * 3 + 3) & ~3), size = stride * height;
-  BITMAPFILEHEADER file = {0x4D42, static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + size), 0, 0,
-                           sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
-  HANDLE out = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  DWORD written = 0;
-  bool ok = out != INVALID_HANDLE_VALUE;
-  ok = ok && WriteFile(out, &file, sizeof(file), &written, nullptr);
-  ok = ok && WriteFile(out, &info.bmiHeader, sizeof(BITMAPINFOHEADER), &written, nullptr);
-  ok = ok && WriteFile(out, bits, size, &written, nullptr);
-  if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
-  DeleteObject(bitmap);
-  DeleteDC(dc);
-  ReleaseDC(nullptr, screen);
-  return ok;
-}
+bool WriteBitmap(const std::wstring& path, const RECT& area) { return shots::WriteScreenArea(area, path); }
 
 // ---- Remote memory
 

@@ -13,7 +13,6 @@
 #include "ShellToolDoubles.h"
 #include "UiTest.h"
 #include "ViewDoubles.h"
-#include "WindowBitmap.h"
 #include "base/TextField.h"
 #include "catalogue/MediaListCollection.h"
 #include "listview/win/MediaListView.h"
@@ -21,6 +20,7 @@
 #include "res/Resource.h"
 #include "support/RecordingMessages.h"
 #include "support/TempFolder.h"
+#include "support/win/ScreenShot.h"
 #include "ui/Text.h"
 
 namespace {
@@ -778,7 +778,7 @@ TEST_F(MediaListCommandsTest, Screenshot) {
   UpdateWindow(host.hwnd());
   Pump();
   EXPECT_TRUE(partner.ShowsInsertionMark());
-  EXPECT_TRUE(SaveWindowBitmap(host.hwnd(), shot));
+  EXPECT_TRUE(shots::WriteClientArea(host.hwnd(), ui::Wide(shot)));
   SendMessageW(view.hwnd(), WM_KEYDOWN, VK_ESCAPE, 0);
 }
 

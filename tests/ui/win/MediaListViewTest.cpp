@@ -12,12 +12,12 @@
 
 #include "UiTest.h"
 #include "ViewDoubles.h"
-#include "WindowBitmap.h"
 #include "base/TextField.h"
 #include "catalogue/MediaListCollection.h"
 #include "support/ListFixtures.h"
 #include "support/RecordingMessages.h"
 #include "support/TempFolder.h"
+#include "support/win/ScreenShot.h"
 #include "ui/Text.h"
 
 namespace {
@@ -525,7 +525,7 @@ TEST_F(MediaListViewTest, Screenshot) {
   Click(shown.hwnd(), POINT{cell.left + 4, (cell.top + cell.bottom) / 2});
   UpdateWindow(host.hwnd());
   Pump();
-  EXPECT_TRUE(SaveWindowBitmap(host.hwnd(), shot));
+  EXPECT_TRUE(shots::WriteClientArea(host.hwnd(), ui::Wide(shot)));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/File.h"
 #include "res/HelpContext.h"
 #include "res/Resource.h"
+#include "support/win/ScreenShot.h"
 #include "tree/win/SelectCSVFieldDlg.h"
 #include "ui/ShellTools.h"
 
@@ -545,34 +546,7 @@ void SaveShot(HWND dialog, const char* name) {
   const char* folderName = std::getenv("VEL_SCREENSHOTS");
   if (!folderName) return;
   RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  RECT rect = {};
-  GetWindowRect(dialog, &rect);
-  const int width = rect.right - rect.left;
-  const int height = rect.bottom - rect.top;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info = {};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
-  SelectObject(memory, old);
-  const int stride = (width * 3 + 3) & ~3;
-  BITMAPFILEHEADER file = {};
-  file.bfType = 0x4D42;
-  file.bfOffBits = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
-  file.bfSize = file.bfOffBits + static_cast<DWORD>(stride * height);
-  const std::string path = std::string(folderName) + "\\" + name;
-  if (FILE* out = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(&file, sizeof file, 1, out);
-    std::fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, out);
-    std::fwrite(bits, 1, static_cast<std::size_t>(stride * height), out);
-    std::fclose(out);
-  }
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
+  shots::WriteWindowArea(dialog, ui::Wide((std::string(folderName) + "\\" + name).c_str()));
 }
 
 class MediaListPropertyTest : public MediaTreeCommandsTest {

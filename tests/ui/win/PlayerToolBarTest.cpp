@@ -7,18 +7,20 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "UiTest.h"
 #include "ViewDoubles.h"
+#include "base/TextField.h"
 #include "catalogue/MediaListCollection.h"
 #include "listview/win/MediaListView.h"
 #include "player/PlayerChannel.h"
 #include "player/win/PlayListBaseView.h"
 #include "res/Resource.h"
+#include "support/TempFolder.h"
+#include "support/win/ScreenShot.h"
 #include "ui/Text.h"
 
 namespace {
@@ -153,39 +155,6 @@ TEST_F(PlayerToolBarTest, TheFrameHandsOnOnlyThePlayerControlsNotifications) {
   EXPECT_FALSE(controller.DroppedDown());
 }
 
-// Writes what a window shows as a 24-bit BMP file.
-bool SaveWindowBitmap(HWND window, const char* path) {
-  RECT rect;
-  GetClientRect(window, &rect);
-  const HDC source = GetDC(window);
-  const HDC memory = CreateCompatibleDC(source);
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = rect.right;
-  info.bmiHeader.biHeight = rect.bottom;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  void* bits = nullptr;
-  const HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  const HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, rect.right, rect.bottom, source, 0, 0, SRCCOPY);
-  GdiFlush();
-  const DWORD size = ((rect.right * 3 + 3) / 4) * 4 * rect.bottom;
-  BITMAPFILEHEADER file = {};
-  file.bfType = 0x4D42;
-  file.bfOffBits = sizeof file + sizeof info.bmiHeader;
-  file.bfSize = file.bfOffBits + size;
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(&file), sizeof file);
-  out.write(reinterpret_cast<const char*>(&info.bmiHeader), sizeof info.bmiHeader);
-  out.write(static_cast<const char*>(bits), size);
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(window, source);
-  return out.good();
-}
-
 // For the eye: the toolbar refreshed from a playing Winamp over the
 // playlist pane with a history, saved where VEL_PLAYER_SHOT says.
 TEST_F(PlayerToolBarTest, Screenshot) {
@@ -198,6 +167,9 @@ TEST_F(PlayerToolBarTest, Screenshot) {
   for (int i = 0; i < 2; ++i) std::strcpy(settings.record.playListFileHistory[i], files[i]);
   settings.record.playListFileHistoryCount = 2;
   settings.record.playListFileSelection[0] = 0;
+  // The playlist keeps its rows in the TEMP folder when its window goes.
+  TempFolder temp;
+  CopyText(settings.record.tempFolder, sizeof settings.record.tempFolder, temp.path());
 
   CPlayListBaseView pane(settings, collection, doubles.notifier);
   ASSERT_TRUE(pane.Create(host.hwnd(), 59665));
@@ -225,7 +197,7 @@ TEST_F(PlayerToolBarTest, Screenshot) {
   Pump();
   Sleep(200);
   Pump();
-  EXPECT_TRUE(SaveWindowBitmap(host.hwnd(), shot));
+  EXPECT_TRUE(shots::WriteClientArea(host.hwnd(), ui::Wide(shot)));
 }
 
 }  // namespace

@@ -83,9 +83,9 @@ TEST(WindowListener, EventsReachTheWindowThreadAndTheirAnswersTheWorker) {
 }
 
 // A check of 100,000 files must not cross threads 100,000 times: a file
-// without news right after another is not sent; the first, the last and
-// every file with news are.
-TEST(WindowListener, FileChecksInQuickSuccessionSendTheFirstTheLastAndTheNews) {
+// found, missing or changed right after another is not sent; the first, the
+// last and any other outcome are.
+TEST(WindowListener, FileChecksInQuickSuccessionSendTheFirstTheLastAndTheUnknown) {
   WNDCLASSW windowClass{};
   windowClass.lpfnWndProc = Receiver;
   windowClass.hInstance = GetModuleHandleW(nullptr);
@@ -104,8 +104,9 @@ TEST(WindowListener, FileChecksInQuickSuccessionSendTheFirstTheLastAndTheNews) {
   } cases[] = {
       {0, 0, "C:\\a.mp3", true},
       {1, 0, "C:\\b.mp3", false},
-      {2, static_cast<std::int32_t>(0x80010805), "C:\\gone.mp3", true},  // missing: news
-      {3, 0, "C:\\c.mp3", false},
+      {2, static_cast<std::int32_t>(0x80010805), "C:\\gone.mp3", false},  // missing: the log keeps it
+      {3, static_cast<std::int32_t>(0x80019999), "C:\\odd.mp3", true},    // unknown: the window must answer
+      {4, 0, "C:\\c.mp3", false},
       {999, 0, "C:\\z.mp3", true},
   };
   EngineEventRecord record;
