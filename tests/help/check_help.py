@@ -2,11 +2,13 @@
 """Reads a compiled velmodex.CHM back and checks what the program relies on:
 every page of the project is in the file, in code page 932 with its title;
 the contents tree and the index name pages that exist; every page the
-program opens by help context (src/res/HelpContext.h) is there.
+program opens by help context (src/res/HelpContext.h) is there; the
+viewer's window definition names the contents and the index.
 Usage: check_help.py FILE.CHM HELP_SOURCE_DIR HELP_CONTEXT_HEADER
 Prints one line per problem and exits 1 when there is any."""
 import os
 import re
+import struct
 import sys
 
 from chm import chm
@@ -54,6 +56,21 @@ def main():
         for page in re.findall(r'return "([^"]+\.htm)"', h.read()):
             if read(page) is None:
                 problems.append("a help context opens a missing page: " + page)
+
+    # The first window definition (#WINDOWS: count, entry size, entries); its
+    # texts are offsets into #STRINGS. The help viewer under Wine shows the
+    # contents and the index tabs from here only.
+    windows, strings = read("#WINDOWS"), read("#STRINGS")
+    if not windows or not strings or len(windows) < 8 + 0x70:
+        problems.append("no window definition")
+    else:
+        def text(offset):
+            return strings[offset:strings.find(b"\0", offset)].decode("cp932") if offset else ""
+        count, size = struct.unpack_from("<II", windows)
+        toc, index, page = struct.unpack_from("<III", windows, 8 + 0x60)
+        found = (text(toc), text(index), text(page))
+        if count < 1 or found != ("velmodex.hhc", "velmodex.hhk", "index.htm"):
+            problems.append("window definition: %d of %d bytes, contents, index and page %r" % (count, size, found))
 
     if f.home != b"/index.htm":
         problems.append("start page is %r" % f.home)
