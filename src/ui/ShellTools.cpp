@@ -222,7 +222,12 @@ class SystemClipboard : public IClipboard {
   bool SetText(HWND owner, const std::string& text) override {
     const std::wstring wide = Wide(text.c_str());
     if (!OpenClipboard(owner)) return false;
-    EmptyClipboard();
+    const bool emptied = EmptyClipboard() != FALSE;
+    // An empty text leaves the clipboard empty: nothing for a paste.
+    if (text.empty()) {
+      CloseClipboard();
+      return emptied;
+    }
     // CF_LOCALE tells readers of the synthesised formats the code page.
     const LCID locale = 0x0411;
     const bool ok = PutClipboard(CF_UNICODETEXT, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t)) &&

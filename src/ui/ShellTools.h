@@ -63,8 +63,9 @@ class IHelp {
 class IClipboard {
  public:
   virtual ~IClipboard() = default;
-  // Puts the text as CF_UNICODETEXT, CF_TEXT (code page 932) and CF_LOCALE
-  // 0x0411.
+  // Replaces the clipboard's contents with the text as CF_UNICODETEXT,
+  // CF_TEXT (code page 932) and CF_LOCALE 0x0411; an empty text only
+  // empties the clipboard.
   virtual bool SetText(HWND owner, const std::string& text) = 0;
 };
 

@@ -205,11 +205,12 @@ TEST(ShellToolsTest, ClipboardHoldsUnicodeTextCodePage932AndTheJapaneseLocale) {
   CloseClipboard();
 }
 
-TEST(ShellToolsTest, ClipboardWithEmptyTextHoldsAnEmptyText) {
+TEST(ShellToolsTest, ClipboardWithEmptyTextIsEmptied) {
+  ASSERT_TRUE(ui::Tools().clipboard->SetText(nullptr, "before"));
   ASSERT_TRUE(ui::Tools().clipboard->SetText(nullptr, ""));
-  ASSERT_TRUE(OpenClipboard(nullptr));
-  EXPECT_EQ(std::string(ClipboardBytes(CF_TEXT).c_str()), "");
-  CloseClipboard();
+  EXPECT_EQ(CountClipboardFormats(), 0);
+  EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
+  EXPECT_FALSE(IsClipboardFormatAvailable(CF_UNICODETEXT));
 }
 
 TEST(ShellToolsTest, FileDataObjectOffersTheFilesAsOneDrop) {
