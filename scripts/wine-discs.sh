@@ -4,12 +4,20 @@
 # through VEL_WINE_DISCS ("LETTER:LABEL:SERIAL:HOST FOLDER" each); the folder
 # link tests find their tree through VEL_WINE_LINKS (a host folder).
 wine_discs_setup() {
-  # On a tmpfs when there is one: the discs' free size is their file
-  # system's, and the identity rule compares it, so it must not move while
-  # the tests run (a build disk's does).
+  # On a file system no one else writes to: the discs' free size is their
+  # file system's, and the identity rule compares it, so it must not move
+  # while the tests run (a build disk's does, and so does a tmpfs that a
+  # run beside this one writes to). A tmpfs of our own where we may mount
+  # one, else the shared one.
   local discs="$WINEPREFIX.discs" letter label serial
-  [ -d /dev/shm ] && [ -w /dev/shm ] && discs="/dev/shm/velmo-wine-discs-$BASHPID"
+  VEL_WINE_DISC_MOUNT=""
   mkdir -p "$discs"
+  if [ "$(id -u)" -eq 0 ] && mount -t tmpfs -o size=64m velmo-discs "$discs" 2>/dev/null; then
+    VEL_WINE_DISC_MOUNT="$discs"
+  elif [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    discs="/dev/shm/velmo-wine-discs-$BASHPID"
+    mkdir -p "$discs"
+  fi
   for spec in "r VELMO_ONE 1234ABCD" "s VELMO_TWO 0BADF00D"; do
     read -r letter label serial <<<"$spec"
     mkdir -p "$discs/$letter"
@@ -35,6 +43,10 @@ wine_discs_setup() {
 }
 
 wine_discs_cleanup() {
+  if [ -n "${VEL_WINE_DISC_MOUNT:-}" ]; then
+    umount "$VEL_WINE_DISC_MOUNT" 2>/dev/null
+    VEL_WINE_DISC_MOUNT=""
+  fi
   case "${VEL_WINE_DISC_FOLDER:-}" in
     /dev/shm/velmo-wine-discs-*) rm -rf "$VEL_WINE_DISC_FOLDER" ;;
   esac
