@@ -255,4 +255,41 @@ inline std::vector<std::string> CloseAnswering(Program& program, HWND frame, int
   return texts;
 }
 
+// ---- Shared steps of a user
+
+// Ends every Winamp double still running (a test's own, or one a failed
+// test left).
+inline void CloseWinampDoubles() {
+  while (HWND player = FindWindowW(L"Winamp v1.x", nullptr)) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(player, &pid);
+    HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid);
+    PostMessageW(player, WM_CLOSE, 0, 0);
+    if (process) {
+      if (WaitForSingleObject(process, 5000) != WAIT_OBJECT_0) TerminateProcess(process, 1);
+      CloseHandle(process);
+    }
+    WaitUntil([&] { return !IsWindow(player); }, 2000);
+  }
+}
+
+inline BOOL CALLBACK CollectEdits(HWND child, LPARAM lParam) {
+  wchar_t name[16] = {};
+  GetClassNameW(child, name, 16);
+  if (lstrcmpiW(name, L"Edit") == 0 && IsWindowVisible(child))
+    reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(child);
+  return TRUE;
+}
+
+// Answers a file dialog of the program (save or open) with path, as a user
+// typing it into the name field and pressing the dialog's button.
+inline bool AnswerFileDialog(HWND dialog, const std::wstring& path) {
+  std::vector<HWND> edits;
+  EnumChildWindows(dialog, &CollectEdits, reinterpret_cast<LPARAM>(&edits));
+  if (edits.empty()) return false;
+  SendMessageW(edits[0], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+  return WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); });
+}
+
 }  // namespace e2e

@@ -134,12 +134,6 @@ std::vector<std::string> Column(HWND list, int column) {
   return texts;
 }
 
-void Screenshot(HWND frame, const wchar_t* name) {
-  RECT area;
-  GetWindowRect(frame, &area);
-  EXPECT_TRUE(WriteBitmap(ScreenshotPath(name), area));
-}
-
 // A folder with settings and a scanned library in its TEMP folder.
 class CatalogueWindow : public ::testing::Test {
  protected:

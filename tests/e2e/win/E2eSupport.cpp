@@ -166,6 +166,12 @@ bool Contains(const std::vector<std::string>& texts, const std::string& text) {
 
 bool WriteBitmap(const std::wstring& path, const RECT& area) { return shots::WriteScreenArea(area, path); }
 
+void Screenshot(HWND window, const wchar_t* name) {
+  RECT area;
+  GetWindowRect(window, &area);
+  EXPECT_TRUE(WriteBitmap(ScreenshotPath(name), area));
+}
+
 // ---- Remote memory
 
 RemoteMemory::RemoteMemory(HWND window) {

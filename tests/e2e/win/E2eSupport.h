@@ -68,6 +68,9 @@ std::vector<std::string> ChildTexts(HWND window);
 bool Contains(const std::vector<std::string>& texts, const std::string& text);
 // Writes the screen area as a 24-bit BMP file.
 bool WriteBitmap(const std::wstring& path, const RECT& area);
+// A picture of a window with its frame under ScreenshotPath(name); a test
+// failure when it cannot be written.
+void Screenshot(HWND window, const wchar_t* name);
 
 // ---- Reading controls of another process
 

@@ -27,20 +27,6 @@ std::string HexOf(const std::string& bytes) {
   return out;
 }
 
-void CloseWinampDoubles() {
-  while (HWND player = FindWindowW(L"Winamp v1.x", nullptr)) {
-    DWORD pid = 0;
-    GetWindowThreadProcessId(player, &pid);
-    HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid);
-    PostMessageW(player, WM_CLOSE, 0, 0);
-    if (process) {
-      if (WaitForSingleObject(process, 5000) != WAIT_OBJECT_0) TerminateProcess(process, 1);
-      CloseHandle(process);
-    }
-    WaitUntil([&] { return !IsWindow(player); }, 2000);
-  }
-}
-
 class ListCommands : public testing::Test {
  protected:
   void SetUp() override {

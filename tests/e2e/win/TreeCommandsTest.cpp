@@ -114,14 +114,6 @@ void PickInCombo(HWND dialog, int id, int index) {
   SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
 }
 
-BOOL CALLBACK CollectEdits(HWND child, LPARAM lParam) {
-  wchar_t name[16] = {};
-  GetClassNameW(child, name, 16);
-  if (lstrcmpiW(name, L"Edit") == 0 && IsWindowVisible(child))
-    reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(child);
-  return TRUE;
-}
-
 // A dialog of pid other than skip.
 HWND WaitForOtherDialog(DWORD pid, HWND skip, DWORD milliseconds = 15000) {
   HWND found = nullptr;
@@ -133,22 +125,6 @@ HWND WaitForOtherDialog(DWORD pid, HWND skip, DWORD milliseconds = 15000) {
       },
       milliseconds);
   return found;
-}
-
-// Answers a save dialog of the program with path.
-bool AnswerSaveDialog(HWND dialog, const std::wstring& path) {
-  std::vector<HWND> edits;
-  EnumChildWindows(dialog, &CollectEdits, reinterpret_cast<LPARAM>(&edits));
-  if (edits.empty()) return false;
-  SendMessageW(edits[0], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
-  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
-  return WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); });
-}
-
-void Screenshot(HWND window, const wchar_t* name) {
-  RECT area;
-  GetWindowRect(window, &area);
-  EXPECT_TRUE(WriteBitmap(ScreenshotPath(name), area));
 }
 
 }  // namespace
@@ -202,7 +178,7 @@ TEST(TreeCommands, PropertiesCsvExportAndAFolderWithTheListKeptForTheNextStart) 
   Sleep(300);
   Screenshot(save, L"e2e-csv-save.bmp");
   const std::wstring csv = catalogue.folder + L"\\export.csv";
-  ASSERT_TRUE(AnswerSaveDialog(save, csv));
+  ASSERT_TRUE(AnswerFileDialog(save, csv));
   HWND done = WaitForDialog(program.Pid());
   ASSERT_NE(done, nullptr);
   const std::string doneText = MessageText(done);

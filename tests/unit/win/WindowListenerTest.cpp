@@ -31,14 +31,19 @@ LRESULT CALLBACK Receiver(HWND window, UINT message, WPARAM wParam, LPARAM lPara
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
-TEST(WindowListener, EventsReachTheWindowThreadAndTheirAnswersTheWorker) {
+// A message-only window of Receiver's class.
+HWND ReceiverWindow() {
   WNDCLASSW windowClass{};
   windowClass.lpfnWndProc = Receiver;
   windowClass.hInstance = GetModuleHandleW(nullptr);
   windowClass.lpszClassName = L"VelmoEngineListenerTest";
-  RegisterClassW(&windowClass);
-  HWND window = CreateWindowW(windowClass.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                              windowClass.hInstance, nullptr);
+  RegisterClassW(&windowClass);  // once; later calls find it registered
+  return CreateWindowW(windowClass.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, windowClass.hInstance,
+                       nullptr);
+}
+
+TEST(WindowListener, EventsReachTheWindowThreadAndTheirAnswersTheWorker) {
+  HWND window = ReceiverWindow();
   ASSERT_NE(window, nullptr);
   seen.clear();
 
@@ -86,13 +91,7 @@ TEST(WindowListener, EventsReachTheWindowThreadAndTheirAnswersTheWorker) {
 // found, missing or changed right after another is not sent; the first, the
 // last and any other outcome are.
 TEST(WindowListener, FileChecksInQuickSuccessionSendTheFirstTheLastAndTheUnknown) {
-  WNDCLASSW windowClass{};
-  windowClass.lpfnWndProc = Receiver;
-  windowClass.hInstance = GetModuleHandleW(nullptr);
-  windowClass.lpszClassName = L"VelmoEngineListenerThrottle";
-  RegisterClassW(&windowClass);
-  HWND window = CreateWindowW(windowClass.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                              windowClass.hInstance, nullptr);
+  HWND window = ReceiverWindow();
   ASSERT_NE(window, nullptr);
   seen.clear();
   CWindowListener listener(window);
