@@ -273,6 +273,25 @@ inline void CloseWinampDoubles() {
   }
 }
 
+// The mouse moved as real input, at the pace of a hand.
+inline void MouseTo(int x, int y) {
+  SetCursorPos(x, y);
+  mouse_event(MOUSEEVENTF_MOVE, 0, 0, 0, 0);
+  Sleep(30);
+}
+
+// A drag with real mouse input, in small steps as a hand would.
+inline void DragWithTheMouse(POINT from, POINT to) {
+  MouseTo(from.x, from.y);
+  mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+  Sleep(100);
+  for (int step = 1; step <= 12; ++step)
+    MouseTo(from.x + (to.x - from.x) * step / 12, from.y + (to.y - from.y) * step / 12);
+  Sleep(200);
+  mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+  Sleep(200);
+}
+
 inline BOOL CALLBACK CollectEdits(HWND child, LPARAM lParam) {
   wchar_t name[16] = {};
   GetClassNameW(child, name, 16);

@@ -74,12 +74,6 @@ bool CellScreenRect(HWND list, int row, int column, RECT* rect) {
 
 POINT Centre(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
-void MouseTo(int x, int y) {
-  SetCursorPos(x, y);
-  mouse_event(MOUSEEVENTF_MOVE, 0, 0, 0, 0);
-  Sleep(30);
-}
-
 // A click with real mouse input; with ctrl held when asked.
 void ClickAt(POINT at, bool ctrl = false) {
   MouseTo(at.x, at.y);
@@ -89,18 +83,6 @@ void ClickAt(POINT at, bool ctrl = false) {
   mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
   if (ctrl) keybd_event(VK_CONTROL, 0, KEYEVENTF_KEYUP, 0);
   Sleep(100);
-}
-
-// A drag in small steps, as a hand would.
-void DragWithTheMouse(POINT from, POINT to) {
-  MouseTo(from.x, from.y);
-  mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
-  Sleep(100);
-  for (int step = 1; step <= 12; ++step)
-    MouseTo(from.x + (to.x - from.x) * step / 12, from.y + (to.y - from.y) * step / 12);
-  Sleep(200);
-  mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
-  Sleep(200);
 }
 
 // The clipboard's text in one format: code page 932 bytes for CF_TEXT, the

@@ -70,24 +70,6 @@ bool ItemScreenRect(HWND tree, HTREEITEM item, RECT* rect) {
   return true;
 }
 
-void MouseTo(int x, int y) {
-  SetCursorPos(x, y);
-  mouse_event(MOUSEEVENTF_MOVE, 0, 0, 0, 0);
-  Sleep(30);
-}
-
-// A drag with real mouse input, in small steps as a hand would.
-void DragWithTheMouse(POINT from, POINT to) {
-  MouseTo(from.x, from.y);
-  mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
-  Sleep(100);
-  for (int step = 1; step <= 12; ++step)
-    MouseTo(from.x + (to.x - from.x) * step / 12, from.y + (to.y - from.y) * step / 12);
-  Sleep(200);
-  mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
-  Sleep(200);
-}
-
 // The records of a placement file, read as its layout stands.
 std::vector<TreePlacement> PlacementRecords(const std::wstring& path) {
   const std::string bytes = ReadBytes(path);
