@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 #include <set>
+#include <unordered_map>
 
 #include "base/StringTool.h"
 #include "base/TextField.h"
@@ -155,25 +156,64 @@ CMediaList* CMediaListCollection::FindList(const platform::Guid& listId) {
   return nullptr;
 }
 
+namespace {
+
+struct GuidHash {
+  std::size_t operator()(const platform::Guid& id) const {
+    std::uint64_t low, high;
+    std::memcpy(&low, &id, sizeof low);
+    std::memcpy(&high, reinterpret_cast<const char*>(&id) + sizeof low, sizeof high);
+    return static_cast<std::size_t>((low * 0x9E3779B97F4A7C15ull) ^ high);
+  }
+};
+using ItemIndex = std::unordered_map<platform::Guid, ItemPosition, GuidHash>;
+
+// Up to this many references a walk of the list per reference costs less
+// than an index of its items.
+constexpr std::size_t kWalkedReferences = 16;
+
+}  // namespace
+
 Result CMediaListCollection::ResolveReferences(CRefTable* table) {
-  if (table->GetCount() == 0) return kResolveEmptyTable;
-  for (std::size_t i = table->GetCount(); i-- > 0;) {
-    ItemRef& ref = (*table)[i];
-    CMediaList* list = FindList(ref.listId);
-    bool found = false;
-    if (list != nullptr) {
-      for (ItemPosition position = list->items.GetHeadPosition(); !list->items.IsEnd(position); ++position) {
-        if (position->record.itemId == ref.itemId) {
-          ref.list = list;
-          ref.position = position;
-          found = true;
-          break;
+  const std::size_t count = table->GetCount();
+  if (count == 0) return kResolveEmptyTable;
+  // A view restored at start refers to as many items as its lists hold:
+  // there each list's items are indexed by id once, instead of walked once
+  // a reference. The first item of an id is the one found either way.
+  std::unordered_map<const CMediaList*, ItemIndex> indexes;
+  auto find = [&](CMediaList& list, const platform::Guid& id, ItemPosition* at) {
+    if (count <= kWalkedReferences) {
+      for (ItemPosition position = list.items.GetHeadPosition(); !list.items.IsEnd(position); ++position) {
+        if (position->record.itemId == id) {
+          *at = position;
+          return true;
         }
       }
+      return false;
     }
-    if (!found) table->RemoveAt(i);
+    auto built = indexes.find(&list);
+    if (built == indexes.end()) {
+      built = indexes.emplace(&list, ItemIndex(list.items.GetCount())).first;
+      for (ItemPosition position = list.items.GetHeadPosition(); !list.items.IsEnd(position); ++position)
+        built->second.emplace(position->record.itemId, position);
+    }
+    const auto found = built->second.find(id);
+    if (found == built->second.end()) return false;
+    *at = found->second;
+    return true;
+  };
+  // The references that resolve keep their order; the others are dropped
+  // in one pass.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    ItemRef ref = (*table)[i];
+    CMediaList* list = FindList(ref.listId);
+    if (list == nullptr || !find(*list, ref.itemId, &ref.position)) continue;
+    ref.list = list;
+    (*table)[kept++] = ref;
   }
-  return table->GetCount() == 0 ? kResolveNoneResolved : kResultOk;
+  while (table->GetCount() > kept) table->RemoveTail();
+  return kept == 0 ? kResolveNoneResolved : kResultOk;
 }
 
 Result CMediaListCollection::PlayablePaths(const CRefTable& table, std::vector<std::string>* paths) const {

@@ -283,6 +283,49 @@ TEST_F(MediaListCollectionTest, ResolveReferencesAndPlayablePaths) {
   EXPECT_EQ(nobody.GetCount(), 0u);
 }
 
+// A table of many references (a view restored at start) resolves through
+// an index of the list's items: the same items as one by one, in the
+// table's order, the unknown ones dropped wherever they stand.
+TEST_F(MediaListCollectionTest, ManyReferencesResolveAsFewDoInTheirOrder) {
+  CMediaListCollection collection;
+  CMediaList* list = collection.AddCopy(scanned_);
+  ASSERT_NE(list, nullptr);
+  std::vector<ItemRef> items;
+  for (ItemPosition p = list->items.GetHeadPosition(); !list->items.IsEnd(p); ++p) {
+    ItemRef ref = list->RefTo(p);
+    ref.list = nullptr;
+    items.push_back(ref);
+  }
+  ItemRef noItem = items[0];
+  noItem.itemId.data1 ^= 1;
+  ItemRef noList = items[1];
+  noList.listId.data1 ^= 1;
+  CRefTable many;
+  std::vector<ItemRef> wanted;
+  for (int round = 0; round < 8; ++round) {
+    for (std::size_t i = items.size(); i-- > 0;) {
+      many.AddTail(items[i]);
+      wanted.push_back(items[i]);
+    }
+    many.AddTail(round % 2 ? noItem : noList);
+  }
+  ASSERT_GT(many.GetCount(), 16u);
+  EXPECT_EQ(collection.ResolveReferences(&many), kResultOk);
+  ASSERT_EQ(many.GetCount(), wanted.size());
+  for (std::size_t i = 0; i < wanted.size(); ++i) {
+    CRefTable one;
+    one.AddTail(wanted[i]);
+    ASSERT_EQ(collection.ResolveReferences(&one), kResultOk);
+    EXPECT_EQ(many[i].list, list) << i;
+    EXPECT_TRUE(many[i].position == one[0].position) << i;
+    EXPECT_EQ(many[i].itemId, wanted[i].itemId) << i;
+  }
+  CRefTable strangers;
+  for (int i = 0; i < 20; ++i) strangers.AddTail(i % 2 ? noItem : noList);
+  EXPECT_EQ(collection.ResolveReferences(&strangers), kResolveNoneResolved);
+  EXPECT_TRUE(strangers.IsEmpty());
+}
+
 TEST_F(MediaListCollectionTest, UniqueFilePathsCountUpIgnoringLetterCase) {
   const std::string first = MakeUniqueFilePath(temp_.path(), "rock", "MLF");
   EXPECT_EQ(first, temp_.Join("rock.MLF"));
