@@ -167,6 +167,7 @@ wine_lane() {
   wine_start
   wine_discs_setup
   wine_prepare_gui
+  wine_unmanaged
   lap "Wine start $target"
   run_wine_tests "$target unit tests under Wine" "build/$target/tests/unit/unit_tests.exe" "$logs/unit-$target.log" 600
   # The ui tests leave their pictures of the views and dialogs here too.

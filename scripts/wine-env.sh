@@ -73,19 +73,28 @@ display_stop() {
 
 # For the program's windows: Wine draws the title bars itself (there is no
 # window manager on the virtual display), and the Japanese fonts the
-# program asks for are the installed IPA Gothic fonts. The in-process
-# window tests run unmanaged: a managed window that hides waits two seconds
-# for a window manager that is not there, at every dialog that closes. The
-# real program, driven from outside, stays managed as on a desktop.
+# program asks for are the installed IPA Gothic fonts.
 wine_prepare_gui() {
   local reg="$WINEPREFIX/velmodex-gui.reg"
   {
     printf 'Windows Registry Editor Version 5.00\r\n\r\n'
     printf '[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n"Decorated"="N"\r\n\r\n'
-    printf '[HKEY_CURRENT_USER\\Software\\Wine\\AppDefaults\\ui_tests.exe\\X11 Driver]\r\n"Managed"="N"\r\n\r\n'
     printf '[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n'
     printf '"ＭＳ Ｐゴシック"="IPAPGothic"\r\n"ＭＳ ゴシック"="IPAGothic"\r\n"MS UI Gothic"="IPAPGothic"\r\n'
     printf '"MS Shell Dlg"="IPAPGothic"\r\n"MS Shell Dlg 2"="IPAPGothic"\r\n'
+  } | iconv -f UTF-8 -t UTF-16 >"$reg"
+  wine regedit /S "$reg" </dev/null >/dev/null 2>&1
+}
+
+# For the tests: on the virtual display no window manager runs, and a
+# managed window that hides waits two seconds for one, at every dialog and
+# message box that closes. Unmanaged, Wine places the windows itself. (The
+# demo stays managed: on a desktop a window manager does run.)
+wine_unmanaged() {
+  local reg="$WINEPREFIX/velmodex-unmanaged.reg"
+  {
+    printf 'Windows Registry Editor Version 5.00\r\n\r\n'
+    printf '[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n"Managed"="N"\r\n\r\n'
   } | iconv -f UTF-8 -t UTF-16 >"$reg"
   wine regedit /S "$reg" </dev/null >/dev/null 2>&1
 }

@@ -141,6 +141,16 @@ std::string MessageText(HWND box) {
   return text ? TextOf(text) : std::string();
 }
 
+HWND WaitForMessageBox(DWORD pid, const std::string& containing, DWORD milliseconds) {
+  const DWORD start = GetTickCount();
+  do {
+    for (HWND box : Dialogs(pid))
+      if (MessageText(box).find(containing) != std::string::npos) return box;
+    Sleep(50);
+  } while (GetTickCount() - start < milliseconds);
+  return nullptr;
+}
+
 bool AnswerMessageBox(HWND box, int button) {
   HWND control = GetDlgItem(box, button);
   if (!control) return false;

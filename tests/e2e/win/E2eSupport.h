@@ -63,6 +63,9 @@ std::string TextOf(HWND window);
 // (IDOK, IDYES, IDNO ...); waits until the box is gone.
 std::string MessageText(HWND box);
 bool AnswerMessageBox(HWND box, int button);
+// A message box of pid whose text holds containing (other dialogs, such as
+// a job's progress window, are passed over); nullptr when none comes.
+HWND WaitForMessageBox(DWORD pid, const std::string& containing, DWORD milliseconds = 15000);
 // The texts of every child window, in the order EnumChildWindows finds them.
 std::vector<std::string> ChildTexts(HWND window);
 bool Contains(const std::vector<std::string>& texts, const std::string& text);

@@ -253,9 +253,8 @@ TEST(TreeCommands, ModifyShowsAFileAddedToTheScannedFolder) {
     return false;
   };
   // The job's outcome asks whether to show the error log: no.
-  HWND outcome = WaitForDialog(program.Pid(), 20000);
+  HWND outcome = WaitForMessageBox(program.Pid(), "ﾒﾃﾞｨｱﾘｽﾄの修正に成功しました。", 20000);
   ASSERT_NE(outcome, nullptr);
-  EXPECT_NE(MessageText(outcome).find("ﾒﾃﾞｨｱﾘｽﾄの修正に成功しました。"), std::string::npos) << MessageText(outcome);
   AnswerMessageBox(outcome, IDNO);
   EXPECT_TRUE(WaitUntil(
       [&] {
