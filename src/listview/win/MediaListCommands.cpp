@@ -42,6 +42,22 @@ bool FileExists(const std::string& path) {
   return GetFileAttributesW(ui::Wide(path.c_str()).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+// Asks for a file through the shell's dialog, starting in folder with the
+// name pattern "*.<pattern>"; empty when the user cancels.
+std::string AskForFile(HWND owner, bool save, const char* title, const char* filter, const char* extension,
+                       const char* pattern, const std::string& folder) {
+  ui::FileDialogRequest request;
+  request.save = save;
+  request.title = title;
+  request.filter = filter;
+  request.defaultExtension = extension;
+  request.fileName = std::string("*.") + pattern;
+  request.initialFolder = folder;
+  request.overwritePrompt = save;
+  ui::IFileDialogs* dialogs = ui::Tools().fileDialogs;
+  return dialogs ? dialogs->Run(owner, request) : std::string();
+}
+
 }  // namespace
 
 void ShowFavourites(const CSystemData& settings, CMediaListCollection& collection, const CViewNotifier& notifier) {
@@ -345,45 +361,24 @@ void CMediaListView::LoadSavedContents() {
 }
 
 void CMediaListView::SaveList() {
-  ui::FileDialogRequest request;
-  request.save = true;
-  request.title = "ﾒﾃﾞｨｱﾘｽﾄの保存";
-  request.filter = kReferenceFilter;
-  request.defaultExtension = "RT";
-  request.fileName = "*.rt";
-  request.initialFolder = Field(settings_.record.playListSaveFolder);
-  ui::IFileDialogs* dialogs = ui::Tools().fileDialogs;
-  const std::string path = dialogs ? dialogs->Run(hwnd(), request) : std::string();
+  const std::string path = AskForFile(hwnd(), true, "ﾒﾃﾞｨｱﾘｽﾄの保存", kReferenceFilter, "RT", "rt",
+                                      Field(settings_.record.playListSaveFolder));
   if (path.empty()) return;
   Capture();
   workList_.SaveFile(path.c_str());
 }
 
 void CMediaListView::LoadList() {
-  ui::FileDialogRequest request;
-  request.title = "ﾒﾃﾞｨｱﾘｽﾄの読み込み";
-  request.filter = kReferenceFilter;
-  request.defaultExtension = "RT";
-  request.fileName = "*.rt";
-  request.initialFolder = Field(settings_.record.playListSaveFolder);
-  request.overwritePrompt = false;
-  ui::IFileDialogs* dialogs = ui::Tools().fileDialogs;
-  const std::string path = dialogs ? dialogs->Run(hwnd(), request) : std::string();
+  const std::string path = AskForFile(hwnd(), false, "ﾒﾃﾞｨｱﾘｽﾄの読み込み", kReferenceFilter, "RT", "rt",
+                                      Field(settings_.record.playListSaveFolder));
   if (path.empty()) return;
   if (LoadReferenceFile(path))
     notifier_.ToPlayListCombo(ViewNotifyCode::kAddHistory, reinterpret_cast<LPARAM>(path.c_str()));
 }
 
 void CMediaListView::ExportM3u() {
-  ui::FileDialogRequest request;
-  request.save = true;
-  request.title = "M3U書き出し";
-  request.filter = kM3uFilter;
-  request.defaultExtension = "m3u";
-  request.fileName = "*.m3u";
-  request.initialFolder = Field(settings_.record.m3uSaveFolder);
-  ui::IFileDialogs* dialogs = ui::Tools().fileDialogs;
-  const std::string path = dialogs ? dialogs->Run(hwnd(), request) : std::string();
+  const std::string path =
+      AskForFile(hwnd(), true, "M3U書き出し", kM3uFilter, "m3u", "m3u", Field(settings_.record.m3uSaveFolder));
   if (path.empty()) return;
   TakeRows(SelectedIndices(), false);
   if (Failed(WriteM3U(workList_, path.c_str(), false, false)))
