@@ -17,6 +17,7 @@
 #include "E2eSupport.h"
 #include "res/Resource.h"
 #include "support/AudioFixtures.h"
+#include "support/win/WineDrives.h"
 #include "tree/MediaTreeNode.h"
 #include "tree/TreeFile.h"
 
@@ -328,55 +329,6 @@ TEST_F(CatalogueWindow, ANewListFromTheFolderBrowserAppearsInTheTreeAndFillsTheL
 
 // ---- A list of a CD-ROM whose disc went into another drive
 
-// Wine's mount manager defines a drive letter while the server runs: the
-// way to put a disc into another drive without restarting Wine.
-struct UnixDriveDefinition {
-  ULONG size;
-  ULONG type;
-  ULONG fsType;
-  DWORD serial;
-  ULONGLONG unixDevice;
-  WCHAR letter;
-  USHORT mountPointOffset;
-  USHORT deviceOffset;
-  USHORT labelOffset;
-};
-
-// type DRIVE_NO_ROOT_DIR with no folder removes the letter.
-bool DefineDrive(char letter, UINT type, const std::string& hostFolder, const std::string& label, DWORD serial) {
-  const DWORD kDefineUnixDrive = CTL_CODE(0x6d, 32, METHOD_BUFFERED, FILE_READ_ACCESS | FILE_WRITE_ACCESS);
-  std::vector<char> input(sizeof(UnixDriveDefinition));
-  UnixDriveDefinition definition{};
-  definition.type = type;
-  definition.serial = serial;
-  definition.letter = static_cast<WCHAR>(letter - 'A' + 'a');
-  if (!hostFolder.empty()) {
-    definition.mountPointOffset = static_cast<USHORT>(input.size());
-    input.insert(input.end(), hostFolder.begin(), hostFolder.end());
-    input.push_back('\0');
-  }
-  if (!label.empty()) {
-    if (input.size() % 2) input.push_back('\0');
-    definition.labelOffset = static_cast<USHORT>(input.size());
-    for (char c : label) {
-      input.push_back(c);
-      input.push_back('\0');
-    }
-    input.push_back('\0');
-    input.push_back('\0');
-  }
-  definition.size = static_cast<ULONG>(input.size());
-  std::memcpy(input.data(), &definition, sizeof definition);
-  HANDLE manager = CreateFileW(L"\\\\.\\MountPointManager", GENERIC_READ | GENERIC_WRITE,
-                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (manager == INVALID_HANDLE_VALUE) return false;
-  DWORD returned = 0;
-  const BOOL done = DeviceIoControl(manager, kDefineUnixDrive, input.data(), static_cast<DWORD>(input.size()), nullptr,
-                                    0, &returned, nullptr);
-  CloseHandle(manager);
-  return done != FALSE;
-}
-
 // The first disc of the test run ("LETTER:LABEL:SERIAL:HOST FOLDER").
 struct Disc {
   char letter = 0;
@@ -417,8 +369,8 @@ class CdRomList : public CatalogueWindow {
   void TearDown() override {
     if (disc_.letter == 0) return;
     if (moved_) {
-      DefineDrive(kOtherDrive, DRIVE_NO_ROOT_DIR, "", "", 0);
-      EXPECT_TRUE(DefineDrive(disc_.letter, DRIVE_CDROM, disc_.hostFolder, disc_.label, disc_.serial));
+      wine_drives::DefineDrive(kOtherDrive, DRIVE_NO_ROOT_DIR, "", "", 0);
+      EXPECT_TRUE(wine_drives::DefineDrive(disc_.letter, DRIVE_CDROM, disc_.hostFolder, disc_.label, disc_.serial));
     }
     for (const char* file : {"\\Act1\\01.mp3", "\\Act1\\02.mp3"}) DeleteFileW((top_ + Wide(file)).c_str());
     RemoveDirectoryW((top_ + L"\\Act1").c_str());
@@ -427,8 +379,8 @@ class CdRomList : public CatalogueWindow {
   // Out of its drive, into the other one.
   bool MoveDisc() {
     moved_ = true;
-    return DefineDrive(disc_.letter, DRIVE_NO_ROOT_DIR, "", "", 0) &&
-           DefineDrive(kOtherDrive, DRIVE_CDROM, disc_.hostFolder, disc_.label, disc_.serial);
+    return wine_drives::DefineDrive(disc_.letter, DRIVE_NO_ROOT_DIR, "", "", 0) &&
+           wine_drives::DefineDrive(kOtherDrive, DRIVE_CDROM, disc_.hostFolder, disc_.label, disc_.serial);
   }
   Disc disc_;
   std::wstring top_;

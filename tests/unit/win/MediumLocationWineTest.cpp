@@ -16,6 +16,7 @@
 #include "engine/FileQueries.h"
 #include "engine/MediumLocation.h"
 #include "platform/Drives.h"
+#include "support/win/WineDrives.h"
 
 namespace {
 
@@ -52,55 +53,6 @@ char FindChecked(const VolumeRecord& stored, char letter) {
   if (found == 0 && ReadVolumeRecord(root, &now) && !IsSameMedium(stored, now))
     ADD_FAILURE() << letter << ": the free size moved while the test ran";
   return found;
-}
-
-// Wine's mount manager defines a drive letter while the server runs: the
-// way to put a disc into another drive without restarting Wine.
-struct UnixDriveDefinition {
-  ULONG size;
-  ULONG type;
-  ULONG fsType;
-  DWORD serial;
-  ULONGLONG unixDevice;
-  WCHAR letter;
-  USHORT mountPointOffset;
-  USHORT deviceOffset;
-  USHORT labelOffset;
-};
-
-// type DRIVE_NO_ROOT_DIR with no folder removes the letter.
-bool DefineDrive(char letter, UINT type, const std::string& hostFolder, const std::string& label, DWORD serial) {
-  const DWORD kDefineUnixDrive = CTL_CODE(0x6d, 32, METHOD_BUFFERED, FILE_READ_ACCESS | FILE_WRITE_ACCESS);
-  std::vector<char> input(sizeof(UnixDriveDefinition));
-  UnixDriveDefinition definition{};
-  definition.type = type;
-  definition.serial = serial;
-  definition.letter = static_cast<WCHAR>(letter - 'A' + 'a');
-  if (!hostFolder.empty()) {
-    definition.mountPointOffset = static_cast<USHORT>(input.size());
-    input.insert(input.end(), hostFolder.begin(), hostFolder.end());
-    input.push_back('\0');
-  }
-  if (!label.empty()) {
-    if (input.size() % 2) input.push_back('\0');
-    definition.labelOffset = static_cast<USHORT>(input.size());
-    for (char c : label) {
-      input.push_back(c);
-      input.push_back('\0');
-    }
-    input.push_back('\0');
-    input.push_back('\0');
-  }
-  definition.size = static_cast<ULONG>(input.size());
-  std::memcpy(input.data(), &definition, sizeof definition);
-  HANDLE manager = CreateFileW(L"\\\\.\\MountPointManager", GENERIC_READ | GENERIC_WRITE,
-                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (manager == INVALID_HANDLE_VALUE) return false;
-  DWORD returned = 0;
-  const BOOL done = DeviceIoControl(manager, kDefineUnixDrive, input.data(), static_cast<DWORD>(input.size()), nullptr,
-                                    0, &returned, nullptr);
-  CloseHandle(manager);
-  return done != FALSE;
 }
 
 class MediumLocationWine : public ::testing::Test {
@@ -154,13 +106,13 @@ TEST_F(MediumLocationWine, FollowsTheDiscIntoAnotherDrive) {
   const char other = 'T';
   ASSERT_EQ(platform::LogicalDriveMask() & (1u << (other - 'A')), 0u) << "T: is free";
   // Out of its drive, into T:.
-  ASSERT_TRUE(DefineDrive(disc.letter, DRIVE_NO_ROOT_DIR, "", "", 0));
-  ASSERT_TRUE(DefineDrive(other, DRIVE_CDROM, disc.hostFolder, disc.label, disc.serial));
+  ASSERT_TRUE(wine_drives::DefineDrive(disc.letter, DRIVE_NO_ROOT_DIR, "", "", 0));
+  ASSERT_TRUE(wine_drives::DefineDrive(other, DRIVE_CDROM, disc.hostFolder, disc.label, disc.serial));
   const char found = FindChecked(stored, other);
   const bool gone = (platform::LogicalDriveMask() & (1u << (disc.letter - 'A'))) == 0;
   // Back as it was, whatever happened above.
-  DefineDrive(other, DRIVE_NO_ROOT_DIR, "", "", 0);
-  ASSERT_TRUE(DefineDrive(disc.letter, DRIVE_CDROM, disc.hostFolder, disc.label, disc.serial));
+  wine_drives::DefineDrive(other, DRIVE_NO_ROOT_DIR, "", "", 0);
+  ASSERT_TRUE(wine_drives::DefineDrive(disc.letter, DRIVE_CDROM, disc.hostFolder, disc.label, disc.serial));
   EXPECT_TRUE(gone);
   EXPECT_EQ(found, other);
   EXPECT_EQ(FindChecked(stored, disc.letter), disc.letter);
