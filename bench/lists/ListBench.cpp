@@ -17,6 +17,7 @@
 
 #include "base/TextField.h"
 #include "catalogue/MediaList.h"
+#include "common/BenchItems.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -34,54 +35,6 @@ std::string ProgramPath(const char* host) {
   for (char& c : path)
     if (c == '/') c = '\\';
   return path;
-}
-
-std::string Cp932(const char* utf8) { return platform::Utf8ToCp932(utf8); }
-
-// Texts vary the way a real catalogue does: many albums of about ten tracks,
-// fewer artists, a few dozen genres, mostly empty comments, and a share of
-// Japanese names in both widths.
-CMediaItem MakeItem(int i, const platform::Guid& listId) {
-  static const std::string words[] = {Cp932("夜"),    Cp932("ｶﾞｰﾃﾞﾝ"), "Blue", "river", Cp932("東京"), "Night",
-                                      Cp932("ﾒﾛﾃﾞｨ"), "Song",          "of",   "Light", Cp932("海"),   "Dream"};
-  static const char* genres[] = {"Rock",       "Pop",  "Jazz",    "Classical",  "Blues",   "Country",
-                                 "Electronic", "Folk", "Hip-Hop", "Soundtrack", "Ambient", "Metal",
-                                 "Reggae",     "Soul", "Funk",    "Trance"};
-  const int album = i / 10, artist = album / 4, track = i % 10 + 1;
-  CMediaItem item;
-  MediaItemRecord& r = item.record;
-  const std::string title = words[i % 12] + " " + words[(i / 12) % 12] + " " + std::to_string(i);
-  const std::string artistName = (artist % 3 == 0 ? Cp932("ｱｰﾃｨｽﾄ ") : std::string("Artist ")) + std::to_string(artist);
-  const std::string albumName = words[album % 12] + " Album " + std::to_string(album);
-  CopyText(r.title, sizeof r.title, title);
-  CopyText(r.artist, sizeof r.artist, artistName);
-  CopyText(r.album, sizeof r.album, albumName);
-  CopyText(r.year, sizeof r.year, std::to_string(1970 + album % 50));
-  CopyText(r.comment, sizeof r.comment, i % 7 == 0 ? "ripped " + std::to_string(album % 40) : "");
-  CopyText(r.genreName, sizeof r.genreName, genres[artist % 16]);
-  r.trackNumber = track;
-  r.genreCode = artist % 16;
-  r.streamFacts.version = 1;
-  r.streamFacts.layer = 1;
-  r.streamFacts.bitRate = static_cast<std::uint16_t>(128 + 32 * (i % 4));
-  r.streamFacts.samplingRate = 44100;
-  r.streamFacts.streamLength = 4000000u + static_cast<std::uint32_t>(i);
-  r.streamFacts.playingTime = static_cast<std::uint16_t>(120 + i % 300);
-  const std::string fileName = (track < 10 ? "0" : "") + std::to_string(track) + " " + title;
-  CopyText(r.fileName, sizeof r.fileName, fileName);
-  CopyText(r.folderName, sizeof r.folderName, albumName);
-  CopyText(r.fullPath, sizeof r.fullPath, "D:\\music\\" + artistName + "\\" + albumName + "\\" + fileName + ".mp3");
-  r.lastWriteTime.Set(0x01D5000000000000ULL + static_cast<std::uint64_t>(i) * 10000000ULL);
-  CopyText(r.volume.label, sizeof r.volume.label, "MUSIC");
-  r.volume.serial = 0x1234ABCD;
-  r.volume.driveType = 3;
-  r.itemId.data1 = static_cast<std::uint32_t>(i) + 1;
-  r.itemId.data2 = 0xBEEF;
-  r.listId = listId;
-  r.flags = ItemFlag::kId3v11 | ItemFlag::kId3v2 | ItemFlag::kReadComplete;
-  r.playCount = static_cast<std::uint32_t>(i % 13);
-  r.lastPlayed = i % 13 ? 1700000000 + i : 0;
-  return item;
 }
 
 // The table holds every stored field of an item: its texts as texts, its
@@ -104,7 +57,7 @@ int Make(int count, const char* listPath, const char* dbPath) {
   list.items.header.listId.data1 = 0x5EED;
   CopyText(list.items.header.title, sizeof list.items.header.title, "bench");
   CopyText(list.items.header.searchFolder, sizeof list.items.header.searchFolder, "D:\\music");
-  for (int i = 0; i < count; ++i) list.items.AddTail(MakeItem(i, list.items.header.listId));
+  for (int i = 0; i < count; ++i) list.items.AddTail(MakeBenchItem(i, list.items.header.listId));
   if (list.items.Save(ProgramPath(listPath).c_str()) != 0) return 1;
 
   std::remove(dbPath);

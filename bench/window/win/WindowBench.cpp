@@ -25,6 +25,7 @@
 #include "base/TextField.h"
 #include "base/results/FileCheckResults.h"
 #include "catalogue/MediaList.h"
+#include "common/BenchItems.h"
 #include "engine/FileCheck.h"
 #include "platform/CodePage.h"
 #include "platform/win/WinText.h"
@@ -46,56 +47,13 @@ double Now() {
   return static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
-std::string Cp932(const char* utf8) { return platform::Utf8ToCp932(utf8); }
-
-// Albums of ten tracks, four albums an artist, a third of the names
-// Japanese; every item in one genre, so that one group holds them all.
-CMediaItem MakeItem(int i, const platform::Guid& listId) {
-  static const std::string words[] = {Cp932("夜"),    Cp932("ｶﾞｰﾃﾞﾝ"), "Blue", "river", Cp932("東京"), "Night",
-                                      Cp932("ﾒﾛﾃﾞｨ"), "Song",          "of",   "Light", Cp932("海"),   "Dream"};
-  const int album = i / 10, artist = album / 4, track = i % 10 + 1;
-  CMediaItem item;
-  MediaItemRecord& r = item.record;
-  const std::string title = words[(i * 7) % 12] + " " + words[(i / 12) % 12] + " " + std::to_string(i);
-  const std::string artistName = (artist % 3 == 0 ? Cp932("ｱｰﾃｨｽﾄ ") : std::string("Artist ")) + std::to_string(artist);
-  const std::string albumName = words[album % 12] + " Album " + std::to_string(album);
-  CopyText(r.title, sizeof r.title, title);
-  CopyText(r.artist, sizeof r.artist, artistName);
-  CopyText(r.album, sizeof r.album, albumName);
-  CopyText(r.year, sizeof r.year, std::to_string(1970 + album % 50));
-  CopyText(r.comment, sizeof r.comment, i % 7 == 0 ? "ripped " + std::to_string(album % 40) : "");
-  CopyText(r.genreName, sizeof r.genreName, "Rock");
-  r.trackNumber = track;
-  r.genreCode = 17;
-  r.streamFacts.version = 1;
-  r.streamFacts.layer = 1;
-  r.streamFacts.bitRate = static_cast<std::uint16_t>(128 + 32 * (i % 4));
-  r.streamFacts.samplingRate = 44100;
-  r.streamFacts.streamLength = 4000000u + static_cast<std::uint32_t>(i);
-  r.streamFacts.playingTime = static_cast<std::uint16_t>(120 + i % 300);
-  const std::string fileName = (track < 10 ? "0" : "") + std::to_string(track) + " " + title;
-  CopyText(r.fileName, sizeof r.fileName, fileName);
-  CopyText(r.folderName, sizeof r.folderName, albumName);
-  CopyText(r.fullPath, sizeof r.fullPath, "D:\\music\\" + artistName + "\\" + albumName + "\\" + fileName + ".mp3");
-  r.lastWriteTime.Set(0x01D5000000000000ULL + static_cast<std::uint64_t>(i) * 10000000ULL);
-  CopyText(r.volume.label, sizeof r.volume.label, "MUSIC");
-  r.volume.serial = 0x1234ABCD;
-  r.volume.driveType = 3;
-  r.itemId.data1 = static_cast<std::uint32_t>(i) + 1;
-  r.itemId.data2 = 0xBEEF;
-  r.listId = listId;
-  r.flags = ItemFlag::kId3v11 | ItemFlag::kId3v2 | ItemFlag::kReadComplete;
-  r.playCount = static_cast<std::uint32_t>(i % 13);
-  return item;
-}
-
 int Make(int count, const char* path) {
   CMediaList list;
   list.items.header.listFlags = ListFlag::kFixed | ListFlag::kScanned;
   list.items.header.listId.data1 = 0x5EED;
   CopyText(list.items.header.title, sizeof list.items.header.title, "bench");
   CopyText(list.items.header.searchFolder, sizeof list.items.header.searchFolder, "D:\\music");
-  for (int i = 0; i < count; ++i) list.items.AddTail(MakeItem(i, list.items.header.listId));
+  for (int i = 0; i < count; ++i) list.items.AddTail(MakeBenchItem(i, list.items.header.listId, {true, true}));
   if (list.items.Save(path) != 0) return 1;
   std::printf("items=%d\n", count);
   return 0;
