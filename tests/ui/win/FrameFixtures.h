@@ -209,3 +209,22 @@ struct Library {
     CopyText(settings.record.tempFolder, sizeof settings.record.tempFolder, temp.path());
   }
 };
+
+// A frame of each test's own over a library of scanned lists, at a known
+// place on the screen.
+class FrameTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    settings.record.mainWindow = {10, 20, 810, 620};
+    library.UseIn(settings);
+  }
+  std::unique_ptr<TestFrame> Open() {
+    auto frame = std::make_unique<TestFrame>(settings);
+    EXPECT_TRUE(frame->LoadFrame());
+    Pump();
+    return frame;
+  }
+
+  CSystemData settings;
+  Library library;
+};

@@ -13,26 +13,14 @@
 
 namespace {
 
-class MainFrameCommandsTest : public testing::Test {
+class MainFrameCommandsTest : public FrameTest {
  protected:
-  void SetUp() override {
-    settings.record.mainWindow = {10, 20, 810, 620};
-    library.UseIn(settings);
-  }
-  std::unique_ptr<TestFrame> Open() {
-    auto frame = std::make_unique<TestFrame>(settings);
-    EXPECT_TRUE(frame->LoadFrame());
-    Pump();
-    return frame;
-  }
   void Command(CMainFrame& frame, int id) { SendMessageW(frame.hwnd(), WM_COMMAND, MAKEWPARAM(id, 0), 0); }
   void SetSearch(CMainFrame& frame, const std::string& text, int field) {
     ui::SetWindowText(frame.SearchTextBox()->hwnd(), text);
     SendMessageW(frame.SearchFieldBox(), CB_SETCURSEL, field, 0);
   }
 
-  CSystemData settings;
-  Library library;
   RecordingMessages messages;  // before any frame opens: loading may report
 };
 

@@ -10,18 +10,8 @@
 
 namespace {
 
-class MainFrameNotifyTest : public testing::Test {
+class MainFrameNotifyTest : public FrameTest {
  protected:
-  void SetUp() override {
-    settings.record.mainWindow = {10, 20, 810, 620};
-    library.UseIn(settings);
-  }
-  std::unique_ptr<TestFrame> Open() {
-    auto frame = std::make_unique<TestFrame>(settings);
-    EXPECT_TRUE(frame->LoadFrame());
-    Pump();
-    return frame;
-  }
   LRESULT Notify(CMainFrame& frame, int code, void* record) {
     return SendMessageW(frame.hwnd(), WM_VIEW_NOTIFY, code, reinterpret_cast<LPARAM>(record));
   }
@@ -36,9 +26,6 @@ class MainFrameNotifyTest : public testing::Test {
       count += (list.items.GetNext(at).record.flags & flag) != 0;
     return count;
   }
-
-  CSystemData settings;
-  Library library;
 };
 
 struct Opened {
