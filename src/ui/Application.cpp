@@ -110,11 +110,19 @@ bool Application::PumpMessage() {
 }
 
 bool Application::PumpWaiting() {
-  MSG peek;
-  while (PeekMessageW(&peek, nullptr, 0, 0, PM_NOREMOVE)) {
-    if (!PumpMessage()) {
+  // Takes only what is there: a message that was seen but is gone by the
+  // time it would be taken (the paint of a window a sent message has
+  // destroyed) must not leave the waiting caller in GetMessage for good.
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      exitCode_ = static_cast<int>(message.wParam);
       PostQuitMessage(exitCode_);
       return false;
+    }
+    if (!Translate(&message)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
     }
   }
   for (long idle = 0; OnIdle(idle); ++idle) {
