@@ -1,7 +1,7 @@
 #!/bin/bash
 # Installs what is missing, builds the native and both Windows targets, checks
 # the house rules, runs every unit test natively (sanitizers on) and under
-# Wine (ja_JP locale), fuzzes every reader of outside bytes for 15 s a target,
+# Wine (ja_JP locale), fuzzes every reader of outside bytes for 30 s a target,
 # makes and checks the Windows package, and ends with the line "N passed, M failed".
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -79,7 +79,7 @@ fi
 lap "race tests"
 
 # A short fuzzing round of every reader of outside bytes.
-if bash scripts/fuzz.sh 15 >"$logs/fuzz.log" 2>&1; then
+if bash scripts/fuzz.sh 30 >"$logs/fuzz.log" 2>&1; then
   passed=$((passed + 1))
 else
   fail "fuzzing (see $logs/fuzz.log)"
