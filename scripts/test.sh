@@ -204,15 +204,19 @@ package_lane() {
 }
 
 # The three wait on timers and windows far more than they compute, so they
-# run side by side.
-lane_pids=()
+# run side by side; the two targets' only where each Wine's discs can have
+# a tmpfs of their own (else one after the other).
+package_lane &
+lane_pids=($!)
 for target in win64 win32; do
   rm -f "$logs/lane-$target"
   (wine_lane "$target" "$logs/lane-$target") >"$logs/lane-$target.out" 2>&1 &
-  lane_pids+=($!)
+  if wine_discs_private; then
+    lane_pids+=($!)
+  else
+    wait $!
+  fi
 done
-package_lane &
-lane_pids+=($!)
 for pid in "${lane_pids[@]}"; do wait "$pid"; done
 for target in win64 win32; do
   results="$logs/lane-$target"

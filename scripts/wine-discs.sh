@@ -51,3 +51,18 @@ wine_discs_cleanup() {
     /dev/shm/velmo-wine-discs-*) rm -rf "$VEL_WINE_DISC_FOLDER" ;;
   esac
 }
+
+# Whether wine_discs_setup can give the discs a tmpfs of their own here;
+# without one, runs side by side would move each other's free size.
+wine_discs_private() {
+  local probe
+  [ "$(id -u)" -eq 0 ] || return 1
+  probe=$(mktemp -d) || return 1
+  if mount -t tmpfs -o size=1m velmo-probe "$probe" 2>/dev/null; then
+    umount "$probe"
+    rmdir "$probe"
+    return 0
+  fi
+  rmdir "$probe"
+  return 1
+}
