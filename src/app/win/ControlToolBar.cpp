@@ -188,16 +188,6 @@ bool CControlToolBar::LoadToolBar(int resourceId) {
   return true;
 }
 
-LOGFONTW CControlToolBar::DefaultFont() {
-  LOGFONTW font = {};
-  font.lfHeight = 12;
-  font.lfWeight = 500;
-  font.lfCharSet = SHIFTJIS_CHARSET;
-  font.lfQuality = ANTIALIASED_QUALITY;
-  wcscpy(font.lfFaceName, L"ＭＳ Ｐゴシック");
-  return font;
-}
-
 bool CControlToolBar::SetUpControls(int cursorId, const LOGFONTW* font) {
   hosted_.clear();
   if (font_) DeleteObject(font_);
@@ -207,7 +197,7 @@ bool CControlToolBar::SetUpControls(int cursorId, const LOGFONTW* font) {
     cursor_ = LoadCursorW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(cursorId));
     if (!cursor_) return false;
   }
-  const LOGFONTW chosen = font ? *font : DefaultFont();
+  const LOGFONTW chosen = font ? *font : ui::ControlFont();
   font_ = CreateFontIndirectW(&chosen);
   return font_ != nullptr;
 }

@@ -81,8 +81,6 @@ class CControlToolBar : public ui::Window {
   // Command id and image index of button i (image -1 for a separator).
   bool Button(int index, int* command, int* image) const;
 
-  static LOGFONTW DefaultFont();
-
  protected:
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 

@@ -138,12 +138,7 @@ bool CPlayListBaseView::OnCreate(CREATESTRUCTW*) {
   if (!list_->Create(hwnd(), kListId)) return false;
   SetWindowTextW(list_->hwnd(), ui::LoadWide(IDS_PLAYLIST_WINDOW).c_str());
   if (!combo_.Create(hwnd(), kComboId, RECT{0, 0, 0, kComboHeight})) return false;
-  LOGFONTW font = {};
-  font.lfHeight = 12;
-  font.lfWeight = 500;
-  font.lfCharSet = SHIFTJIS_CHARSET;
-  font.lfQuality = ANTIALIASED_QUALITY;
-  wcscpy(font.lfFaceName, L"ＭＳ Ｐゴシック");
+  const LOGFONTW font = ui::ControlFont();
   font_ = CreateFontIndirectW(&font);
   if (!font_) return false;
   SendMessageW(combo_.hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
