@@ -88,13 +88,22 @@ class BufferedWriter {
   int FlushIfFull() { return data_.size() >= kIoBufferSize ? Flush() : platform::kFileOk; }
   int Flush() {
     const int cause = file_.Write(data_.data(), data_.size());
+    // The disk writes while the rest is made, so that the commit's flush
+    // waits for the last part only.
+    unsent_ += data_.size();
+    if (unsent_ >= kWriteBackStep) {
+      file_.StartWriteBack();
+      unsent_ = 0;
+    }
     data_.clear();
     return cause;
   }
 
  private:
+  static constexpr std::size_t kWriteBackStep = 1024 * 1024;
   platform::ReplacingFile& file_;
   std::string data_;
+  std::size_t unsent_ = 0;
 };
 
 void PutItemRecord(BufferedWriter& out, const MediaItemRecord& r) {
@@ -324,6 +333,14 @@ ItemPosition CMediaItemList::AddTail(const CMediaItem& item) {
   items_.push_back(item);
   header.itemCount = static_cast<std::uint32_t>(items_.size());
   return std::prev(items_.end());
+}
+
+ItemPosition CMediaItemList::MoveToTail(ItemContainer& nodes) {
+  const ItemPosition first = nodes.begin();
+  if (first == nodes.end()) return items_.end();
+  items_.splice(items_.end(), nodes);
+  header.itemCount = static_cast<std::uint32_t>(items_.size());
+  return first;
 }
 
 void CMediaItemList::RemoveAt(ItemPosition position) {
