@@ -3,10 +3,13 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <exception>
 #include <mutex>
 #include <new>
+#include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "base/PathTools.h"
 #include "base/TextField.h"
@@ -70,12 +73,10 @@ class BufferedReader {
   std::size_t end_ = 0;
 };
 
-// Collects what Save writes and hands it to the file in large pieces.
-class BufferedWriter {
+// Bytes as a list file holds them.
+class RecordBytes {
  public:
-  explicit BufferedWriter(platform::ReplacingFile& file) : file_(file) { data_.reserve(kIoBufferSize + 4096); }
-
-  void Put(const void* bytes, std::size_t size) { data_.append(static_cast<const char*>(bytes), size); }
+  void Put(const void* bytes, std::size_t size) { data.append(static_cast<const char*>(bytes), size); }
   void PutWord(std::uint32_t value) { Put(&value, sizeof value); }
   // A text as its length N (text plus terminating zero, at most the field's
   // size) and N bytes; an empty text is N = 1 and one zero byte.
@@ -83,21 +84,49 @@ class BufferedWriter {
     const std::size_t length = strnlen(field, size - 1);
     PutWord(static_cast<std::uint32_t>(length + 1));
     Put(field, length);
-    data_.push_back('\0');
+    data.push_back('\0');
   }
-  int FlushIfFull() { return data_.size() >= kIoBufferSize ? Flush() : platform::kFileOk; }
+
+  std::string data;
+};
+
+// Collects what Save writes and hands it to the file in large pieces.
+class BufferedWriter : public RecordBytes {
+ public:
+  explicit BufferedWriter(platform::ReplacingFile& file) : file_(file) { data.reserve(kIoBufferSize + 4096); }
+
+  int FlushIfFull() { return data.size() >= kIoBufferSize ? Flush() : platform::kFileOk; }
   int Flush() {
-    const int cause = file_.Write(data_.data(), data_.size());
-    data_.clear();
+    const int cause = Write(data);
+    data.clear();
     return cause;
+  }
+  // What was collected, then bytes.
+  int WriteAfter(const std::string& bytes) {
+    const int cause = Flush();
+    return cause ? cause : Write(bytes);
   }
 
  private:
+  int Write(const std::string& bytes) {
+    if (bytes.empty()) return platform::kFileOk;
+    const int cause = file_.Write(bytes.data(), bytes.size());
+    // The disk writes while the rest is made, so that the commit's flush
+    // waits for the last part only.
+    unsent_ += bytes.size();
+    if (unsent_ >= kWriteBackStep) {
+      file_.StartWriteBack();
+      unsent_ = 0;
+    }
+    return cause;
+  }
+
+  static constexpr std::size_t kWriteBackStep = 1024 * 1024;
   platform::ReplacingFile& file_;
-  std::string data_;
+  std::size_t unsent_ = 0;
 };
 
-void PutItemRecord(BufferedWriter& out, const MediaItemRecord& r) {
+void PutItemRecord(RecordBytes& out, const MediaItemRecord& r) {
   out.Put(r.magic, sizeof r.magic);
   out.PutWord(r.recordSize);
   out.PutWord(r.version);
@@ -120,6 +149,126 @@ void PutItemRecord(BufferedWriter& out, const MediaItemRecord& r) {
   out.Put(&r.listId, sizeof r.listId);
   out.Put(&r.playCount, kPlayBlockSize);
 }
+
+// The records of a large list made on helper threads ahead of the thread
+// that writes them: making a record reads fields that lie far apart in
+// memory and waits for it at most of them, so a few threads side by side
+// make them several times faster than one. The items go in blocks of kItems;
+// each block is made by one thread, at most kAhead blocks ahead of the one
+// written, and written in list order. Each item is read (and given its
+// drive letter) by the thread that makes its block only.
+class RecordMaker {
+ public:
+  static constexpr std::size_t kItems = 256;
+  // Below this many items one thread makes and writes them all.
+  static constexpr std::size_t kHelpFrom = 4096;
+  // Threads that make records besides the writer, for count items.
+  static unsigned HelpersFor(std::size_t count) {
+    if (count < kHelpFrom) return 0;
+    const unsigned processors = platform::UsableProcessors();
+    return (processors < 4 ? processors : 4) - 1;
+  }
+
+  // starts: the first item of each block, then the end of the list.
+  RecordMaker(CMediaItemList& list, std::vector<ItemPosition> starts, unsigned helpers)
+      : list_(list), starts_(std::move(starts)) {
+    for (unsigned i = 0; i < helpers; ++i) {
+      try {
+        helpers_.emplace_back(&RecordMaker::Help, this);
+      } catch (const std::system_error&) {
+        break;  // fewer helpers: Take makes what none has taken
+      }
+    }
+  }
+  ~RecordMaker() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    room_.notify_all();
+    for (std::thread& helper : helpers_) helper.join();
+  }
+  RecordMaker(const RecordMaker&) = delete;
+  RecordMaker& operator=(const RecordMaker&) = delete;
+
+  std::size_t Blocks() const { return starts_.size() - 1; }
+  // The last item of block index.
+  CMediaItem& LastOf(std::size_t index) { return *std::prev(starts_[index + 1]); }
+
+  // The bytes of block index, taken in order, each once; valid until the
+  // next Take.
+  const std::string& Take(std::size_t index) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    taken_ = index;  // the block before is written: its room is free
+    const bool wake = !helpers_.empty();
+    Block& block = blocks_[index % kAhead];
+    if (next_ <= index) {
+      // No helper has it: make it here.
+      next_ = index + 1;
+      lock.unlock();
+      if (wake) room_.notify_all();
+      Make(index, block);
+      lock.lock();
+    } else {
+      lock.unlock();
+      if (wake) room_.notify_all();
+      lock.lock();
+      made_.wait(lock, [&] { return block.ready; });
+    }
+    block.ready = false;
+    if (block.failure) std::rethrow_exception(block.failure);
+    return block.bytes.data;
+  }
+
+ private:
+  struct Block {
+    RecordBytes bytes;
+    bool ready = false;
+    std::exception_ptr failure;
+  };
+  static constexpr std::size_t kAhead = 16;
+
+  void Make(std::size_t index, Block& block) {
+    block.bytes.data.clear();
+    try {
+      for (ItemPosition at = starts_[index]; at != starts_[index + 1]; ++at)
+        PutItemRecord(block.bytes, list_.GetAt(at).record);
+    } catch (...) {
+      block.failure = std::current_exception();
+    }
+  }
+
+  void Help() {
+    for (;;) {
+      std::size_t index;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        room_.wait(lock, [&] { return stop_ || next_ >= Blocks() || next_ < taken_ + kAhead; });
+        if (stop_ || next_ >= Blocks()) return;
+        index = next_++;
+      }
+      // The block is this helper's alone until it is marked ready.
+      Block& block = blocks_[index % kAhead];
+      Make(index, block);
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        block.ready = true;
+      }
+      made_.notify_one();
+    }
+  }
+
+  CMediaItemList& list_;
+  const std::vector<ItemPosition> starts_;
+  Block blocks_[kAhead];
+  std::mutex mutex_;
+  std::condition_variable room_;  // helpers wait for a block to make
+  std::condition_variable made_;  // the writer waits for its block
+  std::size_t next_ = 0;          // the next block to make
+  std::size_t taken_ = 0;         // the block the writer took last
+  bool stop_ = false;
+  std::vector<std::thread> helpers_;
+};
 
 // Empty items for the records a load reads, made in batches. Making an item
 // (its node, and the first writes to that memory, which the system then
@@ -326,6 +475,14 @@ ItemPosition CMediaItemList::AddTail(const CMediaItem& item) {
   return std::prev(items_.end());
 }
 
+ItemPosition CMediaItemList::MoveToTail(ItemContainer& nodes) {
+  const ItemPosition first = nodes.begin();
+  if (first == nodes.end()) return items_.end();
+  items_.splice(items_.end(), nodes);
+  header.itemCount = static_cast<std::uint32_t>(items_.size());
+  return first;
+}
+
 void CMediaItemList::RemoveAt(ItemPosition position) {
   items_.erase(position);
   header.itemCount = static_cast<std::uint32_t>(items_.size());
@@ -405,10 +562,22 @@ Result CMediaItemList::Save(const char* path) {
   CMediaItem* failedItem = nullptr;
   int cause = file.Open();
   if (cause == platform::kFileOk) out.Put(&header, sizeof header);
-  for (ItemPosition at = GetHeadPosition(); cause == platform::kFileOk && !IsEnd(at);) {
-    CMediaItem& item = GetNext(at);
-    PutItemRecord(out, item.record);
-    if ((cause = out.FlushIfFull())) failedItem = &item;
+  if (const unsigned helpers = RecordMaker::HelpersFor(items_.size()); helpers > 0 && cause == platform::kFileOk) {
+    std::vector<ItemPosition> starts;
+    starts.reserve(items_.size() / RecordMaker::kItems + 2);
+    std::size_t n = 0;
+    for (ItemPosition at = GetHeadPosition(); !IsEnd(at); ++at, ++n)
+      if (n % RecordMaker::kItems == 0) starts.push_back(at);
+    starts.push_back(items_.end());
+    RecordMaker maker(*this, std::move(starts), helpers);
+    for (std::size_t b = 0; cause == platform::kFileOk && b < maker.Blocks(); ++b)
+      if ((cause = out.WriteAfter(maker.Take(b)))) failedItem = &maker.LastOf(b);
+  } else {
+    for (ItemPosition at = GetHeadPosition(); cause == platform::kFileOk && !IsEnd(at);) {
+      CMediaItem& item = GetNext(at);
+      PutItemRecord(out, item.record);
+      if ((cause = out.FlushIfFull())) failedItem = &item;
+    }
   }
   if (cause == platform::kFileOk) cause = out.Flush();
   if (cause == platform::kFileOk) cause = file.Commit();

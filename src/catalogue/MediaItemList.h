@@ -87,6 +87,10 @@ class CMediaItemList {
   void RemoveAll();
   // Appends a copy of the item; answers the new last position.
   ItemPosition AddTail(const CMediaItem& item);
+  // Moves the items of nodes (made apart, by a reader on another thread) to
+  // the end without copying them; nodes is left empty. Answers the position
+  // of the first moved, the end when nodes was empty.
+  ItemPosition MoveToTail(ItemContainer& nodes);
   void RemoveAt(ItemPosition position);
   std::size_t GetCount() const { return items_.size(); }
 

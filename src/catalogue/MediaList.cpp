@@ -300,23 +300,61 @@ Result CMediaList::BuildKeyMaps() {
       }
     });
     for (int k = 0; k < kKeyMapCount; ++k) keyStores_[k].Adopt(backStores[k]);
-    // Each map is then built from the walks alone, the two with a key per
-    // item (title, file name) first, so that two threads share the work
-    // evenly. Those two set the pace, and each map being built holds its
-    // working memory, so three threads at most.
-    const int builders = threads < 3 ? threads : 3;
-    static constexpr int kOrder[kKeyMapCount] = {kTitleKey,  kFileNameKey, kAlbumKey,    kFolderNameKey,
-                                                 kArtistKey, kCommentKey,  kGenreNameKey};
-    OnThreads(builders, [&](int t) {
-      for (int i = t; i < kKeyMapCount; i += builders) {
-        const int k = kOrder[i];
-        BuildKeyMap(k, walks[0][k].get(), walkers > 1 ? walks[1][k].get() : nullptr, positions, itemIds);
-        walks[0][k].reset();
-        if (walkers > 1) walks[1][k].reset();
-      }
-    });
+    BuildMaps(walks, threads, positions, itemIds);
   } catch (...) {
     ClearKeyMaps();
+    throw;
+  }
+  return kResultOk;
+}
+
+void CMediaList::BuildMaps(std::vector<std::unique_ptr<KeyWalk>> (&walks)[2], int threads,
+                           const std::vector<ItemPosition>& positions, const std::vector<platform::Guid>& itemIds) {
+  // Each map is then built from the walks alone, the two with a key per
+  // item (title, file name) first, so that two threads share the work
+  // evenly. Those two set the pace, and each map being built holds its
+  // working memory, so three threads at most.
+  const bool back = !walks[1].empty();
+  const int builders = threads < 3 ? threads : 3;
+  static constexpr int kOrder[kKeyMapCount] = {kTitleKey,  kFileNameKey, kAlbumKey,    kFolderNameKey,
+                                               kArtistKey, kCommentKey,  kGenreNameKey};
+  OnThreads(builders, [&](int t) {
+    for (int i = t; i < kKeyMapCount; i += builders) {
+      const int k = kOrder[i];
+      BuildKeyMap(k, walks[0][k].get(), back ? walks[1][k].get() : nullptr, positions, itemIds);
+      walks[0][k].reset();
+      if (back) walks[1][k].reset();
+    }
+  });
+}
+
+CMediaList::KeyFeed::KeyFeed(CMediaList& list) : list_(list) {
+  list_.ClearKeyMaps();
+  for (int k = 0; k < kKeyMapCount; ++k) walks_[0].push_back(std::make_unique<KeyWalk>(k, list_.keyStores_[k]));
+}
+
+CMediaList::KeyFeed::~KeyFeed() {
+  if (!finished_) list_.ClearKeyMaps();  // the keys stored so far
+}
+
+void CMediaList::KeyFeed::Add(ItemPosition position) {
+  positions_.push_back(position);
+  itemIds_.push_back(position->record.itemId);
+  for (const auto& walk : walks_[0]) walk->Add(position->record);
+}
+
+Result CMediaList::KeyFeed::Finish() {
+  finished_ = true;
+  if (positions_.empty()) {
+    list_.ClearKeyMaps();
+    return kKeyMapsNoItems;
+  }
+  const unsigned processors = positions_.size() >= kParallelFrom ? platform::UsableProcessors() : 1;
+  const int threads = processors < static_cast<unsigned>(kKeyMapCount) ? static_cast<int>(processors) : kKeyMapCount;
+  try {
+    list_.BuildMaps(walks_, threads, positions_, itemIds_);
+  } catch (...) {
+    list_.ClearKeyMaps();
     throw;
   }
   return kResultOk;

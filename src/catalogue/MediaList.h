@@ -101,6 +101,13 @@ class CMediaList {
   Result BuildKeyMaps();
   void ClearKeyMaps();
   void Clear();
+  // The key maps built as the items come, for a job that appends them in
+  // list order: each item's texts are walked while the item is at hand (a
+  // scan has just read it), and Finish is left only the maps' tables. The
+  // maps are cleared at the start and stay empty until Finish; a feed
+  // dropped unfinished leaves them so.
+  class KeyFeed;
+
   // The other's items, header and log, then BuildKeyMaps; its result.
   Result CopyFrom(const CMediaList& other);
 
@@ -163,6 +170,31 @@ class CMediaList {
   void BuildKeyMap(int k, KeyWalk* front, KeyWalk* back, const std::vector<ItemPosition>& positions,
                    const std::vector<platform::Guid>& itemIds);
 
+  // Builds every map from the walks of the items (walks[1], the back walk,
+  // may be empty), on up to threads threads.
+  void BuildMaps(std::vector<std::unique_ptr<KeyWalk>> (&walks)[2], int threads,
+                 const std::vector<ItemPosition>& positions, const std::vector<platform::Guid>& itemIds);
+
   KeyStore keyStores_[kKeyMapCount];
   std::vector<KeyEntry> keyLists_[kKeyMapCount];
+};
+
+class CMediaList::KeyFeed {
+ public:
+  explicit KeyFeed(CMediaList& list);
+  ~KeyFeed();
+  KeyFeed(const KeyFeed&) = delete;
+  KeyFeed& operator=(const KeyFeed&) = delete;
+
+  // The item at position, the list's next in order.
+  void Add(ItemPosition position);
+  // BuildKeyMaps' result for the items added (kKeyMapsNoItems for none).
+  Result Finish();
+
+ private:
+  CMediaList& list_;
+  std::vector<std::unique_ptr<KeyWalk>> walks_[2];  // the front walk only
+  std::vector<ItemPosition> positions_;
+  std::vector<platform::Guid> itemIds_;
+  bool finished_ = false;
 };

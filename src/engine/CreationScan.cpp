@@ -73,11 +73,13 @@ class CreationScan {
     std::vector<std::string>().swap(paths);  // the read-ahead holds them now
     job.Notify(EngineEvent::kFilesFound, 0, static_cast<std::int32_t>(total));
 
-    const Result read = ReadAll(total, ahead);
+    // The key maps take each item's texts as it comes, while it is at hand.
+    CMediaList::KeyFeed keys(list_);
+    const Result read = ReadAll(total, ahead, keys);
     if (read != kResultOk) return read;
 
     header.itemCount = static_cast<std::uint32_t>(items_.GetCount());
-    const Result built = BuildJobKeyMaps(job, list_, EngineEvent::kBuildingKeyMaps);
+    const Result built = BuildJobKeyMaps(job, list_, EngineEvent::kBuildingKeyMaps, &keys);
     if (built != kResultOk) return built;
     header.listFlags &= ~ListFlag::kNew;
     ApplyGenreNames(&items_);
@@ -85,24 +87,26 @@ class CreationScan {
   }
 
  private:
-  Result ReadAll(std::size_t files, CReadAhead& ahead) {
+  Result ReadAll(std::size_t files, CReadAhead& ahead, CMediaList::KeyFeed& keys) {
     const MediaListHeader& header = items_.header;
     const std::int32_t total = static_cast<std::int32_t>(files);
     std::int32_t index = 0;
     for (std::size_t taken = 0; taken < files; ++taken) {
       const std::string& path = ahead.Path(taken);
       int cause = 0;
-      Result h = ahead.Take(taken, &scratch_, &cause);
+      Result h = ahead.Take(taken, &node_, &cause);
+      if (node_.empty()) return kResultOutOfMemory;
+      CMediaItem& item = node_.front();
       if (job_->progress == nullptr) {
         // Without a dialog a file that cannot be read is left out.
-        if (Succeeded(h) && Failed(AppendItem(items_, scratch_))) return kResultOutOfMemory;
+        if (Succeeded(h)) keys.Add(items_.MoveToTail(node_));
         ++index;
         continue;
       }
       for (;;) {
-        const int answer = ReportFile(*job_, EngineEvent::kFileRead, h, cause, total, index, path, &scratch_);
+        const int answer = ReportFile(*job_, EngineEvent::kFileRead, h, cause, total, index, path, &item);
         if (answer == EngineAnswer::kGoOn) {
-          if (Failed(AppendItem(items_, scratch_))) return kResultOutOfMemory;
+          keys.Add(items_.MoveToTail(node_));
           ++index;
         } else if (answer == EngineAnswer::kCancel) {
           items_.Reset();
@@ -112,7 +116,7 @@ class CreationScan {
           job_->log->Add(h, path, "ﾕｰｻﾞｰによってｽｷｯﾌﾟされました。(ﾘｽﾄには追加されません)");
         } else if (answer == EngineAnswer::kRetry) {
           job_->log->Add(h, path, "ｴﾗｰﾌｧｲﾙのTAG検出ﾘﾄﾗｲ。");
-          h = ReadJobFile(read_, header, path, &scratch_, &cause);
+          h = ReadJobFile(read_, header, path, &item, &cause);
           continue;
         } else {
           job_->log->Add(kJobFatal, path, "致命的なｴﾗｰが発生しました。");
@@ -128,7 +132,9 @@ class CreationScan {
   CMediaItemList& items_;
   JobFileReader read_;
   const EngineJob* job_ = nullptr;
-  CMediaItem scratch_;
+  // The item taken last, until it moves into the list (a file skipped or
+  // left out leaves its node here for the next).
+  ItemContainer node_;
 };
 
 }  // namespace

@@ -69,9 +69,9 @@ Result AppendItem(CMediaItemList& items, const CMediaItem& item) {
   return kResultOk;
 }
 
-Result BuildJobKeyMaps(const EngineJob& job, CMediaList& list, int event) {
+Result BuildJobKeyMaps(const EngineJob& job, CMediaList& list, int event, CMediaList::KeyFeed* feed) {
   job.Notify(event);
-  if (Failed(list.BuildKeyMaps())) {
+  if (Failed(feed ? feed->Finish() : list.BuildKeyMaps())) {
     job.log->Add(kJobKeyMapsFailed, "", "ｷｰﾏｯﾌﾟの作成に失敗しました。");
     job.Notify(EngineEvent::kFatal, kJobKeyMapsFailed);
     return kJobKeyMapsFailed;

@@ -44,6 +44,7 @@ Result ReadJobFile(const JobFileReader& read, const MediaListHeader& header, con
 // Appends a copy of item; kResultOutOfMemory when memory runs out.
 Result AppendItem(CMediaItemList& items, const CMediaItem& item);
 
-// Event (the job's "building key maps"), then list's key maps; when they
-// fail, the log entry and event 17.
-Result BuildJobKeyMaps(const EngineJob& job, CMediaList& list, int event);
+// Event (the job's "building key maps"), then list's key maps (finished
+// from feed when the job fed it its items); when they fail, the log entry
+// and event 17.
+Result BuildJobKeyMaps(const EngineJob& job, CMediaList& list, int event, CMediaList::KeyFeed* feed = nullptr);

@@ -1,7 +1,10 @@
 #include "engine/ReadAhead.h"
 
 #include <algorithm>
+#include <new>
 #include <system_error>
+
+#include "base/results/EngineResults.h"
 
 #include "platform/Drives.h"
 #include "platform/Processors.h"
@@ -89,6 +92,10 @@ void CReadAhead::Close() {
 bool CReadAhead::HasWork() const { return next_ < paths_.size() && next_ < taken_ + kWindow; }
 
 void CReadAhead::Help() {
+  // The job sets the pace (the walk, then taking the files in order): with
+  // the files in the cache every helper wants a processor, and the job
+  // must not wait for one behind them.
+  platform::YieldToOtherThreads();
   for (;;) {
     std::size_t index;
     const std::string* path;
@@ -106,8 +113,7 @@ void CReadAhead::Help() {
     // The slot is this helper's alone until it is marked ready: the job takes
     // it only then, and no other helper gets its index before the job has.
     Slot& slot = slots_[index % kWindow];
-    slot.cause = 0;
-    slot.result = read_(*path, &slot.item, listId_, volume_, &slot.cause);
+    slot.result = ReadInto(*path, slot.node, &slot.cause);
     bool wake;
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -118,7 +124,21 @@ void CReadAhead::Help() {
   }
 }
 
-Result CReadAhead::Take(std::size_t index, CMediaItem* item, int* errorCause) {
+Result CReadAhead::ReadInto(const std::string& path, ItemContainer& node, int* errorCause) {
+  *errorCause = 0;
+  // The node is made here, on the thread that reads: its memory is then
+  // provided and filled beside the other reads, not on the job's thread.
+  if (node.empty()) {
+    try {
+      node.emplace_back();
+    } catch (const std::bad_alloc&) {
+      return kResultOutOfMemory;  // the node stays empty: the job ends
+    }
+  }
+  return read_(path, &node.front(), listId_, volume_, errorCause);
+}
+
+Result CReadAhead::Take(std::size_t index, ItemContainer* node, int* errorCause) {
   std::unique_lock<std::mutex> lock(mutex_);
   const std::string& path = paths_[index];
   if (helpers_.empty() || index >= next_) {
@@ -128,8 +148,7 @@ Result CReadAhead::Take(std::size_t index, CMediaItem* item, int* errorCause) {
     const bool wake = idle_ > 0;
     lock.unlock();
     if (wake) room_.notify_all();
-    *errorCause = 0;
-    return read_(path, item, listId_, volume_, errorCause);
+    return ReadInto(path, *node, errorCause);
   }
   Slot& slot = slots_[index % kWindow];
   if (!slot.ready) {
@@ -138,8 +157,9 @@ Result CReadAhead::Take(std::size_t index, CMediaItem* item, int* errorCause) {
     wanted_ = 0;
   }
   lock.unlock();
-  // Ready, the slot is the job's until it lets the window move past it.
-  *item = slot.item;
+  // Ready, the slot is the job's until it lets the window move past it. The
+  // job's spare node goes to the slot for the read after next.
+  node->swap(slot.node);
   *errorCause = slot.cause;
   const Result result = slot.result;
   lock.lock();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "catalogue/MediaItem.h"
+#include "catalogue/MediaItemList.h"
 #include "engine/JobReader.h"
 
 // Reads the files of a job ahead of it on helper threads, so that the job
@@ -41,8 +42,11 @@ class CReadAhead {
   // No file follows.
   void Close();
   // The read of the file added index-th: after Close, indexes in order, each
-  // once.
-  Result Take(std::size_t index, CMediaItem* item, int* errorCause);
+  // once. The item comes in a node of its own (*node holds exactly it
+  // afterwards), made and filled on the helper that read it, so that the
+  // job moves it into its list without a copy; a node *node held before is
+  // kept for a later read.
+  Result Take(std::size_t index, ItemContainer* node, int* errorCause);
 
   // How many helpers a read-ahead of files on a drive of driveType starts
   // with processors to run on.
@@ -53,8 +57,11 @@ class CReadAhead {
     bool ready = false;
     Result result = 0;
     int cause = 0;
-    CMediaItem item;
+    ItemContainer node;  // one item once read
   };
+  // One item in node, made there if node is empty; the reader's result.
+  Result ReadInto(const std::string& path, ItemContainer& node, int* errorCause);
+
   // About 3.6 MB of items: enough to keep the helpers busy while a walk of
   // an uncached tree goes on, and the bound of what a scan holds besides its
   // list.

@@ -62,6 +62,10 @@ class File {
   int GetStamp(FileStamp* stamp);
   // Pushes written data to the disk before the file is relied upon.
   int Flush();
+  // Asks the system to start writing what was written so far to the disk,
+  // without waiting: a Flush after a long write then waits for the last
+  // part only. Where the system has no such request, nothing happens.
+  void StartWriteBack();
   int Close();
 
  private:

@@ -22,6 +22,8 @@ class ReplacingFile {
 
   int Open();
   int Write(const void* buffer, std::size_t size);
+  // File::StartWriteBack on what was written so far.
+  void StartWriteBack() { file_.StartWriteBack(); }
   // What Commit may put the new file over: any file (the default), no file
   // at all (kFileAlreadyExists when one is there), or only the file of stamp
   // as it was read (kFileChangedSinceRead when another writer changed or

@@ -366,6 +366,20 @@ TEST_F(MediaItemListTest, ARemovableListReadsAndWritesItsPathsOnTheDriveItIsIn) 
   EXPECT_EQ(bytes.find("D:\\music\\Album\\track"), std::string::npos);
   EXPECT_NE(bytes.find("E:\\music\\Album\\track1.mp3"), std::string::npos);
 
+  // A list large enough to have its records made on several threads gives
+  // each of them the letter too.
+  CMediaItemList large;
+  large.header.listFlags |= ListFlag::kRemovable;
+  const int count = 5000;
+  for (int i = 0; i < count; ++i) large.AddTail(MakeItem(i));
+  large.driveLetter = 'E';
+  ASSERT_EQ(large.Save(Path("large.MLF").c_str()), kResultOk);
+  const std::string all = folder.ReadFile("large.MLF");
+  std::size_t onE = 0;
+  for (std::size_t at = all.find("E:\\music\\"); at != std::string::npos; at = all.find("E:\\music\\", at + 1)) ++onE;
+  EXPECT_EQ(onE, static_cast<std::size_t>(count));
+  EXPECT_EQ(all.find("D:\\music\\"), std::string::npos);
+
   // A fixed-disk list keeps its paths whatever letter is set.
   CMediaItemList fixed;
   fixed.header.listFlags = ListFlag::kFixed;

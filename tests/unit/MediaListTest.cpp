@@ -108,7 +108,8 @@ TEST(MediaList, LongFileNamesStillGiveAKeyThatFits) {
 }
 
 TEST(MediaList, ALargeListIndexesEveryItemOnceInListOrder) {
-  // Large enough for the maps to be built side by side.
+  // Large enough for the maps to be built side by side; built twice over
+  // the items at once, then fed the items one by one as a scan does.
   CMediaList list;
   const int count = 5000;
   for (int i = 0; i < count; ++i) {
@@ -117,8 +118,15 @@ TEST(MediaList, ALargeListIndexesEveryItemOnceInListOrder) {
     SetText(&item, CMediaList::kCommentKey, i % 3 ? "" : "c" + std::to_string(i % 7));
     list.items.AddTail(item);
   }
-  for (int round = 0; round < 2; ++round) {
-    ASSERT_EQ(list.BuildKeyMaps(), kResultOk);
+  for (int round = 0; round < 3; ++round) {
+    if (round < 2) {
+      ASSERT_EQ(list.BuildKeyMaps(), kResultOk);
+    } else {
+      CMediaList::KeyFeed feed(list);
+      for (int k = 0; k < CMediaList::kKeyMapCount; ++k) ASSERT_TRUE(list.keyMaps[k].empty());
+      for (ItemPosition at = list.items.GetHeadPosition(); !list.items.IsEnd(at); ++at) feed.Add(at);
+      ASSERT_EQ(feed.Finish(), kResultOk);
+    }
     for (int k = 0; k < CMediaList::kKeyMapCount; ++k) {
       std::size_t refs = 0;
       for (const auto& entry : list.keyMaps[k]) {
@@ -157,6 +165,27 @@ TEST(MediaList, ALargeListIndexesEveryItemOnceInListOrder) {
   EXPECT_EQ(list.keyMaps[CMediaList::kCommentKey].size(), 8u);
   list.ClearKeyMaps();
   for (int k = 0; k < CMediaList::kKeyMapCount; ++k) EXPECT_TRUE(list.Keys(k).empty());
+}
+
+TEST(MediaList, AKeyFeedWithoutItemsOrLeftUnfinishedLeavesNoMaps) {
+  CMediaList list;
+  list.items.AddTail(MakeItem(1));
+  ASSERT_EQ(list.BuildKeyMaps(), kResultOk);
+  {
+    CMediaList::KeyFeed feed(list);
+    EXPECT_EQ(feed.Finish(), kKeyMapsNoItems);
+  }
+  for (const KeyMap& map : list.keyMaps) EXPECT_TRUE(map.empty());
+  {
+    // A job cancelled halfway drops its feed.
+    CMediaList::KeyFeed feed(list);
+    feed.Add(list.items.GetHeadPosition());
+  }
+  for (const KeyMap& map : list.keyMaps) EXPECT_TRUE(map.empty());
+  CMediaList::KeyFeed feed(list);
+  feed.Add(list.items.GetHeadPosition());
+  ASSERT_EQ(feed.Finish(), kResultOk);
+  for (const KeyMap& map : list.keyMaps) ASSERT_EQ(map.size(), 1u);
 }
 
 TEST(MediaList, CopyFromGivesKeyMapsOverItsOwnItems) {

@@ -213,6 +213,12 @@ int File::Flush() {
   return fsync(static_cast<int>(handle_)) == 0 ? kFileOk : CauseOfErrno(errno);
 }
 
+void File::StartWriteBack() {
+#if defined(SYNC_FILE_RANGE_WRITE)
+  if (IsOpen()) ::sync_file_range(static_cast<int>(handle_), 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+}
+
 int File::Close() {
   if (!IsOpen()) return kFileOk;
   const int fd = static_cast<int>(handle_);

@@ -215,6 +215,9 @@ int File::Flush() {
   return FlushFileBuffers(H(handle_)) ? kFileOk : LastCause();
 }
 
+// The cache manager writes behind on its own; FlushFileBuffers waits for it.
+void File::StartWriteBack() {}
+
 int File::Close() {
   if (!IsOpen()) return kFileOk;
   const HANDLE h = H(handle_);
