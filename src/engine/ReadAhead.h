@@ -62,10 +62,12 @@ class CReadAhead {
   // One item in node, made there if node is empty; the reader's result.
   Result ReadInto(const std::string& path, ItemContainer& node, int* errorCause);
 
-  // About 3.6 MB of items: enough to keep the helpers busy while a walk of
-  // an uncached tree goes on, and the bound of what a scan holds besides its
-  // list.
-  static constexpr std::size_t kWindow = 2048;
+  // Files read ahead of the one the job takes: enough for the helpers to
+  // read a tree of ten thousand files while the walk goes on. The items
+  // are read into the nodes the list keeps, so a scan holds no more than
+  // its list will; the window bounds what a cancelled scan read in vain
+  // (about 29 MB) and the slots (about 650 KB).
+  static constexpr std::size_t kWindow = 16384;
 
   void HandOver();
   void Help();
