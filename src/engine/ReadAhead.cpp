@@ -1,6 +1,7 @@
 #include "engine/ReadAhead.h"
 
 #include <algorithm>
+#include <chrono>
 #include <new>
 #include <system_error>
 
@@ -19,6 +20,11 @@ constexpr std::size_t kFilesPerHelper = 32;
 constexpr std::size_t kMostHelpers = 16;
 // Files the walk hands over at a time.
 constexpr std::size_t kBatch = 32;
+// A helper looks at how long its last kProbe reads took: from the page
+// cache a read takes tens of microseconds, from a disk or a share hundreds
+// or more. Reads that wait for the device are what more helpers help.
+constexpr std::size_t kProbe = 32;
+constexpr auto kSlowRead = std::chrono::microseconds(250);
 
 }  // namespace
 
@@ -34,7 +40,10 @@ CReadAhead::CReadAhead(const JobFileReader& read, const platform::Guid& listId, 
     : read_(read),
       listId_(listId),
       volume_(volume),
-      mostHelpers_(HelpersFor(static_cast<std::size_t>(-1), volume.driveType, platform::UsableProcessors())) {}
+      mostHelpers_(HelpersFor(static_cast<std::size_t>(-1), volume.driveType, platform::UsableProcessors())),
+      // From the cache a read is the processor's work: one helper a
+      // processor, more only take turns. More start once reads wait.
+      allowed_(std::min<std::size_t>(mostHelpers_, platform::UsableProcessors())) {}
 
 CReadAhead::~CReadAhead() {
   {
@@ -56,18 +65,23 @@ void CReadAhead::HandOver() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (std::string& path : coming_) paths_.push_back(std::move(path));
   coming_.clear();
+  StartHelpers();
+  const bool wake = idle_ > 0 && HasWork();
+  lock.unlock();
+  if (wake) room_.notify_all();
+}
+
+void CReadAhead::StartHelpers() {
   // Helpers start as the files come, one for each kFilesPerHelper.
-  while (helpers_.size() < mostHelpers_ && paths_.size() >= kFilesPerHelper * (helpers_.size() + 1)) {
+  while (!stop_ && helpers_.size() < allowed_ && paths_.size() >= kFilesPerHelper * (helpers_.size() + 1)) {
     try {
       if (!slots_) slots_.reset(new Slot[kWindow]);
       helpers_.emplace_back(&CReadAhead::Help, this);
     } catch (const std::exception&) {
-      break;  // fewer helpers, or none: Take reads what no helper has
+      allowed_ = helpers_.size();  // fewer helpers, or none: Take reads what no helper has
+      break;
     }
   }
-  const bool wake = idle_ > 0 && HasWork();
-  lock.unlock();
-  if (wake) room_.notify_all();
 }
 
 const std::string& CReadAhead::Path(std::size_t index) {
@@ -96,20 +110,41 @@ void CReadAhead::Help() {
   // the files in the cache every helper wants a processor, and the job
   // must not wait for one behind them.
   platform::YieldToOtherThreads();
+  std::size_t probed = 0;
+  auto probeStart = std::chrono::steady_clock::now();
   for (;;) {
     std::size_t index;
     const std::string* path;
     {
       std::unique_lock<std::mutex> lock(mutex_);
+      if (probed == kProbe) {
+        // Reads that wait for the device leave the processors idle: another
+        // helper keeps one more read in flight.
+        const auto now = std::chrono::steady_clock::now();
+        if (now - probeStart > kProbe * kSlowRead && allowed_ < mostHelpers_) {
+          ++allowed_;
+          StartHelpers();
+        }
+        probed = 0;
+        probeStart = now;
+      }
+      bool waited = false;
       while (!stop_ && !HasWork() && !(closed_ && next_ >= paths_.size())) {
         ++idle_;
         room_.wait(lock);
         --idle_;
+        waited = true;
+      }
+      if (waited) {
+        // Time spent waiting for files says nothing of the reads.
+        probed = 0;
+        probeStart = std::chrono::steady_clock::now();
       }
       if (stop_ || !HasWork()) return;  // stopped, or every file is taken
       index = next_++;
       path = &paths_[index];
     }
+    ++probed;
     // The slot is this helper's alone until it is marked ready: the job takes
     // it only then, and no other helper gets its index before the job has.
     Slot& slot = slots_[index % kWindow];

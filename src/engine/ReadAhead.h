@@ -70,6 +70,9 @@ class CReadAhead {
   static constexpr std::size_t kWindow = 16384;
 
   void HandOver();
+  // Starts helpers up to allowed_ while there are files for them; under
+  // the lock.
+  void StartHelpers();
   void Help();
   bool HasWork() const;
 
@@ -77,6 +80,7 @@ class CReadAhead {
   const platform::Guid listId_;
   const VolumeRecord volume_;
   const std::size_t mostHelpers_;
+  std::size_t allowed_;  // helpers that may run now, up to mostHelpers_
   std::mutex mutex_;
   std::condition_variable ready_;    // the job waits for its slot
   std::condition_variable room_;     // helpers wait for files and for the window to move
