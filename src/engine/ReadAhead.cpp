@@ -75,7 +75,10 @@ void CReadAhead::StartHelpers() {
   // Helpers start as the files come, one for each kFilesPerHelper.
   while (!stop_ && helpers_.size() < allowed_ && paths_.size() >= kFilesPerHelper * (helpers_.size() + 1)) {
     try {
-      if (!slots_) slots_.reset(new Slot[kWindow]);
+      if (!slots_) {
+        slots_.reset(new Slot[kWindow]);
+        helping_ = true;
+      }
       helpers_.emplace_back(&CReadAhead::Help, this);
     } catch (const std::exception&) {
       allowed_ = helpers_.size();  // fewer helpers, or none: Take reads what no helper has
@@ -173,6 +176,14 @@ Result CReadAhead::ReadInto(const std::string& path, ItemContainer& node, int* e
   return read_(path, &node.front(), listId_, volume_, errorCause);
 }
 
+const CMediaItem* CReadAhead::Ready(std::size_t index) const {
+  if (!helping_) return nullptr;
+  // A slot marked ready holds the file a helper took for it, and the next
+  // file for that slot comes only once the job has taken this one.
+  const Slot& slot = slots_[index % kWindow];
+  return slot.ready ? &slot.node.front() : nullptr;
+}
+
 Result CReadAhead::Take(std::size_t index, ItemContainer* node, int* errorCause) {
   std::unique_lock<std::mutex> lock(mutex_);
   const std::string& path = paths_[index];
@@ -188,7 +199,7 @@ Result CReadAhead::Take(std::size_t index, ItemContainer* node, int* errorCause)
   Slot& slot = slots_[index % kWindow];
   if (!slot.ready) {
     wanted_ = index + 1;
-    ready_.wait(lock, [&] { return slot.ready; });
+    ready_.wait(lock, [&] { return slot.ready.load(); });
     wanted_ = 0;
   }
   lock.unlock();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -48,13 +49,18 @@ class CReadAhead {
   // kept for a later read.
   Result Take(std::size_t index, ItemContainer* node, int* errorCause);
 
+  // The item of the file added index-th when a helper has read it, without
+  // waiting (null otherwise); valid until it is taken. For a look at items
+  // ahead of the one taken, which another thread wrote.
+  const CMediaItem* Ready(std::size_t index) const;
+
   // How many helpers a read-ahead of files on a drive of driveType starts
   // with processors to run on.
   static std::size_t HelpersFor(std::size_t files, std::uint32_t driveType, unsigned processors);
 
  private:
   struct Slot {
-    bool ready = false;
+    std::atomic<bool> ready{false};
     Result result = 0;
     int cause = 0;
     ItemContainer node;  // one item once read
@@ -87,6 +93,7 @@ class CReadAhead {
   std::vector<std::string> coming_;  // added, not yet handed over (the walk's alone)
   std::deque<std::string> paths_;    // its elements stay where they are as it grows
   std::unique_ptr<Slot[]> slots_;
+  std::atomic<bool> helping_{false};  // slots_ is there
   std::size_t next_ = 0;    // the next file a helper reads
   std::size_t taken_ = 0;   // files the job has taken
   std::size_t wanted_ = 0;  // the file the job waits for, plus one; 0 while it waits for none
