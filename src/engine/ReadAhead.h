@@ -94,10 +94,10 @@ class CReadAhead {
   std::deque<std::string> paths_;    // its elements stay where they are as it grows
   std::unique_ptr<Slot[]> slots_;
   std::atomic<bool> helping_{false};  // slots_ is there
-  std::size_t next_ = 0;    // the next file a helper reads
-  std::size_t taken_ = 0;   // files the job has taken
-  std::size_t wanted_ = 0;  // the file the job waits for, plus one; 0 while it waits for none
-  std::size_t idle_ = 0;    // helpers waiting
+  std::size_t next_ = 0;              // the next file a helper reads
+  std::size_t taken_ = 0;             // files the job has taken
+  std::size_t wanted_ = 0;            // the file the job waits for, plus one; 0 while it waits for none
+  std::size_t idle_ = 0;              // helpers waiting
   bool closed_ = false;
   bool stop_ = false;
   std::vector<std::thread> helpers_;
