@@ -18,6 +18,8 @@ constexpr std::size_t kFilesPerHelper = 32;
 // are not in the page cache (reads wait for the device, not for the
 // processors); more only wait for each other.
 constexpr std::size_t kMostHelpers = 16;
+// Files the job takes between telling the helpers how far it has come.
+constexpr std::size_t kTakenStep = 64;
 // Files the walk hands over at a time.
 constexpr std::size_t kBatch = 32;
 // A helper looks at how long its last kProbe reads took: from the page
@@ -88,6 +90,9 @@ void CReadAhead::StartHelpers() {
 }
 
 const std::string& CReadAhead::Path(std::size_t index) {
+  // Once closed the paths do not change (and only the job, which closed
+  // them, asks): no lock for each file taken.
+  if (closed_) return paths_[index];
   std::lock_guard<std::mutex> lock(mutex_);
   return paths_[index];
 }
@@ -152,13 +157,13 @@ void CReadAhead::Help() {
     // it only then, and no other helper gets its index before the job has.
     Slot& slot = slots_[index % kWindow];
     slot.result = ReadInto(*path, slot.node, &slot.cause);
-    bool wake;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      slot.ready = true;
-      wake = wanted_ == index + 1;
+    slot.ready = true;
+    if (wanted_ == index + 1) {
+      // The job waits for this file, or is about to: once the lock is free
+      // it waits, or will see the file ready before it does.
+      { std::lock_guard<std::mutex> lock(mutex_); }
+      ready_.notify_one();
     }
-    if (wake) ready_.notify_one();
   }
 }
 
@@ -185,36 +190,39 @@ const CMediaItem* CReadAhead::Ready(std::size_t index) const {
 }
 
 Result CReadAhead::Take(std::size_t index, ItemContainer* node, int* errorCause) {
-  std::unique_lock<std::mutex> lock(mutex_);
-  const std::string& path = paths_[index];
-  if (helpers_.empty() || index >= next_) {
-    // No helper has it, nor will: read it here (and keep the helpers off it).
-    if (index >= next_) next_ = index + 1;
-    taken_ = index + 1;
-    const bool wake = idle_ > 0;
-    lock.unlock();
-    if (wake) room_.notify_all();
-    return ReadInto(path, *node, errorCause);
+  Slot* slot = helping_ ? &slots_[index % kWindow] : nullptr;
+  if (slot == nullptr || !slot->ready) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (helpers_.empty() || index >= next_) {
+      // No helper has it, nor will: read it here (and keep the helpers off it).
+      if (index >= next_) next_ = index + 1;
+      taken_ = index + 1;
+      const bool wake = idle_ > 0;
+      lock.unlock();
+      if (wake) room_.notify_all();
+      return ReadInto(paths_[index], *node, errorCause);
+    }
+    if (!slot->ready) {
+      wanted_ = index + 1;
+      ready_.wait(lock, [&] { return slot->ready.load(); });
+      wanted_ = 0;
+    }
   }
-  Slot& slot = slots_[index % kWindow];
-  if (!slot.ready) {
-    wanted_ = index + 1;
-    ready_.wait(lock, [&] { return slot.ready.load(); });
-    wanted_ = 0;
-  }
-  lock.unlock();
   // Ready, the slot is the job's until it lets the window move past it. The
   // job's spare node goes to the slot for the read after next.
-  node->swap(slot.node);
-  *errorCause = slot.cause;
-  const Result result = slot.result;
-  lock.lock();
-  slot.ready = false;
-  taken_ = index + 1;
-  // Idle helpers are ahead: wake them only once half the window is free, not
-  // for every file taken (each wake is a switch of threads the job pays for).
-  const bool wake = idle_ > 0 && next_ - taken_ <= kWindow / 2 && next_ < paths_.size();
-  lock.unlock();
-  if (wake) room_.notify_all();
+  node->swap(slot->node);
+  *errorCause = slot->cause;
+  const Result result = slot->result;
+  slot->ready = false;
+  // The helpers learn how far the job has come every kTakenStep files, not
+  // at each: the lock they share is the one they claim files under. Idle
+  // helpers are ahead: wake them only once half the window is free.
+  if ((index + 1) % kTakenStep == 0) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    taken_ = index + 1;
+    const bool wake = idle_ > 0 && next_ - taken_ <= kWindow / 2 && next_ < paths_.size();
+    lock.unlock();
+    if (wake) room_.notify_all();
+  }
   return result;
 }

@@ -96,8 +96,10 @@ class CReadAhead {
   std::atomic<bool> helping_{false};  // slots_ is there
   std::size_t next_ = 0;              // the next file a helper reads
   std::size_t taken_ = 0;             // files the job has taken
-  std::size_t wanted_ = 0;            // the file the job waits for, plus one; 0 while it waits for none
-  std::size_t idle_ = 0;              // helpers waiting
+  // The file the job waits for, plus one; 0 while it waits for none. Set
+  // under the lock, read without it by the helper that marks a file ready.
+  std::atomic<std::size_t> wanted_{0};
+  std::size_t idle_ = 0;  // helpers waiting
   bool closed_ = false;
   bool stop_ = false;
   std::vector<std::thread> helpers_;
