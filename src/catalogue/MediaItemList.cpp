@@ -169,9 +169,10 @@ class RecordMaker {
     return (processors < 4 ? processors : 4) - 1;
   }
 
-  // starts: the first item of each block, then the end of the list.
-  RecordMaker(CMediaItemList& list, std::vector<ItemPosition> starts, unsigned helpers)
-      : list_(list), starts_(std::move(starts)) {
+  // The first item of each block comes from the writer (Publish) while the
+  // helpers make the blocks already known: finding them is a walk over the
+  // whole list, a wait for memory at every node.
+  RecordMaker(CMediaItemList& list, std::size_t blocks, unsigned helpers) : list_(list), starts_(blocks + 1) {
     for (unsigned i = 0; i < helpers; ++i) {
       try {
         helpers_.emplace_back(&RecordMaker::Help, this);
@@ -192,6 +193,15 @@ class RecordMaker {
   RecordMaker& operator=(const RecordMaker&) = delete;
 
   std::size_t Blocks() const { return starts_.size() - 1; }
+  // The first item of the next block, then the end of the list; all before
+  // the first Take.
+  void Publish(ItemPosition at) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      starts_[published_++] = at;
+    }
+    room_.notify_all();
+  }
   // The last item of block index.
   CMediaItem& LastOf(std::size_t index) { return *std::prev(starts_[index + 1]); }
 
@@ -243,7 +253,8 @@ class RecordMaker {
       std::size_t index;
       {
         std::unique_lock<std::mutex> lock(mutex_);
-        room_.wait(lock, [&] { return stop_ || next_ >= Blocks() || next_ < taken_ + kAhead; });
+        room_.wait(lock,
+                   [&] { return stop_ || next_ >= Blocks() || (next_ < taken_ + kAhead && next_ + 2 <= published_); });
         if (stop_ || next_ >= Blocks()) return;
         index = next_++;
       }
@@ -259,7 +270,8 @@ class RecordMaker {
   }
 
   CMediaItemList& list_;
-  const std::vector<ItemPosition> starts_;
+  std::vector<ItemPosition> starts_;
+  std::size_t published_ = 0;  // starts_ known
   Block blocks_[kAhead];
   std::mutex mutex_;
   std::condition_variable room_;  // helpers wait for a block to make
@@ -563,13 +575,11 @@ Result CMediaItemList::Save(const char* path) {
   int cause = file.Open();
   if (cause == platform::kFileOk) out.Put(&header, sizeof header);
   if (const unsigned helpers = RecordMaker::HelpersFor(items_.size()); helpers > 0 && cause == platform::kFileOk) {
-    std::vector<ItemPosition> starts;
-    starts.reserve(items_.size() / RecordMaker::kItems + 2);
+    RecordMaker maker(*this, (items_.size() + RecordMaker::kItems - 1) / RecordMaker::kItems, helpers);
     std::size_t n = 0;
     for (ItemPosition at = GetHeadPosition(); !IsEnd(at); ++at, ++n)
-      if (n % RecordMaker::kItems == 0) starts.push_back(at);
-    starts.push_back(items_.end());
-    RecordMaker maker(*this, std::move(starts), helpers);
+      if (n % RecordMaker::kItems == 0) maker.Publish(at);
+    maker.Publish(items_.end());
     for (std::size_t b = 0; cause == platform::kFileOk && b < maker.Blocks(); ++b)
       if ((cause = out.WriteAfter(maker.Take(b)))) failedItem = &maker.LastOf(b);
   } else {

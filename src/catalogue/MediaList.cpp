@@ -343,6 +343,12 @@ void CMediaList::KeyFeed::Add(ItemPosition position) {
   for (const auto& walk : walks_[0]) walk->Add(position->record);
 }
 
+void CMediaList::KeyFeed::Prefetch(const CMediaItem& item) {
+  std::size_t size = 0;
+  for (int k = 0; k < kKeyMapCount; ++k) ::Prefetch(KeyText(item.record, k, &size));
+  ::Prefetch(&item.record.itemId);
+}
+
 Result CMediaList::KeyFeed::Finish() {
   finished_ = true;
   if (positions_.empty()) {

@@ -188,6 +188,9 @@ class CMediaList::KeyFeed {
 
   // The item at position, the list's next in order.
   void Add(ItemPosition position);
+  // Asks for the memory Add will read of an item that comes soon: made on
+  // another thread, its texts are not in this processor's caches.
+  static void Prefetch(const CMediaItem& item);
   // BuildKeyMaps' result for the items added (kKeyMapsNoItems for none).
   Result Finish();
 

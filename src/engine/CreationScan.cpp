@@ -29,6 +29,8 @@ std::uint32_t KindFlag(std::uint32_t driveType) {
 
 class CreationScan {
  public:
+  static constexpr std::size_t kLookAhead = 4;
+
   CreationScan(CMediaList& list, JobFileReader read) : list_(list), items_(list.items), read_(std::move(read)) {}
 
   Result Run(const EngineJob& job) {
@@ -93,6 +95,9 @@ class CreationScan {
     std::int32_t index = 0;
     for (std::size_t taken = 0; taken < files; ++taken) {
       const std::string& path = ahead.Path(taken);
+      // The texts of a file a few ahead, read on another processor, come
+      // into this one's caches while these files are taken.
+      if (const CMediaItem* soon = ahead.Ready(taken + kLookAhead)) CMediaList::KeyFeed::Prefetch(*soon);
       int cause = 0;
       Result h = ahead.Take(taken, &node_, &cause);
       if (node_.empty()) return kResultOutOfMemory;

@@ -1,6 +1,7 @@
 #include "engine/ReadAhead.h"
 
 #include <algorithm>
+#include <chrono>
 #include <new>
 #include <system_error>
 
@@ -17,8 +18,15 @@ constexpr std::size_t kFilesPerHelper = 32;
 // are not in the page cache (reads wait for the device, not for the
 // processors); more only wait for each other.
 constexpr std::size_t kMostHelpers = 16;
+// Files the job takes between telling the helpers how far it has come.
+constexpr std::size_t kTakenStep = 64;
 // Files the walk hands over at a time.
 constexpr std::size_t kBatch = 32;
+// A helper looks at how long its last kProbe reads took: from the page
+// cache a read takes tens of microseconds, from a disk or a share hundreds
+// or more. Reads that wait for the device are what more helpers help.
+constexpr std::size_t kProbe = 32;
+constexpr auto kSlowRead = std::chrono::microseconds(250);
 
 }  // namespace
 
@@ -34,7 +42,10 @@ CReadAhead::CReadAhead(const JobFileReader& read, const platform::Guid& listId, 
     : read_(read),
       listId_(listId),
       volume_(volume),
-      mostHelpers_(HelpersFor(static_cast<std::size_t>(-1), volume.driveType, platform::UsableProcessors())) {}
+      mostHelpers_(HelpersFor(static_cast<std::size_t>(-1), volume.driveType, platform::UsableProcessors())),
+      // From the cache a read is the processor's work: one helper a
+      // processor, more only take turns. More start once reads wait.
+      allowed_(std::min<std::size_t>(mostHelpers_, platform::UsableProcessors())) {}
 
 CReadAhead::~CReadAhead() {
   {
@@ -56,21 +67,32 @@ void CReadAhead::HandOver() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (std::string& path : coming_) paths_.push_back(std::move(path));
   coming_.clear();
-  // Helpers start as the files come, one for each kFilesPerHelper.
-  while (helpers_.size() < mostHelpers_ && paths_.size() >= kFilesPerHelper * (helpers_.size() + 1)) {
-    try {
-      if (!slots_) slots_.reset(new Slot[kWindow]);
-      helpers_.emplace_back(&CReadAhead::Help, this);
-    } catch (const std::exception&) {
-      break;  // fewer helpers, or none: Take reads what no helper has
-    }
-  }
+  StartHelpers();
   const bool wake = idle_ > 0 && HasWork();
   lock.unlock();
   if (wake) room_.notify_all();
 }
 
+void CReadAhead::StartHelpers() {
+  // Helpers start as the files come, one for each kFilesPerHelper.
+  while (!stop_ && helpers_.size() < allowed_ && paths_.size() >= kFilesPerHelper * (helpers_.size() + 1)) {
+    try {
+      if (!slots_) {
+        slots_.reset(new Slot[kWindow]);
+        helping_ = true;
+      }
+      helpers_.emplace_back(&CReadAhead::Help, this);
+    } catch (const std::exception&) {
+      allowed_ = helpers_.size();  // fewer helpers, or none: Take reads what no helper has
+      break;
+    }
+  }
+}
+
 const std::string& CReadAhead::Path(std::size_t index) {
+  // Once closed the paths do not change (and only the job, which closed
+  // them, asks): no lock for each file taken.
+  if (closed_) return paths_[index];
   std::lock_guard<std::mutex> lock(mutex_);
   return paths_[index];
 }
@@ -96,31 +118,52 @@ void CReadAhead::Help() {
   // the files in the cache every helper wants a processor, and the job
   // must not wait for one behind them.
   platform::YieldToOtherThreads();
+  std::size_t probed = 0;
+  auto probeStart = std::chrono::steady_clock::now();
   for (;;) {
     std::size_t index;
     const std::string* path;
     {
       std::unique_lock<std::mutex> lock(mutex_);
+      if (probed == kProbe) {
+        // Reads that wait for the device leave the processors idle: another
+        // helper keeps one more read in flight.
+        const auto now = std::chrono::steady_clock::now();
+        if (now - probeStart > kProbe * kSlowRead && allowed_ < mostHelpers_) {
+          ++allowed_;
+          StartHelpers();
+        }
+        probed = 0;
+        probeStart = now;
+      }
+      bool waited = false;
       while (!stop_ && !HasWork() && !(closed_ && next_ >= paths_.size())) {
         ++idle_;
         room_.wait(lock);
         --idle_;
+        waited = true;
+      }
+      if (waited) {
+        // Time spent waiting for files says nothing of the reads.
+        probed = 0;
+        probeStart = std::chrono::steady_clock::now();
       }
       if (stop_ || !HasWork()) return;  // stopped, or every file is taken
       index = next_++;
       path = &paths_[index];
     }
+    ++probed;
     // The slot is this helper's alone until it is marked ready: the job takes
     // it only then, and no other helper gets its index before the job has.
     Slot& slot = slots_[index % kWindow];
     slot.result = ReadInto(*path, slot.node, &slot.cause);
-    bool wake;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      slot.ready = true;
-      wake = wanted_ == index + 1;
+    slot.ready = true;
+    if (wanted_ == index + 1) {
+      // The job waits for this file, or is about to: once the lock is free
+      // it waits, or will see the file ready before it does.
+      { std::lock_guard<std::mutex> lock(mutex_); }
+      ready_.notify_one();
     }
-    if (wake) ready_.notify_one();
   }
 }
 
@@ -138,37 +181,48 @@ Result CReadAhead::ReadInto(const std::string& path, ItemContainer& node, int* e
   return read_(path, &node.front(), listId_, volume_, errorCause);
 }
 
+const CMediaItem* CReadAhead::Ready(std::size_t index) const {
+  if (!helping_) return nullptr;
+  // A slot marked ready holds the file a helper took for it, and the next
+  // file for that slot comes only once the job has taken this one.
+  const Slot& slot = slots_[index % kWindow];
+  return slot.ready ? &slot.node.front() : nullptr;
+}
+
 Result CReadAhead::Take(std::size_t index, ItemContainer* node, int* errorCause) {
-  std::unique_lock<std::mutex> lock(mutex_);
-  const std::string& path = paths_[index];
-  if (helpers_.empty() || index >= next_) {
-    // No helper has it, nor will: read it here (and keep the helpers off it).
-    if (index >= next_) next_ = index + 1;
-    taken_ = index + 1;
-    const bool wake = idle_ > 0;
-    lock.unlock();
-    if (wake) room_.notify_all();
-    return ReadInto(path, *node, errorCause);
+  Slot* slot = helping_ ? &slots_[index % kWindow] : nullptr;
+  if (slot == nullptr || !slot->ready) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (helpers_.empty() || index >= next_) {
+      // No helper has it, nor will: read it here (and keep the helpers off it).
+      if (index >= next_) next_ = index + 1;
+      taken_ = index + 1;
+      const bool wake = idle_ > 0;
+      lock.unlock();
+      if (wake) room_.notify_all();
+      return ReadInto(paths_[index], *node, errorCause);
+    }
+    if (!slot->ready) {
+      wanted_ = index + 1;
+      ready_.wait(lock, [&] { return slot->ready.load(); });
+      wanted_ = 0;
+    }
   }
-  Slot& slot = slots_[index % kWindow];
-  if (!slot.ready) {
-    wanted_ = index + 1;
-    ready_.wait(lock, [&] { return slot.ready; });
-    wanted_ = 0;
-  }
-  lock.unlock();
   // Ready, the slot is the job's until it lets the window move past it. The
   // job's spare node goes to the slot for the read after next.
-  node->swap(slot.node);
-  *errorCause = slot.cause;
-  const Result result = slot.result;
-  lock.lock();
-  slot.ready = false;
-  taken_ = index + 1;
-  // Idle helpers are ahead: wake them only once half the window is free, not
-  // for every file taken (each wake is a switch of threads the job pays for).
-  const bool wake = idle_ > 0 && next_ - taken_ <= kWindow / 2 && next_ < paths_.size();
-  lock.unlock();
-  if (wake) room_.notify_all();
+  node->swap(slot->node);
+  *errorCause = slot->cause;
+  const Result result = slot->result;
+  slot->ready = false;
+  // The helpers learn how far the job has come every kTakenStep files, not
+  // at each: the lock they share is the one they claim files under. Idle
+  // helpers are ahead: wake them only once half the window is free.
+  if ((index + 1) % kTakenStep == 0) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    taken_ = index + 1;
+    const bool wake = idle_ > 0 && next_ - taken_ <= kWindow / 2 && next_ < paths_.size();
+    lock.unlock();
+    if (wake) room_.notify_all();
+  }
   return result;
 }

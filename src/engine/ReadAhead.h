@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -48,13 +49,18 @@ class CReadAhead {
   // kept for a later read.
   Result Take(std::size_t index, ItemContainer* node, int* errorCause);
 
+  // The item of the file added index-th when a helper has read it, without
+  // waiting (null otherwise); valid until it is taken. For a look at items
+  // ahead of the one taken, which another thread wrote.
+  const CMediaItem* Ready(std::size_t index) const;
+
   // How many helpers a read-ahead of files on a drive of driveType starts
   // with processors to run on.
   static std::size_t HelpersFor(std::size_t files, std::uint32_t driveType, unsigned processors);
 
  private:
   struct Slot {
-    bool ready = false;
+    std::atomic<bool> ready{false};
     Result result = 0;
     int cause = 0;
     ItemContainer node;  // one item once read
@@ -62,12 +68,17 @@ class CReadAhead {
   // One item in node, made there if node is empty; the reader's result.
   Result ReadInto(const std::string& path, ItemContainer& node, int* errorCause);
 
-  // About 3.6 MB of items: enough to keep the helpers busy while a walk of
-  // an uncached tree goes on, and the bound of what a scan holds besides its
-  // list.
-  static constexpr std::size_t kWindow = 2048;
+  // Files read ahead of the one the job takes: enough for the helpers to
+  // read a tree of ten thousand files while the walk goes on. The items
+  // are read into the nodes the list keeps, so a scan holds no more than
+  // its list will; the window bounds what a cancelled scan read in vain
+  // (about 29 MB) and the slots (about 650 KB).
+  static constexpr std::size_t kWindow = 16384;
 
   void HandOver();
+  // Starts helpers up to allowed_ while there are files for them; under
+  // the lock.
+  void StartHelpers();
   void Help();
   bool HasWork() const;
 
@@ -75,16 +86,20 @@ class CReadAhead {
   const platform::Guid listId_;
   const VolumeRecord volume_;
   const std::size_t mostHelpers_;
+  std::size_t allowed_;  // helpers that may run now, up to mostHelpers_
   std::mutex mutex_;
   std::condition_variable ready_;    // the job waits for its slot
   std::condition_variable room_;     // helpers wait for files and for the window to move
   std::vector<std::string> coming_;  // added, not yet handed over (the walk's alone)
   std::deque<std::string> paths_;    // its elements stay where they are as it grows
   std::unique_ptr<Slot[]> slots_;
-  std::size_t next_ = 0;    // the next file a helper reads
-  std::size_t taken_ = 0;   // files the job has taken
-  std::size_t wanted_ = 0;  // the file the job waits for, plus one; 0 while it waits for none
-  std::size_t idle_ = 0;    // helpers waiting
+  std::atomic<bool> helping_{false};  // slots_ is there
+  std::size_t next_ = 0;              // the next file a helper reads
+  std::size_t taken_ = 0;             // files the job has taken
+  // The file the job waits for, plus one; 0 while it waits for none. Set
+  // under the lock, read without it by the helper that marks a file ready.
+  std::atomic<std::size_t> wanted_{0};
+  std::size_t idle_ = 0;  // helpers waiting
   bool closed_ = false;
   bool stop_ = false;
   std::vector<std::thread> helpers_;

@@ -23,6 +23,7 @@
 #include "platform/Drives.h"
 #include "platform/Event.h"
 #include "platform/File.h"
+#include "platform/Processors.h"
 #include "support/AudioFixtures.h"
 #include "support/FieldString.h"
 #include "support/JobFixtures.h"
@@ -352,6 +353,20 @@ TEST_F(CreationScanManyTest, SeveralReadersAheadKeepTheEventsInWalkOrder) {
     EXPECT_EQ(Text(reads[i].item.record.fullPath, 260), walk_[i]) << "each event carries its own file's item";
   }
   EXPECT_EQ(ItemPaths(list_), walk_);
+}
+
+TEST_F(CreationScanManyTest, ReadsThatWaitForTheDeviceGetMoreReadersThanProcessors) {
+  // Each read waits as one from a disk would; the processors stay idle.
+  TroubleReader slow;
+  slow.delay = std::chrono::milliseconds(2);
+  ASSERT_EQ(Scan(nullptr, slow.Reader()), kResultOk);
+  EXPECT_EQ(list_.items.GetCount(), static_cast<std::size_t>(kFiles));
+  const unsigned processors = platform::UsableProcessors();
+  // A fixed disk has up to 16 readers; from the cache one a processor.
+  if (processors < 16)
+    EXPECT_GT(slow.MostAtOnce(), static_cast<int>(processors));
+  else
+    EXPECT_GT(slow.MostAtOnce(), 1);
 }
 
 TEST_F(CreationScanManyTest, RetrySkipAndCancelWhileSeveralReadersAreAhead) {
