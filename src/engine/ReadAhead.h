@@ -23,6 +23,10 @@
 // (retry) it reads itself. The reader is called from the helpers at once, so
 // it must allow that (MediaFileJobReader does).
 //
+// From the page cache a read is the processors' work: one helper a
+// processor. Reads that wait for the device leave them idle, so a helper
+// that finds its reads slow lets another start, up to HelpersFor.
+//
 // On a drive whose head seeks (CD-ROM, removable) parallel reads would make
 // it seek back and forth between files: there no helper starts and the job
 // reads each file itself, in walk order.
@@ -54,8 +58,8 @@ class CReadAhead {
   // ahead of the one taken, which another thread wrote.
   const CMediaItem* Ready(std::size_t index) const;
 
-  // How many helpers a read-ahead of files on a drive of driveType starts
-  // with processors to run on.
+  // How many helpers at most a read-ahead of files on a drive of driveType
+  // runs with processors to run on.
   static std::size_t HelpersFor(std::size_t files, std::uint32_t driveType, unsigned processors);
 
  private:
