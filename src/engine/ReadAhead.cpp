@@ -114,10 +114,6 @@ void CReadAhead::Close() {
 bool CReadAhead::HasWork() const { return next_ < paths_.size() && next_ < taken_ + kWindow; }
 
 void CReadAhead::Help() {
-  // The job sets the pace (the walk, then taking the files in order): with
-  // the files in the cache every helper wants a processor, and the job
-  // must not wait for one behind them.
-  platform::YieldToOtherThreads();
   std::size_t probed = 0;
   auto probeStart = std::chrono::steady_clock::now();
   for (;;) {

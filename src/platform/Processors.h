@@ -6,9 +6,4 @@ namespace platform {
 // count), at least 1: how many workers are worth starting.
 unsigned UsableProcessors();
 
-// Lets the calling thread run after the process's other threads whenever
-// they compete for the processors: a helper that works ahead of a thread
-// which sets the pace must not take its processor time.
-void YieldToOtherThreads();
-
 }  // namespace platform

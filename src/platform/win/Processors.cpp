@@ -12,9 +12,4 @@ unsigned UsableProcessors() {
   return count;
 }
 
-void YieldToOtherThreads() {
-  // Windows runs a thread below normal only while no normal one is ready.
-  SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
-}
-
 }  // namespace platform
