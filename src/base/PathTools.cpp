@@ -21,23 +21,6 @@ int NextBackslash(const char* path, std::size_t from) {
   return -1;
 }
 
-// Start of the file name: behind the last backslash, or behind "X:" when the
-// path has no backslash.
-std::size_t NameStart(const char* path) {
-  const int last = LastBackslash(path, std::strlen(path));
-  if (last >= 0) return static_cast<std::size_t>(last) + 1;
-  return IsDrivePath(path) ? 2 : 0;
-}
-
-// Index of the dot that begins the extension of the name at start, or the
-// end of the path when the name has none.
-std::size_t ExtensionDot(const char* path, std::size_t start) {
-  std::size_t dot = std::strlen(path);
-  for (std::size_t i = start; path[i] != '\0'; i += CharLength(path + i))
-    if (path[i] == '.') dot = i;
-  return dot;
-}
-
 // Upper case for comparison: ASCII letters only; a double-byte character is
 // kept whole, so a trail byte that looks like a letter is never changed.
 std::string UpperCase(const char* text) {
@@ -90,26 +73,44 @@ int RemoveBackslash(std::string* path) {
   return LastBackslash(path->c_str(), path->size());
 }
 
-std::string FolderName(const char* path) {
-  // The folder part runs from behind the drive to the last backslash; its
-  // trailing backslash dropped, the answer is what follows the one before.
-  const int last = LastBackslash(path, std::strlen(path));
-  if (last < 0) return "";
-  const std::size_t start = IsDrivePath(path) ? 2 : 0;
-  const int before = LastBackslash(path, static_cast<std::size_t>(last));
-  const std::size_t from = before >= 0 ? static_cast<std::size_t>(before) + 1 : start;
-  return std::string(path + from, static_cast<std::size_t>(last) - from);
+PathParts SplitPath(const char* path) {
+  // The last two backslashes and the last dot behind the last backslash.
+  int last = -1, before = -1;
+  std::size_t dot = 0, i = 0;
+  bool dotted = false;
+  for (; path[i] != '\0'; i += CharLength(path + i)) {
+    if (path[i] == '\\') {
+      before = last;
+      last = static_cast<int>(i);
+      dotted = false;
+    } else if (path[i] == '.') {
+      dot = i;
+      dotted = true;
+    }
+  }
+  const std::size_t length = i;
+  const std::size_t root = IsDrivePath(path) ? 2 : 0;
+  PathParts parts;
+  if (last >= 0) {
+    const std::size_t from = before >= 0 ? static_cast<std::size_t>(before) + 1 : root;
+    parts.folderName = std::string_view(path + from, static_cast<std::size_t>(last) - from);
+  }
+  const std::size_t name = last >= 0 ? static_cast<std::size_t>(last) + 1 : root;
+  // A dot before the name's start (in "X:" there is none) is no extension.
+  if (!dotted || dot < name) dot = length;
+  parts.fileTitle = std::string_view(path + name, dot - name);
+  if (dot < length) parts.extension = std::string_view(path + dot + 1, length - dot - 1);
+  return parts;
 }
 
-std::string FileTitle(const char* path) {
-  const std::size_t start = NameStart(path);
-  return std::string(path + start, ExtensionDot(path, start) - start);
-}
+std::string FolderName(const char* path) { return std::string(SplitPath(path).folderName); }
 
-bool ExtensionIs(const char* path, const char* extension) {
-  const std::size_t dot = ExtensionDot(path, NameStart(path));
-  const char* own = path[dot] == '.' ? path + dot + 1 : path + dot;
-  return UpperCase(own) == UpperCase(extension);
+std::string FileTitle(const char* path) { return std::string(SplitPath(path).fileTitle); }
+
+bool ExtensionIs(const char* path, const char* extension) { return ExtensionIs(SplitPath(path).extension, extension); }
+
+bool ExtensionIs(std::string_view own, const char* extension) {
+  return UpperCase(std::string(own).c_str()) == UpperCase(extension);
 }
 
 bool IsNetworkPath(const char* path) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 // Path functions on code page 932 paths. A backslash byte may be the second
 // byte of a double-byte character (表 is 0x95 0x5C), so every scan for a
@@ -27,6 +28,15 @@ void AddBackslash(std::string* path);
 int RemoveBackslash(char* path);
 int RemoveBackslash(std::string* path);
 
+// The parts of a file's path that a media item keeps, found in one pass
+// over it: what FolderName, FileTitle and ExtensionIs answer.
+struct PathParts {
+  std::string_view folderName;
+  std::string_view fileTitle;
+  std::string_view extension;  // without its dot
+};
+PathParts SplitPath(const char* path);
+
 // Name of the folder that holds the file: the last component of the folder
 // part ("C:\a\b\f.mp3" gives "b"). Empty for a file in a root folder; the
 // share's name for a file directly in a network share.
@@ -39,6 +49,8 @@ std::string FileTitle(const char* path);
 // upper-cased character by character; double-byte characters compare as
 // they are.
 bool ExtensionIs(const char* path, const char* extension);
+// The same for an extension of SplitPath.
+bool ExtensionIs(std::string_view own, const char* extension);
 
 bool IsNetworkPath(const char* path);
 bool IsDrivePath(const char* path);

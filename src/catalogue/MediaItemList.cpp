@@ -169,9 +169,10 @@ class RecordMaker {
     return (processors < 4 ? processors : 4) - 1;
   }
 
-  // The first item of each block comes from the writer (Publish) while the
-  // helpers make the blocks already known: finding them is a walk over the
-  // whole list, a wait for memory at every node.
+  // The first item of each block comes from a finder (Publish) while the
+  // helpers make the blocks already known and the writer writes them:
+  // finding them is a walk over the whole list, a wait for memory at every
+  // node.
   RecordMaker(CMediaItemList& list, std::size_t blocks, unsigned helpers) : list_(list), starts_(blocks + 1) {
     for (unsigned i = 0; i < helpers; ++i) {
       try {
@@ -193,25 +194,26 @@ class RecordMaker {
   RecordMaker& operator=(const RecordMaker&) = delete;
 
   std::size_t Blocks() const { return starts_.size() - 1; }
-  // The first item of the next block, then the end of the list; all before
-  // the first Take.
+  // The first item of the next block, then the end of the list.
   void Publish(ItemPosition at) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       starts_[published_++] = at;
     }
     room_.notify_all();
+    made_.notify_all();
   }
   // The last item of block index.
   CMediaItem& LastOf(std::size_t index) { return *std::prev(starts_[index + 1]); }
 
-  // The bytes of block index, taken in order, each once; valid until the
-  // next Take.
+  // The bytes of block index, taken in order, each once, once its end is
+  // known; valid until the next Take.
   const std::string& Take(std::size_t index) {
     std::unique_lock<std::mutex> lock(mutex_);
     taken_ = index;  // the block before is written: its room is free
     const bool wake = !helpers_.empty();
     Block& block = blocks_[index % kAhead];
+    made_.wait(lock, [&] { return index + 2 <= published_; });
     if (next_ <= index) {
       // No helper has it: make it here.
       next_ = index + 1;
@@ -576,10 +578,26 @@ Result CMediaItemList::Save(const char* path) {
   if (cause == platform::kFileOk) out.Put(&header, sizeof header);
   if (const unsigned helpers = RecordMaker::HelpersFor(items_.size()); helpers > 0 && cause == platform::kFileOk) {
     RecordMaker maker(*this, (items_.size() + RecordMaker::kItems - 1) / RecordMaker::kItems, helpers);
-    std::size_t n = 0;
-    for (ItemPosition at = GetHeadPosition(); !IsEnd(at); ++at, ++n)
-      if (n % RecordMaker::kItems == 0) maker.Publish(at);
-    maker.Publish(items_.end());
+    // The blocks are found on a thread of their own, so that this one
+    // writes the first while the later ones are still looked for.
+    auto find = [this, &maker] {
+      std::size_t n = 0;
+      for (ItemPosition at = GetHeadPosition(); !IsEnd(at); ++at, ++n)
+        if (n % RecordMaker::kItems == 0) maker.Publish(at);
+      maker.Publish(items_.end());
+    };
+    std::thread finder;
+    try {
+      finder = std::thread(find);
+    } catch (const std::system_error&) {
+      find();  // no thread: found here first
+    }
+    struct Joiner {
+      std::thread& thread;
+      ~Joiner() {
+        if (thread.joinable()) thread.join();
+      }
+    } joiner{finder};
     for (std::size_t b = 0; cause == platform::kFileOk && b < maker.Blocks(); ++b)
       if ((cause = out.WriteAfter(maker.Take(b)))) failedItem = &maker.LastOf(b);
   } else {

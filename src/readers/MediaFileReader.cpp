@@ -71,12 +71,13 @@ Result CMediaFileReader::ReadMediaBytes(readers::ByteSource& file, std::uint64_t
   r.flags &= ~ItemFlag::kNotRead;
   r.volume = volume;
   r.lastWriteTime.Set(lastWriteTime);
-  CopyText(r.folderName, sizeof r.folderName, FolderName(path));
-  CopyText(r.fileName, sizeof r.fileName, FileTitle(path));
+  const PathParts parts = SplitPath(path);
+  CopyText(r.folderName, sizeof r.folderName, parts.folderName);
+  CopyText(r.fileName, sizeof r.fileName, parts.fileTitle);
   CopyText(r.fullPath, sizeof r.fullPath, path);
   if (!item->AssignIds(listId)) return kMediaNoGuid;
 
-  if (ExtensionIs(path, "APE")) {
+  if (ExtensionIs(parts.extension, "APE")) {
     r.flags |= ItemFlag::kApe;
   } else {
     CMpegFrameHeader stream;

@@ -308,17 +308,22 @@ int DriveTable::ToHostPath(const char* path, std::string* hostPath) const {
   }
   // Every file a job reads comes through here, from several threads at once:
   // one pass over the path, and only the root's folder copied under the lock.
+  // One allocation for the whole host path: its folder rarely exceeds the
+  // room the path itself leaves.
   std::string host;
+  host.reserve(std::strlen(path) + 128);
   {
     std::lock_guard<std::mutex> lock(mutex_);
     const Volume* volume = FindVolume(path);
     if (!volume) return kFileBadPath;
     host = volume->hostFolder;
   }
-  // "." and ".." resolve as Windows does below a root: never above it.
-  std::vector<std::size_t> ends;  // host's length before each part, for ".."
-  ends.reserve(16);
-  host.reserve(host.size() + std::strlen(path) + 16);
+  // "." and ".." resolve as Windows does below a root: never above it. The
+  // length of host before each part, for "..": on the stack for the depths
+  // paths have.
+  std::size_t shallow[32];
+  std::vector<std::size_t> deep;
+  std::size_t depth = 0;
   std::size_t skip = unc ? 2 : 0;  // a share's server and share name
   std::size_t i = 2;
   while (path[i] != '\0') {
@@ -331,12 +336,17 @@ int DriveTable::ToHostPath(const char* path, std::string* hostPath) const {
     if (skip > 0) {
       --skip;
     } else if (part == "..") {
-      if (!ends.empty()) {
-        host.resize(ends.back());
-        ends.pop_back();
+      if (depth > 0) {
+        --depth;
+        host.resize(depth < 32 ? shallow[depth] : deep[depth - 32]);
+        if (depth >= 32) deep.pop_back();
       }
     } else if (part != ".") {
-      ends.push_back(host.size());
+      if (depth < 32)
+        shallow[depth] = host.size();
+      else
+        deep.push_back(host.size());
+      ++depth;
       if (host.empty() || host.back() != '/') host.push_back('/');
       if (IsAscii(part))
         host += part;

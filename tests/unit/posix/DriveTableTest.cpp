@@ -94,6 +94,18 @@ TEST_F(DriveTableTest, MapsWindowsPathsToHostPathsAndBack) {
     EXPECT_EQ(back, c.canonical) << host;
   }
 
+  // Forty folders deep, then back up: three folders, and nine (past the
+  // thirty-second).
+  for (const int up : {3, 9}) {
+    std::string deep = "D:", expected = temp_.hostPath() + "/disc1", host;
+    for (int i = 0; i < 40; ++i) deep += "\\f" + std::to_string(i);
+    for (int i = 0; i < up; ++i) deep += "\\..";
+    deep += "\\x";
+    for (int i = 0; i < 40 - up; ++i) expected += "/f" + std::to_string(i);
+    ASSERT_EQ(table().ToHostPath(deep.c_str(), &host), platform::kFileOk) << up;
+    EXPECT_EQ(host, expected + "/x") << up;
+  }
+
   // Outside every drive but C:, the host's root holds it.
   std::string windows;
   ASSERT_TRUE(table().ToWindowsPath(temp_.hostPath(), &windows));
