@@ -23,14 +23,14 @@ int NextBackslash(const char* path, std::size_t from) {
 
 // Upper case for comparison: ASCII letters only; a double-byte character is
 // kept whole, so a trail byte that looks like a letter is never changed.
-std::string UpperCase(const char* text) {
+std::string UpperCase(std::string_view text) {
   std::string out;
-  for (std::size_t i = 0; text[i] != '\0';) {
-    const std::size_t n = CharLength(text + i);
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t n = i + 1 < text.size() && platform::IsLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
     if (n == 1 && text[i] >= 'a' && text[i] <= 'z') {
       out.push_back(static_cast<char>(text[i] - 'a' + 'A'));
     } else {
-      out.append(text + i, n);
+      out.append(text.data() + i, n);
     }
     i += n;
   }
@@ -109,9 +109,7 @@ std::string FileTitle(const char* path) { return std::string(SplitPath(path).fil
 
 bool ExtensionIs(const char* path, const char* extension) { return ExtensionIs(SplitPath(path).extension, extension); }
 
-bool ExtensionIs(std::string_view own, const char* extension) {
-  return UpperCase(std::string(own).c_str()) == UpperCase(extension);
-}
+bool ExtensionIs(std::string_view own, const char* extension) { return UpperCase(own) == UpperCase(extension); }
 
 bool IsNetworkPath(const char* path) {
   // A backslash is never a lead byte, so the second byte begins a character

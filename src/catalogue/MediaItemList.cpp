@@ -169,11 +169,17 @@ class RecordMaker {
     return (processors < 4 ? processors : 4) - 1;
   }
 
-  // The first item of each block comes from a finder (Publish) while the
+  // The first item of each block is found by a thread of its own while the
   // helpers make the blocks already known and the writer writes them:
   // finding them is a walk over the whole list, a wait for memory at every
-  // node.
-  RecordMaker(CMediaItemList& list, std::size_t blocks, unsigned helpers) : list_(list), starts_(blocks + 1) {
+  // node. The list holds kHelpFrom items or more.
+  RecordMaker(CMediaItemList& list, unsigned helpers)
+      : list_(list), starts_((list.GetCount() + kItems - 1) / kItems + 1) {
+    try {
+      finder_ = std::thread(&RecordMaker::Find, this);
+    } catch (const std::system_error&) {
+      Find();  // no thread: found here first
+    }
     for (unsigned i = 0; i < helpers; ++i) {
       try {
         helpers_.emplace_back(&RecordMaker::Help, this);
@@ -183,6 +189,7 @@ class RecordMaker {
     }
   }
   ~RecordMaker() {
+    if (finder_.joinable()) finder_.join();
     {
       std::lock_guard<std::mutex> lock(mutex_);
       stop_ = true;
@@ -194,15 +201,6 @@ class RecordMaker {
   RecordMaker& operator=(const RecordMaker&) = delete;
 
   std::size_t Blocks() const { return starts_.size() - 1; }
-  // The first item of the next block, then the end of the list.
-  void Publish(ItemPosition at) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      starts_[published_++] = at;
-    }
-    room_.notify_all();
-    made_.notify_all();
-  }
   // The last item of block index.
   CMediaItem& LastOf(std::size_t index) { return *std::prev(starts_[index + 1]); }
 
@@ -239,6 +237,23 @@ class RecordMaker {
     std::exception_ptr failure;
   };
   static constexpr std::size_t kAhead = 16;
+
+  // The first item of each block, then the end of the list.
+  void Find() {
+    std::size_t n = 0;
+    ItemPosition at = list_.GetHeadPosition();
+    for (; !list_.IsEnd(at); ++at, ++n)
+      if (n % kItems == 0) Publish(at);
+    Publish(at);
+  }
+  void Publish(ItemPosition at) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      starts_[published_++] = at;
+    }
+    room_.notify_all();
+    made_.notify_all();
+  }
 
   void Make(std::size_t index, Block& block) {
     block.bytes.data.clear();
@@ -281,6 +296,7 @@ class RecordMaker {
   std::size_t next_ = 0;          // the next block to make
   std::size_t taken_ = 0;         // the block the writer took last
   bool stop_ = false;
+  std::thread finder_;
   std::vector<std::thread> helpers_;
 };
 
@@ -577,27 +593,7 @@ Result CMediaItemList::Save(const char* path) {
   int cause = file.Open();
   if (cause == platform::kFileOk) out.Put(&header, sizeof header);
   if (const unsigned helpers = RecordMaker::HelpersFor(items_.size()); helpers > 0 && cause == platform::kFileOk) {
-    RecordMaker maker(*this, (items_.size() + RecordMaker::kItems - 1) / RecordMaker::kItems, helpers);
-    // The blocks are found on a thread of their own, so that this one
-    // writes the first while the later ones are still looked for.
-    auto find = [this, &maker] {
-      std::size_t n = 0;
-      for (ItemPosition at = GetHeadPosition(); !IsEnd(at); ++at, ++n)
-        if (n % RecordMaker::kItems == 0) maker.Publish(at);
-      maker.Publish(items_.end());
-    };
-    std::thread finder;
-    try {
-      finder = std::thread(find);
-    } catch (const std::system_error&) {
-      find();  // no thread: found here first
-    }
-    struct Joiner {
-      std::thread& thread;
-      ~Joiner() {
-        if (thread.joinable()) thread.join();
-      }
-    } joiner{finder};
+    RecordMaker maker(*this, helpers);
     for (std::size_t b = 0; cause == platform::kFileOk && b < maker.Blocks(); ++b)
       if ((cause = out.WriteAfter(maker.Take(b)))) failedItem = &maker.LastOf(b);
   } else {

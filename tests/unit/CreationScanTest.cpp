@@ -361,10 +361,13 @@ TEST_F(CreationScanManyTest, ReadsThatWaitForTheDeviceGetMoreReadersThanProcesso
   slow.delay = std::chrono::milliseconds(2);
   ASSERT_EQ(Scan(nullptr, slow.Reader()), kResultOk);
   EXPECT_EQ(list_.items.GetCount(), static_cast<std::size_t>(kFiles));
+  // From the cache one reader a processor (and the job, which may read a
+  // file no helper has); on a fixed disk up to HelpersFor. Where that is no
+  // more, there is nothing to grow into.
   const unsigned processors = platform::UsableProcessors();
-  // A fixed disk has up to 16 readers; from the cache one a processor.
-  if (processors < 16)
-    EXPECT_GT(slow.MostAtOnce(), static_cast<int>(processors));
+  const std::size_t most = CReadAhead::HelpersFor(kFiles, platform::kDriveFixed, processors);
+  if (most > processors + 1)
+    EXPECT_GT(slow.MostAtOnce(), static_cast<int>(processors) + 1) << "of at most " << most;
   else
     EXPECT_GT(slow.MostAtOnce(), 1);
 }

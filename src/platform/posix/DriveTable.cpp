@@ -1,6 +1,7 @@
 #include "platform/posix/DriveTable.h"
 
 #include <unistd.h>
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -318,12 +319,9 @@ int DriveTable::ToHostPath(const char* path, std::string* hostPath) const {
     if (!volume) return kFileBadPath;
     host = volume->hostFolder;
   }
-  // "." and ".." resolve as Windows does below a root: never above it. The
-  // length of host before each part, for "..": on the stack for the depths
-  // paths have.
-  std::size_t shallow[32];
-  std::vector<std::size_t> deep;
-  std::size_t depth = 0;
+  // "." and ".." resolve as Windows does below a root: never above it. A
+  // part never holds a slash, so ".." drops what follows the last one.
+  const std::size_t root = host.size();
   std::size_t skip = unc ? 2 : 0;  // a share's server and share name
   std::size_t i = 2;
   while (path[i] != '\0') {
@@ -336,17 +334,8 @@ int DriveTable::ToHostPath(const char* path, std::string* hostPath) const {
     if (skip > 0) {
       --skip;
     } else if (part == "..") {
-      if (depth > 0) {
-        --depth;
-        host.resize(depth < 32 ? shallow[depth] : deep[depth - 32]);
-        if (depth >= 32) deep.pop_back();
-      }
+      if (host.size() > root) host.resize(std::max(root, host.rfind('/')));
     } else if (part != ".") {
-      if (depth < 32)
-        shallow[depth] = host.size();
-      else
-        deep.push_back(host.size());
-      ++depth;
       if (host.empty() || host.back() != '/') host.push_back('/');
       if (IsAscii(part))
         host += part;
