@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/Result.h"
+#include "catalogue/ItemPool.h"
 #include "catalogue/MediaItem.h"
 #include "catalogue/VolumeRecord.h"
 #include "platform/File.h"
@@ -58,8 +59,9 @@ constexpr std::uint32_t kClearedBySave = 0xFF000000;
 
 // Items live in a std::list: a node never moves while other items are added
 // or removed, so the positions that key maps, reference tables and views
-// hold stay valid until their own item is removed.
-using ItemContainer = std::list<CMediaItem>;
+// hold stay valid until their own item is removed. The nodes come from the
+// item pool.
+using ItemContainer = std::list<CMediaItem, ItemAllocator<CMediaItem>>;
 using ItemPosition = ItemContainer::iterator;
 
 // The genre names of genre codes (the readers' CGenreTable, from the user's

@@ -84,6 +84,12 @@ class CMediaList::KeyWalk {
     return KeyText(record, index_, &size);
   }
 
+  void Reserve(std::size_t items) {
+    runKeys.reserve(items);
+    runHashes.reserve(items);
+    runOf.reserve(items);
+  }
+
   void Add(const MediaItemRecord& record) {
     std::size_t size = 0;
     const char* at = KeyText(record, index_, &size);
@@ -328,9 +334,14 @@ void CMediaList::BuildMaps(std::vector<std::unique_ptr<KeyWalk>> (&walks)[2], in
   });
 }
 
-CMediaList::KeyFeed::KeyFeed(CMediaList& list) : list_(list) {
+CMediaList::KeyFeed::KeyFeed(CMediaList& list, std::size_t expected) : list_(list) {
   list_.ClearKeyMaps();
-  for (int k = 0; k < kKeyMapCount; ++k) walks_[0].push_back(std::make_unique<KeyWalk>(k, list_.keyStores_[k]));
+  for (int k = 0; k < kKeyMapCount; ++k) {
+    walks_[0].push_back(std::make_unique<KeyWalk>(k, list_.keyStores_[k]));
+    walks_[0].back()->Reserve(expected);
+  }
+  positions_.reserve(expected);
+  itemIds_.reserve(expected);
 }
 
 CMediaList::KeyFeed::~KeyFeed() {

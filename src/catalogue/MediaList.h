@@ -181,7 +181,9 @@ class CMediaList {
 
 class CMediaList::KeyFeed {
  public:
-  explicit KeyFeed(CMediaList& list);
+  // expected: how many items will come, when known (their tables are then
+  // made once, at their full size, instead of growing as they come).
+  explicit KeyFeed(CMediaList& list, std::size_t expected = 0);
   ~KeyFeed();
   KeyFeed(const KeyFeed&) = delete;
   KeyFeed& operator=(const KeyFeed&) = delete;

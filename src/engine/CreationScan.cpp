@@ -76,7 +76,7 @@ class CreationScan {
     job.Notify(EngineEvent::kFilesFound, 0, static_cast<std::int32_t>(total));
 
     // The key maps take each item's texts as it comes, while it is at hand.
-    CMediaList::KeyFeed keys(list_);
+    CMediaList::KeyFeed keys(list_, total);
     const Result read = ReadAll(total, ahead, keys);
     if (read != kResultOk) return read;
 
