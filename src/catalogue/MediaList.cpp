@@ -356,7 +356,12 @@ void CMediaList::KeyFeed::Add(ItemPosition position) {
 
 void CMediaList::KeyFeed::Prefetch(const CMediaItem& item) {
   std::size_t size = 0;
-  for (int k = 0; k < kKeyMapCount; ++k) ::Prefetch(KeyText(item.record, k, &size));
+  for (int k = 0; k < kKeyMapCount; ++k) {
+    // A text starts anywhere in a cache line and may end in the next.
+    const char* text = KeyText(item.record, k, &size);
+    ::Prefetch(text);
+    ::Prefetch(text + 63);
+  }
   ::Prefetch(&item.record.itemId);
 }
 

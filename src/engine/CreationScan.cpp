@@ -29,7 +29,7 @@ std::uint32_t KindFlag(std::uint32_t driveType) {
 
 class CreationScan {
  public:
-  static constexpr std::size_t kLookAhead = 4;
+  static constexpr std::size_t kLookAhead = 12;
 
   CreationScan(CMediaList& list, JobFileReader read) : list_(list), items_(list.items), read_(std::move(read)) {}
 
