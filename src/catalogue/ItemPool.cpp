@@ -1,7 +1,7 @@
 #include "catalogue/ItemPool.h"
 
+#include <atomic>
 #include <cstdint>
-#include <initializer_list>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -29,7 +29,8 @@ struct CItemPool::Slab {
   char* free = nullptr;    // the first free node given back, each naming the next
   std::size_t carved = 0;  // nodes handed out in order so far
   std::size_t live = 0;    // nodes in use
-  bool open = false;       // in the list of slabs with room
+  std::size_t lane = 0;    // whose lock guards the fields above
+  bool open = false;       // in its lane's list of slabs with room
 };
 
 CItemPool::CItemPool(std::size_t size)
@@ -38,50 +39,68 @@ CItemPool::CItemPool(std::size_t size)
       perSlab_((kSlabBytes - first_) / stride_) {}
 
 CItemPool::~CItemPool() {
-  for (Slab* list : {open_, spare_}) {
-    while (list != nullptr) {
-      Slab* next = list->next;
-      list->~Slab();
-      ::operator delete(static_cast<void*>(list), kSlabAlignment);
-      list = next;
+  auto release = [](Slab* slab) {
+    while (slab != nullptr) {
+      Slab* next = slab->next;
+      slab->~Slab();
+      ::operator delete(static_cast<void*>(slab), kSlabAlignment);
+      slab = next;
     }
-  }
+  };
+  for (Lane& lane : lanes_) release(lane.open);
+  release(spare_);
 }
 
-CItemPool::Slab* CItemPool::NewSlab() {
-  void* memory = ::operator new(kSlabBytes, kSlabAlignment);
-  ++slabs_;
-  Slab* slab = new (memory) Slab;
-  VEL_POISON(reinterpret_cast<char*>(memory) + first_, kSlabBytes - first_);
-  return slab;
+std::size_t CItemPool::LaneOfThisThread() {
+  // Threads take the lanes in turn as they first make a node: the readers
+  // of a scan, started one after another, each get one of their own.
+  static std::atomic<std::size_t> next{0};
+  thread_local const std::size_t lane = next.fetch_add(1, std::memory_order_relaxed) % kLanes;
+  return lane;
 }
 
-void CItemPool::Unlink(Slab* slab) {
+void CItemPool::Unlink(Lane& lane, Slab* slab) {
   if (slab->previous != nullptr)
     slab->previous->next = slab->next;
   else
-    open_ = slab->next;
+    lane.open = slab->next;
   if (slab->next != nullptr) slab->next->previous = slab->previous;
   slab->previous = slab->next = nullptr;
   slab->open = false;
 }
 
+void CItemPool::Open(Lane& lane, Slab* slab) {
+  slab->open = true;
+  slab->previous = nullptr;
+  slab->next = lane.open;
+  if (lane.open != nullptr) lane.open->previous = slab;
+  lane.open = slab;
+}
+
 void* CItemPool::Allocate() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  Slab* slab = open_;
+  const std::size_t index = LaneOfThisThread();
+  Lane& lane = lanes_[index];
+  std::lock_guard<std::mutex> lock(lane.mutex);
+  Slab* slab = lane.open;
   if (slab == nullptr) {
-    if (spare_ != nullptr) {
-      slab = spare_;
-      spare_ = slab->next;
-      --spares_;
-      slab->next = nullptr;
-    } else {
-      slab = NewSlab();  // throws when there is no memory: the pool is as it was
+    {
+      std::lock_guard<std::mutex> spares(spareMutex_);
+      if (spare_ != nullptr) {
+        slab = spare_;
+        spare_ = slab->next;
+        --spares_;
+      }
     }
-    slab->open = true;
-    slab->next = open_;
-    if (open_ != nullptr) open_->previous = slab;
-    open_ = slab;
+    if (slab == nullptr) {
+      // Throws when there is no memory: the pool is as it was.
+      void* memory = ::operator new(kSlabBytes, kSlabAlignment);
+      slab = new (memory) Slab;
+      VEL_POISON(static_cast<char*>(memory) + first_, kSlabBytes - first_);
+      std::lock_guard<std::mutex> spares(spareMutex_);
+      ++slabs_;
+    }
+    slab->lane = index;
+    Open(lane, slab);
   }
   char* slot;
   if (slab->free != nullptr) {
@@ -95,7 +114,7 @@ void* CItemPool::Allocate() {
     ++slab->carved;
   }
   ++slab->live;
-  if (slab->free == nullptr && slab->carved == perSlab_) Unlink(slab);
+  if (slab->free == nullptr && slab->carved == perSlab_) Unlink(lane, slab);
   VEL_UNPOISON(slot + kHeader, stride_ - kHeader);
   return slot + kHeader;
 }
@@ -104,38 +123,39 @@ void CItemPool::Free(void* node) {
   if (node == nullptr) return;
   char* slot = static_cast<char*>(node) - kHeader;
   Slab* slab = *reinterpret_cast<Slab**>(slot);
-  std::lock_guard<std::mutex> lock(mutex_);
+  // A slab stays in the lane it was opened in until it is empty, so the
+  // lane read here is the one whose lock guards it.
+  Lane& lane = lanes_[slab->lane];
+  std::lock_guard<std::mutex> lock(lane.mutex);
   *reinterpret_cast<char**>(node) = slab->free;
   slab->free = slot;
   VEL_POISON(slot + kHeader, stride_ - kHeader);
-  if (--slab->live == 0) {
-    if (slab->open) Unlink(slab);
-    if (spares_ < kSpareSlabs) {
-      // Kept whole: the next list carves it from the start again.
-      slab->free = nullptr;
-      slab->carved = 0;
-      slab->next = spare_;
-      spare_ = slab;
-      ++spares_;
-    } else {
-      --slabs_;
-      slab->~Slab();
-      ::operator delete(static_cast<void*>(slab), kSlabAlignment);
-    }
-  } else if (!slab->open) {
-    slab->open = true;
-    slab->next = open_;
-    if (open_ != nullptr) open_->previous = slab;
-    open_ = slab;
+  if (--slab->live > 0) {
+    if (!slab->open) Open(lane, slab);
+    return;
+  }
+  if (slab->open) Unlink(lane, slab);
+  std::lock_guard<std::mutex> spares(spareMutex_);
+  if (spares_ < kSpareSlabs) {
+    // Kept whole: the next list carves it from the start again.
+    slab->free = nullptr;
+    slab->carved = 0;
+    slab->next = spare_;
+    spare_ = slab;
+    ++spares_;
+  } else {
+    --slabs_;
+    slab->~Slab();
+    ::operator delete(static_cast<void*>(slab), kSlabAlignment);
   }
 }
 
 std::size_t CItemPool::SlabCount() const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<std::mutex> lock(spareMutex_);
   return slabs_;
 }
 
 std::size_t CItemPool::SpareCount() const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<std::mutex> lock(spareMutex_);
   return spares_;
 }

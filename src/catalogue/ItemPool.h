@@ -39,15 +39,24 @@ class CItemPool {
 
  private:
   struct Slab;
-  Slab* NewSlab();
-  void Unlink(Slab* slab);
+  // Readers on several threads make nodes at the same moments: each thread
+  // takes them from the slabs of its lane, so that they do not wait for each
+  // other's lock nor pass the slab's counts from processor to processor.
+  static constexpr std::size_t kLanes = 8;
+  struct alignas(64) Lane {
+    std::mutex mutex;
+    Slab* open = nullptr;  // slabs with live nodes and room for more
+  };
+  static std::size_t LaneOfThisThread();
+  void Unlink(Lane& lane, Slab* slab);
+  void Open(Lane& lane, Slab* slab);
 
   const std::size_t stride_;  // a node with the word that names its slab
   const std::size_t first_;   // where a slab's first node starts
   const std::size_t perSlab_;
-  mutable std::mutex mutex_;
-  Slab* open_ = nullptr;   // slabs with live nodes and room for more
-  Slab* spare_ = nullptr;  // empty slabs kept
+  Lane lanes_[kLanes];
+  mutable std::mutex spareMutex_;  // after a lane's, never before
+  Slab* spare_ = nullptr;          // empty slabs kept
   std::size_t slabs_ = 0;
   std::size_t spares_ = 0;
 };
