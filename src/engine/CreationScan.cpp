@@ -65,14 +65,13 @@ class CreationScan {
     // The MP3 files come first in the walk's order: their reading starts as
     // the walk finds them, the others' once it is done.
     CReadAhead ahead(read_, header.listId, header.volume);
-    tool.onFirstFound = [&ahead](const std::string& path) { ahead.Add(path); };
-    std::vector<std::string> paths;
-    const Result found = FindAudioFiles(job, tool, job.folder, &paths);
+    tool.onFirstFound = [&ahead](std::string path) { ahead.Add(std::move(path)); };
+    std::vector<std::string> others;
+    const Result found = FindAudioFiles(job, tool, job.folder, &others);
     if (found != kResultOk) return found;
-    for (std::size_t i = ahead.Count(); i < paths.size(); ++i) ahead.Add(paths[i]);
+    for (std::string& path : others) ahead.Add(std::move(path));
     ahead.Close();
-    const std::size_t total = paths.size();
-    std::vector<std::string>().swap(paths);  // the read-ahead holds them now
+    const std::size_t total = ahead.Count();
     job.Notify(EngineEvent::kFilesFound, 0, static_cast<std::int32_t>(total));
 
     // The key maps take each item's texts as it comes, while it is at hand.

@@ -44,6 +44,7 @@ bool CFileTool::WalkFiles(const char* folder, const std::vector<const char*>& ex
                           std::vector<std::vector<std::string>>* paths) {
   paths->resize(extensions.size());
   skipped.clear();
+  handedOver = 0;
   std::set<platform::FolderIdentity> walked;
   platform::FolderIdentity identity;
   if (platform::ReadFolderIdentity(folder, &identity)) walked.insert(identity);
@@ -57,7 +58,7 @@ bool CFileTool::WalkFolder(const char* folder, const std::vector<const char*>& e
   std::string prefix = folder;
   AddBackslash(&prefix);
   for (const platform::FolderEntry& entry : entries) {
-    const std::string path = prefix + entry.name;
+    std::string path = prefix + entry.name;
     if (!entry.nameFits) {
       // Converted, the name names another file or none; a folder of such a
       // name cannot even be listed.
@@ -84,8 +85,12 @@ bool CFileTool::WalkFolder(const char* folder, const std::vector<const char*>& e
       continue;
     }
     const std::size_t i = Wanted(entry.name, extensions);
-    if (i < extensions.size()) (*paths)[i].push_back(path);
-    if (i == 0 && onFirstFound) onFirstFound(path);
+    if (i == 0 && onFirstFound) {
+      ++handedOver;
+      onFirstFound(std::move(path));
+    } else if (i < extensions.size()) {
+      (*paths)[i].push_back(std::move(path));
+    }
   }
   return true;
 }

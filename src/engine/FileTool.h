@@ -40,9 +40,11 @@ class CFileTool {
                  std::vector<std::vector<std::string>>* paths);
 
   bool created = false;
-  // When set, each file of the first extension as the walk finds it (in walk
-  // order), so that its reading need not wait for the end of the walk.
-  std::function<void(const std::string& path)> onFirstFound;
+  // When set, each file of the first extension goes here as the walk finds
+  // it (in walk order), so that its reading need not wait for the end of
+  // the walk, and not to the first list of paths; handedOver counts them.
+  std::function<void(std::string path)> onFirstFound;
+  std::size_t handedOver = 0;
   // What the last walk passed over: folders and wanted files whose names
   // code page 932 cannot hold or whose paths are kMaxPath bytes or longer.
   std::vector<WalkSkip> skipped;

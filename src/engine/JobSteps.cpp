@@ -38,7 +38,8 @@ Result FindAudioFiles(const EngineJob& job, CFileTool& tool, const std::string& 
   if (!walked) return FailJob(job, kJobWalkFailed, "MP3ﾌｧｲﾙの一覧取得に失敗しました。");
   paths->swap(found[0]);
   paths->insert(paths->end(), found[1].begin(), found[1].end());
-  if (paths->empty()) return FailJob(job, kJobNoAudioFiles, "指定されたﾊﾟｽには、MP3ﾌｧｲﾙが存在しませんでした。");
+  if (paths->empty() && tool.handedOver == 0)
+    return FailJob(job, kJobNoAudioFiles, "指定されたﾊﾟｽには、MP3ﾌｧｲﾙが存在しませんでした。");
   return kResultOk;
 }
 

@@ -56,10 +56,10 @@ CReadAhead::~CReadAhead() {
   for (std::thread& helper : helpers_) helper.join();
 }
 
-void CReadAhead::Add(const std::string& path) {
+void CReadAhead::Add(std::string path) {
   // The walk hands its files over in batches: a lock for each file would
   // make it wait for the helpers at every file.
-  coming_.push_back(path);
+  coming_.push_back(std::move(path));
   if (coming_.size() >= kBatch) HandOver();
 }
 
@@ -186,6 +186,10 @@ const CMediaItem* CReadAhead::Ready(std::size_t index) const {
 }
 
 Result CReadAhead::Take(std::size_t index, ItemContainer* node, int* errorCause) {
+  // The job is done with the file before: its path goes now, beside the
+  // reads, rather than all at once when the scan ends. No helper looks at
+  // it (they read ahead of the job), and the paths no longer grow.
+  if (index > 0) std::string().swap(paths_[index - 1]);
   Slot* slot = helping_ ? &slots_[index % kWindow] : nullptr;
   if (slot == nullptr || !slot->ready) {
     std::unique_lock<std::mutex> lock(mutex_);

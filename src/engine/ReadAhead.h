@@ -39,8 +39,8 @@ class CReadAhead {
   CReadAhead& operator=(const CReadAhead&) = delete;
 
   // The next file in walk order.
-  void Add(const std::string& path);
-  // The file added index-th (the reference stays valid while this lives).
+  void Add(std::string path);
+  // The file added index-th, until the file after it is taken.
   const std::string& Path(std::size_t index);
   // How many files were added.
   std::size_t Count();

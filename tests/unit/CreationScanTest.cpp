@@ -116,6 +116,16 @@ TEST_F(CreationScanTest, ReadsMp3FilesFirstThenApeAndBuildsTheList) {
   EXPECT_FALSE(list_.keyMaps[0].empty());
 }
 
+TEST_F(CreationScanTest, AFolderOfApeFilesAloneIsScannedToo) {
+  TempFolder ape;
+  ape.WriteFile("only.ape", Mp3File("Only"));
+  ScriptedListener progress;
+  ASSERT_EQ(Scan(ape.path(), &progress), kResultOk);
+  EXPECT_EQ(progress.Codes(), (E{1, 2, 3, 5, 4}));
+  EXPECT_EQ(progress.Of(2)[0].total, 1);
+  EXPECT_EQ(ItemPaths(list_), std::vector<std::string>{ape.Join("only.ape")});
+}
+
 TEST_F(CreationScanTest, WithoutAReceiverUnreadableFilesAreLeftOut) {
   TroubleReader trouble;
   trouble.broken[temp_.Join("c.Mp3")] = kMediaStreamFailed;
