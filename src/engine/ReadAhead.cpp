@@ -22,6 +22,9 @@ constexpr std::size_t kMostHelpers = 16;
 constexpr std::size_t kTakenStep = 64;
 // Files the walk hands over at a time.
 constexpr std::size_t kBatch = 32;
+// A helper more than kClaimAhead files ahead of the job claims kClaim at a
+// time.
+constexpr std::size_t kClaimAhead = 256;
 // A helper looks at how long its last kProbe reads took: from the page
 // cache a read takes tens of microseconds, from a disk or a share hundreds
 // or more. Reads that wait for the device are what more helpers help.
@@ -117,11 +120,11 @@ void CReadAhead::Help() {
   std::size_t probed = 0;
   auto probeStart = std::chrono::steady_clock::now();
   for (;;) {
-    std::size_t index;
-    const std::string* path;
+    std::size_t first = 0, count = 0;
+    const std::string* paths[kClaim];
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      if (probed == kProbe) {
+      if (probed >= kProbe) {
         // Reads that wait for the device leave the processors idle: another
         // helper keeps one more read in flight.
         const auto now = std::chrono::steady_clock::now();
@@ -145,20 +148,30 @@ void CReadAhead::Help() {
         probeStart = std::chrono::steady_clock::now();
       }
       if (stop_ || !HasWork()) return;  // stopped, or every file is taken
-      index = next_++;
-      path = &paths_[index];
+      // Far ahead of the job a helper claims a run of files: their items then
+      // lie side by side in memory, in list order, which the walks over the
+      // list (the save, the key maps, the list's end) go through faster.
+      // Close to the job, one at a time, so that it never waits behind a
+      // helper's other files.
+      const std::size_t claim = next_ - taken_ > kClaimAhead ? kClaim : 1;
+      first = next_;
+      while (count < claim && HasWork()) paths[count++] = &paths_[next_++];
     }
-    ++probed;
-    // The slot is this helper's alone until it is marked ready: the job takes
-    // it only then, and no other helper gets its index before the job has.
-    Slot& slot = slots_[index % kWindow];
-    slot.result = ReadInto(*path, slot.node, &slot.cause);
-    slot.ready = true;
-    if (wanted_ == index + 1) {
-      // The job waits for this file, or is about to: once the lock is free
-      // it waits, or will see the file ready before it does.
-      { std::lock_guard<std::mutex> lock(mutex_); }
-      ready_.notify_one();
+    for (std::size_t i = 0; i < count && !stop_; ++i) {
+      const std::size_t index = first + i;
+      ++probed;
+      // The slot is this helper's alone until it is marked ready: the job
+      // takes it only then, and no other helper gets its index before the
+      // job has.
+      Slot& slot = slots_[index % kWindow];
+      slot.result = ReadInto(*paths[i], slot.node, &slot.cause);
+      slot.ready = true;
+      if (wanted_ == index + 1) {
+        // The job waits for this file, or is about to: once the lock is
+        // free it waits, or will see the file ready before it does.
+        { std::lock_guard<std::mutex> lock(mutex_); }
+        ready_.notify_one();
+      }
     }
   }
 }

@@ -78,6 +78,8 @@ class CReadAhead {
   // its list will; the window bounds what a cancelled scan read in vain
   // (about 29 MB) and the slots (about 650 KB).
   static constexpr std::size_t kWindow = 16384;
+  // Files a helper far ahead of the job claims at once (see Help).
+  static constexpr std::size_t kClaim = 16;
 
   void HandOver();
   // Starts helpers up to allowed_ while there are files for them; under
@@ -105,6 +107,7 @@ class CReadAhead {
   std::atomic<std::size_t> wanted_{0};
   std::size_t idle_ = 0;  // helpers waiting
   bool closed_ = false;
-  bool stop_ = false;
+  // Set under the lock; a helper also looks between the files of its run.
+  std::atomic<bool> stop_{false};
   std::vector<std::thread> helpers_;
 };

@@ -340,6 +340,43 @@ TEST_F(CreationScanManyTest, CancelWhileFilesAreReadAhead) {
   EXPECT_EQ(list_.items.GetCount(), static_cast<std::size_t>(kFiles));
 }
 
+TEST_F(CreationScanManyTest, HelpersFarAheadOfAWaitingJobReadRunsOfFilesEachOnce) {
+  // The job waits at the first file until the helpers have read nearly all:
+  // far ahead of it they claim files in runs. Then it goes on, or cancels.
+  for (const bool cancel : {false, true}) {
+    SCOPED_TRACE(cancel ? "cancel" : "go on");
+    TroubleReader trouble;
+    ScriptedListener progress;
+    bool waited = false;
+    progress.decide = [&](int event, const EngineEventRecord&) {
+      if (event == EngineEvent::kFileRead && !waited) {
+        waited = true;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (trouble.Order().size() < static_cast<std::size_t>(kFiles) && std::chrono::steady_clock::now() < until)
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return cancel ? EngineAnswer::kCancel : EngineAnswer::kGoOn;
+      }
+      return EngineAnswer::kGoOn;
+    };
+    list_.items.Reset();
+    ASSERT_EQ(Scan(&progress, trouble.Reader()), cancel ? kJobCancelled : kResultOk);
+    EXPECT_EQ(trouble.Order().size(), static_cast<std::size_t>(kFiles)) << "every file read once";
+    for (const std::string& path : walk_) EXPECT_EQ(trouble.ReadsOf(path), 1) << path;
+    if (cancel) {
+      EXPECT_EQ(progress.Of(EngineEvent::kFileRead).size(), 1u);
+      EXPECT_EQ(list_.items.GetCount(), 0u);
+      continue;
+    }
+    const auto reads = progress.Of(EngineEvent::kFileRead);
+    ASSERT_EQ(reads.size(), static_cast<std::size_t>(kFiles));
+    for (std::size_t i = 0; i < reads.size(); ++i) {
+      EXPECT_EQ(reads[i].text, walk_[i]);
+      EXPECT_EQ(Text(reads[i].item.record.fullPath, 260), walk_[i]);
+    }
+    EXPECT_EQ(ItemPaths(list_), walk_);
+  }
+}
+
 TEST_F(CreationScanManyTest, SeveralReadersAheadKeepTheEventsInWalkOrder) {
   TroubleReader slow;
   slow.delay = std::chrono::microseconds(300);
