@@ -1,34 +1,72 @@
 #include "engine/JobReader.h"
 
+#include <atomic>
+#include <cstddef>
 #include <memory>
-#include <mutex>
-#include <vector>
 
 #include "readers/MediaFileReader.h"
+
+namespace {
+
+// The readers kept between files. A thread takes one from the slot it was
+// given first and puts it back there, so that slot's cache line stays with
+// that thread's processor: a lock over one list of readers would be passed
+// from processor to processor twice a file.
+class ReaderPool {
+ public:
+  ReaderPool() = default;
+  ~ReaderPool() {
+    for (Slot& slot : slots_) delete slot.reader.load();
+  }
+  ReaderPool(const ReaderPool&) = delete;
+  ReaderPool& operator=(const ReaderPool&) = delete;
+
+  std::unique_ptr<CMediaFileReader> Take() {
+    const std::size_t home = Home();
+    for (std::size_t i = 0; i < kSlots; ++i)
+      if (CMediaFileReader* reader = slots_[(home + i) % kSlots].reader.exchange(nullptr))
+        return std::unique_ptr<CMediaFileReader>(reader);
+    return std::make_unique<CMediaFileReader>();
+  }
+
+  void Give(std::unique_ptr<CMediaFileReader> reader) {
+    const std::size_t home = Home();
+    for (std::size_t i = 0; i < kSlots; ++i) {
+      CMediaFileReader* none = nullptr;
+      if (slots_[(home + i) % kSlots].reader.compare_exchange_strong(none, reader.get())) {
+        reader.release();
+        return;
+      }
+    }
+    // Every slot holds one: this reader goes.
+  }
+
+ private:
+  // More than a scan's helpers and the job.
+  static constexpr std::size_t kSlots = 32;
+  static std::size_t Home() {
+    static std::atomic<std::size_t> next{0};
+    thread_local const std::size_t home = next.fetch_add(1, std::memory_order_relaxed) % kSlots;
+    return home;
+  }
+  struct alignas(64) Slot {
+    std::atomic<CMediaFileReader*> reader{nullptr};
+  };
+  Slot slots_[kSlots];
+};
+
+}  // namespace
 
 JobFileReader MediaFileJobReader() {
   // A reader reads one file at a time; a job that reads ahead on several
   // threads takes one from the pool for each file.
-  struct Pool {
-    std::mutex mutex;
-    std::vector<std::unique_ptr<CMediaFileReader>> idle;
-  };
-  auto pool = std::make_shared<Pool>();
+  auto pool = std::make_shared<ReaderPool>();
   return [pool](const std::string& path, CMediaItem* item, const platform::Guid& listId, const VolumeRecord& volume,
                 int* errorCause) {
-    std::unique_ptr<CMediaFileReader> reader;
-    {
-      std::lock_guard<std::mutex> lock(pool->mutex);
-      if (!pool->idle.empty()) {
-        reader = std::move(pool->idle.back());
-        pool->idle.pop_back();
-      }
-    }
-    if (!reader) reader = std::make_unique<CMediaFileReader>();
+    std::unique_ptr<CMediaFileReader> reader = pool->Take();
     const Result result = reader->ReadMediaFile(path.c_str(), item, listId, volume);
     *errorCause = reader->errorCause;
-    std::lock_guard<std::mutex> lock(pool->mutex);
-    pool->idle.push_back(std::move(reader));
+    pool->Give(std::move(reader));
     return result;
   };
 }

@@ -19,6 +19,7 @@
 #include "catalogue/MediaList.h"
 #include "engine/EngineJob.h"
 #include "engine/FileTool.h"
+#include "engine/JobReader.h"
 #include "engine/ReadAhead.h"
 #include "platform/Drives.h"
 #include "platform/Event.h"
@@ -374,6 +375,32 @@ TEST_F(CreationScanManyTest, HelpersFarAheadOfAWaitingJobReadRunsOfFilesEachOnce
       EXPECT_EQ(Text(reads[i].item.record.fullPath, 260), walk_[i]);
     }
     EXPECT_EQ(ItemPaths(list_), walk_);
+  }
+}
+
+TEST_F(CreationScanManyTest, TheFileReaderServesManyThreadsAtOnce) {
+  // More threads than the readers' slots at times, in two waves: each read
+  // gets a reader of its own, whichever thread it comes from.
+  const JobFileReader read = MediaFileJobReader();
+  platform::Guid listId{};
+  listId.data1 = 7;
+  const VolumeRecord volume{};
+  for (int wave = 0; wave < 2; ++wave) {
+    std::vector<std::thread> threads;
+    std::vector<int> wrong(40);
+    for (int t = 0; t < 40; ++t) {
+      threads.emplace_back([&, t] {
+        CMediaItem item;
+        for (int i = t; i < kFiles; i += 40) {
+          int cause = 0;
+          if (Failed(read(walk_[i], &item, listId, volume, &cause)) ||
+              Text(item.record.title, 128) != "T" + Text(item.record.fileName, 260).substr(1))
+            ++wrong[static_cast<std::size_t>(t)];
+        }
+      });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (int t = 0; t < 40; ++t) EXPECT_EQ(wrong[static_cast<std::size_t>(t)], 0) << wave << " " << t;
   }
 }
 
