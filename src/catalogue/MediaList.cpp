@@ -22,6 +22,13 @@ namespace {
 // Below this many items a list is indexed faster than threads start.
 constexpr std::size_t kParallelFrom = 2000;
 
+// The threads that index count items: one a processor, one a map at most.
+int IndexThreads(std::size_t count) {
+  const unsigned processors = count >= kParallelFrom ? platform::UsableProcessors() : 1;
+  return processors < static_cast<unsigned>(CMediaList::kKeyMapCount) ? static_cast<int>(processors)
+                                                                      : CMediaList::kKeyMapCount;
+}
+
 }  // namespace
 
 const char* CMediaList::KeyText(const MediaItemRecord& r, int index, std::size_t* size) {
@@ -249,8 +256,7 @@ Result CMediaList::BuildKeyMaps() {
   const std::size_t count = items.GetCount();
   if (count == 0) return kKeyMapsNoItems;
   ClearKeyMaps();
-  const unsigned processors = count >= kParallelFrom ? platform::UsableProcessors() : 1;
-  const int threads = processors < static_cast<unsigned>(kKeyMapCount) ? static_cast<int>(processors) : kKeyMapCount;
+  const int threads = IndexThreads(count);
   // The records are far larger than the caches, and a walk over them waits
   // for memory at each: one walk reads the fields of all seven maps while
   // an item's record is at hand. With two processors or more, a second
@@ -371,10 +377,8 @@ Result CMediaList::KeyFeed::Finish() {
     list_.ClearKeyMaps();
     return kKeyMapsNoItems;
   }
-  const unsigned processors = positions_.size() >= kParallelFrom ? platform::UsableProcessors() : 1;
-  const int threads = processors < static_cast<unsigned>(kKeyMapCount) ? static_cast<int>(processors) : kKeyMapCount;
   try {
-    list_.BuildMaps(walks_, threads, positions_, itemIds_);
+    list_.BuildMaps(walks_, IndexThreads(positions_.size()), positions_, itemIds_);
   } catch (...) {
     list_.ClearKeyMaps();
     throw;
