@@ -1,44 +1,82 @@
-# The floors of the program and the folders each may include from. A file's
-# floor is its folder below src/ (a win/ folder is a floor of its own, but
-# src/platform/win and src/platform/posix belong to the platform); cli/ is
-# the command-line shell. An include "folder/..." of a floor not listed for
-# the file's floor fails the build, so a lower floor cannot reach up, even
-# where the libraries (src/CMakeLists.txt) would link.
+# The floors of the program, what each links to and the folders each may
+# include from. A file's floor is its folder below src/ (a win/ folder is a
+# floor of its own, but src/platform/win and src/platform/posix belong to the
+# platform); cli/ is the command-line shell. An include "folder/..." of a
+# floor the file's floor does not reach fails the build, so a lower floor
+# cannot reach up.
 #
 # Included by the top CMakeLists.txt: checks the tree at configure time and
 # adds the target vel_layer_check that checks it again in every build. Run as
-#   cmake -DVEL_LAYERS_ROOT=DIR -P cmake/Layers.cmake
-# it checks the tree at DIR (scripts/check-style.sh runs it on a fixture too).
+#   cmake -DVEL_LAYERS_ROOT=DIR [-DVEL_LAYERS_DOC=FILE] -P cmake/Layers.cmake
+# it checks the tree at DIR (scripts/check-style.sh runs it on a fixture too)
+# and the floor table of FILE.
 
 if(CMAKE_SCRIPT_MODE_FILE)
   cmake_minimum_required(VERSION 3.20)
 endif()
 
-set(vel_portable platform base app catalogue readers engine references export player)
-set(vel_floor_platform platform)
-set(vel_floor_base platform base)
-set(vel_floor_app platform base app)  # the settings record; app/win is the program
-set(vel_floor_catalogue platform base app catalogue)
-set(vel_floor_readers ${vel_floor_catalogue} readers)
-set(vel_floor_engine ${vel_floor_readers} engine)
-set(vel_floor_references ${vel_floor_catalogue} references)
-set(vel_floor_export ${vel_floor_catalogue} export)
-set(vel_floor_player ${vel_floor_references} player)
-set(vel_floor_tree ${vel_portable} tree)
-set(vel_floor_listview ${vel_portable} listview)
-set(vel_floor_cli ${vel_portable} cli)
-# Windows only: the framework knows nothing of the program.
-set(vel_floor_res res)
-set(vel_floor_ui platform ui)
-set(vel_floor_engine/win ${vel_floor_engine} ui res engine/win)
-set(vel_floor_export/win ${vel_floor_engine} export ui res export/win)
-set(vel_floor_tree/win ${vel_floor_tree} ui res engine/win tree/win)
-set(vel_floor_listview/win ${vel_floor_listview} ui res engine/win listview/win)
-set(vel_floor_player/win ${vel_floor_listview} ui res engine/win listview/win player/win)
-set(vel_floor_app/win ${vel_portable} tree listview ui res engine/win export/win tree/win listview/win player/win
-    app/win)
-set(vel_floors platform base app catalogue readers engine references export player tree listview cli res ui
-    engine/win export/win tree/win listview/win player/win app/win)
+# The floors, lowest first, and the one place they are written: a floor's
+# name is its folder below src/ (cli is the command-line shell), then its
+# library ("-" for none), then the floors it links to. What a floor may
+# include is itself and everything it links to, directly or not; each
+# library's link line is made from its row (vel_link_floor); the table in
+# docs/ARCHITECTURE.md is checked against it (scripts/check-style.sh). The
+# floors from res on exist only in the Windows builds.
+set(vel_floor_table
+  "platform      velplatform    -"
+  "base          velbase        platform"
+  "app           velsettings    base"
+  "catalogue     velcatalogue   app"
+  "readers       velreaders     catalogue"
+  "engine        velengine      readers"
+  "references    velreferences  catalogue"
+  "export        velexport      catalogue"
+  "player        velplayer      references"
+  "tree          veltree        engine export player"
+  "listview      vellistview    engine export player"
+  "cli           velcli         engine export player"
+  "res           -              -"
+  "ui            velui          platform"
+  "engine/win    velenginewin   engine ui res"
+  "export/win    velexportwin   export engine ui res"
+  "tree/win      veltreewin     tree engine/win ui res"
+  "listview/win  vellistviewwin listview engine/win ui res"
+  "player/win    velplayerwin   player listview/win engine/win ui res"
+  "app/win       velshell       tree/win listview/win player/win export/win engine/win ui res"
+)
+
+set(vel_floors "")
+foreach(row IN LISTS vel_floor_table)
+  string(REGEX REPLACE "[ \t]+" ";" fields "${row}")
+  list(POP_FRONT fields floor library)
+  if(fields STREQUAL "-")
+    set(fields "")
+  endif()
+  set(allowed ${floor})
+  foreach(link IN LISTS fields)
+    if(NOT link IN_LIST vel_floors)
+      message(FATAL_ERROR "layers: ${floor} links to ${link}, which is not a floor below it")
+    endif()
+    list(APPEND allowed ${vel_floor_${link}})
+  endforeach()
+  list(REMOVE_DUPLICATES allowed)
+  set(vel_floor_${floor} ${allowed})
+  set(vel_links_${floor} ${fields})
+  set(vel_library_${floor} ${library})
+  list(APPEND vel_floors ${floor})
+endforeach()
+
+# Links a floor's library to the libraries of the floors its row names, and
+# to whatever else (system libraries) follows.
+function(vel_link_floor floor)
+  set(libraries "")
+  foreach(link IN LISTS vel_links_${floor})
+    if(NOT vel_library_${link} STREQUAL "-")
+      list(APPEND libraries ${vel_library_${link}})
+    endif()
+  endforeach()
+  target_link_libraries(${vel_library_${floor}} PUBLIC ${libraries} ${ARGN})
+endfunction()
 
 # The floor of a path below the root ("src/engine/win/X.cpp" is engine/win)
 # or of an include ("engine/win/X.h"); empty for none.
@@ -81,6 +119,64 @@ function(vel_check_layers root out)
   set(${out} "${problems}" PARENT_SCOPE)
 endfunction()
 
+# Sets out to one line for every difference between the floor table above
+# and the table of floors in the document doc (a row "| `library` | `folder/`
+# | `library`, ... or - | what it holds |" for each floor with a library).
+function(vel_check_floor_document doc out)
+  file(STRINGS ${doc} rows REGEX "^\\| `vel[a-z]+` \\|")
+  set(problems "")
+  set(documented "")
+  foreach(row IN LISTS rows)
+    string(REGEX MATCH "^\\| `([a-z]+)` \\| `([^`]+)` \\| ([^|]*)\\|" matched "${row}")
+    if(NOT matched)
+      list(APPEND problems "a row of the floor table is not \"| `library` | `folder/` | links | ...\": ${row}")
+      continue()
+    endif()
+    set(library ${CMAKE_MATCH_1})
+    set(folder ${CMAKE_MATCH_2})
+    string(REGEX MATCHALL "`[a-z]+`" links "${CMAKE_MATCH_3}")
+    string(REPLACE "`" "" links "${links}")
+    list(APPEND documented ${library})
+    set(floor "")
+    foreach(candidate IN LISTS vel_floors)
+      if(vel_library_${candidate} STREQUAL library)
+        set(floor ${candidate})
+      endif()
+    endforeach()
+    if(floor STREQUAL "")
+      list(APPEND problems "${library} is documented but is not in the floor table")
+      continue()
+    endif()
+    if(floor STREQUAL "cli")
+      set(expected_folder "cli/")
+    else()
+      set(expected_folder "src/${floor}/")
+    endif()
+    if(NOT folder STREQUAL expected_folder)
+      list(APPEND problems "${library}: the document says folder ${folder}, the table ${expected_folder}")
+    endif()
+    set(expected "")
+    foreach(link IN LISTS vel_links_${floor})
+      if(NOT vel_library_${link} STREQUAL "-")
+        list(APPEND expected ${vel_library_${link}})
+      endif()
+    endforeach()
+    list(SORT expected)
+    list(SORT links)
+    if(NOT links STREQUAL expected)
+      list(JOIN links ", " said)
+      list(JOIN expected ", " meant)
+      list(APPEND problems "${library}: the document says it links to (${said}), the table to (${meant})")
+    endif()
+  endforeach()
+  foreach(floor IN LISTS vel_floors)
+    if(NOT vel_library_${floor} STREQUAL "-" AND NOT vel_library_${floor} IN_LIST documented)
+      list(APPEND problems "${vel_library_${floor}} (floor ${floor}) is missing from the document's floor table")
+    endif()
+  endforeach()
+  set(${out} "${problems}" PARENT_SCOPE)
+endfunction()
+
 function(vel_report_layers problems)
   if(problems)
     list(JOIN problems "\n  " text)
@@ -91,6 +187,13 @@ endfunction()
 if(CMAKE_SCRIPT_MODE_FILE)
   vel_check_layers(${VEL_LAYERS_ROOT} problems)
   vel_report_layers("${problems}")
+  if(VEL_LAYERS_DOC)
+    vel_check_floor_document(${VEL_LAYERS_DOC} problems)
+    if(problems)
+      list(JOIN problems "\n  " text)
+      message(FATAL_ERROR "layers: the floor table of ${VEL_LAYERS_DOC} differs from cmake/Layers.cmake:\n  ${text}")
+    endif()
+  endif()
 else()
   vel_check_layers(${PROJECT_SOURCE_DIR} problems)
   vel_report_layers("${problems}")

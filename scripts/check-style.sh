@@ -3,7 +3,9 @@
 #  - the code follows .clang-format;
 #  - only win/ folders, src/ui/ and src/platform/win/ include <windows.h>;
 #  - no floor includes a higher one (cmake/Layers.cmake; the build checks it
-#    too), and the check finds each upward include of its fixture.
+#    too), and the check finds each upward include of its fixture;
+#  - the floor table of docs/ARCHITECTURE.md is the one of cmake/Layers.cmake,
+#    and the check finds each difference of its fixture.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -26,7 +28,7 @@ for f in "${sources[@]}"; do
     status=1
   fi
 done
-if ! cmake -DVEL_LAYERS_ROOT="$root" -P cmake/Layers.cmake; then
+if ! cmake -DVEL_LAYERS_ROOT="$root" -DVEL_LAYERS_DOC="$root/docs/ARCHITECTURE.md" -P cmake/Layers.cmake; then
   status=1
 fi
 # The fixture names exactly its two upward includes, not the allowed ones.
@@ -37,6 +39,18 @@ if [ $? -eq 0 ] ||
   [ "$(grep -c ' includes "' <<<"$layers")" -ne 2 ]; then
   echo "layers: the check does not name the fixture's upward includes (tests/layers):"
   echo "$layers"
+  status=1
+fi
+# The floor table's check names each difference of its fixture.
+floors=$(cmake -DVEL_LAYERS_ROOT="$root" -DVEL_LAYERS_DOC="$root/tests/layers/ARCHITECTURE.md" -P cmake/Layers.cmake 2>&1)
+if [ $? -eq 0 ] ||
+  ! grep -q 'velbase: the document says it links to (velcatalogue), the table to (velplatform)' <<<"$floors" ||
+  ! grep -q 'velengine: the document says folder src/jobs/, the table src/engine/' <<<"$floors" ||
+  ! grep -q 'velnothing is documented but is not in the floor table' <<<"$floors" ||
+  ! grep -q 'velcatalogue (floor catalogue) is missing' <<<"$floors" ||
+  grep -qE '^\s*velplatform\b' <<<"$floors"; then
+  echo "layers: the floor table's check does not name the fixture's differences (tests/layers/ARCHITECTURE.md):"
+  echo "$floors"
   status=1
 fi
 exit $status
