@@ -14,11 +14,11 @@ if(CMAKE_SCRIPT_MODE_FILE)
   cmake_minimum_required(VERSION 3.20)
 endif()
 
-set(vel_portable platform base app catalogue readers engine references export player)
+set(vel_portable platform base settings catalogue readers engine references export player)
 set(vel_floor_platform platform)
 set(vel_floor_base platform base)
-set(vel_floor_app platform base app)  # the settings record; app/win is the program
-set(vel_floor_catalogue platform base app catalogue)
+set(vel_floor_settings platform base settings)
+set(vel_floor_catalogue ${vel_floor_settings} catalogue)
 set(vel_floor_readers ${vel_floor_catalogue} readers)
 set(vel_floor_engine ${vel_floor_readers} engine)
 set(vel_floor_references ${vel_floor_catalogue} references)
@@ -37,7 +37,7 @@ set(vel_floor_listview/win ${vel_floor_listview} ui res engine/win listview/win)
 set(vel_floor_player/win ${vel_floor_listview} ui res engine/win listview/win player/win)
 set(vel_floor_app/win ${vel_portable} tree listview ui res engine/win export/win tree/win listview/win player/win
     app/win)
-set(vel_floors platform base app catalogue readers engine references export player tree listview cli res ui
+set(vel_floors platform base settings catalogue readers engine references export player tree listview cli res ui
     engine/win export/win tree/win listview/win player/win app/win)
 
 # The floor of a path below the root ("src/engine/win/X.cpp" is engine/win)
@@ -60,13 +60,19 @@ function(vel_floor_of path out)
 endfunction()
 
 # Sets out to one line for every include of root's sources that reaches a
-# floor the file's floor may not include.
+# floor the file's floor may not include, and for every file of src/ that
+# belongs to no floor.
 function(vel_check_layers root out)
   file(GLOB_RECURSE sources RELATIVE ${root} ${root}/src/*.h ${root}/src/*.cpp ${root}/cli/*.h ${root}/cli/*.cpp)
   set(problems "")
   foreach(source IN LISTS sources)
     vel_floor_of(${source} floor)
     if("${floor}" STREQUAL "")
+      # A file of src/ outside every floor would go unchecked, and so would
+      # every include of it.
+      if(source MATCHES "^src/")
+        list(APPEND problems "${source} is in no floor")
+      endif()
       continue()
     endif()
     file(STRINGS ${root}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
@@ -84,7 +90,7 @@ endfunction()
 function(vel_report_layers problems)
   if(problems)
     list(JOIN problems "\n  " text)
-    message(FATAL_ERROR "layers: includes that reach up (see docs/ARCHITECTURE.md):\n  ${text}")
+    message(FATAL_ERROR "layers: includes that reach up and files in no floor (see docs/ARCHITECTURE.md):\n  ${text}")
   endif()
 endfunction()
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "FuzzFile.h"
-#include "app/SystemData.h"
+#include "settings/SystemData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const FuzzFile file("settings", ".ini");

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/SystemData.h"
 #include "catalogue/MediaItem.h"
+#include "settings/SystemData.h"
 
 // What a list view column shows; the codes are those the settings' column
 // blocks store.

@@ -1,10 +1,10 @@
 #include "player/PlayItems.h"
 
-#include "app/SystemData.h"
 #include "base/TextField.h"
 #include "base/results/PlayResults.h"
 #include "catalogue/MediaList.h"
 #include "references/RefTableM3U.h"
+#include "settings/SystemData.h"
 
 CRefTablePlayCatalogue::CRefTablePlayCatalogue(const CRefTable& table) {
   for (const ItemRef& ref : table) {

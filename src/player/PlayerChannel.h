@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "app/SystemData.h"
 #include "base/Result.h"
 #include "platform/WindowMessaging.h"
 #include "player/PlayerMessages.h"
+#include "settings/SystemData.h"
 
 // Bits of SystemDataRecord::playerWord.
 namespace PlayerWord {

@@ -1,4 +1,4 @@
-#include "app/SystemData.h"
+#include "settings/SystemData.h"
 
 #include <gtest/gtest.h>
 
