@@ -4,7 +4,6 @@
 #include "base/results/PlayResults.h"
 #include "catalogue/MediaList.h"
 #include "references/RefTableM3U.h"
-#include "settings/SystemData.h"
 
 CRefTablePlayCatalogue::CRefTablePlayCatalogue(const CRefTable& table) {
   for (const ItemRef& ref : table) {
@@ -24,11 +23,10 @@ void CRefTablePlayCatalogue::MarkListModified(std::size_t entry) { table_[entry]
 
 Result CRefTablePlayCatalogue::WriteM3u(const char* path) { return WriteM3U(table_, path, true, true); }
 
-PlayResult Play(CMediaListCollection& collection, const CRefTable& items, bool replace,
+PlayResult Play(const CSystemData& settings, const CRefTable& items, bool replace,
                 platform::IWindowMessaging& messaging, CPlayDispatch::ShellOpenFunction shellOpen,
                 CPlayDispatch::SleepFunction sleep) {
-  if (collection.playerSettings == nullptr) return kPlayBadPlayerKind;
   CRefTablePlayCatalogue catalogue(items);
-  CPlayDispatch dispatch(*collection.playerSettings, catalogue, messaging, std::move(shellOpen), std::move(sleep));
+  CPlayDispatch dispatch(settings, catalogue, messaging, std::move(shellOpen), std::move(sleep));
   return dispatch.Play(catalogue.items(), replace);
 }
