@@ -141,7 +141,7 @@ void CSystemData::BoundValues() {
   // A layout ends at its first type 0; what follows is never read.
   auto layoutValid = [](const ColumnEntry(&columns)[SystemDataRecord::kColumnCount]) {
     for (const ColumnEntry& column : columns) {
-      if (column.type == 0) return true;
+      if (column.type == ColumnType::kEnd) return true;
       if (column.type < ColumnType::kEnd || column.type > ColumnType::kLast) return false;
     }
     return true;
