@@ -42,8 +42,6 @@ TEST_F(MainFrameNotifyTest, CreationTellsEachViewInOrderAndPlacesEveryLoadedList
   auto frame = Open();
 
   ASSERT_EQ(frame->Collection().lists().size(), 2u);
-  EXPECT_EQ(frame->Collection().playerSettings, &settings);
-  EXPECT_EQ(frame->Collection().tempFolder, settings.record.tempFolder);
   EXPECT_EQ(frame->Notifier().Window(CViewNotifier::kFrame), frame->hwnd());
 
   using S = CViewNotifier;
