@@ -12,7 +12,8 @@ with Shift_JIS texts), CBR and Xing VBR MPEG-1 Layer III frames, and an
 ID3v1 tag on half of the files.
 
 The library is what a user's disk holds: artist and album folders with
-Japanese names, ten tracks an album, every file with an ID3v2.3 tag whose
+Japanese names, ten tracks an album (as many albums and artists as the
+files need), every file with an ID3v2.3 tag whose
 texts are code page 932 on some albums and UTF-16 on the others, and an
 ID3v1 tag with a genre code. The seed picks the first album.
 """
@@ -194,10 +195,26 @@ LIBRARY_TITLES = ["夜明け", "青い空", "雨の日", "帰り道", "星降る
                   "君の名前", "旅立ち", "夏の終わり", "光の中へ", "さよなら", "ふるさと", "朝の光"]
 
 
+def library_album(seed, number):
+    """The album of the given number (ten tracks each): the table's albums
+    first, then their sequels ("海へ 2"), and once those run to 8, the same
+    by new artists ("青木ミナト (2)"), so that every album has a folder of
+    its own however many files are asked for."""
+    artist, album, code, genre = LIBRARY_ALBUMS[(seed + number) % len(LIBRARY_ALBUMS)]
+    round_ = number // len(LIBRARY_ALBUMS)
+    generation, sequel = divmod(round_, 8)
+    if sequel:
+        album = "%s %d" % (album, sequel + 1)
+    if generation:
+        artist = "%s (%d)" % (artist, generation + 1)
+    return artist, album, code, genre
+
+
 def library(folder, files, seed):
     rng = random.Random(seed)
+    written = set()
     for n in range(files):
-        artist, album, code, genre = LIBRARY_ALBUMS[(seed + n // 10) % len(LIBRARY_ALBUMS)]
+        artist, album, code, genre = library_album(seed, n // 10)
         track = n % 10 + 1
         title = LIBRARY_TITLES[(n * 7 + seed) % len(LIBRARY_TITLES)]
         year = str(1995 + (seed + n // 10) % 9)
@@ -206,7 +223,11 @@ def library(folder, files, seed):
         data = id3v2(rng, 3, texts, encoding, 0, rng.randrange(0, 256))
         data += audio_frames(rng, rng.random() < 0.3, rng.randrange(40, 120))
         data += id3v1(title, artist, album, year, "", track, code)
-        write(os.path.join(folder, artist, album, "%02d %s.mp3" % (track, title)), data)
+        path = os.path.join(folder, artist, album, "%02d %s.mp3" % (track, title))
+        if path in written:
+            raise SystemExit("make-corpus.py: file %d would overwrite %s" % (n + 1, path))
+        written.add(path)
+        write(path, data)
 
 
 def main():

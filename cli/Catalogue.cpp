@@ -10,6 +10,7 @@
 #include "Host.h"
 #include "base/PathTools.h"
 #include "base/TextField.h"
+#include "base/results/ListFileResults.h"
 #include "catalogue/ErrorLog.h"
 #include "catalogue/FileErrorReport.h"
 #include "catalogue/MediaListCollection.h"
@@ -107,7 +108,13 @@ bool Interrupted() { return interrupted.load(); }
 int JobListener::Event(int code, const EngineEventRecord& record) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (code == EngineEvent::kFilesFound || code == EngineEvent::kRecheckFilesFound) total = record.total;
-  if (code == EngineEvent::kFatal) failure = record.code;
+  if (code == EngineEvent::kFatal) {
+    failure = record.code;
+    if (record.code == kJobWalkFailed) {
+      failedFolder = std::string(FieldText(record.text, sizeof record.text));
+      failureCause = record.detail;
+    }
+  }
   const bool perFile = code == EngineEvent::kFileRead || code == EngineEvent::kItemUnchanged ||
                        code == EngineEvent::kItemReread || code == EngineEvent::kNewFileRead;
   if (!perFile) return EngineAnswer::kGoOn;
@@ -124,6 +131,11 @@ int JobListener::Event(int code, const EngineEventRecord& record) {
   }
   if (!quiet_) progress_.Show(record.index + 1, record.total, file);
   return EngineAnswer::kGoOn;
+}
+
+void JobListener::ReportFailedFolder() const {
+  if (failure != kJobWalkFailed || failedFolder.empty()) return;
+  ReportFailure(HostPathOf(failedFolder), "MP3ﾌｧｲﾙの一覧取得に失敗しました。", FileCauseWords(failureCause));
 }
 
 TerminalProgress::TerminalProgress() : terminal_(StderrIsTerminal()) {}

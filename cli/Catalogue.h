@@ -71,9 +71,16 @@ class JobListener : public IEngineListener {
   int Event(int code, const EngineEventRecord& record) override;
   void Done(int, const EngineEventRecord&) override { progress_.Finish(); }
 
+  // Writes the folder a failed walk could not list, and why, on stderr
+  // (nothing when the failure was another).
+  void ReportFailedFolder() const;
+
   int total = 0;
   int skipped = 0;
   Result failure = 0;
+  // Of a failed walk: the folder it could not list and the file cause.
+  std::string failedFolder;
+  int failureCause = 0;
 
  private:
   const char* command_;

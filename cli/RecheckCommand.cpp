@@ -106,6 +106,7 @@ int RunRecheck(const CommandArgs& args) {
     std::fprintf(stderr, "velmodex-cli recheck: cancelled; the list was left as it was\n");
     return kExitInterrupt;
   }
+  listener.ReportFailedFolder();
   if (result == kResultOk) {
     working.items.header.listFlags |= ListFlag::kModified;
     const Result saved = working.items.Save(path.c_str());

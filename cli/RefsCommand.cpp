@@ -17,7 +17,6 @@ constexpr const char* kName = "refs";
 // file layer's message); the other refusals get a plain description here.
 const char* RefusalText(Result result) {
   switch (result) {
-    case kRefFileEmpty: return "the file holds no references";
     case kRefFileBadMagic: return "not a reference list file (no Velmorandine_RefTableDatas)";
     case kRefFileBadTag: return "not a reference list file (no REFT)";
     case kRefFileBadVersion: return "unknown reference list version";
@@ -39,7 +38,9 @@ int RunRefs(const CommandArgs& args) {
   ConsoleMessages messages(kName);  // a file error is shown by the reader itself
   CRefTable table;
   const Result result = table.LoadFile(file.c_str());
-  if (Failed(result)) {
+  // No references is an empty view saved, a file like any other: its load
+  // result and a count of 0.
+  if (Failed(result) && result != kRefFileEmpty) {
     if (result != kRefFileError)
       ReportFailure(hostFile, RefusalText(result), ResultWords(static_cast<unsigned>(result)));
     return kExitFailed;

@@ -114,6 +114,7 @@ int RunScan(const CommandArgs& args) {
     for (const ErrorLogEntry& entry : working.errorLog.entries())
       if (entry.code == result)
         std::fprintf(stderr, "  %s\n", platform::Cp932ToUtf8(FieldText(entry.message, sizeof entry.message)).c_str());
+    listener.ReportFailedFolder();
     return kExitFailed;
   }
 

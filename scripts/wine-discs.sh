@@ -2,7 +2,8 @@
 # and serials, for the medium search under Wine (the mount manager reads
 # drives when the server starts, so this restarts it). The tests find them
 # through VEL_WINE_DISCS ("LETTER:LABEL:SERIAL:HOST FOLDER" each); the folder
-# link tests find their tree through VEL_WINE_LINKS (a host folder).
+# link tests find their tree through VEL_WINE_LINKS (a host folder): links
+# out of it, back to it and up to the root.
 wine_discs_setup() {
   # On a file system no one else writes to: the discs' free size is their
   # file system's, and the identity rule compares it, so it must not move
@@ -37,6 +38,8 @@ wine_discs_setup() {
   printf 'x' >"$discs/links/album/linked.mp3"
   ln -sfn "$discs/links/album" "$discs/links/tree/music"
   ln -sfn "$discs/links/tree" "$discs/links/tree/a/up"
+  # As a Wine prefix in the home folder has it: a drive link to the root.
+  ln -sfn / "$discs/links/tree/a/root"
   export VEL_WINE_LINKS="$discs/links"
   VEL_WINE_DISC_FOLDER="$discs"
   export VEL_WINE_DISCS="R:VELMO_ONE:1234ABCD:$discs/r S:VELMO_TWO:0BADF00D:$discs/s"

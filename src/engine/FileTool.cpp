@@ -44,17 +44,27 @@ bool CFileTool::WalkFiles(const char* folder, const std::vector<const char*>& ex
                           std::vector<std::vector<std::string>>* paths) {
   paths->resize(extensions.size());
   skipped.clear();
+  failure = WalkSkip{};
   handedOver = 0;
-  std::set<platform::FolderIdentity> walked;
+  // The folders that hold this one count as walked: a link up to one of
+  // them would walk everything around the folder (under Wine the home
+  // folder's drive link to the root, down into /proc).
+  const std::vector<platform::FolderIdentity> enclosing = platform::ReadEnclosingIdentities(folder);
+  std::set<platform::FolderIdentity> walked(enclosing.begin(), enclosing.end());
   platform::FolderIdentity identity;
   if (platform::ReadFolderIdentity(folder, &identity)) walked.insert(identity);
-  return WalkFolder(folder, extensions, paths, &walked);
+  std::vector<platform::FolderEntry> entries;
+  if (const int cause = platform::ListFolder(folder, &entries)) {
+    failure = {folder, platform::Cp932ToUtf8(folder), cause};
+    return false;
+  }
+  WalkFolder(folder, entries, extensions, paths, &walked);
+  return true;
 }
 
-bool CFileTool::WalkFolder(const char* folder, const std::vector<const char*>& extensions,
-                           std::vector<std::vector<std::string>>* paths, std::set<platform::FolderIdentity>* walked) {
-  std::vector<platform::FolderEntry> entries;
-  if (platform::ListFolder(folder, &entries) != 0) return false;
+void CFileTool::WalkFolder(const char* folder, const std::vector<platform::FolderEntry>& entries,
+                           const std::vector<const char*>& extensions, std::vector<std::vector<std::string>>* paths,
+                           std::set<platform::FolderIdentity>* walked) {
   std::string prefix = folder;
   AddBackslash(&prefix);
   for (const platform::FolderEntry& entry : entries) {
@@ -81,7 +91,14 @@ bool CFileTool::WalkFolder(const char* folder, const std::vector<const char*>& e
       } else if (entry.isLink) {
         continue;
       }
-      if (!WalkFolder(path.c_str(), extensions, paths, walked)) return false;
+      // A folder that cannot be listed (no right to, gone meanwhile) is
+      // passed over like a name that does not fit; the rest is walked.
+      std::vector<platform::FolderEntry> inner;
+      if (const int cause = platform::ListFolder(path.c_str(), &inner)) {
+        skipped.push_back({path, platform::Cp932ToUtf8(path), cause});
+        continue;
+      }
+      WalkFolder(path.c_str(), inner, extensions, paths, walked);
       continue;
     }
     const std::size_t i = Wanted(entry.name, extensions);
@@ -92,5 +109,4 @@ bool CFileTool::WalkFolder(const char* folder, const std::vector<const char*>& e
       (*paths)[i].push_back(std::move(path));
     }
   }
-  return true;
 }

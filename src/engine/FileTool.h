@@ -30,9 +30,11 @@ class CFileTool {
   // Appends the full path of every file below folder whose extension is
   // extension (letter case ignored), depth first: a subfolder's files come
   // where the subfolder is met among its siblings, in the order the system
-  // lists them. False when a folder cannot be listed (paths keeps what was
-  // found until then); true otherwise, also when nothing was found. A path
-  // that would not fit into a path field is passed over (see skipped).
+  // lists them. Each folder is walked once, and a link to a folder that
+  // holds the one walked (the root, the home folder) is not followed. False
+  // when folder itself cannot be listed (see failure); true otherwise, also
+  // when nothing was found. A subfolder that cannot be listed and a path
+  // that would not fit into a path field are passed over (see skipped).
   bool WalkFiles(const char* folder, const char* extension, std::vector<std::string>* paths);
   // The same walk for several extensions at once: the files of extension i
   // go to paths[i], each list in walk order, as separate walks would give.
@@ -45,11 +47,16 @@ class CFileTool {
   // the walk, and not to the first list of paths; handedOver counts them.
   std::function<void(std::string path)> onFirstFound;
   std::size_t handedOver = 0;
-  // What the last walk passed over: folders and wanted files whose names
-  // code page 932 cannot hold or whose paths are kMaxPath bytes or longer.
+  // What the last walk passed over: folders that could not be listed, and
+  // folders and wanted files whose names code page 932 cannot hold or whose
+  // paths are kMaxPath bytes or longer.
   std::vector<WalkSkip> skipped;
+  // The folder a failed walk could not list, and why.
+  WalkSkip failure;
 
  private:
-  bool WalkFolder(const char* folder, const std::vector<const char*>& extensions,
-                  std::vector<std::vector<std::string>>* paths, std::set<platform::FolderIdentity>* walked);
+  // Walks the listed entries of folder.
+  void WalkFolder(const char* folder, const std::vector<platform::FolderEntry>& entries,
+                  const std::vector<const char*>& extensions, std::vector<std::vector<std::string>>* paths,
+                  std::set<platform::FolderIdentity>* walked);
 };

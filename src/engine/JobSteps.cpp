@@ -5,6 +5,7 @@
 #include "base/results/EngineResults.h"
 #include "base/results/ListFileResults.h"
 #include "base/results/MediaFileResults.h"
+#include "catalogue/FileErrorReport.h"
 #include "catalogue/MediaList.h"
 #include "engine/FileTool.h"
 
@@ -35,7 +36,18 @@ Result FindAudioFiles(const EngineJob& job, CFileTool& tool, const std::string& 
   const bool walked = tool.WalkFiles(folder.c_str(), {"MP3", "APE"}, &found);
   for (const WalkSkip& skip : tool.skipped)
     job.log->AddSkipped(kMediaFileError, SkippedFile{skip.path, skip.utf8Path, skip.cause});
-  if (!walked) return FailJob(job, kJobWalkFailed, "MP3ﾌｧｲﾙの一覧取得に失敗しました。");
+  if (!walked) {
+    // The folder that could not be listed and why, for the dialog (the
+    // record's text and detail) and the log.
+    EngineEventRecord record;
+    record.code = kJobWalkFailed;
+    record.detail = tool.failure.cause;
+    record.SetText(tool.failure.path);
+    job.Notify(EngineEvent::kFatal, record);
+    job.log->Add(kJobWalkFailed, tool.failure.path,
+                 "MP3ﾌｧｲﾙの一覧取得に失敗しました。" + FileCauseText(tool.failure.cause));
+    return kJobWalkFailed;
+  }
   paths->swap(found[0]);
   paths->insert(paths->end(), found[1].begin(), found[1].end());
   if (paths->empty() && tool.handedOver == 0)

@@ -27,7 +27,9 @@ Result FailJob(const EngineJob& job, Result code, const char* text);
 // Every MP3 file below folder in walk order, then every APE file, into
 // paths. One walk gives what a walk for MP3 files and one for APE files
 // would; a failed walk is the failure of the MP3 walk. Fails the job when
-// the walk fails or finds nothing.
+// the walk fails (event 17 and the log name the folder it could not list
+// and why) or finds nothing; the folders and files it passed over are
+// logged as skipped.
 Result FindAudioFiles(const EngineJob& job, CFileTool& tool, const std::string& folder,
                       std::vector<std::string>* paths);
 

@@ -34,6 +34,13 @@ struct FolderIdentity {
 // be read (a link to nothing, for one).
 bool ReadFolderIdentity(const char* path, FolderIdentity* identity);
 
+// The identities of the folders that hold the folder at path on the system,
+// its links resolved: its parent, the parent's parent and so on up to the
+// root. A link to one of them leads back out over the folder itself (a
+// link to the root or to the home folder inside the home folder, as Wine's
+// drive links are). Empty when the folder cannot be resolved.
+std::vector<FolderIdentity> ReadEnclosingIdentities(const char* path);
+
 // The entries of the folder at path (a Windows path), hidden ones included,
 // without "." and "..", in the order the system gives them. Answers a file
 // cause; entries is filled only on success.

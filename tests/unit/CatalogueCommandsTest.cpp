@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Commands.h"
+#include "catalogue/RefTable.h"
 #include "platform/CodePage.h"
 #include "support/CommandTest.h"
 
@@ -189,6 +190,36 @@ TEST_F(CatalogueCommandsTest, EveryCommandWritesJsonLinesWithTheSameKeys) {
     EXPECT_EQ(out.find("\"file\":"), std::string::npos) << out;
     for (std::size_t at = out.find("\"result\": "); at != std::string::npos; at = out.find("\"result\": ", at + 1))
       EXPECT_EQ(out.substr(at + 10, 3), "\"0x") << out;
+  }
+}
+
+// The program writes a 38-byte table for an empty view (MLV.RT, PLV.RT):
+// a file like any other, unlike one cut short or of another kind.
+TEST_F(CatalogueCommandsTest, RefsShowsAnEmptyTableAndRefusesADamagedOne) {
+  CRefTable table;
+  ASSERT_EQ(table.SaveFile(home_.Join("empty.rt").c_str()), 0);
+  table.AddTail(ItemRef{});
+  table.AddTail(ItemRef{});
+  ASSERT_EQ(table.SaveFile(home_.Join("two.rt").c_str()), 0);
+  const std::string two = home_.ReadFile("two.rt");
+  home_.WriteFile("cut.rt", two.substr(0, two.size() - 10));
+  home_.WriteFile("other.rt", "Velmorandine_RefTableDatasXXXX");
+  const struct {
+    const char* file;
+    int status;
+    int lines;
+    const char* says;  // in the output, or in the errors when failed
+  } cases[] = {
+      {"empty.rt", kExitOk, 1, "\"count\": 0"},
+      {"two.rt", kExitOk, 3, "\"count\": 2"},
+      {"cut.rt", kExitFailed, 0, "(the file ends too early)"},
+      {"other.rt", kExitFailed, 0, "not a reference list file (no REFT)"},
+  };
+  std::string out;
+  for (const auto& c : cases) {
+    EXPECT_EQ(Run(RunRefs, {c.file}, &out), c.status) << c.file << errors_;
+    EXPECT_EQ(Lines(out), c.lines) << c.file << out;
+    EXPECT_NE((c.status == kExitOk ? out : errors_).find(c.says), std::string::npos) << c.file << out << errors_;
   }
 }
 

@@ -236,7 +236,7 @@ TEST_F(CreationScanTest, FailuresBeforeTheReadsSendTheFatalEvent) {
   } cases[] = {
       {"", kJobFileToolFailed, "ｱｲﾃﾑIDﾘｽﾄの取得に失敗しました。", {17, 4}},
       {"Q:\\music", kJobVolumeFailed, "ﾄﾞﾗｲﾌﾞ情報の取得に失敗しました。", {17, 4}},
-      {empty.Join("gone"), kJobWalkFailed, "MP3ﾌｧｲﾙの一覧取得に失敗しました。", {1, 17, 4}},
+      {empty.Join("gone"), kJobWalkFailed, "MP3ﾌｧｲﾙの一覧取得に失敗しました。ﾊﾟｽが正しくありません。", {1, 17, 4}},
       {empty.Join("nothing"), kJobNoAudioFiles, "指定されたﾊﾟｽには、MP3ﾌｧｲﾙが存在しませんでした。", {1, 17, 4}},
   };
   for (const auto& c : cases) {

@@ -271,6 +271,9 @@ void CMainFrame::ShowPrompt(const std::wstring& text) {
 bool CMainFrame::OnClose() {
   if (IsBusy()) {
     ui::ShowMessage(platform::MessageKind::kInformation, "ｽﾚｯﾄﾞ動作中は終了できません。");
+    // The job may wait for an answer in its dialog (an OK after a failure):
+    // it comes to the front, where the user can give it.
+    RaiseProgressDialog(true);
     return true;
   }
   return false;
@@ -361,6 +364,12 @@ LRESULT CMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam == kPlayerTimer && playerToolBar_) player_.Refresh();
       break;
     case kEndMessage: DestroyWindow(hwnd()); return 0;
+    case WM_WINDOWPOSCHANGED:
+      // Windows keeps an owned window above its owner; Wine without a
+      // window manager lets the frame, when activated, cover the progress
+      // dialog, and the dialog that waits for its OK is then out of reach.
+      if ((reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_NOZORDER) == 0) RaiseProgressDialog(false);
+      break;
     case WM_COMMAND:
     case WM_INITMENUPOPUP: UpdateActiveView(); break;
     case WM_SETFOCUS:

@@ -168,6 +168,9 @@ class CMainFrame : public ui::FrameWindow {
   // Jobs (MainFrameJobs.cpp).
   bool OpenProgressDialog();
   void CloseProgressDialog();
+  // The progress dialog (owned by the frame) back above the frame; with
+  // activate, also the active window, where its buttons take the keys.
+  void RaiseProgressDialog(bool activate);
   std::string TempFolder() const;
   std::string LogPath() const;
   void AskToShowLog(const char* question, const std::string& logPath);

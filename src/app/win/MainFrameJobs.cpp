@@ -183,6 +183,12 @@ void CMainFrame::CloseProgressDialog() {
   progressListener_ = CWindowListener(nullptr);
 }
 
+void CMainFrame::RaiseProgressDialog(bool activate) {
+  if (!progress_ || !progress_->hwnd() || !IsWindowVisible(progress_->hwnd())) return;
+  SetWindowPos(progress_->hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | (activate ? 0 : SWP_NOACTIVATE));
+  if (activate) SetForegroundWindow(progress_->hwnd());
+}
+
 std::string CMainFrame::TempFolder() const {
   return std::string(FieldText(settings_.record.tempFolder, sizeof settings_.record.tempFolder));
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "base/TextField.h"
+#include "catalogue/FileErrorReport.h"
 #include "catalogue/MediaItem.h"
 #include "res/Resource.h"
 #include "ui/Application.h"
@@ -266,8 +267,13 @@ int CTagDataBaseEngine::CheckReport(const EngineEventRecord& record) {
 }
 
 int CTagDataBaseEngine::FatalReport(const EngineEventRecord& record) {
-  const char* text = "不明な致命的ｴﾗｰが発生しました。\n強制終了します。";
+  std::string text = "不明な致命的ｴﾗｰが発生しました。\n強制終了します。";
   switch (static_cast<std::uint32_t>(record.code)) {
+    case 0x8001070A:
+      // The walk names the folder it could not list and why.
+      text = "MP3ﾌｧｲﾙの一覧取得に失敗しました。" + FileCauseText(record.detail) + "\nﾌｫﾙﾀﾞ : " + Text(record) +
+             "\n強制終了します。";
+      break;
     case 0x80010604: text = "検索するﾌﾙﾊﾟｽを取得に失敗\n強制終了します。"; break;
     case 0x80010605: text = "ﾄﾞﾗｲﾌﾞ情報の取得に失敗しました。\n強制終了します。"; break;
     case 0x80010606:

@@ -7,6 +7,7 @@
 
 #include "base/PathTools.h"
 #include "base/TextField.h"
+#include "base/results/RefFileResults.h"
 #include "catalogue/MediaListCollection.h"
 #include "listview/SameKeySearch.h"
 #include "listview/win/MediaListView.h"
@@ -343,8 +344,10 @@ bool CMediaListView::CheckPresence(CRefTable* table) {
 bool CMediaListView::LoadReferenceFile(const std::string& path) {
   // Read aside: a file that fails leaves the work list for a restore.
   CRefTable loaded;
-  if (Failed(loaded.LoadFile(path.c_str()))) return false;
-  if (!ResolveAndCheck(&loaded)) return false;
+  const Result result = loaded.LoadFile(path.c_str());
+  // A file of no references is an empty view saved (38 bytes), not a
+  // failure: it shows as one.
+  if (result != kRefFileEmpty && (Failed(result) || !ResolveAndCheck(&loaded))) return false;
   workList_.Assign(loaded);
   Show(workList_, false);
   return true;

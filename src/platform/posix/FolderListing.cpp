@@ -5,13 +5,19 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/CodePage.h"
 #include "platform/FileCause.h"
 #include "platform/posix/DriveTable.h"
+#include "platform/posix/FolderListingSeam.h"
 
 namespace platform {
+
+posix::OpenFolderFunction posix::openFolder = opendir;
+
 namespace {
 
 int CauseOf(int error) {
@@ -32,7 +38,7 @@ int CauseOf(int error) {
 int ListFolder(const char* path, std::vector<FolderEntry>* entries) {
   std::string host;
   if (const int cause = posix::DriveTable::Instance().ToHostPath(path, &host)) return cause;
-  DIR* folder = opendir(host.c_str());
+  DIR* folder = posix::openFolder(host.c_str());
   if (folder == nullptr) return CauseOf(errno);
   std::vector<FolderEntry> found;
   int cause = kFileOk;
@@ -68,14 +74,38 @@ int ListFolder(const char* path, std::vector<FolderEntry>* entries) {
   return cause;
 }
 
-bool ReadFolderIdentity(const char* path, FolderIdentity* identity) {
-  std::string host;
-  if (posix::DriveTable::Instance().ToHostPath(path, &host) != 0) return false;
+namespace {
+
+bool ReadHostIdentity(const std::string& host, FolderIdentity* identity) {
   struct stat st;
   if (stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
   identity->volume = static_cast<std::uint64_t>(st.st_dev);
   identity->file = static_cast<std::uint64_t>(st.st_ino);
   return true;
+}
+
+}  // namespace
+
+bool ReadFolderIdentity(const char* path, FolderIdentity* identity) {
+  std::string host;
+  if (posix::DriveTable::Instance().ToHostPath(path, &host) != 0) return false;
+  return ReadHostIdentity(host, identity);
+}
+
+std::vector<FolderIdentity> ReadEnclosingIdentities(const char* path) {
+  std::vector<FolderIdentity> identities;
+  std::string host;
+  if (posix::DriveTable::Instance().ToHostPath(path, &host) != 0) return identities;
+  char resolved[PATH_MAX];
+  if (realpath(host.c_str(), resolved) == nullptr) return identities;
+  std::string folder = resolved;
+  while (folder.size() > 1) {
+    const std::size_t slash = folder.rfind('/');
+    folder.resize(slash == 0 ? 1 : slash);
+    FolderIdentity identity;
+    if (ReadHostIdentity(folder, &identity)) identities.push_back(identity);
+  }
+  return identities;
 }
 
 }  // namespace platform

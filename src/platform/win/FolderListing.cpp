@@ -68,18 +68,91 @@ int ListFolder(const char* path, std::vector<FolderEntry>* entries) {
   return cause;
 }
 
-bool ReadFolderIdentity(const char* path, FolderIdentity* identity) {
-  // No access rights are needed for the identity; links are followed.
-  const HANDLE folder = CreateFileW(win::Wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (folder == INVALID_HANDLE_VALUE) return false;
+namespace {
+
+// No access rights are needed for the identity; links are followed.
+HANDLE OpenFolder(const std::wstring& path) {
+  return CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                     FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+bool ReadIdentity(HANDLE folder, FolderIdentity* identity) {
   BY_HANDLE_FILE_INFORMATION info;
-  const bool read = GetFileInformationByHandle(folder, &info) != 0;
-  CloseHandle(folder);
-  if (!read || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return false;
+  if (!GetFileInformationByHandle(folder, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+    return false;
   identity->volume = info.dwVolumeSerialNumber;
   identity->file = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
   return true;
+}
+
+bool ReadIdentity(const std::wstring& path, FolderIdentity* identity) {
+  const HANDLE folder = OpenFolder(path);
+  if (folder == INVALID_HANDLE_VALUE) return false;
+  const bool read = ReadIdentity(folder, identity);
+  CloseHandle(folder);
+  return read;
+}
+
+// How long the root of a final path is with its backslash: "\\?\C:\" or
+// "\\?\UNC\server\share\"; 0 when it is neither (or the path is a share).
+std::size_t RootLength(const std::wstring& path) {
+  const std::wstring unc = L"\\\\?\\UNC\\";
+  if (path.compare(0, unc.size(), unc) == 0) {
+    const std::size_t server = path.find(L'\\', unc.size());
+    if (server == std::wstring::npos) return 0;
+    const std::size_t share = path.find(L'\\', server + 1);
+    return share == std::wstring::npos ? 0 : share + 1;
+  }
+  return path.size() >= 7 && path.compare(0, 4, L"\\\\?\\") == 0 && path[5] == L':' && path[6] == L'\\' ? 7 : 0;
+}
+
+// The path of the open folder with its links resolved (under Wine the
+// host's folder on drive Z:, where a user folder's link leads), as
+// "\\?\C:\..." or "\\?\UNC\server\share\..."; where the system cannot say
+// (before Vista), the path as given, made full. Empty on failure.
+std::wstring ResolvedPath(HANDLE folder, const std::wstring& given) {
+  using FinalPathFunction = DWORD(WINAPI*)(HANDLE, LPWSTR, DWORD, DWORD);
+  static const auto finalPath = reinterpret_cast<FinalPathFunction>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetFinalPathNameByHandleW")));
+  std::wstring path(MAX_PATH, L'\0');
+  for (int round = 0; round < 2; ++round) {
+    const DWORD length = finalPath
+                             ? finalPath(folder, &path[0], static_cast<DWORD>(path.size()), 0)
+                             : GetFullPathNameW(given.c_str(), static_cast<DWORD>(path.size()), &path[0], nullptr);
+    if (length == 0) return std::wstring();
+    if (length < path.size()) {
+      path.resize(length);
+      if (finalPath) return path;
+      if (path.compare(0, 2, L"\\\\") == 0) return L"\\\\?\\UNC\\" + path.substr(2);
+      return L"\\\\?\\" + path;
+    }
+    path.resize(length + 1);
+  }
+  return std::wstring();
+}
+
+}  // namespace
+
+bool ReadFolderIdentity(const char* path, FolderIdentity* identity) { return ReadIdentity(win::Wide(path), identity); }
+
+std::vector<FolderIdentity> ReadEnclosingIdentities(const char* path) {
+  std::vector<FolderIdentity> identities;
+  const std::wstring wide = win::Wide(path);
+  const HANDLE folder = OpenFolder(wide);
+  if (folder == INVALID_HANDLE_VALUE) return identities;
+  std::wstring resolved = ResolvedPath(folder, wide);
+  CloseHandle(folder);
+  const std::size_t root = RootLength(resolved);
+  if (root == 0) return identities;
+  while (resolved.size() > root && resolved.back() == L'\\') resolved.pop_back();
+  // Up one folder at a time; the root keeps its backslash.
+  while (resolved.size() > root) {
+    const std::size_t slash = resolved.rfind(L'\\');
+    resolved.resize(slash + 1 == root ? root : slash);
+    FolderIdentity identity;
+    if (ReadIdentity(resolved, &identity)) identities.push_back(identity);
+  }
+  return identities;
 }
 
 }  // namespace platform

@@ -6,6 +6,9 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "FrameFixtures.h"
 #include "ModalScript.h"
 #include "platform/File.h"
@@ -64,6 +67,87 @@ TEST_F(MainFrameCommandsTest, ANewListFromAScannedFolderIsStoredUnderAUniqueName
   EXPECT_TRUE(platform::FileExists(library.temp.Join(name + ".MLF").c_str()));
   EXPECT_TRUE(platform::FileExists(library.temp.Join(name + "_%001%.MLF").c_str()));
   EXPECT_EQ(frame->WorkingList().items.GetCount(), 0u);
+}
+
+// Whether window a lies above window b.
+static bool Above(HWND a, HWND b) {
+  for (HWND w = GetWindow(b, GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV))
+    if (w == a) return true;
+  return false;
+}
+
+// Runs on the window's thread what the user's keys and clicks do there:
+// WM_APP activates the window wParam, WM_APP + 1 puts it on top.
+static LRESULT CALLBACK UserActions(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_APP) return SetForegroundWindow(reinterpret_cast<HWND>(wParam));
+  if (message == WM_APP + 1)
+    return SetWindowPos(reinterpret_cast<HWND>(wParam), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+// A scan whose walk fails waits in its dialog for an OK, and the program
+// cannot close until it has one: the dialog, owned by the frame, stays above
+// it when the frame comes forward (the user clicks or types into it), and a
+// close of the program brings it to the front. It names the folder.
+TEST_F(MainFrameCommandsTest, TheWaitingProgressDialogStaysAboveTheFrameAndComesForwardAtAClose) {
+  auto frame = Open();
+  FrameBrowserDouble browser;
+  const std::string gone = library.music.Join("gone");
+  browser.answer = {true, true, gone};
+  messages.shown.clear();
+  const HWND main = frame->hwnd();
+  WNDCLASSW actionsClass{};
+  actionsClass.lpfnWndProc = UserActions;
+  actionsClass.hInstance = GetModuleHandleW(nullptr);
+  actionsClass.lpszClassName = L"VelUserActions";
+  RegisterClassW(&actionsClass);
+  const HWND actions =
+      CreateWindowExW(0, L"VelUserActions", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, actionsClass.hInstance, nullptr);
+  ASSERT_NE(actions, nullptr);
+  struct {
+    HWND owner = nullptr;
+    std::string status;
+    bool aboveWhenActivated = false, aboveWhenRaised = false, frontAfterClose = false;
+  } seen;
+  // The user, while the dialog's own loop runs on this thread.
+  std::atomic<bool> done{false};
+  std::thread user([&] {
+    HWND dialog = nullptr;
+    for (int i = 0; i < 1000; ++i, Sleep(10)) {
+      dialog = FindWindowW(L"#32770", L"CTagDataBaseEngine");
+      if (dialog && IsWindowVisible(GetDlgItem(dialog, IDB_ENGINE_BUTTON1))) break;
+    }
+    if (dialog) {
+      seen.owner = GetWindow(dialog, GW_OWNER);
+      seen.status = ui::WindowText(GetDlgItem(dialog, IDT_ENGINE_STATUS));
+      SendMessageW(actions, WM_APP, reinterpret_cast<WPARAM>(main), 0);
+      Sleep(100);
+      seen.aboveWhenActivated = Above(dialog, main);
+      SendMessageW(actions, WM_APP + 1, reinterpret_cast<WPARAM>(main), 0);
+      Sleep(100);
+      seen.aboveWhenRaised = Above(dialog, main);
+      SendMessageW(main, WM_CLOSE, 0, 0);
+      Sleep(100);
+      seen.frontAfterClose = GetForegroundWindow() == dialog && Above(dialog, main);
+      SendMessageW(GetDlgItem(dialog, IDB_ENGINE_BUTTON1), BM_CLICK, 0, 0);
+    }
+    done = true;
+  });
+  Command(*frame, ID_TREE_NEW_LIST);
+  const bool ended = PumpUntil([&] { return done.load() && !frame->IsBusy(); });
+  user.join();
+  DestroyWindow(actions);
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(seen.owner, main);
+  EXPECT_EQ(seen.status,
+            "MP3ﾌｧｲﾙの一覧取得に失敗しました。ﾊﾟｽが正しくありません。\nﾌｫﾙﾀﾞ : " + gone + "\n強制終了します。");
+  EXPECT_TRUE(seen.aboveWhenActivated);
+  EXPECT_TRUE(seen.aboveWhenRaised);
+  EXPECT_TRUE(seen.frontAfterClose);
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text, "ｽﾚｯﾄﾞ動作中は終了できません。");
+  EXPECT_TRUE(IsWindow(main));
+  EXPECT_TRUE(frame->Collection().lists().empty());
 }
 
 TEST_F(MainFrameCommandsTest, ANewListThatCannotBeSavedStaysModifiedAndSaysSo) {

@@ -703,6 +703,27 @@ TEST_F(MediaListCommandsTest, ReferenceFilesAreSavedAndLoadedInThePlaylistOnly) 
   EXPECT_EQ(doubles.combo.notices[0].code, ViewNotifyCode::kAddHistory);
 }
 
+// An empty view is saved as a table of no references: loaded again it is an
+// empty view, not a failure.
+TEST_F(MediaListCommandsTest, AnEmptyReferenceFileLoadsAsAnEmptyView) {
+  Show(partner, CRefTable());
+  DestroyWindow(partner.hwnd());
+  ASSERT_EQ(temp.ReadFile("PLV.RT").size(), 38u);
+  CMediaListView next(settings, collection, doubles.notifier);
+  ASSERT_TRUE(next.Create(host.hwnd(), 59650));
+  Start(next, ViewId::kPlayList, settings.record.playListColumns);
+  EXPECT_TRUE(next.Rows().empty());
+
+  Show(next, Items(1));
+  ASSERT_FALSE(next.Rows().empty());
+  tools.fileDialogs.answers.push_back(temp.Join("PLV.RT"));
+  next.OnCommandRouted(ID_LIST_LOAD);
+  EXPECT_TRUE(next.Rows().empty());
+  ASSERT_EQ(doubles.combo.notices.size(), 1u);
+  EXPECT_EQ(doubles.combo.notices[0].code, ViewNotifyCode::kAddHistory);
+  EXPECT_TRUE(messages.shown.empty());
+}
+
 TEST_F(MediaListCommandsTest, ResetCountersShowInExplorerAndTheContextMenu) {
   Show(view, Items(0));
   Select(view, 1);

@@ -55,4 +55,20 @@ TEST_F(FileToolLinksTest, ALinkBackToAnAncestorIsWalkedOnce) {
   EXPECT_TRUE(paths[0] == "tree\\a\\b\\deep.mp3" || paths[0] == "tree\\again\\b\\deep.mp3") << paths[0];
 }
 
+// As Wine's user folders are: the desktop a link to the home folder, in
+// which a prefix's drive link leads to the root. Followed, such a link walks
+// the whole system (and fails in /proc); nothing up there is the folder's.
+TEST_F(FileToolLinksTest, ALinkUpToAFolderThatHoldsTheWalkedOneIsNotFollowed) {
+  fs::create_directories(Host("home/music"));
+  fs::create_directories(Host("home/.wine/dosdevices"));
+  fs::create_directories(Host("beside"));
+  temp_.WriteFile("home\\music\\own.mp3", "x");
+  temp_.WriteFile("beside\\other.mp3", "x");
+  fs::create_directory_symlink("/", Host("home/.wine/dosdevices/z:"));
+  fs::create_directory_symlink(temp_.hostPath(), Host("home/music/up"));
+  fs::create_directory_symlink(Host("home"), Host("desktop"));
+  EXPECT_EQ(Walk("home"), (std::vector<std::string>{"home\\music\\own.mp3"}));
+  EXPECT_EQ(Walk("desktop"), (std::vector<std::string>{"desktop\\music\\own.mp3"}));
+}
+
 }  // namespace

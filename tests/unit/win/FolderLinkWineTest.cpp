@@ -1,6 +1,7 @@
 // Folders linked into the tree as the host made them (scripts/wine-discs.sh
 // puts a tree in VEL_WINE_LINKS: tree\music links to a folder outside it,
-// tree\a\up back to tree): entered, and the loop walked once.
+// tree\a\up back to tree, tree\a\root up to the root): entered, the loop
+// walked once, the root not at all.
 #include <gtest/gtest.h>
 
 #include <windows.h>

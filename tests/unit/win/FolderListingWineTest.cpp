@@ -5,10 +5,15 @@
 
 #include <windows.h>
 
+#include <string>
+#include <vector>
+
 #include "base/results/EngineResults.h"
 #include "catalogue/MediaList.h"
 #include "engine/CreationScan.h"
 #include "engine/EngineJob.h"
+#include "engine/FileTool.h"
+#include "platform/File.h"
 #include "platform/FileCause.h"
 #include "platform/FolderListing.h"
 #include "platform/win/FolderListingSeam.h"
@@ -56,6 +61,36 @@ TEST_F(FolderListingWineTest, ScanningAnEmptyRootFindsNoAudioFiles) {
   ASSERT_TRUE(StartCreation(list, temp.path(), nullptr, nullptr));
   JobOf(list).worker.Join();
   EXPECT_EQ(JobOf(list).result, kJobNoAudioFiles);
+}
+
+// A folder named "locked" refuses its listing, as one whose rights deny it
+// does (the profile's old-name junctions on Windows); others are listed.
+HANDLE WINAPI RefusingLocked(LPCWSTR pattern, LPWIN32_FIND_DATAW data) {
+  const std::wstring text = pattern;
+  if (text.size() >= 8 && text.compare(text.size() - 8, 8, L"locked\\*") == 0) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return INVALID_HANDLE_VALUE;
+  }
+  return FindFirstFileW(pattern, data);
+}
+
+TEST_F(FolderListingWineTest, ASubfolderThatRefusesItsListingIsPassedOverTheWalkedOneFails) {
+  platform::win::findFirstFile = RefusingLocked;
+  TempFolder temp;
+  ASSERT_EQ(platform::CreateFolder(temp.Join("locked").c_str()), 0);
+  temp.WriteFile("locked\\inside.mp3", "x");
+  temp.WriteFile("top.mp3", "x");
+  CFileTool tool;
+  std::vector<std::string> paths;
+  ASSERT_TRUE(tool.WalkFiles(temp.path().c_str(), "MP3", &paths));
+  EXPECT_EQ(paths, (std::vector<std::string>{temp.Join("top.mp3")}));
+  ASSERT_EQ(tool.skipped.size(), 1u);
+  EXPECT_EQ(tool.skipped[0].path, temp.Join("locked"));
+  EXPECT_EQ(tool.skipped[0].cause, platform::kFileAccessDenied);
+
+  EXPECT_FALSE(tool.WalkFiles(temp.Join("locked").c_str(), "MP3", &paths));
+  EXPECT_EQ(tool.failure.path, temp.Join("locked"));
+  EXPECT_EQ(tool.failure.cause, platform::kFileAccessDenied);
 }
 
 }  // namespace
