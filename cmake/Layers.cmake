@@ -30,15 +30,16 @@ set(vel_floor_cli ${vel_portable} cli)
 # Windows only: the framework knows nothing of the program.
 set(vel_floor_res res)
 set(vel_floor_ui platform ui)
+set(vel_floor_catalogue/win ${vel_floor_catalogue} ui res catalogue/win)
 set(vel_floor_engine/win ${vel_floor_engine} ui res engine/win)
 set(vel_floor_export/win ${vel_floor_engine} export ui res export/win)
-set(vel_floor_tree/win ${vel_floor_tree} ui res engine/win tree/win)
+set(vel_floor_tree/win ${vel_floor_tree} ui res catalogue/win engine/win export/win tree/win)
 set(vel_floor_listview/win ${vel_floor_listview} ui res engine/win listview/win)
 set(vel_floor_player/win ${vel_floor_listview} ui res engine/win listview/win player/win)
-set(vel_floor_app/win ${vel_portable} tree listview ui res engine/win export/win tree/win listview/win player/win
+set(vel_floor_app/win ${vel_portable} tree listview ui res catalogue/win engine/win export/win tree/win listview/win player/win
     app/win)
 set(vel_floors platform base app catalogue readers engine references export player tree listview cli res ui
-    engine/win export/win tree/win listview/win player/win app/win)
+    catalogue/win engine/win export/win tree/win listview/win player/win app/win)
 
 # The floor of a path below the root ("src/engine/win/X.cpp" is engine/win)
 # or of an include ("engine/win/X.h"); empty for none.

@@ -17,11 +17,11 @@
 #include "base/TextField.h"
 #include "export/CsvFields.h"
 #include "export/MediaListCsv.h"
+#include "export/win/SelectCSVFieldDlg.h"
 #include "platform/File.h"
 #include "res/HelpContext.h"
 #include "res/Resource.h"
 #include "support/win/ScreenShot.h"
-#include "tree/win/SelectCSVFieldDlg.h"
 #include "ui/ShellTools.h"
 
 namespace {
