@@ -2,7 +2,6 @@
 
 #include <commctrl.h>
 
-#include "app/win/MyOleDropSource.h"
 #include "app/win/PlayerToolBar.h"
 #include "base/TextField.h"
 #include "base/results/ListFileResults.h"
@@ -117,7 +116,6 @@ bool CMainFrame::CreateViews() {
   for (CMediaListView* view : {list_.get(), PlayListView()}) {
     view->isBusy = [this] { return IsBusy(); };
     view->showContextMenu = [this](POINT screen) { ShowContextMenu(kListMenuPosition, screen); };
-    view->dragFilesOut = [this](const std::vector<std::string>& paths) { return DragFilesOutOf(hwnd(), paths); };
   }
   AddCommandTarget(tree_.get());
   SetActiveView(list_.get());

@@ -105,11 +105,11 @@ void CMediaListView::DragFilesOut() {
   SetDropRow(-1);
   inFileDrag_ = true;
   ReleaseCapture();
+  // Back inside the main window the drag is handed back: the row drag
+  // goes on there.
   DWORD effect = DROPEFFECT_NONE;
-  if (dragFilesOut)
-    effect = dragFilesOut(paths);
-  else if (ui::IFileDrag* drag = ui::Tools().fileDrag)
-    effect = drag->DragFiles(paths);
+  if (ui::IFileDrag* drag = ui::Tools().fileDrag)
+    effect = drag->DragFiles(paths, {MK_LBUTTON, GetAncestor(hwnd(), GA_ROOT)});
   inFileDrag_ = false;
   if (effect & DROPEFFECT_COPY) {
     EndRowDrag(false);

@@ -62,10 +62,6 @@ class CMediaListView : public ui::Window {
   // owner-drawn, tracking the right button, owned by the frame. Without it
   // the view shows that pop-up of the menu resource plainly.
   std::function<void(POINT screen)> showContextMenu;
-  // Runs the file drag out of the main window (CF_HDROP, copy only) with
-  // the drop source that cancels when the cursor comes back into the main
-  // window; answers the drop effect. Without it the shell tools' file drag.
-  std::function<DWORD(const std::vector<std::string>& paths)> dragFilesOut;
   // How Explorer is started (show in Explorer).
   std::function<int(const char* file, const char* parameters)> shellOpen = platform::ShellOpen;
 

@@ -23,7 +23,7 @@ void CMediaTreeView::OnBeginDrag(const NMTREEVIEWW& info) {
     std::vector<std::string> paths;
     if (node->groupItems) collection_.PlayablePaths(*node->groupItems, &paths);
     if (!paths.empty()) {
-      if (ui::IFileDrag* drag = ui::Tools().fileDrag) drag->DragFiles(paths);
+      if (ui::IFileDrag* drag = ui::Tools().fileDrag) drag->DragFiles(paths, {MK_LBUTTON, nullptr});
     }
     return;
   }

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "FileDropTarget.h"
 #include "FrameFixtures.h"
 #include "UiTest.h"
 #include "base/TextField.h"
@@ -160,37 +159,4 @@ TEST_F(MainFrameWiringTest, TheListViewsContextMenuIsTheListPopUp) {
   // The first start's note that there is no Tree.DAT aside, nothing is told.
   for (const RecordingMessages::Shown& shown : messages.shown)
     if (shown.text.find("Tree.DAT") == std::string::npos) ADD_FAILURE() << shown.text;
-}
-
-// A drag that comes back into the main window is cancelled (the view's row
-// drag goes on); outside it the files are dropped as copies.
-TEST_F(MainFrameWiringTest, AFileDragOutOfAListViewIsCancelledInsideTheMainWindow) {
-  CMainFrame& main = Open();
-  RECT frameRect;
-  GetWindowRect(main.hwnd(), &frameRect);
-  RecordingWindow window;
-  ASSERT_TRUE(window.Create());
-  FileDropTarget target;
-  ASSERT_EQ(RegisterDragDrop(window.hwnd(), &target), S_OK);
-  const std::vector<std::string> paths = {"C:\\曲\\表示.mp3"};
-  struct Case {
-    POINT at;  // over the tree's pane, outside the list views; then beside the window
-    DWORD effect;
-    std::vector<std::string> files;
-  } cases[] = {
-      {{frameRect.left + 40, frameRect.bottom - 80}, DROPEFFECT_NONE, {}},
-      {{frameRect.right + 60, frameRect.top + 60}, DROPEFFECT_COPY, paths},
-  };
-  for (CMediaListView* view : {main.ListView(), main.PlayListView()}) {
-    ASSERT_TRUE(view->dragFilesOut);
-    for (const Case& c : cases) {
-      target.files.clear();
-      SetWindowPos(window.hwnd(), HWND_TOPMOST, c.at.x - 20, c.at.y - 20, 40, 40, SWP_SHOWWINDOW);
-      SetCursorPos(c.at.x, c.at.y);
-      Pump();
-      EXPECT_EQ(view->dragFilesOut(paths), c.effect) << view->ViewId() << " " << c.at.x;
-      EXPECT_EQ(target.files, c.files);
-    }
-  }
-  RevokeDragDrop(window.hwnd());
 }

@@ -501,6 +501,11 @@ TEST_F(MediaListCommandsTest, DraggingOutOfTheMainWindowOffersThePlayableFilesOn
   ASSERT_EQ(tools.fileDrag.drags.size(), 1u);
   EXPECT_EQ(tools.fileDrag.drags[0],
             (std::vector<std::string>{"D:\\music\\Album\\track1.mp3", "D:\\music\\Album\\track3.mp3"}));
+  // Started by the left button; back inside the main window the row drag
+  // takes over again.
+  EXPECT_EQ(tools.fileDrag.starts[0].button, static_cast<DWORD>(MK_LBUTTON));
+  EXPECT_EQ(tools.fileDrag.starts[0].handBack, GetAncestor(view.hwnd(), GA_ROOT));
+  EXPECT_EQ(tools.fileDrag.starts[0].handBack, host.hwnd());
   EXPECT_FALSE(view.IsDragging());
 
   // Refused outside with the cursor still out: the row drag ends too, it

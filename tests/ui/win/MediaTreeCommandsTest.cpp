@@ -380,6 +380,11 @@ TEST_F(MediaTreeCommandsTest, DraggingAGroupOffersItsPlayableFilesOnly) {
   }
   EXPECT_EQ(drags.drags[0], (std::vector<std::string>{expected[0], expected[1]}));
   EXPECT_EQ(drags.drags[1], std::vector<std::string>{expected[2]});
+  // Nothing takes a group's drag back: it goes out as files or not at all.
+  for (const ui::FileDragStart& start : drags.starts) {
+    EXPECT_EQ(start.button, static_cast<DWORD>(MK_LBUTTON));
+    EXPECT_EQ(start.handBack, nullptr);
+  }
   EXPECT_EQ(GetCapture(), nullptr);  // no move drag began
 }
 
