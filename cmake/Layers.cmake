@@ -24,22 +24,24 @@ set(vel_floor_engine ${vel_floor_readers} engine)
 set(vel_floor_references ${vel_floor_catalogue} references)
 set(vel_floor_export ${vel_floor_catalogue} export)
 set(vel_floor_player ${vel_floor_references} player)
-set(vel_floor_tree ${vel_portable} tree)
-set(vel_floor_listview ${vel_portable} listview)
+set(vel_floor_views ${vel_floor_catalogue} views)  # the views' protocol
+set(vel_floor_tree ${vel_portable} views tree)
+set(vel_floor_listview ${vel_portable} views listview)
 set(vel_floor_cli ${vel_portable} cli)
 # Windows only: the framework knows nothing of the program.
 set(vel_floor_res res)
 set(vel_floor_ui platform ui)
 set(vel_floor_catalogue/win ${vel_floor_catalogue} ui res catalogue/win)
+set(vel_floor_views/win ${vel_floor_views} ui views/win)
 set(vel_floor_engine/win ${vel_floor_engine} ui res engine/win)
 set(vel_floor_export/win ${vel_floor_engine} export ui res export/win)
-set(vel_floor_tree/win ${vel_floor_tree} ui res catalogue/win engine/win export/win tree/win)
-set(vel_floor_listview/win ${vel_floor_listview} ui res engine/win listview/win)
-set(vel_floor_player/win ${vel_floor_listview} ui res engine/win listview/win player/win)
-set(vel_floor_app/win ${vel_portable} tree listview ui res catalogue/win engine/win export/win tree/win listview/win player/win
+set(vel_floor_tree/win ${vel_floor_tree} ui res catalogue/win views/win engine/win export/win tree/win)
+set(vel_floor_listview/win ${vel_floor_listview} ui res views/win engine/win listview/win)
+set(vel_floor_player/win ${vel_floor_listview} ui res views/win engine/win listview/win player/win)
+set(vel_floor_app/win ${vel_portable} views tree listview ui res catalogue/win views/win engine/win export/win tree/win listview/win player/win
     app/win)
-set(vel_floors platform base app catalogue readers engine references export player tree listview cli res ui
-    catalogue/win engine/win export/win tree/win listview/win player/win app/win)
+set(vel_floors platform base app catalogue readers engine references export player views tree listview cli res ui
+    catalogue/win views/win engine/win export/win tree/win listview/win player/win app/win)
 
 # The floor of a path below the root ("src/engine/win/X.cpp" is engine/win)
 # or of an include ("engine/win/X.h"); empty for none.

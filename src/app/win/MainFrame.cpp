@@ -13,6 +13,13 @@
 
 namespace {
 
+// The program's own messages live on two floors (the engine's below the
+// views'); here both are seen, and none may meet another.
+static_assert(WM_VIEW_NOTIFY != WM_ENGINE_EVENT && WM_VIEW_NOTIFY != WM_ENGINE_DONE &&
+                  WM_TOOLBAR_NOTIFY != WM_ENGINE_EVENT && WM_TOOLBAR_NOTIFY != WM_ENGINE_DONE &&
+                  WM_VIEW_NOTIFY != WM_TOOLBAR_NOTIFY,
+              "two of the program's window messages share a number");
+
 constexpr int kSearchTextSlot = 33;
 constexpr int kSearchFieldSlot = 35;
 constexpr int kSearchHistoryLimit = 10;

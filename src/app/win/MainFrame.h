@@ -24,8 +24,8 @@
 #include "tree/win/MediaTreeView.h"
 #include "ui/Frame.h"
 #include "ui/Splitter.h"
-#include "ui/ViewNotifier.h"
-#include "ui/WindowMessages.h"
+#include "views/win/ViewNotifier.h"
+#include "views/win/WindowMessages.h"
 
 // A plain pane that stands where a view would be (for tests of the frame
 // alone).

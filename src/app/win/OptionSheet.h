@@ -6,7 +6,7 @@
 
 #include "app/SystemData.h"
 #include "ui/PropertySheet.h"
-#include "ui/ViewNotifier.h"
+#include "views/win/ViewNotifier.h"
 
 class COptionPS;
 

@@ -15,8 +15,8 @@
 #include "listview/ListRows.h"
 #include "listview/ListStyles.h"
 #include "platform/WindowMessaging.h"
-#include "ui/ViewNotifier.h"
 #include "ui/Window.h"
+#include "views/win/ViewNotifier.h"
 
 class CMediaListCollection;
 

@@ -8,8 +8,8 @@
 #include "app/SystemData.h"
 #include "listview/win/MediaListView.h"
 #include "player/PlayListHistory.h"
-#include "ui/ViewNotifier.h"
 #include "ui/Window.h"
+#include "views/win/ViewNotifier.h"
 
 class CMediaListCollection;
 

@@ -12,8 +12,8 @@
 
 #include "tree/MediaTree.h"
 #include "tree/MediaTreeNode.h"
-#include "ui/ViewNotifier.h"
 #include "ui/Window.h"
+#include "views/win/ViewNotifier.h"
 
 class CMediaList;
 class CMediaListCollection;

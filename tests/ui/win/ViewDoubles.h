@@ -5,8 +5,8 @@
 #include <functional>
 #include <vector>
 
-#include "ui/ViewNotifier.h"
 #include "ui/Window.h"
+#include "views/win/ViewNotifier.h"
 
 // A hidden window standing for the frame or a view: it records every
 // WM_VIEW_NOTIFY it receives and answers through a script (0 without one),

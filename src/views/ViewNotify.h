@@ -1,10 +1,6 @@
 #pragma once
 
-#include <windows.h>
-
 #include <cstdint>
-
-#include "ui/WindowMessages.h"
 
 class CMediaList;
 class CRefTable;
@@ -16,7 +12,8 @@ struct ItemRef;
 // value for the playlist combo box) through the frame's CViewNotifier, and
 // the receiver answers 0 done, 1 busy, 2 failed. Codes a receiver does not
 // know answer 0 and do nothing (the frame answers 2). WM_VIEW_NOTIFY is in
-// ui/WindowMessages.h.
+// views/win/WindowMessages.h, the notifier in views/win/ViewNotifier.h; the
+// codes, answers and records here need no window.
 
 namespace ViewNotifyCode {
 constexpr int kInitialise = 0;       // tree: (0); list views: ViewIdRecord; combo: lParam 3
@@ -42,9 +39,9 @@ constexpr int kForcedRecheck = 19;   // frame: ItemsRecord (the list to recheck)
 }  // namespace ViewNotifyCode
 
 namespace ViewNotifyAnswer {
-constexpr LRESULT kDone = 0;
-constexpr LRESULT kBusy = 1;
-constexpr LRESULT kFailed = 2;
+constexpr std::intptr_t kDone = 0;
+constexpr std::intptr_t kBusy = 1;
+constexpr std::intptr_t kFailed = 2;
 }  // namespace ViewNotifyAnswer
 
 // View ids: the media list view and the list of the playlist pane run the
