@@ -13,7 +13,10 @@ struct ItemRef;
 // the receiver answers 0 done, 1 busy, 2 failed. Codes a receiver does not
 // know answer 0 and do nothing (the frame answers 2). WM_VIEW_NOTIFY is in
 // views/win/WindowMessages.h, the notifier in views/win/ViewNotifier.h; the
-// codes, answers and records here need no window.
+// codes, answers and records here need no window. A view whose notifier
+// has no frame (a test of the view alone) asks nothing of it: it is not
+// busy but for the collection, shows the menu resource's pop-up plainly,
+// and ends the message loop itself on a fatal failure.
 
 namespace ViewNotifyCode {
 constexpr int kInitialise = 0;       // tree: (0); list views: ViewIdRecord; combo: lParam 3
@@ -36,6 +39,9 @@ constexpr int kCapture = 16;         // list views: (any)
 constexpr int kLoadFile = 17;        // playlist list: TextRecord (the path)
 constexpr int kAddHistory = 18;      // playlist combo: lParam = const char* path
 constexpr int kForcedRecheck = 19;   // frame: ItemsRecord (the list to recheck)
+constexpr int kIsBusy = 20;          // frame: (0); answers kBusy while a job runs
+constexpr int kContextMenu = 21;     // frame: ContextMenuRecord
+constexpr int kFatalFailure = 22;    // frame: (0); the view cannot go on, the frame ends the program
 }  // namespace ViewNotifyCode
 
 namespace ViewNotifyAnswer {
@@ -95,6 +101,15 @@ struct PlayRecord {
 struct SelectGroupRecord {
   std::intptr_t unused = 0;
   const ItemRef* ref = nullptr;
+};
+
+// Code 21: show the main menu's pop-up at position menu (the tree's 1, the
+// list views' 2) at a screen point, owner-drawn, for the right button.
+struct ContextMenuRecord {
+  std::intptr_t unused = 0;
+  int menu = 0;
+  int x = 0;
+  int y = 0;
 };
 
 // Codes 10, 11, 17: a code page 932 text (a search text, a file path).

@@ -24,9 +24,6 @@ constexpr int kSearchTextSlot = 33;
 constexpr int kSearchFieldSlot = 35;
 constexpr int kSearchHistoryLimit = 10;
 constexpr int kDropDownHeight = 200;
-// The pop-ups of the main menu that the views show as context menus.
-constexpr int kTreeMenuPosition = 1;
-constexpr int kListMenuPosition = 2;
 constexpr int kMenuBitmap = 128;
 
 // Indices 0 to 7 of the search-field box.
@@ -117,13 +114,6 @@ bool CMainFrame::CreateViews() {
   notifier_.SetWindow(CViewNotifier::kPlayListCombo, playList_->Combo().hwnd());
   list_->SetPartner(playList_->List());
   playList_->List()->SetPartner(list_.get());
-  tree_->isBusy = [this] { return IsBusy(); };
-  tree_->onFatalFailure = [this] { EndAtOnce(); };
-  tree_->showContextMenu = [this](POINT screen) { ShowContextMenu(kTreeMenuPosition, screen); };
-  for (CMediaListView* view : {list_.get(), PlayListView()}) {
-    view->isBusy = [this] { return IsBusy(); };
-    view->showContextMenu = [this](POINT screen) { ShowContextMenu(kListMenuPosition, screen); };
-  }
   AddCommandTarget(tree_.get());
   SetActiveView(list_.get());
   return true;

@@ -35,7 +35,10 @@ void ShowFavourites(const CSystemData& settings, CMediaListCollection& collectio
 
 // ---- Enable rules and routing
 
-bool CMediaListView::IsBusy() const { return isBusy ? isBusy() : collection_.IsAnyBusy(); }
+// The frame's busy state (a job runs) counts the collection's.
+bool CMediaListView::IsBusy() const {
+  return notifier_.ToFrame(ViewNotifyCode::kIsBusy, nullptr) == ViewNotifyAnswer::kBusy || collection_.IsAnyBusy();
+}
 
 std::vector<int> CMediaListView::SelectedIndices() const {
   std::vector<int> rows;
@@ -285,8 +288,13 @@ void CMediaListView::SearchSameKey(int keyIndex, const char* text) {
 void CMediaListView::ShowContextMenu() {
   POINT screen = {};
   GetCursorPos(&screen);
-  if (showContextMenu) {
-    showContextMenu(screen);
+  // The frame's pop-up is owner-drawn and sets the commands' states.
+  if (notifier_.Window(CViewNotifier::kFrame)) {
+    ContextMenuRecord record;
+    record.menu = kListMenuPosition;
+    record.x = screen.x;
+    record.y = screen.y;
+    notifier_.ToFrame(ViewNotifyCode::kContextMenu, &record);
     return;
   }
   if (HMENU menu = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME))) {

@@ -55,13 +55,6 @@ class CMediaListView : public ui::Window {
   bool OnCommandRouted(int id) override;
   bool OnUpdateCommand(int id, ui::CommandState* state) override;
 
-  // Set by the frame. The frame's busy state (a job runs); without it, the
-  // collection's.
-  std::function<bool()> isBusy;
-  // Shows the "ﾒﾃﾞｨｱﾘｽﾄ(&L)" pop-up of the main menu at a screen point,
-  // owner-drawn, tracking the right button, owned by the frame. Without it
-  // the view shows that pop-up of the menu resource plainly.
-  std::function<void(POINT screen)> showContextMenu;
   // How Explorer is started (show in Explorer).
   std::function<int(const char* file, const char* parameters)> shellOpen = platform::ShellOpen;
 

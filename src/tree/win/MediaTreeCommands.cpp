@@ -250,8 +250,13 @@ void CMediaTreeView::OnRightClick() {
     Suppress suppress(*this);
     TreeView_SelectItem(hwnd(), hit.hItem);
   }
-  if (showContextMenu) {
-    showContextMenu(screen);
+  // The frame's pop-up is owner-drawn and sets the commands' states.
+  if (notifier_.Window(CViewNotifier::kFrame)) {
+    ContextMenuRecord record;
+    record.menu = kTreeMenuPosition;
+    record.x = screen.x;
+    record.y = screen.y;
+    notifier_.ToFrame(ViewNotifyCode::kContextMenu, &record);
     return;
   }
   if (HMENU menu = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME))) {

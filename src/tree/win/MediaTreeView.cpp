@@ -207,8 +207,10 @@ CMediaTreeNode* CMediaTreeView::CreateMediaItems(CMediaTreeNode* node, NodeKind 
 void CMediaTreeView::Fatal(const char* message) {
   ShowError(message);
   failed_ = true;
-  if (onFatalFailure) {
-    onFatalFailure();
+  // The frame saves the modified lists and ends the program; a tree
+  // without one saves them itself and ends the message loop.
+  if (notifier_.Window(CViewNotifier::kFrame)) {
+    notifier_.ToFrame(ViewNotifyCode::kFatalFailure, nullptr);
     return;
   }
   collection_.SaveModified();
@@ -421,7 +423,10 @@ void CMediaTreeView::ShowGroup(CMediaTreeNode* group) {
 
 // ---- Commands
 
-bool CMediaTreeView::IsBusy() const { return isBusy ? isBusy() : collection_.IsAnyBusy(); }
+// The frame's busy state (a job runs) counts the collection's.
+bool CMediaTreeView::IsBusy() const {
+  return notifier_.ToFrame(ViewNotifyCode::kIsBusy, nullptr) == ViewNotifyAnswer::kBusy || collection_.IsAnyBusy();
+}
 
 CMediaTreeNode* CMediaTreeView::ModeTarget() const {
   CMediaTreeNode* node = SelectedNode();

@@ -101,6 +101,16 @@ std::vector<UINT> PopUpCommands(int position) {
   return commands;
 }
 
+// A right click on a view, as its control tells its parent; the cursor
+// stays off the tree's items, so the selection does not move.
+void RightClick(HWND control) {
+  RECT rect = {};
+  GetWindowRect(control, &rect);
+  SetCursorPos(rect.right + 5, rect.bottom + 5);
+  NMHDR click = {control, static_cast<UINT_PTR>(GetDlgCtrlID(control)), static_cast<UINT>(NM_RCLICK)};
+  SendMessageW(GetParent(control), WM_NOTIFY, click.idFrom, reinterpret_cast<LPARAM>(&click));
+}
+
 // A list view's enable rule, which asks its busy state.
 bool Enabled(CMediaListView& view, int id) {
   ui::CommandState state;
@@ -112,9 +122,6 @@ bool Enabled(CMediaListView& view, int id) {
 TEST_F(MainFrameWiringTest, TheViewsAskTheFrameWhetherItIsBusy) {
   CMainFrame& main = Open();
   CMediaTreeView* tree = main.TreeView();
-  ASSERT_TRUE(tree->isBusy);
-  ASSERT_TRUE(main.ListView()->isBusy);
-  ASSERT_TRUE(main.PlayListView()->isBusy);
   EXPECT_FALSE(tree->IsBusy());
   {
     // Only the frame knows its working list.
@@ -131,12 +138,11 @@ TEST_F(MainFrameWiringTest, TheViewsAskTheFrameWhetherItIsBusy) {
 TEST_F(MainFrameWiringTest, TheTreesContextMenuIsItsOwnerDrawnPopUpAndItsCommandsGoToTheTree) {
   CMainFrame& main = Open();
   CMediaTreeView* tree = main.TreeView();
-  ASSERT_TRUE(tree->showContextMenu);
   TrackedMenu tracked;
   tracked.frame = &main;
   // The second item, "新規ﾌｫﾙﾀﾞ(&F)", chosen with the keyboard.
   tracked.keys = {VK_DOWN, VK_DOWN, VK_RETURN};
-  tracked.Show(tree->showContextMenu);
+  tracked.Show([tree](POINT) { RightClick(tree->hwnd()); });
   EXPECT_EQ(tracked.commands, PopUpCommands(1));
   EXPECT_TRUE(tracked.ownerDrawn);
   ASSERT_EQ(tracked.states.size(), tracked.commands.size());
@@ -149,10 +155,9 @@ TEST_F(MainFrameWiringTest, TheTreesContextMenuIsItsOwnerDrawnPopUpAndItsCommand
 TEST_F(MainFrameWiringTest, TheListViewsContextMenuIsTheListPopUp) {
   CMainFrame& main = Open();
   for (CMediaListView* view : {main.ListView(), main.PlayListView()}) {
-    ASSERT_TRUE(view->showContextMenu);
     TrackedMenu tracked;
     tracked.frame = &main;
-    tracked.Show(view->showContextMenu);
+    tracked.Show([view](POINT) { RightClick(view->hwnd()); });
     EXPECT_EQ(tracked.commands, PopUpCommands(2)) << view->ViewId();
     EXPECT_TRUE(tracked.ownerDrawn);
   }
