@@ -33,17 +33,20 @@ set(vel_floor_table
   "references    velreferences  catalogue settings"
   "export        velexport      catalogue settings"
   "player        velplayer      references"
-  "tree          veltree        engine export player"
-  "listview      vellistview    engine export player"
+  "views         velviews       catalogue"
+  "tree          veltree        engine export player views"
+  "listview      vellistview    engine export player views"
   "cli           velcli         engine export player"
   "res           -              -"
   "ui            velui          platform"
+  "catalogue/win velcataloguewin catalogue ui res"
+  "views/win     velviewswin    views ui"
   "engine/win    velenginewin   engine ui res"
   "export/win    velexportwin   export engine ui res"
-  "tree/win      veltreewin     tree engine/win ui res"
-  "listview/win  vellistviewwin listview engine/win ui res"
-  "player/win    velplayerwin   player listview/win engine/win ui res"
-  "app/win       velshell       tree/win listview/win player/win export/win engine/win ui res"
+  "tree/win      veltreewin     tree catalogue/win views/win engine/win export/win ui res"
+  "listview/win  vellistviewwin listview views/win engine/win ui res"
+  "player/win    velplayerwin   player listview/win views/win engine/win ui res"
+  "app/win       velshell       tree/win listview/win player/win export/win engine/win catalogue/win views/win ui res"
 )
 
 set(vel_floors "")
@@ -76,7 +79,12 @@ function(vel_link_floor floor)
       list(APPEND libraries ${vel_library_${link}})
     endif()
   endforeach()
-  target_link_libraries(${vel_library_${floor}} PUBLIC ${libraries} ${ARGN})
+  get_target_property(type ${vel_library_${floor}} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_link_libraries(${vel_library_${floor}} INTERFACE ${libraries} ${ARGN})
+  else()
+    target_link_libraries(${vel_library_${floor}} PUBLIC ${libraries} ${ARGN})
+  endif()
 endfunction()
 
 # The floor of a path below the root ("src/engine/win/X.cpp" is engine/win)

@@ -13,3 +13,9 @@ std::size_t WholeCharacterLength(std::string_view text, std::size_t limit);
 
 // The text of a fixed field: up to its first zero, never past its end.
 std::string_view FieldText(const char* field, std::size_t size);
+
+// The same for a field held as an array, of the array's size.
+template <std::size_t N>
+std::string_view FieldText(const char (&field)[N]) {
+  return FieldText(field, N);
+}

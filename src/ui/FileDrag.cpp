@@ -111,10 +111,18 @@ HRESULT FileDropSource::QueryInterface(REFIID iid, void** object) {
   return E_NOINTERFACE;
 }
 
+HRESULT FileDropSource::ContinueAt(POINT cursor, BOOL escapePressed, DWORD keyState) const {
+  if (cursor.x > handBack_.left && cursor.x < handBack_.right && cursor.y > handBack_.top &&
+      cursor.y < handBack_.bottom)
+    return DRAGDROP_S_CANCEL;
+  if (escapePressed) return DRAGDROP_S_CANCEL;
+  return keyState & button_ ? S_OK : DRAGDROP_S_DROP;
+}
+
 HRESULT FileDropSource::QueryContinueDrag(BOOL escapePressed, DWORD keyState) {
-  const DWORD buttons = keyState & (MK_LBUTTON | MK_RBUTTON);
-  if (escapePressed || buttons == (MK_LBUTTON | MK_RBUTTON)) return DRAGDROP_S_CANCEL;
-  return buttons ? S_OK : DRAGDROP_S_DROP;
+  POINT cursor = {0, 0};
+  GetCursorPos(&cursor);
+  return ContinueAt(cursor, escapePressed, keyState);
 }
 
 }  // namespace ui

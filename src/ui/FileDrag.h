@@ -18,10 +18,20 @@ HGLOBAL MakeDropFiles(const std::vector<std::string>& paths);
 // owned by the caller); nullptr for no paths.
 IDataObject* NewFileDataObject(const std::vector<std::string>& paths);
 
-// The plain drop source of a drag with either mouse button: Escape or the
-// other button cancels, releasing the button drops.
+// The drop source of every file drag out of a window: Escape cancels,
+// releasing the button that started the drag drops, other buttons and keys
+// change nothing. A drag given a hand-back rectangle (screen coordinates)
+// also ends undropped when the cursor comes strictly inside it, so that the
+// window whose own drag went out as files takes it back; an empty one never
+// does.
 class FileDropSource : public IDropSource {
  public:
+  explicit FileDropSource(DWORD button = MK_LBUTTON, RECT handBack = {0, 0, 0, 0})
+      : button_(button), handBack_(handBack) {}
+
+  // The answer for a cursor position (the drag asks with the current one).
+  HRESULT ContinueAt(POINT cursor, BOOL escapePressed, DWORD keyState) const;
+
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
   ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
   ULONG STDMETHODCALLTYPE Release() override { return --references_; }  // lives on the caller's stack
@@ -29,6 +39,8 @@ class FileDropSource : public IDropSource {
   HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD) override { return DRAGDROP_S_USEDEFAULTCURSORS; }
 
  private:
+  DWORD button_;
+  RECT handBack_;
   ULONG references_ = 1;
 };
 

@@ -242,11 +242,13 @@ class SystemClipboard : public IClipboard {
 
 class OleFileDrag : public IFileDrag {
  public:
-  DWORD DragFiles(const std::vector<std::string>& paths) override {
+  DWORD DragFiles(const std::vector<std::string>& paths, const FileDragStart& start) override {
     if (paths.empty()) return DROPEFFECT_NONE;
     IDataObject* data = NewFileDataObject(paths);
     if (!data) return DROPEFFECT_NONE;
-    FileDropSource source;
+    RECT handBack = {0, 0, 0, 0};
+    if (start.handBack) GetWindowRect(start.handBack, &handBack);
+    FileDropSource source(start.button, handBack);
     DWORD effect = DROPEFFECT_NONE;
     const HRESULT result = DoDragDrop(data, &source, DROPEFFECT_COPY, &effect);
     data->Release();

@@ -69,12 +69,21 @@ class IClipboard {
   virtual bool SetText(HWND owner, const std::string& text) = 0;
 };
 
+// How a file drag started: the button whose release drops, and the window
+// (if any) that takes the drag back when the cursor comes inside it (see
+// FileDropSource).
+struct FileDragStart {
+  DWORD button = MK_LBUTTON;
+  HWND handBack = nullptr;
+};
+
 class IFileDrag {
  public:
   virtual ~IFileDrag() = default;
   // Offers the files as CF_HDROP (copy only) in an OLE drag from here;
-  // answers the drop effect (DROPEFFECT_NONE when nothing was dropped).
-  virtual DWORD DragFiles(const std::vector<std::string>& paths) = 0;
+  // answers the drop effect (DROPEFFECT_NONE when nothing was dropped or
+  // the drag was handed back).
+  virtual DWORD DragFiles(const std::vector<std::string>& paths, const FileDragStart& start) = 0;
 };
 
 // The tools in use; each defaults to the real one. Tests install doubles

@@ -2,7 +2,6 @@
 
 #include <commctrl.h>
 
-#include <cwchar>
 #include <set>
 #include <string>
 
@@ -165,16 +164,6 @@ LRESULT Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
   }
   return Default(message, wParam, lParam);
-}
-
-LOGFONTW ControlFont() {
-  LOGFONTW font = {};
-  font.lfHeight = 12;
-  font.lfWeight = 500;
-  font.lfCharSet = SHIFTJIS_CHARSET;
-  font.lfQuality = ANTIALIASED_QUALITY;
-  wcscpy(font.lfFaceName, L"ＭＳ Ｐゴシック");
-  return font;
 }
 
 }  // namespace ui

@@ -17,10 +17,6 @@ struct CommandState {
 // default procedure. OnMessage decodes the messages into typed handlers;
 // notifications of a control (WM_COMMAND, WM_NOTIFY, WM_DRAWITEM,
 // WM_MEASUREITEM, WM_HSCROLL) go first to that control's own object.
-// The font of the program's own small controls (the toolbars' boxes, the
-// playlist's file box): 12 pixels of "ＭＳ Ｐゴシック" in the Japanese set.
-LOGFONTW ControlFont();
-
 class Window {
  public:
   Window() = default;

@@ -5,7 +5,8 @@
 #include "base/TextField.h"
 #include "ui/Application.h"
 #include "ui/Text.h"
-#include "ui/WindowMessages.h"
+#include "views/win/ControlFont.h"
+#include "views/win/WindowMessages.h"
 
 namespace {
 
@@ -197,7 +198,7 @@ bool CControlToolBar::SetUpControls(int cursorId, const LOGFONTW* font) {
     cursor_ = LoadCursorW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(cursorId));
     if (!cursor_) return false;
   }
-  const LOGFONTW chosen = font ? *font : ui::ControlFont();
+  const LOGFONTW chosen = font ? *font : ControlFont();
   font_ = CreateFontIndirectW(&chosen);
   return font_ != nullptr;
 }

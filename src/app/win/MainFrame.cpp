@@ -2,7 +2,6 @@
 
 #include <commctrl.h>
 
-#include "app/win/MyOleDropSource.h"
 #include "app/win/PlayerToolBar.h"
 #include "base/TextField.h"
 #include "base/results/ListFileResults.h"
@@ -14,13 +13,17 @@
 
 namespace {
 
+// The program's own messages live on two floors (the engine's below the
+// views'); here both are seen, and none may meet another.
+static_assert(WM_VIEW_NOTIFY != WM_ENGINE_EVENT && WM_VIEW_NOTIFY != WM_ENGINE_DONE &&
+                  WM_TOOLBAR_NOTIFY != WM_ENGINE_EVENT && WM_TOOLBAR_NOTIFY != WM_ENGINE_DONE &&
+                  WM_VIEW_NOTIFY != WM_TOOLBAR_NOTIFY,
+              "two of the program's window messages share a number");
+
 constexpr int kSearchTextSlot = 33;
 constexpr int kSearchFieldSlot = 35;
 constexpr int kSearchHistoryLimit = 10;
 constexpr int kDropDownHeight = 200;
-// The pop-ups of the main menu that the views show as context menus.
-constexpr int kTreeMenuPosition = 1;
-constexpr int kListMenuPosition = 2;
 constexpr int kMenuBitmap = 128;
 
 // Indices 0 to 7 of the search-field box.
@@ -111,14 +114,6 @@ bool CMainFrame::CreateViews() {
   notifier_.SetWindow(CViewNotifier::kPlayListCombo, playList_->Combo().hwnd());
   list_->SetPartner(playList_->List());
   playList_->List()->SetPartner(list_.get());
-  tree_->isBusy = [this] { return IsBusy(); };
-  tree_->onFatalFailure = [this] { EndAtOnce(); };
-  tree_->showContextMenu = [this](POINT screen) { ShowContextMenu(kTreeMenuPosition, screen); };
-  for (CMediaListView* view : {list_.get(), PlayListView()}) {
-    view->isBusy = [this] { return IsBusy(); };
-    view->showContextMenu = [this](POINT screen) { ShowContextMenu(kListMenuPosition, screen); };
-    view->dragFilesOut = [this](const std::vector<std::string>& paths) { return DragFilesOutOf(hwnd(), paths); };
-  }
   AddCommandTarget(tree_.get());
   SetActiveView(list_.get());
   return true;

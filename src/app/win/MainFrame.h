@@ -24,8 +24,8 @@
 #include "tree/win/MediaTreeView.h"
 #include "ui/Frame.h"
 #include "ui/Splitter.h"
-#include "ui/ViewNotifier.h"
-#include "ui/WindowMessages.h"
+#include "views/win/ViewNotifier.h"
+#include "views/win/WindowMessages.h"
 
 // A plain pane that stands where a view would be (for tests of the frame
 // alone).
@@ -71,8 +71,8 @@ class CMainFrame : public ui::FrameWindow {
   // Busy while a job runs on the working list, while any list of the
   // collection is busy, or while a recheck's result waits to be copied back
   // (its question is open): the window refuses to close, to start another
-  // job and to change the list being rechecked. The views ask through
-  // their isBusy hooks.
+  // job and to change the list being rechecked. The views ask with
+  // WM_VIEW_NOTIFY code 20.
   bool IsBusy() const;
 
   // Waits for the job event while dispatching messages; answers false when

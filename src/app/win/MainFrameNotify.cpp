@@ -1,5 +1,6 @@
 // What the views ask of the frame by WM_VIEW_NOTIFY: the presence check,
-// the recheck and forced recheck of a media list, play.
+// the recheck and forced recheck of a media list, play, whether a job
+// runs, the context menu, and the end after a fatal failure.
 
 #include "app/win/MainFrame.h"
 #include "base/results/EngineResults.h"
@@ -42,6 +43,14 @@ LRESULT CMainFrame::OnViewNotify(int code, LPARAM lParam) {
       if (!record || !record->items) return ViewNotifyAnswer::kFailed;
       return PlayItems(record->items, record->replace != 0);
     }
+    case ViewNotifyCode::kIsBusy: return IsBusy() ? ViewNotifyAnswer::kBusy : ViewNotifyAnswer::kDone;
+    case ViewNotifyCode::kContextMenu: {
+      auto* record = reinterpret_cast<ContextMenuRecord*>(lParam);
+      if (!record) return ViewNotifyAnswer::kFailed;
+      ShowContextMenu(record->menu, POINT{record->x, record->y});
+      return ViewNotifyAnswer::kDone;
+    }
+    case ViewNotifyCode::kFatalFailure: EndAtOnce(); return ViewNotifyAnswer::kDone;
   }
   return ViewNotifyAnswer::kFailed;
 }

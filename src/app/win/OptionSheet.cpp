@@ -8,7 +8,7 @@
 #include "res/Resource.h"
 #include "ui/ShellTools.h"
 #include "ui/Text.h"
-#include "ui/ViewNotify.h"
+#include "views/ViewNotify.h"
 
 namespace {
 

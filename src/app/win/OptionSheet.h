@@ -6,9 +6,14 @@
 
 #include "settings/SystemData.h"
 #include "ui/PropertySheet.h"
-#include "ui/ViewNotifier.h"
+#include "views/win/ViewNotifier.h"
 
 class COptionPS;
+
+// The options sheet edits the settings record, but it stays with the frame
+// that runs it: its colour pages draw through COffscreenSurface and OK tells
+// the views through the frame's notifier, and a window floor over the
+// settings would sit below both (cmake/Layers.cmake).
 
 // What the four option pages share: the sheet's settings copy, the sheet's
 // tool tips, F1 opening the help at the page's context, and small control

@@ -2,7 +2,7 @@
 
 #include "app/win/ControlToolBar.h"
 #include "player/win/PlayerToolBarController.h"
-#include "ui/WindowMessages.h"
+#include "views/win/WindowMessages.h"
 
 // The frame's side of the player toolbar: hosts its three controls in the
 // toolbar's slots 0 to 2 and hands them to the controller; passes on what

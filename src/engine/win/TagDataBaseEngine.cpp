@@ -7,10 +7,10 @@
 #include "base/TextField.h"
 #include "catalogue/FileErrorReport.h"
 #include "catalogue/MediaItem.h"
+#include "engine/win/WindowListener.h"
 #include "res/Resource.h"
 #include "ui/Application.h"
 #include "ui/Text.h"
-#include "ui/WindowMessages.h"
 
 namespace {
 

@@ -4,7 +4,12 @@
 
 #include "base/results/FileCheckResults.h"
 #include "engine/EngineJob.h"
-#include "ui/WindowMessages.h"
+
+// An engine job's events and its end, sent from the worker thread
+// (engine/EngineJob.h has the codes and the record). The program's other
+// messages are in views/win/WindowMessages.h.
+constexpr UINT WM_ENGINE_EVENT = WM_USER + 1000;  // 0x7E8
+constexpr UINT WM_ENGINE_DONE = WM_USER + 1001;   // 0x7E9
 
 // The Windows binding of the job listener: each event is sent to a window
 // as WM_ENGINE_EVENT (wParam the code, lParam the record) and its result is

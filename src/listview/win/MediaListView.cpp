@@ -5,7 +5,7 @@
 #include "base/TextField.h"
 #include "res/Resource.h"
 #include "ui/Text.h"
-#include "ui/ViewNotify.h"
+#include "views/ViewNotify.h"
 
 namespace {
 

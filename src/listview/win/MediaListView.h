@@ -15,8 +15,8 @@
 #include "listview/ListStyles.h"
 #include "platform/WindowMessaging.h"
 #include "settings/SystemData.h"
-#include "ui/ViewNotifier.h"
 #include "ui/Window.h"
+#include "views/win/ViewNotifier.h"
 
 class CMediaListCollection;
 
@@ -55,17 +55,6 @@ class CMediaListView : public ui::Window {
   bool OnCommandRouted(int id) override;
   bool OnUpdateCommand(int id, ui::CommandState* state) override;
 
-  // Set by the frame. The frame's busy state (a job runs); without it, the
-  // collection's.
-  std::function<bool()> isBusy;
-  // Shows the "ﾒﾃﾞｨｱﾘｽﾄ(&L)" pop-up of the main menu at a screen point,
-  // owner-drawn, tracking the right button, owned by the frame. Without it
-  // the view shows that pop-up of the menu resource plainly.
-  std::function<void(POINT screen)> showContextMenu;
-  // Runs the file drag out of the main window (CF_HDROP, copy only) with
-  // the drop source that cancels when the cursor comes back into the main
-  // window; answers the drop effect. Without it the shell tools' file drag.
-  std::function<DWORD(const std::vector<std::string>& paths)> dragFilesOut;
   // How Explorer is started (show in Explorer).
   std::function<int(const char* file, const char* parameters)> shellOpen = platform::ShellOpen;
 

@@ -7,6 +7,7 @@
 #include "res/Resource.h"
 #include "ui/ShellTools.h"
 #include "ui/Text.h"
+#include "views/win/ControlFont.h"
 
 namespace {
 
@@ -138,7 +139,7 @@ bool CPlayListBaseView::OnCreate(CREATESTRUCTW*) {
   if (!list_->Create(hwnd(), kListId)) return false;
   SetWindowTextW(list_->hwnd(), ui::LoadWide(IDS_PLAYLIST_WINDOW).c_str());
   if (!combo_.Create(hwnd(), kComboId, RECT{0, 0, 0, kComboHeight})) return false;
-  const LOGFONTW font = ui::ControlFont();
+  const LOGFONTW font = ControlFont();
   font_ = CreateFontIndirectW(&font);
   if (!font_) return false;
   SendMessageW(combo_.hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);

@@ -8,8 +8,8 @@
 #include "listview/win/MediaListView.h"
 #include "player/PlayListHistory.h"
 #include "settings/SystemData.h"
-#include "ui/ViewNotifier.h"
 #include "ui/Window.h"
+#include "views/win/ViewNotifier.h"
 
 class CMediaListCollection;
 

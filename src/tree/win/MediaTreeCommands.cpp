@@ -1,5 +1,7 @@
-// The commands of the media tree's menu, label editing, dragging and the
-// context menu.
+// The commands of the media tree's menu: their enable rules and routing,
+// a new folder, modify and recheck, delete, properties, the CSV export,
+// the counters, and the context menu. Renaming is in MediaTreeLabelEdit.cpp,
+// dragging in MediaTreeDrag.cpp.
 
 #include <algorithm>
 #include <cstdio>
@@ -8,15 +10,14 @@
 
 #include "base/TextField.h"
 #include "catalogue/MediaListCollection.h"
+#include "catalogue/win/MediaListProperty.h"
 #include "engine/MediumLocation.h"
 #include "export/CsvFields.h"
+#include "export/win/SelectCSVFieldDlg.h"
 #include "platform/File.h"
 #include "res/Resource.h"
 #include "settings/SystemData.h"
-#include "tree/TreeOrder.h"
-#include "tree/win/MediaListProperty.h"
 #include "tree/win/MediaTreeView.h"
-#include "tree/win/SelectCSVFieldDlg.h"
 #include "ui/ShellTools.h"
 #include "ui/Text.h"
 
@@ -28,11 +29,7 @@ const char* const kForcedModifyQuestion = " を強制修正しますがよろし
 const char* const kFolderNotEmpty = "ﾒﾃﾞｨｱﾘｽﾄが格納されています。すべて別の場所へ移動してから削除してください。";
 const char* const kDeleteQuestion = "\n\tを削除しますが、よろしいですか?";
 const char* const kDeleteFileFailed = "ﾒﾃﾞｨｱﾘｽﾄﾌｧｲﾙの削除に失敗しました。";
-const char* const kSameFolderName = "同じ名前のﾒﾃﾞｨｱﾌｫﾙﾀﾞが存在します。";
-const char* const kNoParent = "変更されたｱｲﾃﾑの親ｱｲﾃﾑを取得できませんでした。";
 const char* const kResetQuestion = " の参照ｶｳﾝﾀを全て初期化しますが、よろしいですか?";
-const char* const kInsertTitleFailed = "ﾒﾃﾞｨｱﾀｲﾄﾙの挿入に失敗しました。";
-const char* const kInsertItemsFailed = "ﾒﾃﾞｨｱｱｲﾃﾑの挿入に失敗しました。";
 const char* const kInsertFolderFailed = "CreateMediaFolder : ﾒﾃﾞｨｱﾂﾘｰの要素追加に失敗しました。\n強制終了します。";
 const char* const kCsvTitle = "CSV形式でﾘｽﾄの一覧を出力します。";
 const char* const kCsvFilter = "CSV files(*.csv)|*.csv|All files(*.*)|*.*||";
@@ -48,10 +45,6 @@ bool Ask(const std::string& question) {
 }
 void ShowError(const char* text) { ui::ShowMessage(platform::MessageKind::kError, text); }
 void ShowNote(const char* text) { ui::ShowMessage(platform::MessageKind::kInformation, text); }
-
-std::string Cut(const std::string& text, std::size_t limit) {
-  return text.substr(0, WholeCharacterLength(text, limit));
-}
 
 // The first three groups from the identifier's numbers, the last two from
 // its bytes in order.
@@ -75,85 +68,7 @@ void ResetForRecheck(CMediaList& list) {
   Locate(list, true);  // the items show what it found; the answer says nothing more
 }
 
-int CALLBACK CompareChildren(LPARAM a, LPARAM b, LPARAM) {
-  const auto* first = reinterpret_cast<const CMediaTreeNode*>(a);
-  const auto* second = reinterpret_cast<const CMediaTreeNode*>(b);
-  return first && second ? CompareSiblings(*first, *second) : 0;
-}
-
 }  // namespace
-
-// ---- Helpers
-
-HWND CMediaTreeView::Owner() const { return GetAncestor(hwnd(), GA_ROOT); }
-
-CMediaTreeNode* CMediaTreeView::SelectedListNode() const {
-  CMediaTreeNode* node = SelectedNode();
-  return node && NodeType(node->kind) == NODE_MEDIA_LIST && node->mediaList ? node : nullptr;
-}
-
-CMediaTreeNode* CMediaTreeView::FindListNode(const CMediaList* list) const {
-  if (!list) return nullptr;
-  for (const std::unique_ptr<CMediaTreeNode>& node : nodes_) {
-    if (NodeType(node->kind) == NODE_MEDIA_LIST && node->mediaList == list) return node.get();
-  }
-  return nullptr;
-}
-
-bool CMediaTreeView::Holds(const CMediaTreeNode* node) const {
-  return std::any_of(nodes_.begin(), nodes_.end(),
-                     [node](const std::unique_ptr<CMediaTreeNode>& owned) { return owned.get() == node; });
-}
-
-void CMediaTreeView::UpdateItem(const CMediaTreeNode& node) {
-  const std::wstring text = ui::Wide(node.shownLabel());
-  const NodeImages images = ImagesOf(node.kind);
-  TVITEMW data = {};
-  data.mask = TVIF_HANDLE | TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
-  data.hItem = static_cast<HTREEITEM>(node.item);
-  data.pszText = const_cast<wchar_t*>(text.c_str());
-  data.iImage = images.image;
-  data.iSelectedImage = images.selected;
-  SendMessageW(hwnd(), TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&data));
-}
-
-void CMediaTreeView::SortChildren(HTREEITEM parent) {
-  TVSORTCB sort = {};
-  sort.hParent = parent;
-  sort.lpfnCompare = &CompareChildren;
-  SendMessageW(hwnd(), TVM_SORTCHILDRENCB, 0, reinterpret_cast<LPARAM>(&sort));
-}
-
-void CMediaTreeView::DeleteNode(CMediaTreeNode* node) {
-  // The selection moves off the item: the list view must not follow it.
-  Suppress suppress(*this);
-  ++generation_;
-  const auto item = static_cast<HTREEITEM>(node->item);
-  // Groups first, while the node that owns them is whole.
-  while (HTREEITEM child = Child(item)) TreeView_DeleteItem(hwnd(), child);
-  TreeView_DeleteItem(hwnd(), item);
-}
-
-CMediaTreeNode* CMediaTreeView::RebuildListNode(CMediaTreeNode* node) {
-  CMediaList* list = node->mediaList;
-  const NodeKind mode = node->groups.empty() ? GROUP_ALBUM : GroupMode(node->groups.front().kind);
-  const NodeKind kind = list ? MediaListKind(*list) : 0;
-  if (!kind) {
-    DeleteNode(node);
-    ShowError(kInsertTitleFailed);
-    return nullptr;
-  }
-  // The node keeps its place; CreateMediaItems moves it to a fresh item
-  // there and keeps its expansion. A selected group of it leaves the
-  // selection on the node.
-  Suppress suppress(*this);
-  node->kind = kind;
-  const std::string_view title = FieldText(list->items.header.title, sizeof list->items.header.title);
-  node->SetLabel(title.data(), title.size());
-  UpdateItem(*node);
-  CreateMediaItems(node, mode);
-  return node;
-}
 
 // ---- New media folder
 
@@ -260,54 +175,6 @@ void CMediaTreeView::DeleteSelected() {
   notifier_.ToBothLists(ViewNotifyCode::kRestore, nullptr);
 }
 
-// ---- Rename
-
-bool CMediaTreeView::Rename(CMediaTreeNode* node, const std::string& typed) {
-  if (!node || !node->item) return false;
-  const NodeKind type = NodeType(node->kind);
-  if (type != NODE_MEDIA_FOLDER && type != NODE_MEDIA_LIST) return false;
-  const std::string text = Cut(typed, type == NODE_MEDIA_FOLDER ? kFolderNameLimit : kTitleLimit);
-  if (text.empty()) return false;
-  if (type == NODE_MEDIA_FOLDER) {
-    // The folder finds itself too: the same name again is refused.
-    if (FindMediaFolder(text.c_str())) {
-      ShowNote(kSameFolderName);
-      return false;
-    }
-    node->SetLabel(text.data(), text.size());
-  } else {
-    // A recheck's copy-back would undo the new title.
-    if (!node->mediaList || IsBusy()) return false;
-    node->SetLabel(text.data(), text.size());
-    CopyText(node->mediaList->items.header.title, sizeof node->mediaList->items.header.title, text);
-    node->mediaList->items.SetModified();
-  }
-  UpdateItem(*node);
-  const HTREEITEM parent = TreeView_GetParent(hwnd(), static_cast<HTREEITEM>(node->item));
-  if (!parent) {
-    ShowError(kNoParent);
-  } else {
-    SortChildren(parent);
-  }
-  return true;
-}
-
-bool CMediaTreeView::OnBeginLabelEdit(const NMTVDISPINFOW& info) {
-  const CMediaTreeNode* node = NodeOf(info.item.hItem);
-  const NodeKind type = node ? NodeType(node->kind) : NODE_ROOT;
-  if (type != NODE_MEDIA_FOLDER && type != NODE_MEDIA_LIST) return false;
-  if (type == NODE_MEDIA_LIST && IsBusy()) return false;  // Rename would refuse it
-  // Characters, not bytes: Rename cuts exactly.
-  const std::size_t limit = type == NODE_MEDIA_FOLDER ? kFolderNameLimit : kTitleLimit;
-  if (HWND edit = TreeView_GetEditControl(hwnd())) SendMessageW(edit, EM_LIMITTEXT, limit, 0);
-  return true;
-}
-
-void CMediaTreeView::OnEndLabelEdit(const NMTVDISPINFOW& info) {
-  if (!info.item.pszText) return;  // cancelled
-  Rename(NodeOf(info.item.hItem), ui::Narrow(info.item.pszText));
-}
-
 // ---- Properties, CSV, counters
 
 void CMediaTreeView::ShowProperties() {
@@ -370,105 +237,6 @@ void CMediaTreeView::ResetCounters() {
   list->items.SetModified();
 }
 
-// ---- Dragging
-
-void CMediaTreeView::OnBeginDrag(const NMTREEVIEWW& info) {
-  CMediaTreeNode* node = NodeOf(info.itemNew.hItem);
-  if (!node || dragging_) return;
-  if (NodeType(node->kind) == NODE_GROUP) {
-    // Out of the program as files; the control's own drag is not used.
-    std::vector<std::string> paths;
-    if (node->groupItems) collection_.PlayablePaths(*node->groupItems, &paths);
-    if (!paths.empty()) {
-      if (ui::IFileDrag* drag = ui::Tools().fileDrag) drag->DragFiles(paths);
-    }
-    return;
-  }
-  if (NodeType(node->kind) != NODE_MEDIA_LIST) return;
-  dragged_ = node;
-  dragImage_ = TreeView_CreateDragImage(hwnd(), info.itemNew.hItem);
-  if (HWND tips = TreeView_GetToolTips(hwnd())) SendMessageW(tips, TTM_ACTIVATE, FALSE, 0);
-  if (dragImage_) {
-    ImageList_BeginDrag(dragImage_, 0, 0, 0);
-    ImageList_DragEnter(hwnd(), info.ptDrag.x, info.ptDrag.y);
-  }
-  dragging_ = true;
-  SetCapture(hwnd());
-}
-
-bool CMediaTreeView::OnDragMessage(UINT message, LPARAM lParam) {
-  const POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-  switch (message) {
-    case WM_MOUSEMOVE: {
-      if (dragImage_) ImageList_DragMove(point.x, point.y);
-      TVHITTESTINFO hit = {};
-      hit.pt = point;
-      if (TreeView_HitTest(hwnd(), &hit) && (hit.flags & TVHT_ONITEM)) {
-        ImageList_DragShowNolock(FALSE);
-        TreeView_SelectDropTarget(hwnd(), hit.hItem);
-        ImageList_DragShowNolock(TRUE);
-      }
-      return true;
-    }
-    case WM_LBUTTONUP: EndDrag(true, point); return true;
-    case WM_CAPTURECHANGED:
-      if (reinterpret_cast<HWND>(lParam) != hwnd()) EndDrag(false, point);
-      return false;
-    default: return false;
-  }
-}
-
-void CMediaTreeView::EndDrag(bool drop, POINT client) {
-  if (!dragging_) return;
-  dragging_ = false;
-  CMediaTreeNode* dragged = dragged_;
-  dragged_ = nullptr;
-  if (dragImage_) {
-    ImageList_DragLeave(hwnd());
-    ImageList_EndDrag();
-    ImageList_Destroy(dragImage_);
-    dragImage_ = nullptr;
-  }
-  if (HWND tips = TreeView_GetToolTips(hwnd())) SendMessageW(tips, TTM_ACTIVATE, TRUE, 0);
-  // The item's state too: some controls ignore the request when nothing
-  // is selected, and the custom draw reads the state.
-  if (HTREEITEM highlighted = TreeView_GetDropHilight(hwnd())) {
-    TreeView_SetItemState(hwnd(), highlighted, 0, TVIS_DROPHILITED);
-  }
-  TreeView_SelectDropTarget(hwnd(), nullptr);
-  if (GetCapture() == hwnd()) ReleaseCapture();
-  if (!drop || !dragged) return;
-  TVHITTESTINFO hit = {};
-  hit.pt = client;
-  if (TreeView_HitTest(hwnd(), &hit) && (hit.flags & TVHT_ONITEM)) DropListNode(dragged, hit.hItem);
-}
-
-bool CMediaTreeView::DropListNode(CMediaTreeNode* dragged, HTREEITEM target) {
-  if (!dragged || !Holds(dragged) || NodeType(dragged->kind) != NODE_MEDIA_LIST || !dragged->mediaList) return false;
-  const CMediaTreeNode* onto = NodeOf(target);
-  if (!onto || target == dragged->item || target == dragged->parentItem) return false;
-  if (TreeView_GetParent(hwnd(), target) == dragged->item) return false;  // one of its groups
-  if (onto != &root_ && NodeType(onto->kind) != NODE_MEDIA_FOLDER) return false;
-
-  Suppress suppress(*this);
-  CMediaList* list = dragged->mediaList;
-  const NodeKind kind = MediaListKind(*list);
-  CMediaTreeNode* moved = kind ? CreateMediaListNode(target, list, kind) : nullptr;
-  if (!moved) {
-    ShowError(kInsertTitleFailed);
-    return false;
-  }
-  if (!CreateMediaItems(moved, GROUP_ALBUM)) {
-    // Undone: a list shown by two nodes would lose its list when one of
-    // them is deleted.
-    DeleteNode(moved);
-    ShowError(kInsertItemsFailed);
-    return false;
-  }
-  DeleteNode(dragged);
-  return true;
-}
-
 // ---- Context menu
 
 void CMediaTreeView::OnRightClick() {
@@ -482,8 +250,13 @@ void CMediaTreeView::OnRightClick() {
     Suppress suppress(*this);
     TreeView_SelectItem(hwnd(), hit.hItem);
   }
-  if (showContextMenu) {
-    showContextMenu(screen);
+  // The frame's pop-up is owner-drawn and sets the commands' states.
+  if (notifier_.Window(CViewNotifier::kFrame)) {
+    ContextMenuRecord record;
+    record.menu = kTreeMenuPosition;
+    record.x = screen.x;
+    record.y = screen.y;
+    notifier_.ToFrame(ViewNotifyCode::kContextMenu, &record);
     return;
   }
   if (HMENU menu = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME))) {

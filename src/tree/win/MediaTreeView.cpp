@@ -25,6 +25,12 @@ constexpr COLORREF kImageMask = RGB(255, 0, 0);
 
 void ShowError(const char* text) { ui::ShowMessage(platform::MessageKind::kError, text); }
 
+int CALLBACK CompareChildren(LPARAM a, LPARAM b, LPARAM) {
+  const auto* first = reinterpret_cast<const CMediaTreeNode*>(a);
+  const auto* second = reinterpret_cast<const CMediaTreeNode*>(b);
+  return first && second ? CompareSiblings(*first, *second) : 0;
+}
+
 }  // namespace
 
 CMediaTreeView::CMediaTreeView(CSystemData& settings, CMediaListCollection& collection, const CViewNotifier& notifier)
@@ -201,12 +207,84 @@ CMediaTreeNode* CMediaTreeView::CreateMediaItems(CMediaTreeNode* node, NodeKind 
 void CMediaTreeView::Fatal(const char* message) {
   ShowError(message);
   failed_ = true;
-  if (onFatalFailure) {
-    onFatalFailure();
+  // The frame saves the modified lists and ends the program; a tree
+  // without one saves them itself and ends the message loop.
+  if (notifier_.Window(CViewNotifier::kFrame)) {
+    notifier_.ToFrame(ViewNotifyCode::kFatalFailure, nullptr);
     return;
   }
   collection_.SaveModified();
   PostQuitMessage(1);
+}
+
+HWND CMediaTreeView::Owner() const { return GetAncestor(hwnd(), GA_ROOT); }
+
+CMediaTreeNode* CMediaTreeView::SelectedListNode() const {
+  CMediaTreeNode* node = SelectedNode();
+  return node && NodeType(node->kind) == NODE_MEDIA_LIST && node->mediaList ? node : nullptr;
+}
+
+CMediaTreeNode* CMediaTreeView::FindListNode(const CMediaList* list) const {
+  if (!list) return nullptr;
+  for (const std::unique_ptr<CMediaTreeNode>& node : nodes_) {
+    if (NodeType(node->kind) == NODE_MEDIA_LIST && node->mediaList == list) return node.get();
+  }
+  return nullptr;
+}
+
+bool CMediaTreeView::Holds(const CMediaTreeNode* node) const {
+  return std::any_of(nodes_.begin(), nodes_.end(),
+                     [node](const std::unique_ptr<CMediaTreeNode>& owned) { return owned.get() == node; });
+}
+
+void CMediaTreeView::UpdateItem(const CMediaTreeNode& node) {
+  const std::wstring text = ui::Wide(node.shownLabel());
+  const NodeImages images = ImagesOf(node.kind);
+  TVITEMW data = {};
+  data.mask = TVIF_HANDLE | TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+  data.hItem = static_cast<HTREEITEM>(node.item);
+  data.pszText = const_cast<wchar_t*>(text.c_str());
+  data.iImage = images.image;
+  data.iSelectedImage = images.selected;
+  SendMessageW(hwnd(), TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&data));
+}
+
+void CMediaTreeView::SortChildren(HTREEITEM parent) {
+  TVSORTCB sort = {};
+  sort.hParent = parent;
+  sort.lpfnCompare = &CompareChildren;
+  SendMessageW(hwnd(), TVM_SORTCHILDRENCB, 0, reinterpret_cast<LPARAM>(&sort));
+}
+
+void CMediaTreeView::DeleteNode(CMediaTreeNode* node) {
+  // The selection moves off the item: the list view must not follow it.
+  Suppress suppress(*this);
+  ++generation_;
+  const auto item = static_cast<HTREEITEM>(node->item);
+  // Groups first, while the node that owns them is whole.
+  while (HTREEITEM child = Child(item)) TreeView_DeleteItem(hwnd(), child);
+  TreeView_DeleteItem(hwnd(), item);
+}
+
+CMediaTreeNode* CMediaTreeView::RebuildListNode(CMediaTreeNode* node) {
+  CMediaList* list = node->mediaList;
+  const NodeKind mode = node->groups.empty() ? GROUP_ALBUM : GroupMode(node->groups.front().kind);
+  const NodeKind kind = list ? MediaListKind(*list) : 0;
+  if (!kind) {
+    DeleteNode(node);
+    ShowError(kInsertTitleFailed);
+    return nullptr;
+  }
+  // The node keeps its place; CreateMediaItems moves it to a fresh item
+  // there and keeps its expansion. A selected group of it leaves the
+  // selection on the node.
+  Suppress suppress(*this);
+  node->kind = kind;
+  const std::string_view title = FieldText(list->items.header.title, sizeof list->items.header.title);
+  node->SetLabel(title.data(), title.size());
+  UpdateItem(*node);
+  CreateMediaItems(node, mode);
+  return node;
 }
 
 // ---- Placement
@@ -345,7 +423,10 @@ void CMediaTreeView::ShowGroup(CMediaTreeNode* group) {
 
 // ---- Commands
 
-bool CMediaTreeView::IsBusy() const { return isBusy ? isBusy() : collection_.IsAnyBusy(); }
+// The frame's busy state (a job runs) counts the collection's.
+bool CMediaTreeView::IsBusy() const {
+  return notifier_.ToFrame(ViewNotifyCode::kIsBusy, nullptr) == ViewNotifyAnswer::kBusy || collection_.IsAnyBusy();
+}
 
 CMediaTreeNode* CMediaTreeView::ModeTarget() const {
   CMediaTreeNode* node = SelectedNode();

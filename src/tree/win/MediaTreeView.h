@@ -12,8 +12,8 @@
 
 #include "tree/MediaTree.h"
 #include "tree/MediaTreeNode.h"
-#include "ui/ViewNotifier.h"
 #include "ui/Window.h"
+#include "views/win/ViewNotifier.h"
 
 class CMediaList;
 class CMediaListCollection;
@@ -39,17 +39,6 @@ class CMediaTreeView : public ui::Window {
   bool OnCommandRouted(int id) override;
   bool OnUpdateCommand(int id, ui::CommandState* state) override;
 
-  // Called when the tree cannot go on (an item it must have could not be
-  // inserted) after the message that the program ends: the frame saves the
-  // modified lists and ends the program. Without it the view saves them
-  // itself and ends the message loop.
-  std::function<void()> onFatalFailure;
-  // The frame's busy state (a job runs); without it, the collection's.
-  std::function<bool()> isBusy;
-  // Shows the "ﾒﾃﾞｨｱﾂﾘｰ(&R)" pop-up of the main menu at a screen point,
-  // owner-drawn, tracking the right button, owned by the frame. Without it
-  // the view shows that pop-up of the menu resource plainly.
-  std::function<void(POINT screen)> showContextMenu;
   // Where Tree.DAT is read at creation and written at destruction.
   std::string treeFilePath = CMediaTree::kFileName;
 

@@ -354,7 +354,8 @@ TEST_F(MainFrameCommandsTest, EndAtOnceSavesTheModifiedListsAndEndsWithoutTheBus
   list.items.GetAt(list.items.GetHeadPosition()).record.playCount = 5;
   list.items.SetModified();
   BusyList busy(frame->WorkingList());
-  frame->EndAtOnce();
+  // As the tree asks for it after a fatal failure.
+  EXPECT_EQ(SendMessageW(frame->hwnd(), WM_VIEW_NOTIFY, ViewNotifyCode::kFatalFailure, 0), ViewNotifyAnswer::kDone);
   EXPECT_FALSE(list.items.IsModified());  // saved before anything else
   ASSERT_TRUE(PumpUntil([&] { return frame->hwnd() == nullptr; }));
   EXPECT_TRUE(messages.shown.empty());

@@ -74,9 +74,11 @@ TEST_F(MainFrameNotifyTest, WhileBusyEveryJobIsRefusedAndTheViewsAreToldSo) {
   frame->Collection().lists().front().ReferToAll(&items);
   ItemsRecord check{&frame->WorkingList(), &items, nullptr};
   EXPECT_FALSE(frame->IsBusy());
+  EXPECT_EQ(Notify(*frame, ViewNotifyCode::kIsBusy, nullptr), ViewNotifyAnswer::kDone);
   {
     BusyList busy(frame->WorkingList());
     EXPECT_TRUE(frame->IsBusy());
+    EXPECT_EQ(Notify(*frame, ViewNotifyCode::kIsBusy, nullptr), ViewNotifyAnswer::kBusy);
     EXPECT_EQ(Notify(*frame, ViewNotifyCode::kPresenceCheck, &check), ViewNotifyAnswer::kBusy);
     EXPECT_EQ(Recheck(*frame, ViewNotifyCode::kRecheck), ViewNotifyAnswer::kBusy);
     EXPECT_EQ(Recheck(*frame, ViewNotifyCode::kForcedRecheck), ViewNotifyAnswer::kBusy);
@@ -85,6 +87,7 @@ TEST_F(MainFrameNotifyTest, WhileBusyEveryJobIsRefusedAndTheViewsAreToldSo) {
   {
     BusyList busy(frame->Collection().lists().front());
     EXPECT_TRUE(frame->IsBusy());
+    EXPECT_EQ(Notify(*frame, ViewNotifyCode::kIsBusy, nullptr), ViewNotifyAnswer::kBusy);
   }
   EXPECT_EQ(CountFlagged(frame->Collection().lists().front(), ItemFlag::kRereadRequested), 0);
 
@@ -95,6 +98,7 @@ TEST_F(MainFrameNotifyTest, WhileBusyEveryJobIsRefusedAndTheViewsAreToldSo) {
   EXPECT_EQ(CountFlagged(frame->Collection().lists().front(), ItemFlag::kRereadRequested), 0);
   EXPECT_FALSE(frame->IsBusy());
   EXPECT_EQ(Notify(*frame, 99, nullptr), ViewNotifyAnswer::kFailed);
+  EXPECT_EQ(Notify(*frame, ViewNotifyCode::kContextMenu, nullptr), ViewNotifyAnswer::kFailed);
 }
 
 TEST_F(MainFrameNotifyTest, PresenceCheckMarksMissingFilesAndShowsItsEndInTheStatusBar) {

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "FileDropTarget.h"
 #include "FrameFixtures.h"
 #include "UiTest.h"
 #include "base/TextField.h"
@@ -102,6 +101,16 @@ std::vector<UINT> PopUpCommands(int position) {
   return commands;
 }
 
+// A right click on a view, as its control tells its parent; the cursor
+// stays off the tree's items, so the selection does not move.
+void RightClick(HWND control) {
+  RECT rect = {};
+  GetWindowRect(control, &rect);
+  SetCursorPos(rect.right + 5, rect.bottom + 5);
+  NMHDR click = {control, static_cast<UINT_PTR>(GetDlgCtrlID(control)), static_cast<UINT>(NM_RCLICK)};
+  SendMessageW(GetParent(control), WM_NOTIFY, click.idFrom, reinterpret_cast<LPARAM>(&click));
+}
+
 // A list view's enable rule, which asks its busy state.
 bool Enabled(CMediaListView& view, int id) {
   ui::CommandState state;
@@ -113,9 +122,6 @@ bool Enabled(CMediaListView& view, int id) {
 TEST_F(MainFrameWiringTest, TheViewsAskTheFrameWhetherItIsBusy) {
   CMainFrame& main = Open();
   CMediaTreeView* tree = main.TreeView();
-  ASSERT_TRUE(tree->isBusy);
-  ASSERT_TRUE(main.ListView()->isBusy);
-  ASSERT_TRUE(main.PlayListView()->isBusy);
   EXPECT_FALSE(tree->IsBusy());
   {
     // Only the frame knows its working list.
@@ -132,12 +138,11 @@ TEST_F(MainFrameWiringTest, TheViewsAskTheFrameWhetherItIsBusy) {
 TEST_F(MainFrameWiringTest, TheTreesContextMenuIsItsOwnerDrawnPopUpAndItsCommandsGoToTheTree) {
   CMainFrame& main = Open();
   CMediaTreeView* tree = main.TreeView();
-  ASSERT_TRUE(tree->showContextMenu);
   TrackedMenu tracked;
   tracked.frame = &main;
   // The second item, "新規ﾌｫﾙﾀﾞ(&F)", chosen with the keyboard.
   tracked.keys = {VK_DOWN, VK_DOWN, VK_RETURN};
-  tracked.Show(tree->showContextMenu);
+  tracked.Show([tree](POINT) { RightClick(tree->hwnd()); });
   EXPECT_EQ(tracked.commands, PopUpCommands(1));
   EXPECT_TRUE(tracked.ownerDrawn);
   ASSERT_EQ(tracked.states.size(), tracked.commands.size());
@@ -150,47 +155,13 @@ TEST_F(MainFrameWiringTest, TheTreesContextMenuIsItsOwnerDrawnPopUpAndItsCommand
 TEST_F(MainFrameWiringTest, TheListViewsContextMenuIsTheListPopUp) {
   CMainFrame& main = Open();
   for (CMediaListView* view : {main.ListView(), main.PlayListView()}) {
-    ASSERT_TRUE(view->showContextMenu);
     TrackedMenu tracked;
     tracked.frame = &main;
-    tracked.Show(view->showContextMenu);
+    tracked.Show([view](POINT) { RightClick(view->hwnd()); });
     EXPECT_EQ(tracked.commands, PopUpCommands(2)) << view->ViewId();
     EXPECT_TRUE(tracked.ownerDrawn);
   }
   // The first start's note that there is no Tree.DAT aside, nothing is told.
   for (const RecordingMessages::Shown& shown : messages.shown)
     if (shown.text.find("Tree.DAT") == std::string::npos) ADD_FAILURE() << shown.text;
-}
-
-// A drag that comes back into the main window is cancelled (the view's row
-// drag goes on); outside it the files are dropped as copies.
-TEST_F(MainFrameWiringTest, AFileDragOutOfAListViewIsCancelledInsideTheMainWindow) {
-  CMainFrame& main = Open();
-  RECT frameRect;
-  GetWindowRect(main.hwnd(), &frameRect);
-  RecordingWindow window;
-  ASSERT_TRUE(window.Create());
-  FileDropTarget target;
-  ASSERT_EQ(RegisterDragDrop(window.hwnd(), &target), S_OK);
-  const std::vector<std::string> paths = {"C:\\曲\\表示.mp3"};
-  struct Case {
-    POINT at;  // over the tree's pane, outside the list views; then beside the window
-    DWORD effect;
-    std::vector<std::string> files;
-  } cases[] = {
-      {{frameRect.left + 40, frameRect.bottom - 80}, DROPEFFECT_NONE, {}},
-      {{frameRect.right + 60, frameRect.top + 60}, DROPEFFECT_COPY, paths},
-  };
-  for (CMediaListView* view : {main.ListView(), main.PlayListView()}) {
-    ASSERT_TRUE(view->dragFilesOut);
-    for (const Case& c : cases) {
-      target.files.clear();
-      SetWindowPos(window.hwnd(), HWND_TOPMOST, c.at.x - 20, c.at.y - 20, 40, 40, SWP_SHOWWINDOW);
-      SetCursorPos(c.at.x, c.at.y);
-      Pump();
-      EXPECT_EQ(view->dragFilesOut(paths), c.effect) << view->ViewId() << " " << c.at.x;
-      EXPECT_EQ(target.files, c.files);
-    }
-  }
-  RevokeDragDrop(window.hwnd());
 }

@@ -501,6 +501,11 @@ TEST_F(MediaListCommandsTest, DraggingOutOfTheMainWindowOffersThePlayableFilesOn
   ASSERT_EQ(tools.fileDrag.drags.size(), 1u);
   EXPECT_EQ(tools.fileDrag.drags[0],
             (std::vector<std::string>{"D:\\music\\Album\\track1.mp3", "D:\\music\\Album\\track3.mp3"}));
+  // Started by the left button; back inside the main window the row drag
+  // takes over again.
+  EXPECT_EQ(tools.fileDrag.starts[0].button, static_cast<DWORD>(MK_LBUTTON));
+  EXPECT_EQ(tools.fileDrag.starts[0].handBack, GetAncestor(view.hwnd(), GA_ROOT));
+  EXPECT_EQ(tools.fileDrag.starts[0].handBack, host.hwnd());
   EXPECT_FALSE(view.IsDragging());
 
   // Refused outside with the cursor still out: the row drag ends too, it
@@ -586,7 +591,7 @@ TEST_F(MediaListCommandsTest, EnterPlaysWithCtrlAllAndWithAltAddsOnlyWhenThePlay
     }
   }
   // Busy: nothing plays, whatever asks.
-  view.isBusy = [] { return true; };
+  doubles.frame.busy = [] { return true; };
   plays.clear();
   EXPECT_FALSE(Enabled(view, ID_LIST_PLAY));
   view.OnCommandRouted(ID_LIST_PLAY);
@@ -749,7 +754,10 @@ TEST_F(MediaListCommandsTest, ResetCountersShowInExplorerAndTheContextMenu) {
   EXPECT_EQ(opened, std::vector<std::string>{"explorer /select,\"D:\\music\\Album\\track2.mp3\""});
 
   int shownAt = 0;
-  view.showContextMenu = [&](POINT) { ++shownAt; };
+  doubles.frame.script = [&](int code, LPARAM record) -> LRESULT {
+    if (code == ViewNotifyCode::kContextMenu && reinterpret_cast<ContextMenuRecord*>(record)->menu == 2) ++shownAt;
+    return ViewNotifyAnswer::kDone;
+  };
   NMITEMACTIVATE click = {};
   click.hdr.hwndFrom = view.hwnd();
   click.hdr.idFrom = 59648;
@@ -767,7 +775,7 @@ TEST_F(MediaListCommandsTest, FavouritesShowTheMostPlayedFirstInTheMediaListView
   // Play counts are twice the seeds: 12, 11, 10.
   EXPECT_EQ(Titles(view), "Title 12 Title 11 Title 10");
   EXPECT_TRUE(partner.Rows().empty());
-  view.isBusy = [] { return true; };
+  doubles.frame.busy = [] { return true; };
   EXPECT_FALSE(Enabled(view, ID_FAVOURITES_SEARCH));
 }
 

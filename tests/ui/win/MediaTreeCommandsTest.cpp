@@ -17,11 +17,11 @@
 #include "base/TextField.h"
 #include "export/CsvFields.h"
 #include "export/MediaListCsv.h"
+#include "export/win/SelectCSVFieldDlg.h"
 #include "platform/File.h"
 #include "res/HelpContext.h"
 #include "res/Resource.h"
 #include "support/win/ScreenShot.h"
-#include "tree/win/SelectCSVFieldDlg.h"
 #include "ui/ShellTools.h"
 
 namespace {
@@ -169,7 +169,7 @@ TEST_F(MediaTreeCommandsTest, DeleteConfirmedWhileAJobStartedDoesNothing) {
   StartQuietly();
   Select(Find(Root(), "L"));
   int asked = 0;
-  tree->isBusy = [&asked] { return asked++ > 0; };  // busy from the question on
+  views.frame.busy = [&asked] { return asked++ > 0; };  // busy from the question on
   messages.answers = {MessageAnswer::kYes};
   Run(ID_TREE_DELETE);
   EXPECT_EQ(messages.shown.size(), 1u);
@@ -216,7 +216,7 @@ TEST_F(MediaTreeCommandsTest, WhileBusyAListIsNotRenamed) {
   StartQuietly();
   ASSERT_TRUE(Run(ID_TREE_NEW_FOLDER));
   bool busy = false;
-  tree->isBusy = [&busy] { return busy; };
+  views.frame.busy = [&busy] { return busy; };
   SetFocus(Tree());
   const HWND edit = TreeView_EditLabel(Tree(), Find(Root(), "b"));
   ASSERT_NE(edit, nullptr);
@@ -380,6 +380,11 @@ TEST_F(MediaTreeCommandsTest, DraggingAGroupOffersItsPlayableFilesOnly) {
   }
   EXPECT_EQ(drags.drags[0], (std::vector<std::string>{expected[0], expected[1]}));
   EXPECT_EQ(drags.drags[1], std::vector<std::string>{expected[2]});
+  // Nothing takes a group's drag back: it goes out as files or not at all.
+  for (const ui::FileDragStart& start : drags.starts) {
+    EXPECT_EQ(start.button, static_cast<DWORD>(MK_LBUTTON));
+    EXPECT_EQ(start.handBack, nullptr);
+  }
   EXPECT_EQ(GetCapture(), nullptr);  // no move drag began
 }
 
@@ -433,7 +438,7 @@ TEST_F(MediaTreeCommandsTest, ModifyTheFrameRefusesAsBusyLeavesTheTreeUnchanged)
   EXPECT_EQ(views.list.CountOf(ViewNotifyCode::kRestore), 0);
 
   // Busy already: the command is off, and given anyway it asks nothing.
-  tree->isBusy = [] { return true; };
+  views.frame.busy = [] { return true; };
   EXPECT_FALSE(State(ID_TREE_MODIFY).enabled);
   messages.shown.clear();
   Run(ID_TREE_MODIFY);
@@ -526,16 +531,20 @@ TEST_F(MediaTreeCommandsTest, RightClickSelectsTheItemQuietlyAndAsksTheFrameForT
   POINT point{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
   ClientToScreen(Tree(), &point);
   ASSERT_TRUE(SetCursorPos(point.x, point.y));
-  std::vector<POINT> shown;
-  tree->showContextMenu = [&shown](POINT at) { shown.push_back(at); };
+  std::vector<ContextMenuRecord> shown;
+  views.frame.script = [&shown](int code, LPARAM record) -> LRESULT {
+    if (code == ViewNotifyCode::kContextMenu) shown.push_back(*reinterpret_cast<ContextMenuRecord*>(record));
+    return ViewNotifyAnswer::kDone;
+  };
   NMHDR click = {Tree(), 1, static_cast<UINT>(NM_RCLICK)};
   SendMessageW(host.hwnd(), WM_NOTIFY, 1, reinterpret_cast<LPARAM>(&click));
   ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].menu, 1);  // "ﾒﾃﾞｨｱﾂﾘｰ(&R)"
   EXPECT_EQ(shown[0].x, point.x);
   EXPECT_EQ(shown[0].y, point.y);
   EXPECT_EQ(TreeView_GetSelection(Tree()), group);
   EXPECT_TRUE(views.list.notices.empty());
-  EXPECT_TRUE(views.frame.notices.empty());
+  EXPECT_EQ(views.frame.Codes(), std::vector<int>{ViewNotifyCode::kContextMenu});
 }
 
 // ---- Properties

@@ -422,9 +422,7 @@ TEST_F(MediaTreeViewTest, RefusedInsertionEndsTheProgramAfterTheFrameSavedTheLis
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WriteTreeFile(c.records);
-    int fatal = 0;
     Start([&] {
-      tree->onFatalFailure = [&] { ++fatal; };
       g_treeProcedure = reinterpret_cast<WNDPROC>(
           SetWindowLongPtrW(Tree(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RefusingInsertions)));
       messages.shown.clear();
@@ -434,7 +432,7 @@ TEST_F(MediaTreeViewTest, RefusedInsertionEndsTheProgramAfterTheFrameSavedTheLis
     EXPECT_EQ(placeAnswers, (std::vector<LRESULT>{2, 2}));
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, c.message);
-    EXPECT_EQ(fatal, 1);
+    EXPECT_EQ(views.frame.CountOf(ViewNotifyCode::kFatalFailure), 1);
     SetWindowLongPtrW(Tree(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_treeProcedure));
     Stop();
   }
@@ -445,6 +443,7 @@ TEST_F(MediaTreeViewTest, RefusedInsertionWithoutTheFrameSavesModifiedListsItsel
   const std::string path = folder.Join("one.MLF");
   CopyText(list.items.header.savePath, sizeof list.items.header.savePath, path);
   list.items.SetModified();
+  views.notifier.SetWindow(CViewNotifier::kFrame, nullptr);
   Start([&] {
     g_treeProcedure = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(Tree(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RefusingInsertions)));

@@ -15,7 +15,7 @@
 #include "support/RecordingMessages.h"
 #include "ui/ShellTools.h"
 #include "ui/Text.h"
-#include "ui/ViewNotify.h"
+#include "views/ViewNotify.h"
 
 namespace {
 

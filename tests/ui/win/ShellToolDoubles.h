@@ -94,10 +94,12 @@ class ClipboardDouble : public ui::IClipboard {
 class FileDragDouble : public ui::IFileDrag {
  public:
   std::vector<std::vector<std::string>> drags;
+  std::vector<ui::FileDragStart> starts;  // one for each drag
   DWORD answer = DROPEFFECT_COPY;
 
-  DWORD DragFiles(const std::vector<std::string>& paths) override {
+  DWORD DragFiles(const std::vector<std::string>& paths, const ui::FileDragStart& start) override {
     drags.push_back(paths);
+    starts.push_back(start);
     return answer;
   }
 };

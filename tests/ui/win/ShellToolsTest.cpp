@@ -241,7 +241,7 @@ TEST(ShellToolsTest, FileDataObjectOffersTheFilesAsOneDrop) {
 TEST(ShellToolsTest, NoFilesMakeNoDropAndNoDrag) {
   EXPECT_EQ(ui::MakeDropFiles({}), nullptr);
   EXPECT_EQ(ui::NewFileDataObject({}), nullptr);
-  EXPECT_EQ(ui::Tools().fileDrag->DragFiles({}), static_cast<DWORD>(DROPEFFECT_NONE));
+  EXPECT_EQ(ui::Tools().fileDrag->DragFiles({}, {}), static_cast<DWORD>(DROPEFFECT_NONE));
 }
 
 TEST(ShellToolsTest, DraggedFilesReachADropTargetAsACopy) {
@@ -254,18 +254,90 @@ TEST(ShellToolsTest, DraggedFilesReachADropTargetAsACopy) {
   Pump();
   const std::vector<std::string> paths = {"C:\\曲\\表示.mp3", "C:\\b.mp3"};
   // No mouse button is down: the drag drops where the cursor is at once.
-  EXPECT_EQ(ui::Tools().fileDrag->DragFiles(paths), static_cast<DWORD>(DROPEFFECT_COPY));
+  EXPECT_EQ(ui::Tools().fileDrag->DragFiles(paths, {}), static_cast<DWORD>(DROPEFFECT_COPY));
   EXPECT_EQ(target.offered, static_cast<DWORD>(DROPEFFECT_COPY));
   EXPECT_EQ(target.files, paths);
   RevokeDragDrop(window.hwnd());
 }
 
-TEST(ShellToolsTest, DropSourceDropsOnReleaseAndCancelsOnEscape) {
-  ui::FileDropSource source;
+// One rule for every file drag: Escape cancels, the release of the button
+// that started it drops, any other button or key changes nothing; strictly
+// inside the hand-back rectangle the drag ends undropped.
+TEST(ShellToolsTest, DropSourceDropsOnReleaseOfItsButtonCancelsOnEscapeAndHandsBackInside) {
+  const RECT none = {0, 0, 0, 0};
+  const RECT main = {100, 100, 300, 200};
+  struct Case {
+    DWORD button;
+    RECT handBack;
+    POINT at;
+    BOOL escape;
+    DWORD keys;
+    HRESULT answer;
+  } cases[] = {
+      {MK_LBUTTON, none, {50, 50}, FALSE, MK_LBUTTON, S_OK},
+      {MK_LBUTTON, none, {50, 50}, FALSE, 0, DRAGDROP_S_DROP},
+      {MK_LBUTTON, none, {50, 50}, TRUE, MK_LBUTTON, DRAGDROP_S_CANCEL},
+      {MK_LBUTTON, none, {50, 50}, TRUE, 0, DRAGDROP_S_CANCEL},            // Escape before the drop
+      {MK_LBUTTON, none, {50, 50}, FALSE, MK_LBUTTON | MK_RBUTTON, S_OK},  // the other button
+      {MK_LBUTTON, none, {50, 50}, FALSE, MK_RBUTTON, DRAGDROP_S_DROP},    // its own button is up
+      {MK_LBUTTON, none, {50, 50}, FALSE, MK_LBUTTON | MK_SHIFT | MK_CONTROL, S_OK},
+      {MK_LBUTTON, none, {0, 0}, FALSE, MK_LBUTTON, S_OK},  // an empty rectangle hands nothing back
+      {MK_RBUTTON, none, {50, 50}, FALSE, MK_RBUTTON, S_OK},
+      {MK_RBUTTON, none, {50, 50}, FALSE, MK_LBUTTON, DRAGDROP_S_DROP},
+      {MK_RBUTTON, none, {50, 50}, TRUE, MK_RBUTTON, DRAGDROP_S_CANCEL},
+      {MK_LBUTTON, main, {150, 150}, FALSE, MK_LBUTTON, DRAGDROP_S_CANCEL},  // back inside
+      {MK_LBUTTON, main, {150, 150}, FALSE, 0, DRAGDROP_S_CANCEL},           // released inside: no drop
+      {MK_LBUTTON, main, {100, 150}, FALSE, MK_LBUTTON, S_OK},               // on the edge is outside
+      {MK_LBUTTON, main, {150, 200}, FALSE, MK_LBUTTON, S_OK},
+      {MK_LBUTTON, main, {50, 50}, FALSE, 0, DRAGDROP_S_DROP},
+      {MK_LBUTTON, main, {50, 50}, TRUE, MK_LBUTTON, DRAGDROP_S_CANCEL},
+  };
+  for (const Case& c : cases) {
+    ui::FileDropSource source(c.button, c.handBack);
+    EXPECT_EQ(source.ContinueAt(c.at, c.escape, c.keys), c.answer)
+        << c.button << " at " << c.at.x << "," << c.at.y << " escape " << c.escape << " keys " << c.keys;
+  }
+  // The drag itself asks with the cursor where it is now.
+  ui::FileDropSource source(MK_LBUTTON, main);
+  ASSERT_TRUE(SetCursorPos(150, 150));
+  EXPECT_EQ(source.QueryContinueDrag(FALSE, MK_LBUTTON), DRAGDROP_S_CANCEL);
+  ASSERT_TRUE(SetCursorPos(50, 50));
   EXPECT_EQ(source.QueryContinueDrag(FALSE, MK_LBUTTON), S_OK);
-  EXPECT_EQ(source.QueryContinueDrag(FALSE, 0), DRAGDROP_S_DROP);
-  EXPECT_EQ(source.QueryContinueDrag(TRUE, MK_LBUTTON), DRAGDROP_S_CANCEL);
-  EXPECT_EQ(source.QueryContinueDrag(FALSE, MK_LBUTTON | MK_RBUTTON), DRAGDROP_S_CANCEL);
+  void* object = nullptr;
+  EXPECT_EQ(source.QueryInterface(IID_IDropSource, &object), S_OK);
+  EXPECT_EQ(object, static_cast<IDropSource*>(&source));
+  EXPECT_EQ(source.QueryInterface(IID_IDropTarget, &object), E_NOINTERFACE);
+}
+
+// The real drag with a hand-back window (the list views give the main
+// window, so that their row drag goes on there): over that window nothing
+// is dropped, beside it the files are dropped as copies.
+TEST(ShellToolsTest, AFileDragIsHandedBackInsideItsWindowAndDropsBesideIt) {
+  RecordingWindow main;
+  ASSERT_TRUE(main.Create());
+  SetWindowPos(main.hwnd(), HWND_TOPMOST, 100, 100, 400, 300, SWP_SHOWWINDOW);
+  RecordingWindow window;
+  ASSERT_TRUE(window.Create());
+  FileDropTarget target;
+  ASSERT_EQ(RegisterDragDrop(window.hwnd(), &target), S_OK);
+  const std::vector<std::string> paths = {"C:\\曲\\表示.mp3"};
+  struct Case {
+    POINT at;  // inside the hand-back window, then beside it
+    DWORD effect;
+    std::vector<std::string> files;
+  } cases[] = {
+      {{200, 300}, DROPEFFECT_NONE, {}},
+      {{600, 160}, DROPEFFECT_COPY, paths},
+  };
+  for (const Case& c : cases) {
+    target.files.clear();
+    SetWindowPos(window.hwnd(), HWND_TOPMOST, c.at.x - 20, c.at.y - 20, 40, 40, SWP_SHOWWINDOW);
+    SetCursorPos(c.at.x, c.at.y);
+    Pump();
+    EXPECT_EQ(ui::Tools().fileDrag->DragFiles(paths, {MK_LBUTTON, main.hwnd()}), c.effect) << c.at.x;
+    EXPECT_EQ(target.files, c.files);
+  }
+  RevokeDragDrop(window.hwnd());
 }
 
 TEST(ShellToolsTest, HelpWithAMissingFileSaysSoInsteadOfOpening) {

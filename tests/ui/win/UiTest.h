@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/win/WindowListener.h"
 #include "ui/Application.h"
 #include "ui/Window.h"
-#include "ui/WindowMessages.h"
+#include "views/win/WindowMessages.h"
 
 // The application object of the ui tests: no loop of its own; tests pump
 // with Pump().

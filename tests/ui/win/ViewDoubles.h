@@ -5,12 +5,15 @@
 #include <functional>
 #include <vector>
 
-#include "ui/ViewNotifier.h"
 #include "ui/Window.h"
+#include "views/win/ViewNotifier.h"
 
 // A hidden window standing for the frame or a view: it records every
 // WM_VIEW_NOTIFY it receives and answers through a script (0 without one),
 // so a view can be tested alone, with the frame's answers chosen by the test.
+// Code 20 (is the frame busy?) is asked by every enable rule: busy answers
+// it (not busy without it), and it is counted apart from the notices, which
+// keep what a view told.
 class NotifyDouble : public ui::Window {
  public:
   struct Notice {
@@ -28,6 +31,8 @@ class NotifyDouble : public ui::Window {
 
   std::vector<Notice> notices;
   Script script;
+  std::function<bool()> busy;
+  int busyQuestions = 0;
 
   std::vector<int> Codes() const {
     std::vector<int> codes;
@@ -44,6 +49,10 @@ class NotifyDouble : public ui::Window {
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message != WM_VIEW_NOTIFY) return Window::OnMessage(message, wParam, lParam);
     const int code = static_cast<int>(wParam);
+    if (code == ViewNotifyCode::kIsBusy) {
+      ++busyQuestions;
+      return busy && busy() ? ViewNotifyAnswer::kBusy : ViewNotifyAnswer::kDone;
+    }
     notices.push_back(Notice{code, lParam});
     return script ? script(code, lParam) : 0;
   }

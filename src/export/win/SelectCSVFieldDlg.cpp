@@ -1,4 +1,4 @@
-#include "tree/win/SelectCSVFieldDlg.h"
+#include "export/win/SelectCSVFieldDlg.h"
 
 #include <algorithm>
 

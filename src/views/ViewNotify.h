@@ -1,10 +1,6 @@
 #pragma once
 
-#include <windows.h>
-
 #include <cstdint>
-
-#include "ui/WindowMessages.h"
 
 class CMediaList;
 class CRefTable;
@@ -16,7 +12,11 @@ struct ItemRef;
 // value for the playlist combo box) through the frame's CViewNotifier, and
 // the receiver answers 0 done, 1 busy, 2 failed. Codes a receiver does not
 // know answer 0 and do nothing (the frame answers 2). WM_VIEW_NOTIFY is in
-// ui/WindowMessages.h.
+// views/win/WindowMessages.h, the notifier in views/win/ViewNotifier.h; the
+// codes, answers and records here need no window. A view whose notifier
+// has no frame (a test of the view alone) asks nothing of it: it is not
+// busy but for the collection, shows the menu resource's pop-up plainly,
+// and ends the message loop itself on a fatal failure.
 
 namespace ViewNotifyCode {
 constexpr int kInitialise = 0;       // tree: (0); list views: ViewIdRecord; combo: lParam 3
@@ -39,12 +39,15 @@ constexpr int kCapture = 16;         // list views: (any)
 constexpr int kLoadFile = 17;        // playlist list: TextRecord (the path)
 constexpr int kAddHistory = 18;      // playlist combo: lParam = const char* path
 constexpr int kForcedRecheck = 19;   // frame: ItemsRecord (the list to recheck)
+constexpr int kIsBusy = 20;          // frame: (0); answers kBusy while a job runs
+constexpr int kContextMenu = 21;     // frame: ContextMenuRecord
+constexpr int kFatalFailure = 22;    // frame: (0); the view cannot go on, the frame ends the program
 }  // namespace ViewNotifyCode
 
 namespace ViewNotifyAnswer {
-constexpr LRESULT kDone = 0;
-constexpr LRESULT kBusy = 1;
-constexpr LRESULT kFailed = 2;
+constexpr std::intptr_t kDone = 0;
+constexpr std::intptr_t kBusy = 1;
+constexpr std::intptr_t kFailed = 2;
 }  // namespace ViewNotifyAnswer
 
 // View ids: the media list view and the list of the playlist pane run the
@@ -98,6 +101,15 @@ struct PlayRecord {
 struct SelectGroupRecord {
   std::intptr_t unused = 0;
   const ItemRef* ref = nullptr;
+};
+
+// Code 21: show the main menu's pop-up at position menu (the tree's 1, the
+// list views' 2) at a screen point, owner-drawn, for the right button.
+struct ContextMenuRecord {
+  std::intptr_t unused = 0;
+  int menu = 0;
+  int x = 0;
+  int y = 0;
 };
 
 // Codes 10, 11, 17: a code page 932 text (a search text, a file path).

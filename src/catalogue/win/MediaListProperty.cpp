@@ -1,4 +1,4 @@
-#include "tree/win/MediaListProperty.h"
+#include "catalogue/win/MediaListProperty.h"
 
 #include "base/TextField.h"
 #include "res/HelpContext.h"

@@ -2,7 +2,8 @@
 
 #include <windows.h>
 
-#include "ui/ViewNotify.h"
+#include "views/ViewNotify.h"
+#include "views/win/WindowMessages.h"
 
 // Sends WM_VIEW_NOTIFY to the frame and the four views by their window
 // handles; a slot that holds no window does nothing and answers 0, so the

@@ -4,19 +4,17 @@
 
 #include <cstdint>
 
-// The window messages between the program's own windows, in one place.
+// The window messages between the program's own windows. The engine's
+// (WM_ENGINE_EVENT, WM_ENGINE_DONE, WM_USER + 1000 and + 1001) are in
+// engine/win/WindowListener.h, a floor below; the frame checks that none of
+// them meet.
 //
 // WM_VIEW_NOTIFY: the views and the frame tell each other (see
-// ui/ViewNotify.h for the codes and records).
-// WM_ENGINE_EVENT, WM_ENGINE_DONE: an engine job's events and its end, sent
-// from the worker thread (engine/EngineJob.h has the codes and the record;
-// engine/win/WindowListener.h sends them).
+// views/ViewNotify.h for the codes and records).
 // WM_TOOLBAR_NOTIFY: a control hosted in a toolbar tells its toolbar
 // (wParam = ToolBarNotify*, lParam 0), which sends it on to the main window
 // with lParam = the toolbar.
 constexpr UINT WM_VIEW_NOTIFY = WM_USER + 102;      // 0x466
-constexpr UINT WM_ENGINE_EVENT = WM_USER + 1000;    // 0x7E8
-constexpr UINT WM_ENGINE_DONE = WM_USER + 1001;     // 0x7E9
 constexpr UINT WM_TOOLBAR_NOTIFY = WM_USER + 1200;  // 0x8B0
 
 struct ToolBarNotify {

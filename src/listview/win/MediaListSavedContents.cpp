@@ -1,0 +1,116 @@
+// The list view's saved contents and reference files: MLV.RT and PLV.RT
+// from the last run, *.rt files saved and loaded by the user, the M3U
+// export, and the presence check a loaded table goes through.
+#include <windows.h>
+
+#include "base/PathTools.h"
+#include "base/TextField.h"
+#include "base/results/RefFileResults.h"
+#include "catalogue/MediaListCollection.h"
+#include "listview/win/MediaListView.h"
+#include "references/RefTableM3U.h"
+#include "ui/ShellTools.h"
+#include "ui/Text.h"
+
+namespace {
+
+const char* const kCheckBusyMessage =
+    "他の動作でｽﾚｯﾄﾞが動作中なためﾌｧｲﾙﾁｪｯｸに失敗しました。\nﾘｽﾄの復帰に失敗しました。";
+const char* const kCheckFailedMessage = "ﾌｧｲﾙﾁｪｯｸに失敗しました。\nﾘｽﾄの復帰に失敗しました。";
+const char* const kM3uFailedMessage = "\nM3Uﾌｧｲﾙの作成に失敗しました。";
+const char* const kReferenceFilter = "Medialist files(*.rt)|*.rt|All files(*.*)|*.*||";
+const char* const kM3uFilter = "M3U files(*.m3u)|*.m3u|All files(*.*)|*.*||";
+
+bool FileExists(const std::string& path) {
+  return GetFileAttributesW(ui::Wide(path.c_str()).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Asks for a file through the shell's dialog, starting in folder with the
+// name pattern "*.<pattern>"; empty when the user cancels.
+std::string AskForFile(HWND owner, bool save, const char* title, const char* filter, const char* extension,
+                       const char* pattern, const std::string& folder) {
+  ui::FileDialogRequest request;
+  request.save = save;
+  request.title = title;
+  request.filter = filter;
+  request.defaultExtension = extension;
+  request.fileName = std::string("*.") + pattern;
+  request.initialFolder = folder;
+  request.overwritePrompt = save;
+  ui::IFileDialogs* dialogs = ui::Tools().fileDialogs;
+  return dialogs ? dialogs->Run(owner, request) : std::string();
+}
+
+}  // namespace
+
+std::string CMediaListView::SavedContentsPath() const {
+  std::string path(FieldText(settings_.record.tempFolder));
+  AddBackslash(&path);
+  return path + (viewId_ == ::ViewId::kPlayList ? "PLV." : "MLV.") + "RT";
+}
+
+bool CMediaListView::ResolveAndCheck(CRefTable* table) {
+  if (Failed(collection_.ResolveReferences(table)) || table->IsEmpty()) return false;
+  return CheckPresence(table);
+}
+
+bool CMediaListView::CheckPresence(CRefTable* table) {
+  ItemsRecord check{nullptr, table, nullptr};
+  const LRESULT answer = notifier_.ToFrame(ViewNotifyCode::kPresenceCheck, &check);
+  if (answer == ViewNotifyAnswer::kBusy) {
+    ui::ShowMessage(platform::MessageKind::kError, kCheckBusyMessage);
+    return false;
+  }
+  if (answer == ViewNotifyAnswer::kFailed) {
+    ui::ShowMessage(platform::MessageKind::kError, kCheckFailedMessage);
+    return false;
+  }
+  return true;
+}
+
+bool CMediaListView::LoadReferenceFile(const std::string& path) {
+  // Read aside: a file that fails leaves the work list for a restore.
+  CRefTable loaded;
+  const Result result = loaded.LoadFile(path.c_str());
+  // A file of no references is an empty view saved (38 bytes), not a
+  // failure: it shows as one.
+  if (result != kRefFileEmpty && (Failed(result) || !ResolveAndCheck(&loaded))) return false;
+  workList_.Assign(loaded);
+  Show(workList_, false);
+  return true;
+}
+
+void CMediaListView::LoadSavedContents() {
+  if (viewId_ != ::ViewId::kMediaList && viewId_ != ::ViewId::kPlayList) return;
+  const std::string path = SavedContentsPath();
+  // The first start has none yet: nothing to report.
+  if (!FileExists(path)) return;
+  // A file whose items are all gone stays for a later start (a list on a
+  // medium that comes back) unless the user changes the view.
+  if (!LoadReferenceFile(path)) keepSavedContents_ = true;
+}
+
+void CMediaListView::SaveList() {
+  const std::string path = AskForFile(hwnd(), true, "ﾒﾃﾞｨｱﾘｽﾄの保存", kReferenceFilter, "RT", "rt",
+                                      std::string(FieldText(settings_.record.playListSaveFolder)));
+  if (path.empty()) return;
+  Capture();
+  workList_.SaveFile(path.c_str());
+}
+
+void CMediaListView::LoadList() {
+  const std::string path = AskForFile(hwnd(), false, "ﾒﾃﾞｨｱﾘｽﾄの読み込み", kReferenceFilter, "RT", "rt",
+                                      std::string(FieldText(settings_.record.playListSaveFolder)));
+  if (path.empty()) return;
+  if (LoadReferenceFile(path))
+    notifier_.ToPlayListCombo(ViewNotifyCode::kAddHistory, reinterpret_cast<LPARAM>(path.c_str()));
+}
+
+void CMediaListView::ExportM3u() {
+  const std::string path = AskForFile(hwnd(), true, "M3U書き出し", kM3uFilter, "m3u", "m3u",
+                                      std::string(FieldText(settings_.record.m3uSaveFolder)));
+  if (path.empty()) return;
+  TakeRows(SelectedIndices(), false);
+  if (Failed(WriteM3U(workList_, path.c_str(), false, false)))
+    ui::ShowMessage(platform::MessageKind::kPlain, path + kM3uFailedMessage);
+}
