@@ -11,13 +11,13 @@ namespace ui {
 // procedure and the application's start and end catch everything at that
 // edge; what they catch goes here, and the program decides how it is told.
 //
-// Every failure is described and recorded. It is shown only when no other
-// is being shown (a failure inside the report itself, or in a paint that
-// the report's box causes, is recorded only) and when it is not the one
-// of the last few shown: a handler that fails each time it runs (a paint
-// on every redraw) opens one box, not one after another. Records of one failure
-// repeating many times in a row are thinned out, the count kept in
-// `repeat`.
+// Every failure is described and recorded (a long run of one failure is
+// thinned out: its first ten, then the hundredth, the thousandth..., each
+// with its count in `repeat`). It is shown only when no other is being
+// shown (a failure inside the report itself, or in a paint that the
+// report's box causes, is recorded only) and when it is not one of the
+// last few shown: a handler that fails each time it runs (a paint on every
+// redraw) opens one box, not one after another.
 struct Failure {
   std::string where;    // the window class and message, or the step of the application
   int code = 0;         // filled by Describe
