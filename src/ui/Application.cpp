@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/Failure.h"
 #include "ui/Frame.h"
 
 namespace ui {
@@ -28,6 +29,7 @@ int Application::Run() {
     ok = InitInstance();
   } catch (...) {
     ok = false;
+    ReportFailure("InitInstance", std::current_exception());
   }
   if (ok) {
     long idle = 0;
@@ -42,6 +44,7 @@ int Application::Run() {
   try {
     return ExitInstance();
   } catch (...) {
+    ReportFailure("ExitInstance", std::current_exception());
     return 1;
   }
 }

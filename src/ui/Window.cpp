@@ -5,6 +5,8 @@
 #include <set>
 #include <string>
 
+#include "ui/Failure.h"
+
 namespace ui {
 
 Window::~Window() {
@@ -90,21 +92,33 @@ LRESULT CALLBACK Window::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARA
   if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
   LRESULT result = 0;
   // Nothing may cross into Windows: a handler that throws counts as having
-  // handled its message with the answer 0.
+  // handled its message with the answer 0, and what it threw is reported.
+  std::exception_ptr caught;
   try {
     result = self->Dispatch(message, wParam, lParam);
   } catch (...) {
     result = 0;
+    caught = std::current_exception();
+  }
+  if (caught) {
+    // A paint that failed before it validated would be asked for again at
+    // once, for ever.
+    if (message == WM_PAINT) ValidateRect(hwnd, nullptr);
+    ReportFailure(FailurePlace(hwnd, message, wParam), caught);
   }
   if (message == WM_NCDESTROY) {
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
     if (self->previous_) SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(self->previous_));
     self->hwnd_ = nullptr;
     self->previous_ = nullptr;
+    std::exception_ptr final;
     try {
       self->OnFinalMessage();
     } catch (...) {
+      final = std::current_exception();
     }
+    // The object may be gone (a modeless window deletes itself here).
+    if (final) ReportFailure(FailurePlace(hwnd, message, wParam) + " OnFinalMessage", final);
   }
   return result;
 }

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "base/TextField.h"
 #include "res/HelpContext.h"
 #include "res/Resource.h"
 #include "ui/ShellTools.h"
@@ -56,10 +57,15 @@ bool CAboutDialog::OnCommand(int id, int code, HWND control) {
   return Dialog::OnCommand(id, code, control);
 }
 
-CMediaCatalogApp::CMediaCatalogApp() = default;
+CMediaCatalogApp::CMediaCatalogApp()
+    : failures_(
+          [this] { return std::string(FieldText(settings.record.tempFolder, sizeof settings.record.tempFolder)); }) {
+  ui::SetFailureReporter(&failures_);
+}
 
 CMediaCatalogApp::~CMediaCatalogApp() {
   frame_.reset();
+  ui::SetFailureReporter(nullptr);
   if (icon) DestroyIcon(icon);
 }
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "app/win/FailureReport.h"
 #include "app/win/MainFrame.h"
 #include "app/win/SingleInstanceGuard.h"
 #include "res/Resource.h"
@@ -32,7 +33,8 @@ class CAboutDialog : public ui::Dialog {
 };
 
 // The application object: owns the settings, the small icon, the
-// single-instance guard and the main frame for the whole run.
+// single-instance guard and the main frame for the whole run, and tells
+// what escapes a window handler (the report and the TEMP folder's error log).
 class CMediaCatalogApp : public ui::Application {
  public:
   static constexpr const char* kGuardName = "Velmodex";
@@ -51,6 +53,7 @@ class CMediaCatalogApp : public ui::Application {
   CMainFrame* Frame() const { return frame_.get(); }
 
  private:
+  CFailureReport failures_;
   std::unique_ptr<CMainFrame> frame_;
   bool oleReady_ = false;
 };
