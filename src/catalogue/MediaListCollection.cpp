@@ -1,7 +1,6 @@
 #include "catalogue/MediaListCollection.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <new>
 #include <set>
@@ -13,20 +12,12 @@
 #include "base/results/EngineResults.h"
 #include "base/results/ListFileResults.h"
 #include "base/results/PlayResults.h"
+#include "catalogue/FileErrorReport.h"
 #include "platform/CodePage.h"
 #include "platform/File.h"
 #include "platform/LocaleMap.h"
-#include "platform/UserMessages.h"
 
 namespace {
-
-std::string Format(const char* format, const std::string& path, int number = 0) {
-  char text[1024];
-  std::snprintf(text, sizeof text, format, path.c_str(), number);
-  return text;
-}
-
-void ReportError(const std::string& text) { platform::ShowMessage(platform::MessageKind::kError, text); }
 
 // Finds a normalised text in keys, only at character boundaries (a trail
 // byte that looks like the text's first byte is no match). Candidates are
@@ -92,7 +83,7 @@ bool CMediaListCollection::SaveModified() {
     if ((list.items.header.listFlags & ListFlag::kModified) == 0) continue;
     const std::string path(FieldText(list.items.header.savePath, sizeof list.items.header.savePath));
     if (Failed(list.items.Save(path.c_str()))) {
-      ReportError(Format("ﾒﾃﾞｨｱﾌｧｲﾙの保存に失敗しました。\n修正されたﾒﾃﾞｨｱﾌｧｲﾙは保存されませんでした。\n%s", path));
+      ReportError(FileMessage("ﾒﾃﾞｨｱﾌｧｲﾙの保存に失敗しました。\n修正されたﾒﾃﾞｨｱﾌｧｲﾙは保存されませんでした。\n%s", path));
       all = false;
     }
   }
