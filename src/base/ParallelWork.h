@@ -1,8 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <functional>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -17,8 +19,8 @@
 unsigned ThreadsFor(std::size_t count, std::size_t from, unsigned most);
 
 // Threads started one by one as the system gives them, all joined at the
-// latest when the set goes. A caller that stops its threads through a flag
-// sets it, wakes them and calls Join before anything they use goes.
+// latest when the set goes. A caller whose threads wait for a flag to stop
+// calls Stop before anything they use goes.
 class CHelperThreads {
  public:
   CHelperThreads() = default;
@@ -31,6 +33,17 @@ class CHelperThreads {
   std::size_t Count() const { return threads_.size(); }
   // Waits for every thread started to end; the set is then empty.
   void Join();
+  // Ends threads that wait on wake until stop is set: sets it under the
+  // mutex they wait with, wakes them all and joins them.
+  template <class Flag>
+  void Stop(std::mutex& mutex, std::condition_variable& wake, Flag& stop) {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      stop = true;
+    }
+    wake.notify_all();
+    Join();
+  }
 
  private:
   std::vector<std::thread> threads_;

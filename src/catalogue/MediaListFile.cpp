@@ -175,12 +175,7 @@ class RecordMaker {
   }
   ~RecordMaker() {
     finder_.Join();
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      stop_ = true;
-    }
-    room_.notify_all();
-    helpers_.Join();
+    helpers_.Stop(mutex_, room_, stop_);
   }
   RecordMaker(const RecordMaker&) = delete;
   RecordMaker& operator=(const RecordMaker&) = delete;
@@ -302,14 +297,7 @@ class ItemMaker {
     // Without a thread the reader makes every batch.
     if (ThreadsFor(count, kHelpFrom, 2) > 1) helper_.Start([this] { Help(); });
   }
-  ~ItemMaker() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      stop_ = true;
-    }
-    changed_.notify_all();
-    helper_.Join();
-  }
+  ~ItemMaker() { helper_.Stop(mutex_, changed_, stop_); }
   ItemMaker(const ItemMaker&) = delete;
   ItemMaker& operator=(const ItemMaker&) = delete;
 

@@ -49,14 +49,7 @@ CReadAhead::CReadAhead(const JobFileReader& read, const platform::Guid& listId, 
       // processor, more only take turns. More start once reads wait.
       allowed_(std::min<std::size_t>(mostHelpers_, platform::UsableProcessors())) {}
 
-CReadAhead::~CReadAhead() {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    stop_ = true;
-  }
-  room_.notify_all();
-  helpers_.Join();
-}
+CReadAhead::~CReadAhead() { helpers_.Stop(mutex_, room_, stop_); }
 
 void CReadAhead::Add(std::string path) {
   // The walk hands its files over in batches: a lock for each file would

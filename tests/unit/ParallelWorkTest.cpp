@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -59,6 +61,27 @@ TEST(ParallelWorkTest, HelperThreadsAreAllJoinedAndTheSetCanStartAgain) {
   ASSERT_TRUE(threads.Start([&] { ++done; }));
   threads.Join();
   EXPECT_EQ(done.load(), 6);
+}
+
+TEST(ParallelWorkTest, StopWakesThreadsThatWaitForTheFlagAndJoinsThem) {
+  std::mutex mutex;
+  std::condition_variable wake;
+  bool stop = false;
+  int waiting = 0;
+  int ended = 0;
+  CHelperThreads threads;
+  for (int i = 0; i < 3; ++i)
+    ASSERT_TRUE(threads.Start([&] {
+      std::unique_lock<std::mutex> lock(mutex);
+      ++waiting;
+      wake.wait(lock, [&] { return stop; });
+      ++ended;
+    }));
+  threads.Stop(mutex, wake, stop);
+  EXPECT_TRUE(stop);
+  EXPECT_EQ(threads.Count(), 0u);
+  EXPECT_EQ(ended, waiting);
+  EXPECT_EQ(ended, 3);
 }
 
 TEST(ParallelWorkTest, ThreadNumberIsStableOnAThreadAndApartBetweenThreads) {
