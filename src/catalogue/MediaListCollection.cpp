@@ -83,7 +83,8 @@ bool CMediaListCollection::SaveModified() {
     if ((list.items.header.listFlags & ListFlag::kModified) == 0) continue;
     const std::string path(FieldText(list.items.header.savePath, sizeof list.items.header.savePath));
     if (Failed(list.items.Save(path.c_str()))) {
-      ReportError(FileMessage("ﾒﾃﾞｨｱﾌｧｲﾙの保存に失敗しました。\n修正されたﾒﾃﾞｨｱﾌｧｲﾙは保存されませんでした。\n%s", path));
+      ReportError(
+          FileMessage("ﾒﾃﾞｨｱﾌｧｲﾙの保存に失敗しました。\n修正されたﾒﾃﾞｨｱﾌｧｲﾙは保存されませんでした。\n%s", path));
       all = false;
     }
   }

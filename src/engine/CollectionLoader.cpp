@@ -62,7 +62,8 @@ bool LoadAll(CMediaListCollection& collection, const std::string& folder) {
     if (result == kResultOk) {
       CMediaList* added = collection.AddCopy(scratch);
       if (added == nullptr)
-        ReportError(FileMessage("TAGﾃﾞｰﾀﾍﾞｰｽへの追加の際にｴﾗｰが発生しました。以下のﾌｧｲﾙは追加されませんでした。\n%s", path));
+        ReportError(
+            FileMessage("TAGﾃﾞｰﾀﾍﾞｰｽへの追加の際にｴﾗｰが発生しました。以下のﾌｧｲﾙは追加されませんでした。\n%s", path));
       else
         Locate(*added, true);  // lists whose medium is gone still load, their items missing
     } else {
