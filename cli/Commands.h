@@ -37,7 +37,7 @@ int CommandUsage(const char* name, const std::string& problem);
 // a word that begins with '-', is longer than "-" and stands before the
 // first "--" is an option; that "--" ends the options and is passed over;
 // every other word is an operand. An option's value is the word after it,
-// whatever it looks like ("--" too).
+// whatever it looks like: a "--" taken as a value ends nothing.
 class CommandWords {
  public:
   CommandWords(const char* command, const CommandArgs& args) : command_(command), args_(args) {}
