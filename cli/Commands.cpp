@@ -1,5 +1,6 @@
 #include "Commands.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "Host.h"
@@ -65,26 +66,20 @@ int RunCommand(const Command& command, const CommandArgs& args) {
   return command.run(args);
 }
 
-namespace {
-
-// The index of the first "--" in args, args.size() without one.
-std::size_t OptionsEnd(const CommandArgs& args) {
-  std::size_t i = 0;
-  while (i < args.size() && args[i] != "--") ++i;
-  return i;
+bool CommandWords::Next() {
+  at_ = next_++;
+  if (options_ && at_ < args_.size() && args_[at_] == "--") {
+    options_ = false;
+    at_ = next_++;
+  }
+  return at_ < args_.size();
 }
 
-std::size_t IndexOf(const CommandArgs& args, const std::string& arg) {
-  return static_cast<std::size_t>(&arg - args.data());
+bool CommandWords::TakeValue(std::string* value) {
+  if (next_ >= args_.size()) return false;
+  *value = args_[next_++];
+  return true;
 }
-
-}  // namespace
-
-bool IsOption(const CommandArgs& args, const std::string& arg) {
-  return IndexOf(args, arg) < OptionsEnd(args) && arg.size() > 1 && arg[0] == '-';
-}
-
-bool IsOptionsEnd(const CommandArgs& args, const std::string& arg) { return IndexOf(args, arg) == OptionsEnd(args); }
 
 void PrintUsage(std::FILE* out) {
   std::fprintf(out,
@@ -117,24 +112,30 @@ int CommandUsage(const char* name, const std::string& problem) {
 }
 
 bool OneOperand(const char* name, const CommandArgs& args, const char* kind, const char* missing, std::string* operand,
-                int* exitCode) {
+                int* exitCode, std::initializer_list<CommandFlag> flags) {
   operand->clear();
-  for (const std::string& arg : args) {
-    if (IsOptionsEnd(args, arg)) continue;
-    if (IsOption(args, arg) && (arg == "--help" || arg == "-h")) {
-      *exitCode = CommandUsage(name, "");
+  CommandWords words(name, args);
+  while (words.Next()) {
+    const CommandFlag* flag = std::find_if(flags.begin(), flags.end(), [&](const CommandFlag& f) {
+      return words.Is(f.name) || (f.alias != nullptr && words.Is(f.alias));
+    });
+    if (flag != flags.end()) {
+      *flag->set = true;
+      continue;
+    }
+    if (words.IsHelp()) {
+      *exitCode = words.Usage();
       return false;
     }
-    std::string problem;
-    if (IsOption(args, arg))
-      problem = "unknown option " + arg;
-    else if (!operand->empty())
-      problem = std::string("more than one ") + kind;
-    if (!problem.empty()) {
-      *exitCode = CommandUsage(name, problem);
+    if (words.IsOption()) {
+      *exitCode = words.UnknownOption();
       return false;
     }
-    *operand = arg;
+    if (!operand->empty()) {
+      *exitCode = words.Usage(std::string("more than one ") + kind);
+      return false;
+    }
+    *operand = words.Word();
   }
   if (!operand->empty()) return true;
   *exitCode = CommandUsage(name, missing);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -27,21 +29,55 @@ constexpr int kExitInterrupt = 130;  // cancelled by Ctrl+C, as a shell reports 
 // The tool's version, for --version.
 extern const char* const kToolVersion;
 
-// Whether arg, one of the words of args, is an option: it begins with '-',
-// is longer than "-", and no "--" stands before it. The first "--" itself
-// is IsOptionsEnd, and neither option nor operand.
-bool IsOption(const CommandArgs& args, const std::string& arg);
-bool IsOptionsEnd(const CommandArgs& args, const std::string& arg);
-
 // The usage of one command: with no problem on stdout, answering kExitOk
 // (its --help); else the problem and the usage on stderr, kExitUsage.
 int CommandUsage(const char* name, const std::string& problem);
 
+// The words of a command, read one at a time as every command reads them:
+// a word that begins with '-', is longer than "-" and stands before the
+// first "--" is an option; that "--" ends the options and is passed over;
+// every other word is an operand. An option's value is the word after it,
+// whatever it looks like: a "--" taken as a value ends nothing.
+class CommandWords {
+ public:
+  CommandWords(const char* command, const CommandArgs& args) : command_(command), args_(args) {}
+
+  // Moves to the next option or operand; false after the last.
+  bool Next();
+  const std::string& Word() const { return args_[at_]; }
+  bool IsOption() const { return options_ && Word().size() > 1 && Word()[0] == '-'; }
+  bool Is(const char* option) const { return IsOption() && Word() == option; }
+  bool IsHelp() const { return Is("--help") || Is("-h"); }
+  // Takes the word after this option as its value; false when none follows.
+  bool TakeValue(std::string* value);
+
+  // The command's usage: its --help without a problem (kExitOk), else the
+  // problem and the usage (kExitUsage).
+  int Usage(const std::string& problem = std::string()) const { return CommandUsage(command_, problem); }
+  int UnknownOption() const { return Usage("unknown option " + Word()); }
+
+ private:
+  const char* command_;
+  const CommandArgs& args_;
+  std::size_t at_ = 0;
+  std::size_t next_ = 0;
+  bool options_ = true;
+};
+
+// An option without a value that a command of one operand takes: set when
+// the word is its name or its other name.
+struct CommandFlag {
+  const char* name;
+  const char* alias;  // or nullptr
+  bool* set;
+};
+
 // The words of a command that takes one operand (a "file", a "folder") and
-// no option but --help. True with the operand; else false with the exit
-// code of the usage: missing is the problem when there is no operand.
+// no option but --help and its flags. True with the operand; else false
+// with the exit code of the usage: missing is the problem when there is no
+// operand.
 bool OneOperand(const char* name, const CommandArgs& args, const char* kind, const char* missing, std::string* operand,
-                int* exitCode);
+                int* exitCode, std::initializer_list<CommandFlag> flags = {});
 
 // The table of subcommands.
 const Command* FindCommand(const std::string& name);

@@ -59,31 +59,28 @@ std::string HeaderLine(const std::int32_t* slots) {
 // the file is replaced only by a whole export.
 int RunCsv(const CommandArgs& args) {
   std::string hostList, hostOut, fields;
-  bool haveFields = false, header = false, utf8 = false, operandsOnly = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (operandsOnly || arg == "-" || arg.empty() || arg[0] != '-') {
+  bool haveFields = false, header = false, utf8 = false;
+  CommandWords words(kName, args);
+  while (words.Next()) {
+    if (!words.IsOption()) {
       if (hostList.empty()) {
-        hostList = arg;
+        hostList = words.Word();
       } else if (hostOut.empty()) {
-        hostOut = arg;
+        hostOut = words.Word();
       } else {
-        return CommandUsage(kName, "too many files");
+        return words.Usage("too many files");
       }
-    } else if (arg == "--") {
-      operandsOnly = true;
-    } else if (arg == "--help" || arg == "-h") {
-      return CommandUsage(kName, "");
-    } else if (arg == "--fields") {
-      if (i + 1 == args.size()) return CommandUsage(kName, "--fields needs a list of fields");
-      fields = args[++i];
+    } else if (words.IsHelp()) {
+      return words.Usage();
+    } else if (words.Is("--fields")) {
+      if (!words.TakeValue(&fields)) return words.Usage("--fields needs a list of fields");
       haveFields = true;
-    } else if (arg == "--header") {
+    } else if (words.Is("--header")) {
       header = true;
-    } else if (arg == "--utf8") {
+    } else if (words.Is("--utf8")) {
       utf8 = true;
     } else {
-      return CommandUsage(kName, "unknown option " + arg);
+      return words.UnknownOption();
     }
   }
   if (hostOut.empty()) return CommandUsage(kName, "a media list and a CSV file (or -) are needed");

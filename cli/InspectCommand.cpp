@@ -19,17 +19,11 @@ constexpr const char* kName = "inspect";
 // whether every file was read completely.
 int RunInspect(const CommandArgs& args) {
   std::vector<std::string> files;
-  bool options = true;
-  for (const std::string& arg : args) {
-    if (options && arg == "--") {
-      options = false;
-    } else if (options && (arg == "--help" || arg == "-h")) {
-      return CommandUsage(kName, "");
-    } else if (options && arg.size() > 1 && arg[0] == '-') {
-      return CommandUsage(kName, "unknown option " + arg);
-    } else {
-      files.push_back(arg);
-    }
+  CommandWords words(kName, args);
+  while (words.Next()) {
+    if (words.IsHelp()) return words.Usage();
+    if (words.IsOption()) return words.UnknownOption();
+    files.push_back(words.Word());
   }
   if (files.empty()) return CommandUsage(kName, "no file given");
 

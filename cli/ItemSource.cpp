@@ -10,27 +10,26 @@
 #include "platform/File.h"
 #include "platform/UserMessages.h"
 
-bool ItemSource::TakeOption(const CommandArgs& args, std::size_t* i, std::string* problem) {
-  const std::string& arg = args[*i];
-  if (arg == "--search") {
-    if (*i + 1 >= args.size()) {
+bool ItemSource::TakeOption(CommandWords& words, std::string* problem) {
+  std::string value;
+  if (words.Is("--search")) {
+    if (!words.TakeValue(&value)) {
       *problem = "--search needs a text";
     } else if (search_) {
       *problem = "more than one --search";
     } else {
       search_ = true;
-      text_ = args[++*i];
+      text_ = value;
     }
     return true;
   }
-  if (arg != "--field") return false;
+  if (!words.Is("--field")) return false;
   char* end = nullptr;
-  const long value = *i + 1 < args.size() ? std::strtol(args[*i + 1].c_str(), &end, 10) : -1;
-  if (end == nullptr || *end != '\0' || args[*i + 1].empty() || value < 0 || value > SearchRequest::kAllFields) {
+  const long number = words.TakeValue(&value) ? std::strtol(value.c_str(), &end, 10) : -1;
+  if (end == nullptr || *end != '\0' || value.empty() || number < 0 || number > SearchRequest::kAllFields) {
     *problem = "--field needs 0 to 7";
   } else {
-    field_ = static_cast<int>(value);
-    ++*i;
+    field_ = static_cast<int>(number);
   }
   return true;
 }

@@ -15,10 +15,10 @@
 // TEXT [--field N]).
 class ItemSource {
  public:
-  // Takes args[*i] (and the value after it) when it is --search or --field;
-  // false when it is neither. A missing or bad value is a usage problem in
-  // *problem.
-  bool TakeOption(const CommandArgs& args, std::size_t* i, std::string* problem);
+  // Takes the word (and the value after it) when it is the option --search
+  // or --field; false when it is neither. A missing or bad value is a usage
+  // problem in *problem.
+  bool TakeOption(CommandWords& words, std::string* problem);
   // Takes a word that is no option as the list file; false when one is
   // there already.
   bool TakeList(const std::string& hostList);

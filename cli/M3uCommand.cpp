@@ -49,21 +49,22 @@ int RunM3u(const CommandArgs& args) {
   std::string hostOut;
   ItemSource source;
   bool hostPaths = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
+  CommandWords words(kName, args);
+  while (words.Next()) {
+    const std::string& arg = words.Word();
     std::string problem;
-    if (IsOptionsEnd(args, arg)) continue;
-    if (arg == "--help" || arg == "-h") return CommandUsage(kName, "");
-    if (IsOption(args, arg) && source.TakeOption(args, &i, &problem)) {
-      if (!problem.empty()) return CommandUsage(kName, problem);
+    // --help and --host-paths are taken after "--" too.
+    if (arg == "--help" || arg == "-h") return words.Usage();
+    if (source.TakeOption(words, &problem)) {
+      if (!problem.empty()) return words.Usage(problem);
     } else if (arg == "--host-paths" && HostHasOwnPaths()) {
       hostPaths = true;
-    } else if (IsOption(args, arg)) {
-      return CommandUsage(kName, "unknown option " + arg);
+    } else if (words.IsOption()) {
+      return words.UnknownOption();
     } else if (hostOut.empty()) {
       hostOut = arg;
     } else if (!source.TakeList(arg)) {
-      return CommandUsage(kName, "too many files");
+      return words.Usage("too many files");
     }
   }
   if (hostOut.empty()) return CommandUsage(kName, "an M3U file is needed");

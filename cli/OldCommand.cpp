@@ -20,11 +20,11 @@ constexpr const char* kName = "old";
 // the dialog's failure message for each file that does not read.
 int RunOld(const CommandArgs& args) {
   std::vector<std::string> hostFiles;
-  for (const std::string& arg : args) {
-    if (IsOptionsEnd(args, arg)) continue;
-    if (IsOption(args, arg) && (arg == "--help" || arg == "-h")) return CommandUsage(kName, "");
-    if (IsOption(args, arg)) return CommandUsage(kName, "unknown option " + arg);
-    hostFiles.push_back(arg);
+  CommandWords words(kName, args);
+  while (words.Next()) {
+    if (words.IsHelp()) return words.Usage();
+    if (words.IsOption()) return words.UnknownOption();
+    hostFiles.push_back(words.Word());
   }
   if (hostFiles.empty()) return CommandUsage(kName, "no cache file given");
 

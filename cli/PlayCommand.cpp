@@ -24,19 +24,20 @@ constexpr const char* kName = "play";
 int RunPlay(const CommandArgs& args) {
   ItemSource source;
   bool replace = true;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
+  CommandWords words(kName, args);
+  while (words.Next()) {
+    const std::string& arg = words.Word();
     std::string problem;
-    if (IsOptionsEnd(args, arg)) continue;
-    if (arg == "--help" || arg == "-h") return CommandUsage(kName, "");
-    if (IsOption(args, arg) && source.TakeOption(args, &i, &problem)) {
-      if (!problem.empty()) return CommandUsage(kName, problem);
-    } else if (IsOption(args, arg) && arg == "--add") {
+    // --help is taken after "--" too.
+    if (arg == "--help" || arg == "-h") return words.Usage();
+    if (source.TakeOption(words, &problem)) {
+      if (!problem.empty()) return words.Usage(problem);
+    } else if (words.Is("--add")) {
       replace = false;
-    } else if (IsOption(args, arg)) {
-      return CommandUsage(kName, "unknown option " + arg);
+    } else if (words.IsOption()) {
+      return words.UnknownOption();
     } else if (!source.TakeList(arg)) {
-      return CommandUsage(kName, "more than one list");
+      return words.Usage("more than one list");
     }
   }
   if (const std::string problem = source.Problem(); !problem.empty()) return CommandUsage(kName, problem);

@@ -25,29 +25,14 @@ namespace {
 // What LoadListArgument answers when the command goes on.
 constexpr int kGoOn = -1;
 
-// Parses "LIST [--force] [-q]" (force and quiet only where allowed) and
-// loads the list, locating its medium as the program does on load. kGoOn,
-// or the exit code of a usage (--help included) or of a list that cannot be
-// loaded.
-int LoadListArgument(const char* name, const CommandArgs& args, bool allowForce, CMediaList* list, bool* force,
-                     bool* quiet, std::string* path) {
+// Parses "LIST" with the command's flags and loads the list, locating its
+// medium as the program does on load. kGoOn, or the exit code of a usage
+// (--help included) or of a list that cannot be loaded.
+int LoadListArgument(const char* name, const CommandArgs& args, std::initializer_list<CommandFlag> flags,
+                     CMediaList* list, std::string* path) {
   std::string hostFile;
-  for (const std::string& arg : args) {
-    if (IsOptionsEnd(args, arg)) continue;
-    if (IsOption(args, arg) && (arg == "--help" || arg == "-h")) return CommandUsage(name, "");
-    if (IsOption(args, arg) && allowForce && arg == "--force") {
-      *force = true;
-    } else if (IsOption(args, arg) && allowForce && (arg == "-q" || arg == "--quiet")) {
-      *quiet = true;
-    } else if (IsOption(args, arg)) {
-      return CommandUsage(name, "unknown option " + arg);
-    } else if (!hostFile.empty()) {
-      return CommandUsage(name, "more than one list");
-    } else {
-      hostFile = arg;
-    }
-  }
-  if (hostFile.empty()) return CommandUsage(name, "which list file?");
+  int exitCode;
+  if (!OneOperand(name, args, "list", "which list file?", &hostFile, &exitCode, flags)) return exitCode;
   if (!LoadList(hostFile, list, path)) return kExitFailed;
   return kGoOn;
 }
@@ -81,7 +66,9 @@ int RunRecheck(const CommandArgs& args) {
   CMediaList source;
   bool force = false, quiet = false;
   std::string path, temp;
-  if (const int status = LoadListArgument("recheck", args, true, &source, &force, &quiet, &path); status != kGoOn)
+  if (const int status =
+          LoadListArgument("recheck", args, {{"--force", nullptr, &force}, {"-q", "--quiet", &quiet}}, &source, &path);
+      status != kGoOn)
     return status;
   if (!CatalogueTempFolder(&temp)) return kExitFailed;
   if (force) source.items.SetItemFlags(ItemFlag::kRereadRequested, 0);
@@ -138,10 +125,8 @@ int RunRecheck(const CommandArgs& args) {
 int RunCheck(const CommandArgs& args) {
   ConsoleMessages messages("check");
   CMediaList list;
-  bool force = false, quiet = false;
   std::string path;
-  if (const int status = LoadListArgument("check", args, false, &list, &force, &quiet, &path); status != kGoOn)
-    return status;
+  if (const int status = LoadListArgument("check", args, {}, &list, &path); status != kGoOn) return status;
   platform::Event ended;
   if (!StartPresenceCheck(list, nullptr, nullptr, nullptr, &ended)) {
     std::fprintf(stderr, "velmodex-cli check: the check could not be started\n");

@@ -64,17 +64,10 @@ bool CataloguedIn(const std::string& temp, const std::string& folder, std::strin
 int RunScan(const CommandArgs& args) {
   std::string hostFolder;
   int exitCode;
-  CommandArgs words;
   bool quiet = false, again = false;
-  for (const std::string& arg : args) {
-    if (IsOption(args, arg) && (arg == "-q" || arg == "--quiet"))
-      quiet = true;
-    else if (IsOption(args, arg) && arg == "--again")
-      again = true;
-    else
-      words.push_back(arg);
-  }
-  if (!OneOperand(kName, words, "folder", "which folder?", &hostFolder, &exitCode)) return exitCode;
+  if (!OneOperand(kName, args, "folder", "which folder?", &hostFolder, &exitCode,
+                  {{"-q", "--quiet", &quiet}, {"--again", nullptr, &again}}))
+    return exitCode;
 
   ConsoleMessages messages(kName);
   std::string folder, temp, error;

@@ -17,22 +17,22 @@ int RunSearch(const CommandArgs& args) {
   std::string text;
   bool haveText = false;
   int field = SearchRequest::kAllFields;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (IsOptionsEnd(args, arg)) continue;
-    if (IsOption(args, arg) && (arg == "--help" || arg == "-h")) return CommandUsage("search", "");
-    if (IsOption(args, arg) && arg == "--field") {
-      if (i + 1 >= args.size()) return CommandUsage("search", "--field needs 0 to 7");
+  CommandWords words("search", args);
+  while (words.Next()) {
+    if (words.IsHelp()) return words.Usage();
+    if (words.Is("--field")) {
+      std::string value;
+      if (!words.TakeValue(&value)) return words.Usage("--field needs 0 to 7");
       char* end = nullptr;
-      const long value = std::strtol(args[++i].c_str(), &end, 10);
-      if (*end != '\0' || value < 0 || value > 7) return CommandUsage("search", "--field needs 0 to 7");
-      field = static_cast<int>(value);
-    } else if (IsOption(args, arg)) {
-      return CommandUsage("search", "unknown option " + arg);
+      const long number = std::strtol(value.c_str(), &end, 10);
+      if (*end != '\0' || number < 0 || number > 7) return words.Usage("--field needs 0 to 7");
+      field = static_cast<int>(number);
+    } else if (words.IsOption()) {
+      return words.UnknownOption();
     } else if (haveText) {
-      return CommandUsage("search", "more than one text (quote it)");
+      return words.Usage("more than one text (quote it)");
     } else {
-      text = arg;
+      text = words.Word();
       haveText = true;
     }
   }

@@ -175,20 +175,20 @@ int RunSettings(const CommandArgs& args) {
   bool writeDefaults = false, force = false;
   std::string hostFile;
   bool haveFile = false;
-  for (const std::string& arg : args) {
-    if (IsOptionsEnd(args, arg)) continue;
-    if (!IsOption(args, arg)) {
-      if (haveFile) return CommandUsage(kName, "more than one file");
-      hostFile = arg;
+  CommandWords words(kName, args);
+  while (words.Next()) {
+    if (!words.IsOption()) {
+      if (haveFile) return words.Usage("more than one file");
+      hostFile = words.Word();
       haveFile = true;
-    } else if (arg == "--defaults") {
+    } else if (words.Is("--defaults")) {
       writeDefaults = true;
-    } else if (arg == "--force") {
+    } else if (words.Is("--force")) {
       force = true;
-    } else if (arg == "--help" || arg == "-h") {
-      return CommandUsage(kName, "");
+    } else if (words.IsHelp()) {
+      return words.Usage();
     } else {
-      return CommandUsage(kName, "unknown option " + arg);
+      return words.UnknownOption();
     }
   }
   std::string chosenBy;

@@ -1,5 +1,7 @@
 #include "catalogue/FileErrorReport.h"
 
+#include <cstdio>
+
 #include "platform/FileCause.h"
 #include "platform/UserMessages.h"
 
@@ -35,3 +37,11 @@ std::string FileCauseText(int cause) {
 void ReportFileError(const std::string& path, int cause) {
   platform::ShowMessage(platform::MessageKind::kError, FileErrorText(path, cause));
 }
+
+std::string FileMessage(const char* format, const std::string& path, int number) {
+  char text[1024];
+  std::snprintf(text, sizeof text, format, path.c_str(), number);
+  return text;
+}
+
+void ReportError(const std::string& text) { platform::ShowMessage(platform::MessageKind::kError, text); }

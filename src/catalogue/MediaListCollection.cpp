@@ -1,31 +1,23 @@
 #include "catalogue/MediaListCollection.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <new>
 #include <set>
 #include <unordered_map>
 
+#include "base/Prefetch.h"
 #include "base/StringTool.h"
 #include "base/TextField.h"
 #include "base/results/EngineResults.h"
 #include "base/results/ListFileResults.h"
 #include "base/results/PlayResults.h"
+#include "catalogue/FileErrorReport.h"
 #include "platform/CodePage.h"
 #include "platform/File.h"
 #include "platform/LocaleMap.h"
-#include "platform/UserMessages.h"
 
 namespace {
-
-std::string Format(const char* format, const std::string& path, int number = 0) {
-  char text[1024];
-  std::snprintf(text, sizeof text, format, path.c_str(), number);
-  return text;
-}
-
-void ReportError(const std::string& text) { platform::ShowMessage(platform::MessageKind::kError, text); }
 
 // Finds a normalised text in keys, only at character boundaries (a trail
 // byte that looks like the text's first byte is no match). Candidates are
@@ -91,7 +83,8 @@ bool CMediaListCollection::SaveModified() {
     if ((list.items.header.listFlags & ListFlag::kModified) == 0) continue;
     const std::string path(FieldText(list.items.header.savePath, sizeof list.items.header.savePath));
     if (Failed(list.items.Save(path.c_str()))) {
-      ReportError(Format("ﾒﾃﾞｨｱﾌｧｲﾙの保存に失敗しました。\n修正されたﾒﾃﾞｨｱﾌｧｲﾙは保存されませんでした。\n%s", path));
+      ReportError(
+          FileMessage("ﾒﾃﾞｨｱﾌｧｲﾙの保存に失敗しました。\n修正されたﾒﾃﾞｨｱﾌｧｲﾙは保存されませんでした。\n%s", path));
       all = false;
     }
   }
@@ -137,7 +130,7 @@ Result CMediaListCollection::SearchList(CMediaList& list, const SearchRequest& r
       // items a few references ahead while this one is looked at.
       constexpr std::size_t kAhead = 8;
       for (std::size_t i = 0; i < found.size(); ++i) {
-        if (i + kAhead < found.size()) __builtin_prefetch(&found[i + kAhead]->position->searchMark, 1);
+        if (i + kAhead < found.size()) PrefetchToWrite(&found[i + kAhead]->position->searchMark);
         // The item itself, not GetAt: a search changes no path.
         CMediaItem& item = *found[i]->position;
         if (item.searchMark) continue;

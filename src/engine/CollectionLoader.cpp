@@ -6,6 +6,7 @@
 
 #include "base/PathTools.h"
 #include "base/results/ListFileResults.h"
+#include "catalogue/FileErrorReport.h"
 #include "catalogue/MediaListCollection.h"
 #include "engine/FileTool.h"
 #include "engine/MediumLocation.h"
@@ -13,32 +14,19 @@
 #include "platform/File.h"
 #include "platform/LocaleMap.h"
 #include "platform/ReplacingFile.h"
-#include "platform/UserMessages.h"
 #include "readers/GenreTable.h"
 
 namespace {
 
-std::string Format(const char* format, const std::string& path, int number = 0) {
-  char text[1024];
-  std::snprintf(text, sizeof text, format, path.c_str(), number);
-  return text;
-}
-
-void ReportError(const std::string& text) { platform::ShowMessage(platform::MessageKind::kError, text); }
-
 // What LoadAll tells the user about a file it leaves out.
 std::string LoadFailureText(Result result, const std::string& path, int cause) {
-  if (result == kListFileError) {
-    char text[1024];
-    std::snprintf(text, sizeof text, "ﾌｧｲﾙｴﾗｰです。\n%s\nOS Error code > %d", path.c_str(), cause);
-    return text;
-  }
-  if (result == kListBadMagic) return Format("Velmodex のﾒﾃﾞｨｱﾘｽﾄﾌｧｲﾙではありません。-2\n%s", path);
-  if (result == kListBadHeaderSize) return Format("Velmodex のﾒﾃﾞｨｱﾘｽﾄﾌｧｲﾙではありません。-1\n%s", path);
-  if (result == kListBadVersion) return Format("ﾊﾞｰｼﾞｮﾝ不整合です。\n%s", path);
+  if (result == kListFileError) return FileMessage("ﾌｧｲﾙｴﾗｰです。\n%s\nOS Error code > %d", path, cause);
+  if (result == kListBadMagic) return FileMessage("Velmodex のﾒﾃﾞｨｱﾘｽﾄﾌｧｲﾙではありません。-2\n%s", path);
+  if (result == kListBadHeaderSize) return FileMessage("Velmodex のﾒﾃﾞｨｱﾘｽﾄﾌｧｲﾙではありません。-1\n%s", path);
+  if (result == kListBadVersion) return FileMessage("ﾊﾞｰｼﾞｮﾝ不整合です。\n%s", path);
   // A damaged item record (0x80010712 to 0x80010714) is reported like any
   // other: the file is left out and the others still load.
-  return Format("致命的なｴﾗｰが発生しました。\n%s", path);
+  return FileMessage("致命的なｴﾗｰが発生しました。\n%s", path);
 }
 
 std::string UpperName(const std::string& name) {
@@ -74,7 +62,8 @@ bool LoadAll(CMediaListCollection& collection, const std::string& folder) {
     if (result == kResultOk) {
       CMediaList* added = collection.AddCopy(scratch);
       if (added == nullptr)
-        ReportError(Format("TAGﾃﾞｰﾀﾍﾞｰｽへの追加の際にｴﾗｰが発生しました。以下のﾌｧｲﾙは追加されませんでした。\n%s", path));
+        ReportError(
+            FileMessage("TAGﾃﾞｰﾀﾍﾞｰｽへの追加の際にｴﾗｰが発生しました。以下のﾌｧｲﾙは追加されませんでした。\n%s", path));
       else
         Locate(*added, true);  // lists whose medium is gone still load, their items missing
     } else {

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "base/results/Id3v2Results.h"
+#include "readers/ByteOrder.h"
 #include "readers/TagText.h"
 
 namespace {
@@ -14,11 +15,6 @@ constexpr std::uint8_t kExtendedHeaderFlag = 0x40;
 std::uint32_t SyncSafe(const std::uint8_t* p) {
   return (static_cast<std::uint32_t>(p[0] & 0x7F) << 21) | (static_cast<std::uint32_t>(p[1] & 0x7F) << 14) |
          (static_cast<std::uint32_t>(p[2] & 0x7F) << 7) | (p[3] & 0x7F);
-}
-
-std::uint32_t BigEndian32(const std::uint8_t* p) {
-  return (static_cast<std::uint32_t>(p[0]) << 24) | (static_cast<std::uint32_t>(p[1]) << 16) |
-         (static_cast<std::uint32_t>(p[2]) << 8) | p[3];
 }
 
 bool Is(const char* id, const char* kind) { return std::memcmp(id, kind, 4) == 0; }
@@ -78,7 +74,7 @@ void CId3v2Reader::FrameArea(const std::uint8_t* header, const std::uint8_t* ext
     if (extended == nullptr) {
       begin = end;
     } else {
-      begin += header[3] == 3 ? 4 + static_cast<std::uint64_t>(BigEndian32(extended)) : SyncSafe(extended);
+      begin += header[3] == 3 ? 4 + static_cast<std::uint64_t>(readers::BigEndian32(extended)) : SyncSafe(extended);
     }
   }
   // A tag that claims more than the file holds is walked as far as it goes.
@@ -152,7 +148,7 @@ Result CId3v2Reader::ParseFrames(readers::ByteSource& file, std::uint64_t start,
       }
       char id[4];
       std::memcpy(id, h, 4);
-      std::uint64_t size = majorVersion == 4 ? SyncSafe(h + 4) : BigEndian32(h + 4);
+      std::uint64_t size = majorVersion == 4 ? SyncSafe(h + 4) : readers::BigEndian32(h + 4);
       if (Is(id, "GEOB")) size += 1;
       const std::uint8_t flags = h[9];
       // The format flags announce extra bytes ahead of the value (grouping,

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/results/MpegResults.h"
+#include "readers/ByteOrder.h"
 
 namespace {
 
@@ -26,16 +27,6 @@ constexpr std::uint16_t kBitRates[2][4][16] = {
 };
 
 constexpr std::uint16_t kSamplingRates[2][3] = {{44100, 48000, 32000}, {22050, 24000, 16000}};
-
-std::uint32_t BigEndian32(const std::uint8_t* p) {
-  return (static_cast<std::uint32_t>(p[0]) << 24) | (static_cast<std::uint32_t>(p[1]) << 16) |
-         (static_cast<std::uint32_t>(p[2]) << 8) | p[3];
-}
-
-std::uint32_t LittleEndian32(const std::uint8_t* p) {
-  return p[0] | (static_cast<std::uint32_t>(p[1]) << 8) | (static_cast<std::uint32_t>(p[2]) << 16) |
-         (static_cast<std::uint32_t>(p[3]) << 24);
-}
 
 std::uint32_t Clamp32(std::uint64_t value) {
   return value > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<std::uint32_t>(value);
@@ -63,7 +54,7 @@ Result CMpegFrameHeader::LocateFirstFrame(readers::ByteSource& file, std::uint64
   if (head && std::memcmp(head, "RIFF", 4) == 0) {
     const std::uint8_t* size = file.Need(16, 4, &cause);
     if (cause) return kMpegFileError;
-    length = size ? LittleEndian32(size) : 0;
+    length = size ? readers::LittleEndian32(size) : 0;
     start = kRiffAudioStart;
   } else if (head && std::memcmp(head, "ID3", 3) == 0) {
     const std::uint64_t tagSize =
@@ -146,7 +137,7 @@ Result CMpegFrameHeader::ReadFile(readers::ByteSource& file) {
   if (cause) return kMpegFileError;
   if (x && std::memcmp(x, "Xing", 4) == 0) {
     // Unsigned 32-bit arithmetic as stored; the time is kept in 16 bits.
-    const std::uint32_t frames = BigEndian32(x + 8);
+    const std::uint32_t frames = readers::BigEndian32(x + 8);
     s.playingTime = static_cast<std::uint16_t>(static_cast<std::uint32_t>(frames * 1152u) / s.samplingRate);
     // Fewer frames than one second's worth leave no time to divide by: the
     // average bit rate is then unknown (0).

@@ -4,14 +4,10 @@
 #include <new>
 
 #include "base/results/RiffInfoResults.h"
+#include "readers/ByteOrder.h"
 #include "readers/TagText.h"
 
 namespace {
-
-std::uint32_t LittleEndian32(const std::uint8_t* p) {
-  return p[0] | (static_cast<std::uint32_t>(p[1]) << 8) | (static_cast<std::uint32_t>(p[2]) << 16) |
-         (static_cast<std::uint32_t>(p[3]) << 24);
-}
 
 char* FieldOf(const std::uint8_t* id, MediaItemRecord* r) {
   struct Kind {
@@ -44,7 +40,7 @@ Result CRiffInfoReader::ReadFile(readers::ByteSource& file) {
   if (cause) return fileError();
   if (head == nullptr || std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "RMP3", 4) != 0)
     return kRiffNotRmp3;
-  std::uint64_t at = 20 + static_cast<std::uint64_t>(LittleEndian32(head + 16));
+  std::uint64_t at = 20 + static_cast<std::uint64_t>(readers::LittleEndian32(head + 16));
   // A zero byte behind the audio data is its pad byte.
   const std::uint8_t* pad = file.Need(at, 1, &cause);
   if (cause) return fileError();
@@ -54,7 +50,7 @@ Result CRiffInfoReader::ReadFile(readers::ByteSource& file) {
   if (list == nullptr || std::memcmp(list, "LIST", 4) != 0) return kRiffNoList;
   // A list longer than the file is read as far as the file goes.
   const std::uint64_t left = file.size() - (at + 8);
-  const std::uint64_t claimed = LittleEndian32(list + 4);
+  const std::uint64_t claimed = readers::LittleEndian32(list + 4);
   const std::size_t length = static_cast<std::size_t>(claimed < left ? claimed : left);
   Result parsed;
   try {
@@ -84,7 +80,7 @@ Result CRiffInfoReader::ParseInfoList(const std::uint8_t* list, std::size_t leng
     if (length - p < 4) break;
     if (std::memcmp(list + p, "IID3", 4) == 0) return kResultOk;
     if (length - p < 8) break;
-    const std::size_t size = LittleEndian32(list + p + 4);
+    const std::size_t size = readers::LittleEndian32(list + p + 4);
     if (size > length - p - 8) break;
     const std::uint8_t* value = list + p + 8;
     if (char* field = FieldOf(list + p, &record)) {

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "base/results/PlayerResults.h"
+#include "player/ScmpxControl.h"
+#include "player/WinampControl.h"
 #include "support/FakeWindowMessaging.h"
 
 namespace {
@@ -56,6 +58,78 @@ TEST_F(PlayerChannelTest, TheKindChoosesTheChannelAndTheOtherKindsHaveNone) {
   EXPECT_EQ(MakePlayerChannel(PlayerWord::kKindOtherM3u, fake), nullptr);
   EXPECT_EQ(MakePlayerChannel(PlayerWord::kKindOtherFile, fake), nullptr);
   EXPECT_EQ(MakePlayerChannel(7, fake), nullptr);
+}
+
+// Every operation that needs the player's window, with the arguments a
+// caller gives: of one player, or of both (player null).
+struct GuardedOperation {
+  const Player* player;
+  const char* name;
+  std::function<Result(IPlayerChannel&)> call;
+};
+const GuardedOperation kGuarded[] = {
+    {nullptr, "clear", [](IPlayerChannel& c) { return c.ClearPlaylist(); }},
+    {nullptr, "add", [](IPlayerChannel& c) { return c.AddFile("C:\\a.mp3"); }},
+    {nullptr, "list position",
+     [](IPlayerChannel& c) {
+       int v;
+       return c.GetPlaylistPosition(&v);
+     }},
+    {nullptr, "list length",
+     [](IPlayerChannel& c) {
+       int v;
+       return c.GetPlaylistLength(&v);
+     }},
+    {nullptr, "position",
+     [](IPlayerChannel& c) {
+       int v;
+       return c.GetPosition(&v);
+     }},
+    {nullptr, "track length",
+     [](IPlayerChannel& c) {
+       int v;
+       return c.GetTrackLength(&v);
+     }},
+    {&kWinamp, "set position", [](IPlayerChannel& c) { return c.SetPlaylistPosition(1); }},
+    {&kWinamp, "transport", [](IPlayerChannel& c) { return c.Transport(kPlayerPlay); }},
+    {&kWinamp, "jump", [](IPlayerChannel& c) { return c.JumpToTime(1000); }},
+    {&kWinamp, "read title",
+     [](IPlayerChannel& c) {
+       char b[260];
+       return dynamic_cast<CWinampControl&>(c).ReadEntryTitle(0, b);
+     }},
+    {&kScmpx, "start", [](IPlayerChannel& c) { return dynamic_cast<CScmpxControl&>(c).StartPlaying(); }},
+    {&kScmpx, "pause", [](IPlayerChannel& c) { return c.Transport(kPlayerPause); }},
+    {&kScmpx, "stop", [](IPlayerChannel& c) { return c.Transport(kPlayerStop); }},
+    {&kScmpx, "read file",
+     [](IPlayerChannel& c) {
+       char b[260];
+       return dynamic_cast<CScmpxControl&>(c).ReadEntryFile(0, b);
+     }},
+};
+
+TEST_F(PlayerChannelTest, EveryOperationNeedsAFoundWindowThatIsStillThere) {
+  for (const Player* player : {&kWinamp, &kScmpx}) {
+    std::vector<const GuardedOperation*> operations;
+    for (const GuardedOperation& operation : kGuarded)
+      if (operation.player == nullptr || operation.player == player) operations.push_back(&operation);
+
+    const platform::WindowHandle shown = fake.AddWindow(player->windowClass);
+    // The window is there, but the channel never looked for it.
+    std::unique_ptr<IPlayerChannel> unfound = MakePlayerChannel(player->kind, fake);
+    for (const GuardedOperation* operation : operations)
+      EXPECT_EQ(operation->call(*unfound), kPlayerNoWindow) << player->windowClass << " " << operation->name;
+    // Found, then closed: the next operation drops the window.
+    std::unique_ptr<IPlayerChannel> found = MakePlayerChannel(player->kind, fake);
+    ASSERT_EQ(found->Find(), kResultOk);
+    fake.Close(shown);
+    for (const GuardedOperation* operation : operations) {
+      EXPECT_EQ(operation->call(*found), kPlayerNoWindow) << player->windowClass << " " << operation->name;
+      EXPECT_EQ(found->window(), 0u) << player->windowClass << " " << operation->name;
+    }
+    EXPECT_TRUE(fake.window(shown).received.empty()) << player->windowClass;
+    EXPECT_EQ(found->Find(), kPlayerNoWindow) << player->windowClass;
+  }
 }
 
 TEST_F(PlayerChannelTest, EachChannelReadsItsOwnProgramPath) {

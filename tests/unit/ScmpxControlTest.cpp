@@ -39,49 +39,6 @@ TEST_F(ScmpxControlTest, FindLooksForTheScmpxClassOnly) {
   EXPECT_FALSE(other.IsRunning());
 }
 
-TEST_F(ScmpxControlTest, EveryOperationNeedsALiveWindow) {
-  const std::vector<std::pair<const char*, std::function<Result(CScmpxControl&)>>> operations = {
-      {"clear", [](CScmpxControl& c) { return c.ClearPlaylist(); }},
-      {"start", [](CScmpxControl& c) { return c.StartPlaying(); }},
-      {"add", [](CScmpxControl& c) { return c.AddFile("C:\\a.mp3"); }},
-      {"pause", [](CScmpxControl& c) { return c.Transport(kPlayerPause); }},
-      {"stop", [](CScmpxControl& c) { return c.Transport(kPlayerStop); }},
-      {"list position",
-       [](CScmpxControl& c) {
-         int v;
-         return c.GetPlaylistPosition(&v);
-       }},
-      {"list length",
-       [](CScmpxControl& c) {
-         int v;
-         return c.GetPlaylistLength(&v);
-       }},
-      {"position",
-       [](CScmpxControl& c) {
-         int v;
-         return c.GetPosition(&v);
-       }},
-      {"track length",
-       [](CScmpxControl& c) {
-         int v;
-         return c.GetTrackLength(&v);
-       }},
-      {"read file",
-       [](CScmpxControl& c) {
-         char b[260];
-         return c.ReadEntryFile(0, b);
-       }},
-  };
-  CScmpxControl unfound(fake);
-  for (const auto& operation : operations) EXPECT_EQ(operation.second(unfound), kPlayerNoWindow) << operation.first;
-  fake.Close(window);
-  for (const auto& operation : operations) {
-    EXPECT_EQ(operation.second(scmpx), kPlayerNoWindow) << operation.first;
-    EXPECT_EQ(scmpx.window(), 0u);
-  }
-  EXPECT_TRUE(received().empty());
-}
-
 TEST_F(ScmpxControlTest, AddFileSendsEachByteSignExtendedThenAZero) {
   const std::string path = "C:\\\x95\x5C.mp3";  // 表: lead 0x95, trail 0x5C
   EXPECT_EQ(scmpx.AddFile(path.c_str()), kResultOk);

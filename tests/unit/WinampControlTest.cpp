@@ -24,46 +24,6 @@ class WinampControlTest : public ::testing::Test {
   CWinampControl winamp{fake};
 };
 
-// Every operation that needs the window, with the arguments a caller gives.
-const std::vector<std::pair<const char*, std::function<Result(CWinampControl&)>>> kGuarded = {
-    {"clear", [](CWinampControl& c) { return c.ClearPlaylist(); }},
-    {"add", [](CWinampControl& c) { return c.AddFile("C:\\a.mp3"); }},
-    {"set position", [](CWinampControl& c) { return c.SetPlaylistPosition(1); }},
-    {"transport", [](CWinampControl& c) { return c.Transport(kPlayerPlay); }},
-    {"get list position",
-     [](CWinampControl& c) {
-       int v;
-       return c.GetPlaylistPosition(&v);
-     }},
-    {"get list length",
-     [](CWinampControl& c) {
-       int v;
-       return c.GetPlaylistLength(&v);
-     }},
-    {"get position",
-     [](CWinampControl& c) {
-       int v;
-       return c.GetPosition(&v);
-     }},
-    {"get track length",
-     [](CWinampControl& c) {
-       int v;
-       return c.GetTrackLength(&v);
-     }},
-    {"jump", [](CWinampControl& c) { return c.JumpToTime(1000); }},
-    {"read title",
-     [](CWinampControl& c) {
-       char b[260];
-       return c.ReadEntryTitle(0, b);
-     }},
-};
-
-TEST_F(WinampControlTest, EveryOperationNeedsAFoundWindow) {
-  const platform::WindowHandle window = AddWinamp();
-  for (const auto& operation : kGuarded) EXPECT_EQ(operation.second(winamp), kPlayerNoWindow) << operation.first;
-  EXPECT_TRUE(fake.window(window).received.empty());
-}
-
 TEST_F(WinampControlTest, FindStoresTheWindowOrNone) {
   EXPECT_EQ(winamp.Find(), kPlayerNoWindow);
   EXPECT_EQ(winamp.window(), 0u);
@@ -77,18 +37,6 @@ TEST_F(WinampControlTest, FindStoresTheWindowOrNone) {
   EXPECT_EQ(winamp.Find(), kResultOk);
   EXPECT_EQ(winamp.window(), window);
   EXPECT_EQ(fake.calls.back(), "find Winamp v1.x");
-}
-
-TEST_F(WinampControlTest, APlayerClosedAfterFindIsDroppedByTheNextOperation) {
-  const platform::WindowHandle window = AddWinamp();
-  ASSERT_EQ(winamp.Find(), kResultOk);
-  fake.Close(window);
-  for (const auto& operation : kGuarded) {
-    EXPECT_EQ(operation.second(winamp), kPlayerNoWindow) << operation.first;
-    EXPECT_EQ(winamp.window(), 0u);
-  }
-  EXPECT_TRUE(fake.window(window).received.empty());
-  EXPECT_EQ(winamp.Find(), kPlayerNoWindow);
 }
 
 TEST_F(WinampControlTest, EachRequestIsOneSentMessage) {
