@@ -6,12 +6,12 @@
 #include "platform/CodePage.h"
 #include "platform/FileCause.h"
 #include "platform/FolderListing.h"
+#include "platform/WholePath.h"
 
 bool CFileTool::WalkFiles(const char* folder, const char* extension, std::vector<std::string>* paths) {
-  std::vector<std::vector<std::string>> found(1);
-  found[0].swap(*paths);
+  std::vector<std::vector<JobPath>> found(1);
   const bool walked = WalkFiles(folder, std::vector<const char*>{extension}, &found);
-  paths->swap(found[0]);
+  for (JobPath& path : found[0]) paths->push_back(std::move(path.path));
   return walked;
 }
 
@@ -41,47 +41,57 @@ std::size_t Wanted(const std::string& name, const std::vector<const char*>& exte
 }  // namespace
 
 bool CFileTool::WalkFiles(const char* folder, const std::vector<const char*>& extensions,
-                          std::vector<std::vector<std::string>>* paths) {
+                          std::vector<std::vector<JobPath>>* paths) {
   paths->resize(extensions.size());
   skipped.clear();
   handedOver = 0;
   std::set<platform::FolderIdentity> walked;
   platform::FolderIdentity identity;
   if (platform::ReadFolderIdentity(folder, &identity)) walked.insert(identity);
-  return WalkFolder(folder, extensions, paths, &walked);
+  return WalkFolder(JobPath(folder), extensions, paths, &walked);
 }
 
-bool CFileTool::WalkFolder(const char* folder, const std::vector<const char*>& extensions,
-                           std::vector<std::vector<std::string>>* paths, std::set<platform::FolderIdentity>* walked) {
+bool CFileTool::WalkFolder(const JobPath& folder, const std::vector<const char*>& extensions,
+                           std::vector<std::vector<JobPath>>* paths, std::set<platform::FolderIdentity>* walked) {
   std::vector<platform::FolderEntry> entries;
-  if (platform::ListFolder(folder, &entries) != 0) return false;
-  std::string prefix = folder;
+  const bool whole = !folder.whole.empty();
+  if ((whole ? platform::ListFolder(folder.whole, &entries) : platform::ListFolder(folder.path.c_str(), &entries)) != 0)
+    return false;
+  std::string prefix = folder.path;
   AddBackslash(&prefix);
+  std::string wholePrefix;  // made at the first name code page 932 lacks
   for (const platform::FolderEntry& entry : entries) {
-    std::string path = prefix + entry.name;
-    if (!entry.nameFits) {
-      // Converted, the name names another file or none; a folder of such a
-      // name cannot even be listed.
-      if (entry.isFolder || Wanted(entry.name, extensions) < extensions.size())
-        skipped.push_back({path, platform::Cp932ToUtf8(prefix) + entry.utf8Name, platform::kFileNameNotRepresentable});
-      continue;
+    JobPath path;
+    if (!whole && entry.nameFits) {
+      path.path = prefix + entry.name;
+    } else {
+      // Below a name code page 932 lacks, the walk goes by whole paths.
+      if (wholePrefix.empty()) {
+        wholePrefix = whole ? folder.whole.text : platform::Cp932ToUtf8(prefix);
+        if (wholePrefix.back() != '\\') wholePrefix.push_back('\\');
+      }
+      path.whole.text = wholePrefix + (entry.nameFits ? platform::Cp932ToUtf8(entry.name) : entry.utf8Name);
+      path.path = platform::PathFallbackCp932(path.whole.text);
     }
-    if (path.size() >= kMaxPath) {
+    if (path.path.size() >= kMaxPath) {
       // No path field holds it; a folder's files would be longer still.
       if (entry.isFolder || Wanted(entry.name, extensions) < extensions.size())
-        skipped.push_back({path, platform::Cp932ToUtf8(path), platform::kFilePathTooLong});
+        skipped.push_back({path.path, path.whole.empty() ? platform::Cp932ToUtf8(path.path) : path.whole.text,
+                           platform::kFilePathTooLong});
       continue;
     }
     if (entry.isFolder) {
       // Links may lead to a folder walked already (an ancestor, for one):
       // each folder is walked once. A link to nothing is passed over.
       platform::FolderIdentity identity;
-      if (platform::ReadFolderIdentity(path.c_str(), &identity)) {
+      const bool known = path.whole.empty() ? platform::ReadFolderIdentity(path.path.c_str(), &identity)
+                                            : platform::ReadFolderIdentity(path.whole, &identity);
+      if (known) {
         if (!walked->insert(identity).second) continue;
       } else if (entry.isLink) {
         continue;
       }
-      if (!WalkFolder(path.c_str(), extensions, paths, walked)) return false;
+      if (!WalkFolder(path, extensions, paths, walked)) return false;
       continue;
     }
     const std::size_t i = Wanted(entry.name, extensions);

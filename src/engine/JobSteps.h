@@ -28,8 +28,7 @@ Result FailJob(const EngineJob& job, Result code, const char* text);
 // paths. One walk gives what a walk for MP3 files and one for APE files
 // would; a failed walk is the failure of the MP3 walk. Fails the job when
 // the walk fails or finds nothing.
-Result FindAudioFiles(const EngineJob& job, CFileTool& tool, const std::string& folder,
-                      std::vector<std::string>* paths);
+Result FindAudioFiles(const EngineJob& job, CFileTool& tool, const std::string& folder, std::vector<JobPath>* paths);
 
 // The event about one file or item (index of total) and its answer, kGoOn
 // without a progress listener.
@@ -38,7 +37,7 @@ int ReportFile(const EngineJob& job, int event, Result code, int cause, std::int
 
 // Reads the file at path into item for the list of header; cause is reset
 // first.
-Result ReadJobFile(const JobFileReader& read, const MediaListHeader& header, const std::string& path, CMediaItem* item,
+Result ReadJobFile(const JobFileReader& read, const MediaListHeader& header, const JobPath& path, CMediaItem* item,
                    int* cause);
 
 // Appends a copy of item; kResultOutOfMemory when memory runs out.

@@ -29,10 +29,7 @@ int CauseOf(DWORD error) {
   }
 }
 
-}  // namespace
-
-int ListFolder(const char* path, std::vector<FolderEntry>* entries) {
-  std::wstring pattern = win::Wide(path);
+int ListWideFolder(std::wstring pattern, std::vector<FolderEntry>* entries) {
   if (!pattern.empty() && pattern.back() != L'\\') pattern += L'\\';
   pattern += L'*';
   WIN32_FIND_DATAW data;
@@ -53,9 +50,9 @@ int ListFolder(const char* path, std::vector<FolderEntry>* entries) {
   do {
     if (wcscmp(data.cFileName, L".") == 0 || wcscmp(data.cFileName, L"..") == 0) continue;
     FolderEntry item;
-    item.name = win::Narrow(data.cFileName);
     const std::u16string wide(data.cFileName, data.cFileName + wcslen(data.cFileName));
-    item.nameFits = Utf16FitsCp932(wide);
+    Utf16ToCp932(wide, &item.name);
+    item.nameFits = Cp932ToUtf16(item.name) == wide;
     if (!item.nameFits) item.utf8Name = Utf16ToUtf8(wide);
     item.isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     item.isLink = item.isFolder && (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
@@ -68,10 +65,10 @@ int ListFolder(const char* path, std::vector<FolderEntry>* entries) {
   return cause;
 }
 
-bool ReadFolderIdentity(const char* path, FolderIdentity* identity) {
+bool ReadWideIdentity(const std::wstring& path, FolderIdentity* identity) {
   // No access rights are needed for the identity; links are followed.
-  const HANDLE folder = CreateFileW(win::Wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const HANDLE folder = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (folder == INVALID_HANDLE_VALUE) return false;
   BY_HANDLE_FILE_INFORMATION info;
   const bool read = GetFileInformationByHandle(folder, &info) != 0;
@@ -80,6 +77,19 @@ bool ReadFolderIdentity(const char* path, FolderIdentity* identity) {
   identity->volume = info.dwVolumeSerialNumber;
   identity->file = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
   return true;
+}
+
+}  // namespace
+
+int ListFolder(const char* path, std::vector<FolderEntry>* entries) { return ListWideFolder(win::Wide(path), entries); }
+int ListFolder(const WholePath& path, std::vector<FolderEntry>* entries) {
+  return ListWideFolder(win::WideOfWhole(path), entries);
+}
+bool ReadFolderIdentity(const char* path, FolderIdentity* identity) {
+  return ReadWideIdentity(win::Wide(path), identity);
+}
+bool ReadFolderIdentity(const WholePath& path, FolderIdentity* identity) {
+  return ReadWideIdentity(win::WideOfWhole(path), identity);
 }
 
 }  // namespace platform

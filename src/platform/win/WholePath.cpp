@@ -2,19 +2,12 @@
 
 #include <windows.h>
 
+#include "platform/win/WinText.h"
+
 #include "platform/CodePage.h"
 
 namespace platform {
 namespace {
-
-std::wstring WideOfUtf8(std::string_view text) {
-  if (text.empty()) return {};
-  const int size = static_cast<int>(text.size());
-  const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
-  std::wstring out(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
-  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, text.data(), size, &out[0], n);
-  return out;
-}
 
 std::string Cp932OfWide(const std::wstring& wide) {
   std::string out;
@@ -25,7 +18,7 @@ std::string Cp932OfWide(const std::wstring& wide) {
 }  // namespace
 
 std::string PathFallbackCp932(std::string_view wholePath) {
-  const std::wstring wide = WideOfUtf8(wholePath);
+  const std::wstring wide = win::WideOfWhole(WholePath{std::string(wholePath)});
   const DWORD n = GetShortPathNameW(wide.c_str(), nullptr, 0);
   if (n > 0) {
     std::wstring shortPath(n, L'\0');
