@@ -1,7 +1,8 @@
 #include "catalogue/ItemPool.h"
 
-#include <atomic>
 #include <cstdint>
+
+#include "base/ParallelWork.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -52,11 +53,9 @@ CItemPool::~CItemPool() {
 }
 
 std::size_t CItemPool::LaneOfThisThread() {
-  // Threads take the lanes in turn as they first make a node: the readers
-  // of a scan, started one after another, each get one of their own.
-  static std::atomic<std::size_t> next{0};
-  thread_local const std::size_t lane = next.fetch_add(1, std::memory_order_relaxed) % kLanes;
-  return lane;
+  // Threads take the lanes in turn: the readers of a scan, started one
+  // after another, each get one of their own.
+  return ThreadNumber() % kLanes;
 }
 
 void CItemPool::Unlink(Lane& lane, Slab* slab) {

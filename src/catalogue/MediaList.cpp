@@ -2,20 +2,17 @@
 
 #include <atomic>
 #include <cstring>
-#include <exception>
-#include <functional>
 #include <iterator>
 #include <memory>
 #include <new>
-#include <system_error>
-#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include "base/ParallelWork.h"
+#include "base/Prefetch.h"
 #include "base/StringTool.h"
 #include "base/results/EngineResults.h"
-#include "platform/Processors.h"
 
 namespace {
 
@@ -24,9 +21,7 @@ constexpr std::size_t kParallelFrom = 2000;
 
 // The threads that index count items: one a processor, one a map at most.
 int IndexThreads(std::size_t count) {
-  const unsigned processors = count >= kParallelFrom ? platform::UsableProcessors() : 1;
-  return processors < static_cast<unsigned>(CMediaList::kKeyMapCount) ? static_cast<int>(processors)
-                                                                      : CMediaList::kKeyMapCount;
+  return static_cast<int>(ThreadsFor(count, kParallelFrom, static_cast<unsigned>(CMediaList::kKeyMapCount)));
 }
 
 }  // namespace
@@ -49,14 +44,6 @@ namespace {
 // next: slots are read at random, and a look-up that waits for each in turn
 // spends most of its time waiting.
 constexpr std::size_t kAhead = 8;
-
-inline void Prefetch(const void* address) {
-#if defined(__GNUC__)
-  __builtin_prefetch(address);
-#else
-  (void)address;
-#endif
-}
 
 }  // namespace
 
@@ -222,31 +209,6 @@ void CMediaList::BuildKeyMap(int k, KeyWalk* front, KeyWalk* back, const std::ve
 
 namespace {
 
-// Runs work(0) to work(count - 1) side by side, work(0) on this thread;
-// throws what the first that failed threw, once all have ended.
-void OnThreads(int count, const std::function<void(int)>& work) {
-  std::vector<std::exception_ptr> failure(static_cast<std::size_t>(count));
-  auto run = [&](int part) {
-    try {
-      work(part);
-    } catch (...) {
-      failure[static_cast<std::size_t>(part)] = std::current_exception();
-    }
-  };
-  std::vector<std::thread> workers;
-  int started = 1;
-  try {
-    for (; started < count; ++started) workers.emplace_back(run, started);
-  } catch (const std::system_error&) {
-    // No more threads: the rest runs here.
-  }
-  run(0);
-  for (int part = started; part < count; ++part) run(part);
-  for (std::thread& worker : workers) worker.join();
-  for (const std::exception_ptr& thrown : failure)
-    if (thrown) std::rethrow_exception(thrown);
-}
-
 // How many items a walk takes at a time from the count the walks share.
 constexpr std::size_t kClaim = 64;
 
@@ -275,7 +237,7 @@ Result CMediaList::BuildKeyMaps() {
   std::vector<platform::Guid> itemIds(count);
   std::atomic<std::size_t> claimed{0};
   try {
-    OnThreads(walkers, [&](int w) {
+    RunSideBySide(walkers, [&](int w) {
       const auto& mine = walks[w];
       const bool forward = w == 0;
       const ItemPosition head = items.GetHeadPosition();
@@ -330,7 +292,7 @@ void CMediaList::BuildMaps(std::vector<std::unique_ptr<KeyWalk>> (&walks)[2], in
   const int builders = threads < 3 ? threads : 3;
   static constexpr int kOrder[kKeyMapCount] = {kTitleKey,  kFileNameKey, kAlbumKey,    kFolderNameKey,
                                                kArtistKey, kCommentKey,  kGenreNameKey};
-  OnThreads(builders, [&](int t) {
+  RunSideBySide(builders, [&](int t) {
     for (int i = t; i < kKeyMapCount; i += builders) {
       const int k = kOrder[i];
       BuildKeyMap(k, walks[0][k].get(), back ? walks[1][k].get() : nullptr, positions, itemIds);

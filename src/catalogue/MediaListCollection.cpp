@@ -7,6 +7,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "base/Prefetch.h"
 #include "base/StringTool.h"
 #include "base/TextField.h"
 #include "base/results/EngineResults.h"
@@ -137,7 +138,7 @@ Result CMediaListCollection::SearchList(CMediaList& list, const SearchRequest& r
       // items a few references ahead while this one is looked at.
       constexpr std::size_t kAhead = 8;
       for (std::size_t i = 0; i < found.size(); ++i) {
-        if (i + kAhead < found.size()) __builtin_prefetch(&found[i + kAhead]->position->searchMark, 1);
+        if (i + kAhead < found.size()) PrefetchToWrite(&found[i + kAhead]->position->searchMark);
         // The item itself, not GetAt: a search changes no path.
         CMediaItem& item = *found[i]->position;
         if (item.searchMark) continue;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <memory>
 
+#include "base/ParallelWork.h"
 #include "base/TextField.h"
 #include "readers/MediaFileReader.h"
 
@@ -45,11 +46,7 @@ class ReaderPool {
  private:
   // More than a scan's helpers and the job.
   static constexpr std::size_t kSlots = 32;
-  static std::size_t Home() {
-    static std::atomic<std::size_t> next{0};
-    thread_local const std::size_t home = next.fetch_add(1, std::memory_order_relaxed) % kSlots;
-    return home;
-  }
+  static std::size_t Home() { return ThreadNumber() % kSlots; }
   struct alignas(64) Slot {
     std::atomic<CMediaFileReader*> reader{nullptr};
   };

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <new>
-#include <system_error>
 
 #include "base/results/EngineResults.h"
 
@@ -56,7 +55,7 @@ CReadAhead::~CReadAhead() {
     stop_ = true;
   }
   room_.notify_all();
-  for (std::thread& helper : helpers_) helper.join();
+  helpers_.Join();
 }
 
 void CReadAhead::Add(JobPath path) {
@@ -78,15 +77,13 @@ void CReadAhead::HandOver() {
 
 void CReadAhead::StartHelpers() {
   // Helpers start as the files come, one for each kFilesPerHelper.
-  while (!stop_ && helpers_.size() < allowed_ && paths_.size() >= kFilesPerHelper * (helpers_.size() + 1)) {
-    try {
-      if (!slots_) {
-        slots_.reset(new Slot[kWindow]);
-        helping_ = true;
-      }
-      helpers_.emplace_back(&CReadAhead::Help, this);
-    } catch (const std::exception&) {
-      allowed_ = helpers_.size();  // fewer helpers, or none: Take reads what no helper has
+  while (!stop_ && helpers_.Count() < allowed_ && paths_.size() >= kFilesPerHelper * (helpers_.Count() + 1)) {
+    if (!slots_) {
+      slots_.reset(new (std::nothrow) Slot[kWindow]);
+      helping_ = slots_ != nullptr;
+    }
+    if (!slots_ || !helpers_.Start([this] { Help(); })) {
+      allowed_ = helpers_.Count();  // fewer helpers, or none: Take reads what no helper has
       break;
     }
   }
@@ -206,7 +203,7 @@ Result CReadAhead::Take(std::size_t index, ItemContainer* node, int* errorCause)
   Slot* slot = helping_ ? &slots_[index % kWindow] : nullptr;
   if (slot == nullptr || !slot->ready) {
     std::unique_lock<std::mutex> lock(mutex_);
-    if (helpers_.empty() || index >= next_) {
+    if (helpers_.Count() == 0 || index >= next_) {
       // No helper has it, nor will: read it here (and keep the helpers off it).
       if (index >= next_) next_ = index + 1;
       taken_ = index + 1;

@@ -7,9 +7,9 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "base/ParallelWork.h"
 #include "catalogue/MediaItem.h"
 #include "catalogue/MediaItemList.h"
 #include "engine/JobReader.h"
@@ -109,5 +109,5 @@ class CReadAhead {
   bool closed_ = false;
   // Set under the lock; a helper also looks between the files of its run.
   std::atomic<bool> stop_{false};
-  std::vector<std::thread> helpers_;
+  CHelperThreads helpers_;
 };

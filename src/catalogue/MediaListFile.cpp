@@ -1,0 +1,581 @@
+#include "catalogue/MediaListFile.h"
+
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "base/ParallelWork.h"
+#include "base/TextField.h"
+#include "base/results/ItemRecordResults.h"
+#include "base/results/ListFileResults.h"
+#include "catalogue/FileErrorReport.h"
+#include "catalogue/MediaItemList.h"
+#include "platform/File.h"
+#include "platform/ReplacingFile.h"
+#include "platform/UserMessages.h"
+
+namespace {
+
+constexpr auto& kListMagic = MediaListHeader::kMagic;
+constexpr char kItemMagic[4] = {'M', 'P', 'T', 'I'};
+// The play block of an item record: play count, reserved, last played,
+// play reserve, reserved.
+constexpr std::size_t kPlayBlockSize = 24;
+static_assert(sizeof(MediaItemRecord) - offsetof(MediaItemRecord, playCount) == kPlayBlockSize, "");
+constexpr std::size_t kIoBufferSize = 64 * 1024;
+
+// Reads the list file through a buffer: a record is read field by field,
+// and one system call per field would cost more than the parsing.
+class BufferedReader {
+ public:
+  explicit BufferedReader(platform::File& file) : file_(file), buffer_(new char[kIoBufferSize]) {}
+  ~BufferedReader() { delete[] buffer_; }
+  BufferedReader(const BufferedReader&) = delete;
+  BufferedReader& operator=(const BufferedReader&) = delete;
+
+  // Exactly size bytes, or a file cause (kFileEndOfFile when the file ends).
+  int Read(void* out, std::size_t size) {
+    char* to = static_cast<char*>(out);
+    while (size > 0) {
+      if (at_ == end_) {
+        if (const int cause = Fill()) return cause;
+      }
+      const std::size_t n = size < end_ - at_ ? size : end_ - at_;
+      std::memcpy(to, buffer_ + at_, n);
+      at_ += n;
+      to += n;
+      size -= n;
+    }
+    return platform::kFileOk;
+  }
+  int ReadWord(std::uint32_t* value) { return Read(value, sizeof *value); }
+
+ private:
+  int Fill() {
+    std::size_t done = 0;
+    if (const int cause = file_.Read(buffer_, kIoBufferSize, &done)) return cause;
+    if (done == 0) return platform::kFileEndOfFile;
+    at_ = 0;
+    end_ = done;
+    return platform::kFileOk;
+  }
+
+  platform::File& file_;
+  char* buffer_;
+  std::size_t at_ = 0;
+  std::size_t end_ = 0;
+};
+
+// Bytes as a list file holds them.
+class RecordBytes {
+ public:
+  void Put(const void* bytes, std::size_t size) { data.append(static_cast<const char*>(bytes), size); }
+  void PutWord(std::uint32_t value) { Put(&value, sizeof value); }
+  // A text as its length N (text plus terminating zero, at most the field's
+  // size) and N bytes; an empty text is N = 1 and one zero byte.
+  void PutText(const char* field, std::size_t size) {
+    const std::size_t length = strnlen(field, size - 1);
+    PutWord(static_cast<std::uint32_t>(length + 1));
+    Put(field, length);
+    data.push_back('\0');
+  }
+
+  std::string data;
+};
+
+// Collects what Save writes and hands it to the file in large pieces.
+class BufferedWriter : public RecordBytes {
+ public:
+  explicit BufferedWriter(platform::ReplacingFile& file) : file_(file) { data.reserve(kIoBufferSize + 4096); }
+
+  int FlushIfFull() { return data.size() >= kIoBufferSize ? Flush() : platform::kFileOk; }
+  int Flush() {
+    const int cause = Write(data);
+    data.clear();
+    return cause;
+  }
+  // What was collected, then bytes.
+  int WriteAfter(const std::string& bytes) {
+    const int cause = Flush();
+    return cause ? cause : Write(bytes);
+  }
+
+ private:
+  int Write(const std::string& bytes) {
+    if (bytes.empty()) return platform::kFileOk;
+    const int cause = file_.Write(bytes.data(), bytes.size());
+    // The disk writes while the rest is made, so that the commit's flush
+    // waits for the last part only.
+    unsent_ += bytes.size();
+    if (unsent_ >= kWriteBackStep) {
+      file_.StartWriteBack();
+      unsent_ = 0;
+    }
+    return cause;
+  }
+
+  static constexpr std::size_t kWriteBackStep = 1024 * 1024;
+  platform::ReplacingFile& file_;
+  std::size_t unsent_ = 0;
+};
+
+void PutItemRecord(RecordBytes& out, const MediaItemRecord& r) {
+  out.Put(r.magic, sizeof r.magic);
+  out.PutWord(r.recordSize);
+  out.PutWord(r.version);
+  out.PutWord(r.flags);
+  out.PutText(r.artist, sizeof r.artist);
+  out.PutText(r.album, sizeof r.album);
+  out.PutText(r.title, sizeof r.title);
+  out.PutText(r.genreName, sizeof r.genreName);
+  out.PutText(r.year, sizeof r.year);
+  out.PutText(r.comment, sizeof r.comment);
+  out.Put(&r.trackNumber, sizeof r.trackNumber);
+  out.Put(&r.genreCode, sizeof r.genreCode);
+  out.Put(&r.streamFacts, sizeof r.streamFacts);
+  out.PutText(r.fullPath, sizeof r.fullPath);
+  out.PutText(r.fileName, sizeof r.fileName);
+  out.PutText(r.folderName, sizeof r.folderName);
+  out.Put(&r.lastWriteTime, sizeof r.lastWriteTime);
+  out.Put(&r.volume, sizeof r.volume);
+  out.Put(&r.itemId, sizeof r.itemId);
+  out.Put(&r.listId, sizeof r.listId);
+  out.Put(&r.playCount, kPlayBlockSize);
+}
+
+// The records of a large list made on helper threads ahead of the thread
+// that writes them: making a record reads fields that lie far apart in
+// memory and waits for it at most of them, so a few threads side by side
+// make them several times faster than one. The items go in blocks of kItems;
+// each block is made by one thread, at most kAhead blocks ahead of the one
+// written, and written in list order. Each item is read (and given its
+// drive letter) by the thread that makes its block only.
+class RecordMaker {
+ public:
+  static constexpr std::size_t kItems = 256;
+  // Below this many items one thread makes and writes them all.
+  static constexpr std::size_t kHelpFrom = 4096;
+  // Threads that make records besides the writer, for count items.
+  static unsigned HelpersFor(std::size_t count) { return ThreadsFor(count, kHelpFrom, 4) - 1; }
+
+  // The first item of each block is found by a thread of its own while the
+  // helpers make the blocks already known and the writer writes them:
+  // finding them is a walk over the whole list, a wait for memory at every
+  // node. The list holds kHelpFrom items or more.
+  RecordMaker(CMediaItemList& list, unsigned helpers)
+      : list_(list), starts_((list.GetCount() + kItems - 1) / kItems + 1) {
+    if (!finder_.Start([this] { Find(); })) Find();  // no thread: found here first
+    for (unsigned i = 0; i < helpers; ++i)
+      if (!helpers_.Start([this] { Help(); })) break;  // fewer helpers: Take makes what none has taken
+  }
+  ~RecordMaker() {
+    finder_.Join();
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    room_.notify_all();
+    helpers_.Join();
+  }
+  RecordMaker(const RecordMaker&) = delete;
+  RecordMaker& operator=(const RecordMaker&) = delete;
+
+  std::size_t Blocks() const { return starts_.size() - 1; }
+  // The last item of block index.
+  CMediaItem& LastOf(std::size_t index) { return *std::prev(starts_[index + 1]); }
+
+  // The bytes of block index, taken in order, each once, once its end is
+  // known; valid until the next Take.
+  const std::string& Take(std::size_t index) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    taken_ = index;  // the block before is written: its room is free
+    const bool wake = helpers_.Count() > 0;
+    Block& block = blocks_[index % kAhead];
+    made_.wait(lock, [&] { return index + 2 <= published_; });
+    if (next_ <= index) {
+      // No helper has it: make it here.
+      next_ = index + 1;
+      lock.unlock();
+      if (wake) room_.notify_all();
+      Make(index, block);
+      lock.lock();
+    } else {
+      lock.unlock();
+      if (wake) room_.notify_all();
+      lock.lock();
+      made_.wait(lock, [&] { return block.ready; });
+    }
+    block.ready = false;
+    if (block.failure) std::rethrow_exception(block.failure);
+    return block.bytes.data;
+  }
+
+ private:
+  struct Block {
+    RecordBytes bytes;
+    bool ready = false;
+    std::exception_ptr failure;
+  };
+  static constexpr std::size_t kAhead = 16;
+
+  // The first item of each block, then the end of the list.
+  void Find() {
+    std::size_t n = 0;
+    ItemPosition at = list_.GetHeadPosition();
+    for (; !list_.IsEnd(at); ++at, ++n)
+      if (n % kItems == 0) Publish(at);
+    Publish(at);
+  }
+  void Publish(ItemPosition at) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      starts_[published_++] = at;
+    }
+    room_.notify_all();
+    made_.notify_all();
+  }
+
+  void Make(std::size_t index, Block& block) {
+    block.bytes.data.clear();
+    try {
+      for (ItemPosition at = starts_[index]; at != starts_[index + 1]; ++at)
+        PutItemRecord(block.bytes, list_.GetAt(at).record);
+    } catch (...) {
+      block.failure = std::current_exception();
+    }
+  }
+
+  void Help() {
+    for (;;) {
+      std::size_t index;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        room_.wait(lock,
+                   [&] { return stop_ || next_ >= Blocks() || (next_ < taken_ + kAhead && next_ + 2 <= published_); });
+        if (stop_ || next_ >= Blocks()) return;
+        index = next_++;
+      }
+      // The block is this helper's alone until it is marked ready.
+      Block& block = blocks_[index % kAhead];
+      Make(index, block);
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        block.ready = true;
+      }
+      made_.notify_one();
+    }
+  }
+
+  CMediaItemList& list_;
+  std::vector<ItemPosition> starts_;
+  std::size_t published_ = 0;  // starts_ known
+  Block blocks_[kAhead];
+  std::mutex mutex_;
+  std::condition_variable room_;  // helpers wait for a block to make
+  std::condition_variable made_;  // the writer waits for its block
+  std::size_t next_ = 0;          // the next block to make
+  std::size_t taken_ = 0;         // the block the writer took last
+  bool stop_ = false;
+  CHelperThreads finder_;
+  CHelperThreads helpers_;
+};
+
+// Empty items for the records a load reads, made in batches. Making an item
+// (its node, and the first writes to that memory, which the system then
+// provides page by page) costs more than reading its record, so for a large
+// list a thread on another processor makes batches ahead of the reader, at
+// most kQueued of them; the reader makes its own whenever none is ready.
+// Items are all alike until read, so batches may come in any order.
+class ItemMaker {
+ public:
+  static constexpr std::uint32_t kBatch = 256;
+  static constexpr std::size_t kQueued = 8;
+  // Below this many items the reader makes them all itself.
+  static constexpr std::uint32_t kHelpFrom = 4096;
+
+  explicit ItemMaker(std::uint32_t count) : left_(count) {
+    // Without a thread the reader makes every batch.
+    if (ThreadsFor(count, kHelpFrom, 2) > 1) helper_.Start([this] { Help(); });
+  }
+  ~ItemMaker() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    helper_.Join();
+  }
+  ItemMaker(const ItemMaker&) = delete;
+  ItemMaker& operator=(const ItemMaker&) = delete;
+
+  // Replaces the empty batch with the next one; false when every item of
+  // the count has been handed out.
+  bool Next(ItemContainer* batch) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      if (failed_) throw std::bad_alloc();
+      if (!ready_.empty()) {
+        batch->swap(ready_.front());
+        ready_.pop_front();
+        lock.unlock();
+        changed_.notify_all();
+        return true;
+      }
+      if (const std::uint32_t n = Claim()) {
+        lock.unlock();
+        batch->resize(n);
+        return true;
+      }
+      if (!making_) return false;
+      changed_.wait(lock);
+    }
+  }
+
+ private:
+  // Takes up to a batch off the items still to be made; 0 when none are
+  // left. Called with the lock held.
+  std::uint32_t Claim() {
+    const std::uint32_t n = left_ < kBatch ? left_ : kBatch;
+    left_ -= n;
+    return n;
+  }
+
+  void Help() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!stop_) {
+      if (ready_.size() >= kQueued) {
+        changed_.wait(lock);
+        continue;
+      }
+      const std::uint32_t n = Claim();
+      if (n == 0) break;
+      ++making_;
+      lock.unlock();
+      ItemContainer batch;
+      bool made = true;
+      try {
+        batch.resize(n);
+      } catch (const std::bad_alloc&) {
+        made = false;
+      }
+      lock.lock();
+      --making_;
+      if (made) {
+        ready_.push_back(std::move(batch));
+      } else {
+        failed_ = true;
+        stop_ = true;
+      }
+      changed_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<ItemContainer> ready_;
+  std::uint32_t left_;
+  int making_ = 0;  // batches claimed by the helper and not yet queued
+  bool stop_ = false;
+  bool failed_ = false;
+  CHelperThreads helper_;
+};
+
+// What reading one item record gives besides the item codes: a file error
+// (its cause in *cause) or a damaged text.
+constexpr Result kItemReadFileError = kListFileError;
+
+// A stored text: N, then N bytes whose last is the terminating zero. N is
+// 1 to the field's size; 0 or more marks a damaged record, refused here
+// because reading on would take the following fields out of step. The
+// field is one of an item in the reset state, so the rest of it is zero
+// already: clearing it again would write the whole record once more.
+Result ReadText(BufferedReader& in, char* field, std::size_t size, int* cause) {
+  std::uint32_t n = 0;
+  if ((*cause = in.ReadWord(&n))) return kItemReadFileError;
+  if (n == 0 || n > size) return kItemBadTextLength;
+  if ((*cause = in.Read(field, n))) return kItemReadFileError;
+  // The zero the format puts at the end is made sure of.
+  field[n - 1] = '\0';
+  return kResultOk;
+}
+
+// Reads into the record of an item in the reset state.
+Result ReadItemRecord(BufferedReader& in, MediaItemRecord* r, int* cause) {
+  char head[16];
+  if ((*cause = in.Read(head, sizeof head))) return kItemReadFileError;
+  if (std::memcmp(head, kItemMagic, sizeof kItemMagic) != 0) return kItemBadMagic;
+  std::memcpy(r->magic, head, 4);
+  std::memcpy(&r->recordSize, head + 4, 4);
+  std::memcpy(&r->version, head + 8, 4);
+  std::memcpy(&r->flags, head + 12, 4);
+
+  struct Text {
+    char* field;
+    std::size_t size;
+  };
+  const Text texts[] = {{r->artist, sizeof r->artist}, {r->album, sizeof r->album},
+                        {r->title, sizeof r->title},   {r->genreName, sizeof r->genreName},
+                        {r->year, sizeof r->year},     {r->comment, sizeof r->comment}};
+  for (const Text& text : texts) {
+    if (const Result result = ReadText(in, text.field, text.size, cause)) return result;
+  }
+  if ((*cause = in.Read(&r->trackNumber, sizeof r->trackNumber))) return kItemReadFileError;
+  if ((*cause = in.Read(&r->genreCode, sizeof r->genreCode))) return kItemReadFileError;
+  if ((*cause = in.Read(&r->streamFacts, sizeof r->streamFacts))) return kItemReadFileError;
+  const Text paths[] = {
+      {r->fullPath, sizeof r->fullPath}, {r->fileName, sizeof r->fileName}, {r->folderName, sizeof r->folderName}};
+  for (const Text& text : paths) {
+    if (const Result result = ReadText(in, text.field, text.size, cause)) return result;
+  }
+  if ((*cause = in.Read(&r->lastWriteTime, sizeof r->lastWriteTime))) return kItemReadFileError;
+  if ((*cause = in.Read(&r->volume, sizeof r->volume))) return kItemReadFileError;
+  if ((*cause = in.Read(&r->itemId, sizeof r->itemId))) return kItemReadFileError;
+  if ((*cause = in.Read(&r->listId, sizeof r->listId))) return kItemReadFileError;
+
+  if (r->version == CMediaItem::kOldVersion) {
+    // No play block in the file: the whole block starts empty.
+    std::memset(&r->playCount, 0, kPlayBlockSize);
+    r->version = CMediaItem::kVersion;
+  } else if (r->version == CMediaItem::kVersion) {
+    if ((*cause = in.Read(&r->playCount, kPlayBlockSize))) return kItemReadFileError;
+  } else {
+    return kItemBadVersion;
+  }
+  if (r->flags & ItemFlag::kRefusedOnLoad) return kItemRefusedFlag;
+  return kResultOk;
+}
+
+Result ListResultOfItem(Result item) {
+  switch (item) {
+    case kItemReadFileError: return kListFileError;
+    case kItemBadMagic: return kListItemBadMagic;
+    case kItemRefusedFlag: return kListItemRefusedFlag;
+    case kItemBadVersion: return kListItemBadVersion;
+    default: return kListItemOther;
+  }
+}
+
+}  // namespace
+
+Result CMediaItemList::Save(const char* path) {
+  const MediaListHeader before = header;
+  CopyText(header.savePath, sizeof header.savePath, path);
+  header.listFlags &= ~ListFlag::kClearedBySave;
+  header.itemCount = static_cast<std::uint32_t>(items_.size());
+
+  platform::ReplacingFile file(path);
+  if (!filePath_.empty() && filePath_ == path)
+    file.ExpectTarget(fileStamp_);
+  else
+    file.ExpectNoTarget();
+  BufferedWriter out(file);
+  CMediaItem* failedItem = nullptr;
+  int cause = file.Open();
+  if (cause == platform::kFileOk) out.Put(&header, sizeof header);
+  if (const unsigned helpers = RecordMaker::HelpersFor(items_.size()); helpers > 0 && cause == platform::kFileOk) {
+    RecordMaker maker(*this, helpers);
+    for (std::size_t b = 0; cause == platform::kFileOk && b < maker.Blocks(); ++b)
+      if ((cause = out.WriteAfter(maker.Take(b)))) failedItem = &maker.LastOf(b);
+  } else {
+    for (ItemPosition at = GetHeadPosition(); cause == platform::kFileOk && !IsEnd(at);) {
+      CMediaItem& item = GetNext(at);
+      PutItemRecord(out, item.record);
+      if ((cause = out.FlushIfFull())) failedItem = &item;
+    }
+  }
+  if (cause == platform::kFileOk) cause = out.Flush();
+  if (cause == platform::kFileOk) cause = file.Commit();
+  if (cause == platform::kFileOk) {
+    filePath_ = path;
+    if (platform::ReadFileStamp(path, &fileStamp_) != platform::kFileOk) filePath_.clear();
+    return kResultOk;
+  }
+
+  // Nothing was saved: the list keeps its modified flag and save path, so
+  // a later save tries again.
+  file.Abandon();
+  header = before;
+  lastFileError = cause;
+  if (failedItem) failedItem->lastFileError = cause;
+  // A taken name is the caller's to replace with another, not the user's news.
+  if (cause != platform::kFileAlreadyExists) ReportFileError(path, cause);
+  return cause == platform::kFileChangedSinceRead ? kListFileChanged : kListFileError;
+}
+
+Result CMediaItemList::Load(const char* path, const IGenreNames* genres) {
+  Reset();
+  try {
+    platform::File file;
+    int cause = file.Open(path, platform::File::kRead);
+    platform::FileStamp stamp;
+    if (cause == platform::kFileOk) cause = file.GetStamp(&stamp);
+    if (cause != platform::kFileOk) {
+      lastFileError = cause;
+      return kListFileError;
+    }
+    char start[20];
+    std::size_t done = 0;
+    if ((cause = file.Read(start, sizeof start, &done))) {
+      lastFileError = cause;
+      return kListFileError;
+    }
+    // A file too short to hold the magic is not a list file at all.
+    if (done < sizeof kListMagic || std::memcmp(start, kListMagic, sizeof kListMagic) != 0) return kListBadMagic;
+    std::uint32_t headerSize = 0;
+    if (done >= 8) std::memcpy(&headerSize, start + 4, sizeof headerSize);
+    if (done >= 8 && headerSize != kHeaderSize) return kListBadHeaderSize;
+
+    BufferedReader in(file);
+    if (!(cause = file.Seek(0, platform::File::kBegin))) cause = in.Read(&header, sizeof header);
+    if (cause != platform::kFileOk) {
+      Reset();
+      lastFileError = cause;
+      return kListFileError;
+    }
+    const std::uint32_t count = header.itemCount;
+    const bool fillGenres = header.version == kVersion2000 && genres != nullptr;
+    switch (header.version) {
+      case kVersion2000:
+      case kVersion2001:
+        header.version = kVersion;
+        header.listFlags |= ListFlag::kModified;
+        break;
+      case kVersion: break;
+      default: return kListBadVersion;
+    }
+
+    // The count is trusted only as far as the file goes: items are made a
+    // few batches ahead of the records read, so a count larger than the
+    // file ends in the end-of-file error with no more than those made for
+    // it. Each record is read straight into an item in the reset state,
+    // which joins the list when the record is whole, marked not yet checked.
+    header.itemCount = 0;
+    ItemMaker maker(count);
+    ItemContainer batch;
+    for (std::uint32_t i = 0; i < count; ++i) {
+      if (batch.empty() && !maker.Next(&batch)) break;
+      CMediaItem& item = batch.front();
+      const Result read = ReadItemRecord(in, &item.record, &cause);
+      if (read != kResultOk) {
+        if (read == kItemReadFileError) lastFileError = cause;
+        return ListResultOfItem(read);
+      }
+      item.record.flags |= ItemFlag::kNotChecked;
+      items_.splice(items_.end(), batch, batch.begin());
+      ++header.itemCount;
+    }
+    if (fillGenres) ApplyGenreNames(*genres);
+    CopyText(header.savePath, sizeof header.savePath, path);
+    filePath_ = path;
+    fileStamp_ = stamp;
+    return kResultOk;
+  } catch (const std::bad_alloc&) {
+    platform::ShowMessage(platform::MessageKind::kError, "ﾒﾓﾘが不足しています。");
+    return kResultOutOfMemory;
+  }
+}
