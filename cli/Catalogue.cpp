@@ -8,7 +8,6 @@
 
 #include "ConsoleMessages.h"
 #include "Host.h"
-#include "app/SystemData.h"
 #include "base/PathTools.h"
 #include "base/TextField.h"
 #include "catalogue/ErrorLog.h"
@@ -18,6 +17,7 @@
 #include "platform/CodePage.h"
 #include "platform/File.h"
 #include "platform/UserMessages.h"
+#include "settings/SystemData.h"
 
 namespace {
 

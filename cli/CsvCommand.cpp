@@ -10,7 +10,6 @@
 #include "ItemJson.h"
 #include "ListFiles.h"
 #include "ListJson.h"
-#include "app/SystemData.h"
 #include "base/results/ListFileResults.h"
 #include "catalogue/MediaList.h"
 #include "export/CsvFields.h"
@@ -18,6 +17,7 @@
 #include "platform/CodePage.h"
 #include "platform/File.h"
 #include "platform/ReplacingFile.h"
+#include "settings/SystemData.h"
 
 namespace {
 

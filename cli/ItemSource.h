@@ -4,9 +4,9 @@
 #include <string>
 
 #include "Commands.h"
-#include "app/SystemData.h"
 #include "catalogue/MediaListCollection.h"
 #include "catalogue/RefTable.h"
+#include "settings/SystemData.h"
 
 // What the commands that hand items on (m3u, play) share.
 

@@ -45,8 +45,6 @@ int RunPlay(const CommandArgs& args) {
   CSystemData settings;
   if (!LoadToolSettings(&settings)) return kExitFailed;
   CMediaListCollection collection;
-  collection.playerSettings = &settings;
-  collection.tempFolder = settings.record.tempFolder;
   CRefTable found;
   if (!source.Load(kName, &collection, &found)) return kExitFailed;
   // The view hands over only the rows that can be played, and nothing when
@@ -55,7 +53,7 @@ int RunPlay(const CommandArgs& args) {
   for (const ItemRef& ref : found)
     if (ref.list->items.GetAt(ref.position).IsValid()) playable.AddTail(ref);
 
-  const PlayResult result = Play(collection, playable, replace);
+  const PlayResult result = Play(settings, playable, replace);
   // Dispatch counts the items as it hands them over; when no player took
   // them, nothing was played and the lists stay as they were on disk.
   if (Failed(result)) {

@@ -68,7 +68,8 @@ std::string SetField(const std::string& name, const std::string& value, SystemDa
   if (name == "otherPlayerFilePath") return SetPath(value, false, r->otherPlayerFilePath);
   if (name == "playerKind") {
     const char* kinds[] = {"winamp", "scmpx", "other-m3u", "other-file"};
-    for (std::uint32_t kind = 0; kind < 4; ++kind) {
+    static_assert(sizeof kinds / sizeof kinds[0] == PlayerWord::kKindLast + 1, "one name per player kind");
+    for (std::uint32_t kind = 0; kind <= PlayerWord::kKindLast; ++kind) {
       if (value == kinds[kind]) {
         r->playerWord = (r->playerWord & ~PlayerWord::kKindMask) | kind;
         return "";
@@ -121,7 +122,8 @@ std::string SetField(const std::string& name, const std::string& value, SystemDa
   }
   if (name == "initialSort") {
     const char* sorts[] = {"album", "artist", "file-name"};
-    for (std::int32_t sort = 0; sort < 3; ++sort) {
+    static_assert(sizeof sorts / sizeof sorts[0] == InitialSort::kLast + 1, "one name per initial sort");
+    for (std::int32_t sort = 0; sort <= InitialSort::kLast; ++sort) {
       if (value == sorts[sort]) {
         r->initialSort = sort;
         return "";

@@ -17,7 +17,8 @@ endif()
 
 # The floors, lowest first, and the one place they are written: a floor's
 # name is its folder below src/ (cli is the command-line shell), then its
-# library ("-" for none), then the floors it links to. What a floor may
+# library ("-" for none), then the floors it links to (the settings record
+# and the catalogue stand side by side on the base). What a floor may
 # include is itself and everything it links to, directly or not; each
 # library's link line is made from its row (vel_link_floor); the table in
 # docs/ARCHITECTURE.md is checked against it (scripts/check-style.sh). The
@@ -25,12 +26,12 @@ endif()
 set(vel_floor_table
   "platform      velplatform    -"
   "base          velbase        platform"
-  "app           velsettings    base"
-  "catalogue     velcatalogue   app"
+  "settings      velsettings    base"
+  "catalogue     velcatalogue   base"
   "readers       velreaders     catalogue"
   "engine        velengine      readers"
-  "references    velreferences  catalogue"
-  "export        velexport      catalogue"
+  "references    velreferences  catalogue settings"
+  "export        velexport      catalogue settings"
   "player        velplayer      references"
   "tree          veltree        engine export player"
   "listview      vellistview    engine export player"
@@ -98,13 +99,19 @@ function(vel_floor_of path out)
 endfunction()
 
 # Sets out to one line for every include of root's sources that reaches a
-# floor the file's floor may not include.
+# floor the file's floor may not include, and for every file of src/ that
+# belongs to no floor.
 function(vel_check_layers root out)
   file(GLOB_RECURSE sources RELATIVE ${root} ${root}/src/*.h ${root}/src/*.cpp ${root}/cli/*.h ${root}/cli/*.cpp)
   set(problems "")
   foreach(source IN LISTS sources)
     vel_floor_of(${source} floor)
     if("${floor}" STREQUAL "")
+      # A file of src/ outside every floor would go unchecked, and so would
+      # every include of it.
+      if(source MATCHES "^src/")
+        list(APPEND problems "${source} is in no floor")
+      endif()
       continue()
     endif()
     file(STRINGS ${root}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
@@ -112,7 +119,7 @@ function(vel_check_layers root out)
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" included "${line}")
       vel_floor_of(${included} target)
       if(NOT "${target}" STREQUAL "" AND NOT target IN_LIST vel_floor_${floor})
-        list(APPEND problems "${source} (floor ${floor}) includes \"${included}\" of the higher floor ${target}")
+        list(APPEND problems "${source} (floor ${floor}) includes \"${included}\" of ${target}, a floor it may not include")
       endif()
     endforeach()
   endforeach()
@@ -180,7 +187,7 @@ endfunction()
 function(vel_report_layers problems)
   if(problems)
     list(JOIN problems "\n  " text)
-    message(FATAL_ERROR "layers: includes that reach up (see docs/ARCHITECTURE.md):\n  ${text}")
+    message(FATAL_ERROR "layers: includes of floors not allowed, and files in no floor (see docs/ARCHITECTURE.md):\n  ${text}")
   endif()
 endfunction()
 

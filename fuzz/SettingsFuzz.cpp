@@ -5,7 +5,7 @@
 #include <string>
 
 #include "FuzzFile.h"
-#include "app/SystemData.h"
+#include "settings/SystemData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const FuzzFile file("settings", ".ini");
@@ -18,15 +18,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     __builtin_trap();
   // What indexes or counts is in its range, whatever the file held.
   const SystemDataRecord& r = settings.record;
-  if (r.searchHistoryCount < 0 || r.searchHistoryCount > 10 || r.playListFileHistoryCount < 0 ||
-      r.playListFileHistoryCount > 10 || r.initialSort < 0 || r.initialSort > 2 || (r.playerWord & 0xF) > 3)
+  const auto history = static_cast<std::int32_t>(SystemDataRecord::kHistorySize);
+  if (r.searchHistoryCount < 0 || r.searchHistoryCount > history || r.playListFileHistoryCount < 0 ||
+      r.playListFileHistoryCount > history || r.initialSort < 0 || r.initialSort > InitialSort::kLast ||
+      (r.playerWord & PlayerWord::kKindMask) > PlayerWord::kKindLast)
     __builtin_trap();
   for (std::int32_t code : r.csvFields) {
-    if (code < 0 || code > 17) __builtin_trap();
+    if (code < 0 || code > CsvField::kEnd) __builtin_trap();
   }
   for (const ColumnEntry* layout : {r.mediaListColumns, r.playListColumns}) {
-    for (std::size_t i = 0; i < SystemDataRecord::kColumnCount && layout[i].type != 0; ++i) {
-      if (layout[i].type < 1 || layout[i].type > 12) __builtin_trap();
+    for (std::size_t i = 0; i < SystemDataRecord::kColumnCount && layout[i].type != ColumnType::kEnd; ++i) {
+      if (layout[i].type < 1 || layout[i].type > ColumnType::kLast) __builtin_trap();
     }
   }
   if (result == 0) {

@@ -31,12 +31,17 @@ done
 if ! cmake -DVEL_LAYERS_ROOT="$root" -DVEL_LAYERS_DOC="$root/docs/ARCHITECTURE.md" -P cmake/Layers.cmake; then
   status=1
 fi
-# The fixture names exactly its two upward includes, not the allowed ones.
+# The fixture names exactly its four upward includes, not the allowed ones,
+# and its file outside every floor.
 layers=$(cmake -DVEL_LAYERS_ROOT="$root/tests/layers" -P cmake/Layers.cmake 2>&1)
 if [ $? -eq 0 ] ||
   ! grep -q 'src/catalogue/ReachesUp.h (floor catalogue) includes "engine/EngineJob.h"' <<<"$layers" ||
+  ! grep -q 'src/catalogue/ReachesUp.h (floor catalogue) includes "settings/SystemData.h"' <<<"$layers" ||
+  ! grep -q 'src/settings/ReachesUp.h (floor settings) includes "catalogue/MediaItem.h"' <<<"$layers" ||
   ! grep -q 'src/ui/ReachesUp.h (floor ui) includes "app/win/MainFrame.h"' <<<"$layers" ||
-  [ "$(grep -c ' includes "' <<<"$layers")" -ne 2 ]; then
+  ! grep -q 'src/app/Stray.h is in no floor' <<<"$layers" ||
+  [ "$(grep -c ' includes "' <<<"$layers")" -ne 4 ] ||
+  [ "$(grep -c ' is in no floor' <<<"$layers")" -ne 1 ]; then
   echo "layers: the check does not name the fixture's upward includes (tests/layers):"
   echo "$layers"
   status=1

@@ -8,8 +8,6 @@
 #include "catalogue/MediaList.h"
 #include "catalogue/RefTable.h"
 
-class CSystemData;
-
 // What Search looks for.
 struct SearchRequest {
   static constexpr int kAllFields = 7;
@@ -52,9 +50,7 @@ class CMediaListCollection {
   const std::list<CMediaList>& lists() const { return lists_; }
   CMediaList* FindList(const platform::Guid& listId);
 
-  CRefTable favourites;                         // filled by FindFavourites (references/Favourites.h)
-  const CSystemData* playerSettings = nullptr;  // set by the frame; read by the play dispatch
-  const char* tempFolder = nullptr;
+  CRefTable favourites;  // filled by FindFavourites (references/Favourites.h)
 
  private:
   std::list<CMediaList> lists_;

@@ -26,8 +26,11 @@ bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
 
 }  // namespace
 
+// The free size is no part of the identity: a stick the user wrote to, or a
+// drive mapped onto a folder of a disk that others write to, is still the
+// same medium.
 bool IsSameMedium(const VolumeRecord& stored, const VolumeRecord& now) {
-  return stored.serial == now.serial && stored.totalBytes == now.totalBytes && stored.freeBytes == now.freeBytes &&
+  return stored.serial == now.serial && stored.totalBytes == now.totalBytes &&
          FieldText(stored.label, sizeof stored.label) == FieldText(now.label, sizeof now.label);
 }
 

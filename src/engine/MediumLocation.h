@@ -6,7 +6,8 @@
 // Finding the medium or network location a media list was scanned from.
 
 // A drive holds the stored medium when its volume record has the same
-// serial number, total size, free size and label (byte for byte).
+// serial number, total size and label (byte for byte); the free size
+// changes with every write and tells nothing.
 bool IsSameMedium(const VolumeRecord& stored, const VolumeRecord& now);
 
 // The letter of the first drive, C to Z (A and B are never looked at), that

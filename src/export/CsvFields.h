@@ -3,32 +3,10 @@
 #include <cstdint>
 
 #include "base/Result.h"
+#include "settings/SystemData.h"
 
-// The field codes of the CSV slots, in the order the field dialog lists
-// them; a line ends at the first slot holding kEnd.
-namespace CsvField {
-enum Code : std::int32_t {
-  kNumber = 0,  // line number from 0
-  kArtist = 1,
-  kAlbum = 2,
-  kTitle = 3,
-  kTrackNumber = 4,
-  kGenreName = 5,
-  kGenreCode = 6,
-  kYear = 7,
-  kFileName = 8,
-  kFolderName = 9,
-  kFullPath = 10,
-  kLayer = 11,
-  kVersion = 12,
-  kSamplingRate = 13,
-  kBitRate = 14,
-  kChannelMode = 15,
-  kPlayingTime = 16,
-  kEnd = 17,
-};
-constexpr int kCount = 18;
-}  // namespace CsvField
+// CsvField, the codes the settings' CSV slots store, is defined with the record
+// (settings/SystemData.h).
 
 // The name the field dialog shows for a code (code page 932); nullptr for
 // a code that is none.

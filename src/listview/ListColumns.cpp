@@ -102,9 +102,9 @@ void StoreLayout(ColumnEntry* layout, const std::vector<int>& order, const std::
 
 int InitialSortType(int initialSortOption) {
   switch (initialSortOption) {
-    case 0: return ColumnType::kAlbum;
-    case 1: return ColumnType::kArtist;
-    case 2: return ColumnType::kFileName;
+    case InitialSort::kAlbum: return ColumnType::kAlbum;
+    case InitialSort::kArtist: return ColumnType::kArtist;
+    case InitialSort::kFileName: return ColumnType::kFileName;
     default: return ColumnType::kEnd;
   }
 }

@@ -4,27 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "app/SystemData.h"
 #include "catalogue/MediaItem.h"
+#include "settings/SystemData.h"
 
-// What a list view column shows; the codes are those the settings' column
-// blocks store.
-namespace ColumnType {
-constexpr int kEnd = 0;
-constexpr int kTitle = 1;
-constexpr int kAlbum = 2;
-constexpr int kTrackNumber = 3;
-constexpr int kArtist = 4;
-constexpr int kGenre = 5;
-constexpr int kComment = 6;
-constexpr int kYear = 7;
-constexpr int kFileName = 8;
-constexpr int kFullPath = 9;
-constexpr int kBitRate = 10;
-constexpr int kSamplingRate = 11;
-constexpr int kPlayingTime = 12;
-constexpr int kLast = kPlayingTime;
-}  // namespace ColumnType
+// ColumnType, the codes the settings' column blocks store, is defined with the
+// record (settings/SystemData.h).
 
 // The first byte of a cell text that is drawn right-aligned; the drawing
 // and every reader of the text leave it out.

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/SystemData.h"
+#include "settings/SystemData.h"
 
 // The seven ways a list view draws a row or a cell, in the order of the
 // settings' list colours.

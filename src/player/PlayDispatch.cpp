@@ -28,6 +28,10 @@ const char* PlayResultMessage(PlayResult result) {
     case kPlayM3uFailed:
     case kPlayNoTempFolder: return "ﾃﾝﾎﾟﾗﾘM3Uﾌｧｲﾙの作成に失敗しました。";
     case kPlayStartFailed: return "ﾌﾟﾚｰﾔの起動に失敗しました。";
+    // The default way, which a fresh system cannot go: say where to choose another.
+    case kPlayAssociationFailed:
+      return "ﾌﾟﾚｰﾔの起動に失敗しました。\nM3Uﾌｧｲﾙに関連付けられたﾌﾟﾚｰﾔがありません。"
+             "[ﾂｰﾙ]-[設定]の[ｼｽﾃﾑ]で使うﾌﾟﾚｰﾔを選んでください。";
     case kPlayEmptyList: return "再生するｱｲﾃﾑがありません。";
   }
   return "再生に失敗しました。";
@@ -91,7 +95,7 @@ PlayResult CPlayDispatch::OpenWithArgument(const std::string& program, const std
 PlayResult CPlayDispatch::PlayByAssociation() {
   std::string path;
   if (const PlayResult written = WriteTempM3u(&path); Failed(written)) return written;
-  return ShellFailed(shellOpen_(path.c_str(), nullptr)) ? kPlayStartFailed : kResultOk;
+  return ShellFailed(shellOpen_(path.c_str(), nullptr)) ? kPlayAssociationFailed : kResultOk;
 }
 
 PlayResult CPlayDispatch::PlayOtherWithM3u() {

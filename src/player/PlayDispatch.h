@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app/SystemData.h"
 #include "base/Result.h"
 #include "catalogue/MediaItem.h"
 #include "platform/WindowMessaging.h"
 #include "player/PlayerChannel.h"
+#include "settings/SystemData.h"
 
 using PlayResult = Result;
 

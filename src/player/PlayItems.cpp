@@ -1,6 +1,5 @@
 #include "player/PlayItems.h"
 
-#include "app/SystemData.h"
 #include "base/TextField.h"
 #include "base/results/PlayResults.h"
 #include "catalogue/MediaList.h"
@@ -24,11 +23,10 @@ void CRefTablePlayCatalogue::MarkListModified(std::size_t entry) { table_[entry]
 
 Result CRefTablePlayCatalogue::WriteM3u(const char* path) { return WriteM3U(table_, path, true, true); }
 
-PlayResult Play(CMediaListCollection& collection, const CRefTable& items, bool replace,
+PlayResult Play(const CSystemData& settings, const CRefTable& items, bool replace,
                 platform::IWindowMessaging& messaging, CPlayDispatch::ShellOpenFunction shellOpen,
                 CPlayDispatch::SleepFunction sleep) {
-  if (collection.playerSettings == nullptr) return kPlayBadPlayerKind;
   CRefTablePlayCatalogue catalogue(items);
-  CPlayDispatch dispatch(*collection.playerSettings, catalogue, messaging, std::move(shellOpen), std::move(sleep));
+  CPlayDispatch dispatch(settings, catalogue, messaging, std::move(shellOpen), std::move(sleep));
   return dispatch.Play(catalogue.items(), replace);
 }

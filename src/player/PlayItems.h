@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/MediaListCollection.h"
 #include "catalogue/RefTable.h"
 #include "player/PlayDispatch.h"
+#include "settings/SystemData.h"
 
 // The catalogue side of play dispatch for the items of a reference table:
 // each entry's item is read through its media list (so a list on a
@@ -31,14 +31,13 @@ class CRefTablePlayCatalogue : public IPlayCatalogue {
   std::vector<CMediaItem*> items_;
 };
 
-// Hands the items to the player configured in collection.playerSettings, as
-// the frame does for a play request: replace plays them in place of the
-// player's playlist, else they are added to it. Play counts, last-played
-// times and modified marks change in the items' lists; saving them is the
-// caller's (SaveModified). The TEMP folder of the temporary M3U file is the
-// settings' own. Without settings the player kind is unknown:
-// kPlayBadPlayerKind.
-PlayResult Play(CMediaListCollection& collection, const CRefTable& items, bool replace,
+// Hands the items to the player configured in settings, as the frame does
+// for a play request: replace plays them in place of the player's playlist,
+// else they are added to it. Play counts, last-played times and modified
+// marks change in the items' lists; saving them is the caller's
+// (CMediaListCollection::SaveModified). The TEMP folder of the temporary M3U
+// file is the settings' own.
+PlayResult Play(const CSystemData& settings, const CRefTable& items, bool replace,
                 platform::IWindowMessaging& messaging = platform::WindowMessaging(),
                 CPlayDispatch::ShellOpenFunction shellOpen = platform::ShellOpen,
                 CPlayDispatch::SleepFunction sleep = nullptr);

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SystemData.h"
+#include "settings/SystemData.h"
 
 // The playlist pane's history of item-list files: full paths, newest first,
 // at most ten, one of them selected (or none). The settings keep it in ten

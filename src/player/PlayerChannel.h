@@ -4,21 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "app/SystemData.h"
 #include "base/Result.h"
 #include "platform/WindowMessaging.h"
 #include "player/PlayerMessages.h"
-
-// Bits of SystemDataRecord::playerWord.
-namespace PlayerWord {
-constexpr std::uint32_t kKindMask = 0x0000000F;
-constexpr std::uint32_t kKindWinamp = 0;
-constexpr std::uint32_t kKindScmpx = 1;
-constexpr std::uint32_t kKindOtherM3u = 2;   // the other player gets the temporary M3U file
-constexpr std::uint32_t kKindOtherFile = 3;  // the other player gets the first item's file
-constexpr std::uint32_t kUseM3uAssociation = 0x00000100;
-constexpr std::uint32_t kBringWinampForward = 0x00010000;
-}  // namespace PlayerWord
+#include "settings/SystemData.h"
 
 // The channel to an outside player's main window, whichever player it is:
 // each channel keeps its player's protocol, so play dispatch and the player

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "app/SystemData.h"
 #include "platform/WindowMessaging.h"
 #include "player/TimedMessaging.h"
+#include "settings/SystemData.h"
 
 // What the player toolbar's buttons and controls do to the outside player
 // and to the settings' player word. Every send waits at most timeoutMs for

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/SystemData.h"
 #include "platform/WindowMessaging.h"
+#include "settings/SystemData.h"
 
 // The player toolbar's once-a-second picture of the outside player: its
 // playlist as the lines of the playlist box, the position slider and the

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/SystemData.h"
+#include "settings/SystemData.h"
 
 class CMediaListCollection;
 class CRefTable;

@@ -6,10 +6,10 @@
 #include <map>
 
 #include "Commands.h"
-#include "app/SystemData.h"
 #include "base/TextField.h"
 #include "catalogue/MediaItemList.h"
 #include "platform/Clock.h"
+#include "settings/SystemData.h"
 #include "support/CommandTest.h"
 
 namespace fs = std::filesystem;

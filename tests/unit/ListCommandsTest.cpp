@@ -8,7 +8,6 @@
 
 #include "Catalogue.h"
 #include "Commands.h"
-#include "app/SystemData.h"
 #include "base/TextField.h"
 #include "base/results/EngineResults.h"
 #include "catalogue/MediaItemList.h"
@@ -16,6 +15,7 @@
 #include "engine/EngineJob.h"
 #include "engine/Recheck.h"
 #include "platform/Event.h"
+#include "settings/SystemData.h"
 #include "support/CommandTest.h"
 
 namespace fs = std::filesystem;

@@ -87,6 +87,9 @@ const SortCase kSorts[] = {
     {"album: capitals before small letters", ColumnType::kAlbum, false, Album("Zoo"), Album("abc"), -1},
     {"album: empty before all others", ColumnType::kAlbum, false, Album(""), Album(" "), -1},
     {"album then track", ColumnType::kAlbum, false, Both(Album("A"), Track(9)), Both(Album("A"), Track(10)), -1},
+    // Track and artist order disagree: the track decides.
+    {"album, track before artist", ColumnType::kAlbum, false, Both(Album("A"), Both(Track(1), Artist("z"))),
+     Both(Album("A"), Both(Track(2), Artist("a"))), -1},
     {"album, track, then artist", ColumnType::kAlbum, false, Both(Album("A"), Artist("y")),
      Both(Album("A"), Artist("x")), 1},
     {"track: 2 before 10", ColumnType::kTrackNumber, false, Track(2), Track(10), -1},

@@ -124,7 +124,7 @@ TEST_F(PlayDispatchTest, TheAssociationWaysFailures) {
   catalogue.writeResult = 0;
   for (int answer : {0, 2, 31, 32}) {
     shellAnswer = answer;
-    EXPECT_EQ(Play(true), kPlayStartFailed) << answer;
+    EXPECT_EQ(Play(true), kPlayAssociationFailed) << answer;
   }
   shellAnswer = 33;
   EXPECT_EQ(Play(true), kResultOk);
@@ -330,6 +330,9 @@ TEST(PlayResultMessage, EachFailureHasItsText) {
       {kPlayM3uFailed, u8"ﾃﾝﾎﾟﾗﾘM3Uﾌｧｲﾙの作成に失敗しました。"},
       {kPlayNoTempFolder, u8"ﾃﾝﾎﾟﾗﾘM3Uﾌｧｲﾙの作成に失敗しました。"},
       {kPlayStartFailed, u8"ﾌﾟﾚｰﾔの起動に失敗しました。"},
+      {kPlayAssociationFailed,
+       u8"ﾌﾟﾚｰﾔの起動に失敗しました。\nM3Uﾌｧｲﾙに関連付けられたﾌﾟﾚｰﾔがありません。[ﾂｰﾙ]-[設定]の[ｼｽﾃﾑ]"
+       u8"で使うﾌﾟﾚｰﾔを選んでください。"},
       {kPlayEmptyList, u8"再生するｱｲﾃﾑがありません。"},
       {kPlayNothingPlayable, u8"再生に失敗しました。"},
       {kPlayBadPlayerKind, u8"再生に失敗しました。"},

@@ -10,6 +10,7 @@
 
 #include "base/TextField.h"
 #include "base/results/PlayResults.h"
+#include "catalogue/MediaListCollection.h"
 #include "support/FakeWindowMessaging.h"
 #include "support/ListFixtures.h"
 #include "support/TempFolder.h"
@@ -27,7 +28,6 @@ class PlayItemsTest : public ::testing::Test {
     CopyText(settings_.record.tempFolder, 260, temp_.path());
     CopyText(settings_.record.otherPlayerFilePath, 260, "C:\\other\\mp3.exe");
     CopyText(settings_.record.otherPlayerM3uPath, 260, "C:\\other\\m3u.exe");
-    collection_.playerSettings = &settings_;
   }
 
   // A list of the collection whose items are D:\music\Album\trackN.mp3,
@@ -52,7 +52,7 @@ class PlayItemsTest : public ::testing::Test {
   void Refer(CMediaList* list) { list->ReferToAll(&table_); }
 
   PlayResult PlayTable(bool replace) {
-    return Play(collection_, table_, replace, fake_, [this](const char* file, const char* parameters) {
+    return Play(settings_, table_, replace, fake_, [this](const char* file, const char* parameters) {
       shell_.push_back(std::string(file) + "|" + (parameters ? parameters : "<none>"));
       return 42;
     });
@@ -156,10 +156,10 @@ TEST_F(PlayItemsTest, ReferencesWithoutAListAreLeftOut) {
   EXPECT_EQ(PlayTable(true), kPlayEmptyList);
 }
 
-TEST_F(PlayItemsTest, WithoutSettingsNothingIsPlayed) {
+TEST_F(PlayItemsTest, AnUnknownPlayerKindPlaysNothing) {
   CMediaList* list = AddList({true});
   Refer(list);
-  collection_.playerSettings = nullptr;
+  settings_.record.playerWord = PlayerWord::kKindLast + 1;
   fake_.AddWindow("Winamp v1.x");
   EXPECT_EQ(PlayTable(true), kPlayBadPlayerKind);
   EXPECT_TRUE(fake_.calls.empty());

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SystemData.h"
+#include "settings/SystemData.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "base/TextField.h"
 #include "base/results/EngineResults.h"
 #include "base/results/FileCheckResults.h"
 #include "base/results/ListFileResults.h"
@@ -170,6 +171,22 @@ TEST_F(RecheckTest, ForcedModifyReadsEveryFileAgain) {
   // Files whose time did not change are read without a word in the log.
   ASSERT_EQ(working_.errorLog.entries().size(), 1u);
   EXPECT_EQ(Text(working_.errorLog.entries()[0].message, 256), "-処理終了-");
+}
+
+// What tells a re-read from a kept item: the stored title differs from the
+// file's own while the file's time is unchanged.
+TEST_F(RecheckTest, OnlyTheForcedModifyReadsTheTagsOfAnUnchangedFile) {
+  for (ItemPosition p = source_.items.GetHeadPosition(); !source_.items.IsEnd(p);) {
+    MediaItemRecord& record = source_.items.GetNext(p).record;
+    CopyText(record.title, sizeof record.title, "Stale");
+  }
+  ASSERT_EQ(Recheck(nullptr), kResultOk);
+  EXPECT_EQ(Text(Find("a.mp3")->record.title, 128), "Stale") << "a plain modify keeps the stored texts";
+
+  source_.items.SetItemFlags(ItemFlag::kRereadRequested, 0);
+  ASSERT_EQ(Recheck(nullptr), kResultOk);
+  EXPECT_EQ(Text(Find("a.mp3")->record.title, 128), "Alpha");
+  EXPECT_EQ(Text(Find("c.mp3")->record.title, 128), "Gamma");
 }
 
 TEST_F(RecheckTest, ForcedModifyLogsOnlyTheFilesThatChanged) {

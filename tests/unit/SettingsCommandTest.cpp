@@ -9,8 +9,8 @@
 
 #include "Catalogue.h"
 #include "Commands.h"
-#include "app/SystemData.h"
 #include "base/TextField.h"
+#include "settings/SystemData.h"
 #include "support/CommandTest.h"
 
 namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-#include "app/SystemData.h"
+#include "settings/SystemData.h"
 
 #include <gtest/gtest.h>
 
@@ -349,6 +349,33 @@ TEST_F(SystemDataTest, ValuesThatIndexOrCountAreBoundedOnLoad) {
     ASSERT_EQ(loaded.Load(Path().c_str()), SettingsLoad::kOk);
     EXPECT_TRUE(c.holds(loaded.record));
   }
+}
+
+// A file written today holds these codes (bare numbers on purpose: they are
+// what users' files hold, whatever the code names them): every one of them
+// loads as it is, byte for byte.
+TEST_F(SystemDataTest, EveryCodeOfTodaysFilesLoadsUnchanged) {
+  for (std::uint32_t kind = 0; kind <= 3; ++kind) {
+    for (std::int32_t sort = 0; sort <= 2; ++sort) {
+      SCOPED_TRACE(testing::Message() << "player kind " << kind << ", initial sort " << sort);
+      R r = defaults.record;
+      for (std::int32_t i = 0; i < 12; ++i) {
+        r.mediaListColumns[i] = {40 + i, i + 1};  // types 1 to 12
+        r.playListColumns[i] = {60 + i, 12 - i};  // 12 down to 1
+      }
+      r.mediaListColumns[12] = {100, 0};
+      r.playListColumns[12] = {100, 0};
+      for (std::int32_t i = 0; i < 18; ++i) r.csvFields[i] = (i + 5) % 18;  // codes 0 to 17, the end among them
+      r.playerWord = 0x10100 | kind;
+      r.initialSort = sort;
+      const std::string file = Bytes(r);
+      folder.WriteFile("today.ini", file);
+      CSystemData loaded;
+      ASSERT_EQ(loaded.Load(Path("today.ini").c_str()), SettingsLoad::kOk);
+      EXPECT_EQ(Bytes(loaded.record), file);
+    }
+  }
+  EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(SystemDataTest, DefaultFileNameIsLookedUpInTheCurrentFolder) {

@@ -21,7 +21,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/SystemData.h"
 #include "base/TextField.h"
 #include "base/results/FileCheckResults.h"
 #include "catalogue/MediaList.h"
@@ -30,6 +29,7 @@
 #include "platform/CodePage.h"
 #include "platform/win/WinText.h"
 #include "res/Resource.h"
+#include "settings/SystemData.h"
 
 namespace {
 

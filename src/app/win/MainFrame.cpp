@@ -192,10 +192,7 @@ bool CMainFrame::OnCreate(CREATESTRUCTW*) {
   DrawMenuBar(hwnd());
   RecalcLayout();
 
-  // Every media list of the TEMP folder; play dispatch reads the player
-  // block and the TEMP folder through the collection.
-  collection_.playerSettings = &settings_;
-  collection_.tempFolder = settings_.record.tempFolder;
+  // Every media list of the TEMP folder.
   LoadAll(collection_, std::string(FieldText(settings_.record.tempFolder, sizeof settings_.record.tempFolder)));
 
   notifier_.SetWindow(CViewNotifier::kFrame, hwnd());

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/SystemData.h"
 #include "app/win/ControlToolBar.h"
 #include "app/win/OwnerDrawMenu.h"
 #include "app/win/ProgressStatusBar.h"
@@ -21,6 +20,7 @@
 #include "platform/Event.h"
 #include "player/win/PlayListBaseView.h"
 #include "player/win/PlayerToolBarController.h"
+#include "settings/SystemData.h"
 #include "tree/win/MediaTreeView.h"
 #include "ui/Frame.h"
 #include "ui/Splitter.h"

@@ -116,7 +116,7 @@ void CMainFrame::AskToShowLog(const char* question, const std::string& logPath) 
 // its copy-back are refused: their play counts would be lost.
 LRESULT CMainFrame::PlayItems(CRefTable* items, bool replace) {
   if (rechecking_ && Names(*items, rechecking_)) return ViewNotifyAnswer::kBusy;
-  const PlayResult result = Play(collection_, *items, replace, platform::WindowMessaging(), shellOpen_);
+  const PlayResult result = Play(settings_, *items, replace, platform::WindowMessaging(), shellOpen_);
   if (const char* text = PlayResultMessage(result)) {
     ui::ShowMessage(platform::MessageKind::kError, text);
     return ViewNotifyAnswer::kFailed;

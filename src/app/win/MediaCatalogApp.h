@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "app/SystemData.h"
 #include "app/win/MainFrame.h"
 #include "app/win/SingleInstanceGuard.h"
 #include "res/Resource.h"
+#include "settings/SystemData.h"
 #include "ui/Application.h"
 #include "ui/Dialog.h"
 

@@ -26,6 +26,8 @@ constexpr ColorSwatch kListSwatches[] = {
 static_assert(std::size(kListSwatches) == 21, "page 3 has 21 swatches");
 
 constexpr int kSortRadios[] = {IDO_OPT_SORT_ALBUM, IDO_OPT_SORT_ARTIST, IDO_OPT_SORT_FILE};
+constexpr int kSortCount = InitialSort::kLast + 1;
+static_assert(sizeof kSortRadios / sizeof kSortRadios[0] == kSortCount, "one radio per initial sort");
 
 constexpr const char* kSystemColorsTip = "文字の配色をｼｽﾃﾑｶﾗｰに設定します。";
 
@@ -139,13 +141,13 @@ bool COptionPP3::Exchange(bool toControls) {
     Check(IDX_OPT_EXCLUSIVE_EXPAND, r->optionFlags & OptionFlag::kExclusiveTreeExpand);
     Check(IDX_OPT_PLAYABLE_FIRST, r->optionFlags & OptionFlag::kPlayableFirst);
     Enable(IDX_OPT_EXCLUSIVE_EXPAND, IsChecked(IDX_OPT_FOLLOW_IN_TREE));
-    CheckRadio(kSortRadios, 3, r->initialSort);
+    CheckRadio(kSortRadios, kSortCount, r->initialSort);
     return true;
   }
   SetFlag(OptionFlag::kListChangesToTree, IsChecked(IDX_OPT_FOLLOW_IN_TREE));
   SetFlag(OptionFlag::kExclusiveTreeExpand, IsChecked(IDX_OPT_EXCLUSIVE_EXPAND));
   SetFlag(OptionFlag::kPlayableFirst, IsChecked(IDX_OPT_PLAYABLE_FIRST));
-  const int sort = CheckedRadio(kSortRadios, 3);
+  const int sort = CheckedRadio(kSortRadios, kSortCount);
   if (sort >= 0) r->initialSort = sort;
   return true;
 }

@@ -11,11 +11,10 @@
 
 namespace {
 
-// The player radios in the order of the player kinds 0 to 3.
+// The player radios in the order of the player kinds (PlayerWord).
 constexpr int kPlayerRadios[] = {IDO_OPT_WINAMP, IDO_OPT_SCMPX, IDO_OPT_OTHER_M3U, IDO_OPT_OTHER_FILE};
-constexpr int kPlayerCount = 4;
-constexpr std::uint32_t kKindMask = 0x0F;
-constexpr std::uint32_t kUseAssociation = 0x100;
+constexpr int kPlayerCount = static_cast<int>(PlayerWord::kKindLast) + 1;
+static_assert(sizeof kPlayerRadios / sizeof kPlayerRadios[0] == kPlayerCount, "one radio per player kind");
 
 // A program path edit, its "..." button and open-file dialog.
 struct Program {
@@ -86,11 +85,11 @@ bool COptionPP1::Exchange(bool toControls) {
       SetItemText(program.edit, std::string(FieldText(PathField(r, program.field), SystemDataRecord::kPathSize)));
     Check(IDX_OPT_SINGLE_INSTANCE, r->optionFlags & OptionFlag::kSingleInstance);
     Check(IDX_OPT_PLAYER_TOOLBAR, r->optionFlags & OptionFlag::kPlayerToolbar);
-    const bool association = r->playerWord & kUseAssociation;
+    const bool association = r->playerWord & PlayerWord::kUseM3uAssociation;
     Check(IDO_OPT_M3U_ASSOCIATION, association);
     Check(IDO_OPT_OWN_PLAYER, !association);
     EnablePlayers(!association);
-    CheckRadio(kPlayerRadios, kPlayerCount, static_cast<int>(r->playerWord & kKindMask));
+    CheckRadio(kPlayerRadios, kPlayerCount, static_cast<int>(r->playerWord & PlayerWord::kKindMask));
     return true;
   }
 
@@ -115,12 +114,12 @@ bool COptionPP1::Exchange(bool toControls) {
   SetFlag(OptionFlag::kSingleInstance, IsChecked(IDX_OPT_SINGLE_INSTANCE));
   SetFlag(OptionFlag::kPlayerToolbar, IsChecked(IDX_OPT_PLAYER_TOOLBAR));
   if (IsChecked(IDO_OPT_M3U_ASSOCIATION)) {
-    r->playerWord |= kUseAssociation;
+    r->playerWord |= PlayerWord::kUseM3uAssociation;
   } else {
-    r->playerWord &= ~kUseAssociation;
+    r->playerWord &= ~PlayerWord::kUseM3uAssociation;
   }
   const int kind = CheckedRadio(kPlayerRadios, kPlayerCount);
-  if (kind >= 0) r->playerWord = (r->playerWord & ~kKindMask) | static_cast<std::uint32_t>(kind);
+  if (kind >= 0) r->playerWord = (r->playerWord & ~PlayerWord::kKindMask) | static_cast<std::uint32_t>(kind);
   return true;
 }
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/SystemData.h"
+#include "settings/SystemData.h"
 #include "ui/PropertySheet.h"
 #include "ui/ViewNotifier.h"
 

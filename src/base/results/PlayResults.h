@@ -12,3 +12,6 @@ constexpr Result kPlayStartFailed = ResultCode(0x80010904);
 constexpr Result kPlayNoProgramPath = ResultCode(0x80010905);
 constexpr Result kPlayM3uFailed = ResultCode(0x80010906);
 constexpr Result kPlayNoTempFolder = ResultCode(0x80010907);
+// The shell could not open the M3U file: no program is associated with it
+// (a fresh system), or the associated one failed.
+constexpr Result kPlayAssociationFailed = ResultCode(0x80010908);

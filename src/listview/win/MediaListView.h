@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "app/SystemData.h"
 #include "catalogue/RefTable.h"
 #include "listview/ListColumns.h"
 #include "listview/ListRows.h"
 #include "listview/ListStyles.h"
 #include "platform/WindowMessaging.h"
+#include "settings/SystemData.h"
 #include "ui/ViewNotifier.h"
 #include "ui/Window.h"
 

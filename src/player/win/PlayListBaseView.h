@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "app/SystemData.h"
 #include "listview/win/MediaListView.h"
 #include "player/PlayListHistory.h"
+#include "settings/SystemData.h"
 #include "ui/ViewNotifier.h"
 #include "ui/Window.h"
 

@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
-#include "app/SystemData.h"
 #include "platform/WindowMessaging.h"
 #include "player/TimedMessaging.h"
+#include "settings/SystemData.h"
 #include "ui/Window.h"
 
 // The player toolbar's behaviour, given its three hosted controls (the

@@ -6,13 +6,13 @@
 #include <cstring>
 #include <functional>
 
-#include "app/SystemData.h"
 #include "base/TextField.h"
 #include "catalogue/MediaListCollection.h"
 #include "engine/MediumLocation.h"
 #include "export/CsvFields.h"
 #include "platform/File.h"
 #include "res/Resource.h"
+#include "settings/SystemData.h"
 #include "tree/TreeOrder.h"
 #include "tree/win/MediaListProperty.h"
 #include "tree/win/MediaTreeView.h"

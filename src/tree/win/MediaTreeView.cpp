@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/SystemData.h"
 #include "base/TextField.h"
 #include "catalogue/MediaListCollection.h"
 #include "res/Resource.h"
+#include "settings/SystemData.h"
 #include "tree/GroupEntries.h"
 #include "tree/TreeOrder.h"
 #include "ui/Text.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/SystemData.h"
 #include "platform/win/WinText.h"
+#include "settings/SystemData.h"
 
 namespace e2e {
 

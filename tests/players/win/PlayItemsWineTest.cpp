@@ -7,6 +7,7 @@
 
 #include "base/TextField.h"
 #include "base/results/PlayResults.h"
+#include "catalogue/MediaListCollection.h"
 #include "platform/win/WinText.h"
 #include "player/PlayItems.h"
 #include "support/TempFolder.h"
@@ -43,7 +44,6 @@ class PlayItemsUnderWine : public ::testing::Test {
         SetKeyValue((std::wstring(kTypeKey) + L"\\shell\\open\\command").c_str(), L"\"" + program + L"\" \"%1\""));
     CopyText(settings_.record.tempFolder, 260, temp_.path());
     settings_.record.playerWord = PlayerWord::kUseM3uAssociation;
-    collection_.playerSettings = &settings_;
   }
   void TearDown() override {
     if (!registered_) return;
@@ -91,7 +91,7 @@ TEST_F(PlayItemsUnderWine, TheAssociatedProgramGetsAPlaylistOfThePlayableItems) 
   CMediaList* first = AddList({{japanese, true}, {"C:\\gone.mp3", false}});
   CMediaList* gone = AddList({{"D:\\gone too.mp3", false}});
   CMediaList* second = AddList({{"C:\\b.mp3", true}});
-  ASSERT_EQ(Play(collection_, table_, true), kResultOk);
+  ASSERT_EQ(Play(settings_, table_, true), kResultOk);
 
   const std::string m3u = temp_.Join("Temp_m3u.m3u");
   ASSERT_TRUE(WaitForLine(log_, "argc 2"));
@@ -107,7 +107,7 @@ TEST_F(PlayItemsUnderWine, TheAssociatedProgramGetsAPlaylistOfThePlayableItems) 
 
 TEST_F(PlayItemsUnderWine, NothingPlayableLeavesAnEmptyPlaylistAndNoProgram) {
   CMediaList* gone = AddList({{"C:\\gone.mp3", false}});
-  EXPECT_EQ(Play(collection_, table_, false), kPlayM3uFailed);
+  EXPECT_EQ(Play(settings_, table_, false), kPlayM3uFailed);
   EXPECT_EQ(temp_.ReadFile("Temp_m3u.m3u"), "");
   EXPECT_EQ(Counts(gone), std::vector<std::uint32_t>{0});
   Sleep(300);

@@ -42,8 +42,6 @@ TEST_F(MainFrameNotifyTest, CreationTellsEachViewInOrderAndPlacesEveryLoadedList
   auto frame = Open();
 
   ASSERT_EQ(frame->Collection().lists().size(), 2u);
-  EXPECT_EQ(frame->Collection().playerSettings, &settings);
-  EXPECT_EQ(frame->Collection().tempFolder, settings.record.tempFolder);
   EXPECT_EQ(frame->Notifier().Window(CViewNotifier::kFrame), frame->hwnd());
 
   using S = CViewNotifier;
@@ -276,6 +274,8 @@ TEST_F(MainFrameNotifyTest, PlayHandsTheItemsOverAndShowsTheMessageOfAFailure) {
   EXPECT_EQ(SendMessageW(frame->hwnd(), WM_VIEW_NOTIFY, ViewNotifyCode::kPlay, reinterpret_cast<LPARAM>(&play)),
             ViewNotifyAnswer::kFailed);
   ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_EQ(messages.shown[0].text, "ﾌﾟﾚｰﾔの起動に失敗しました。");
+  EXPECT_EQ(messages.shown[0].text,
+            "ﾌﾟﾚｰﾔの起動に失敗しました。\nM3Uﾌｧｲﾙに関連付けられたﾌﾟﾚｰﾔがありません。"
+            "[ﾂｰﾙ]-[設定]の[ｼｽﾃﾑ]で使うﾌﾟﾚｰﾔを選んでください。");
   EXPECT_EQ(messages.shown[0].kind, platform::MessageKind::kError);
 }

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "ViewDoubles.h"
-#include "app/SystemData.h"
 #include "catalogue/MediaListCollection.h"
+#include "settings/SystemData.h"
 #include "support/RecordingMessages.h"
 #include "support/TempFolder.h"
 #include "support/TreeFixtures.h"

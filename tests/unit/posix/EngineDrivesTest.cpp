@@ -181,14 +181,20 @@ TEST_F(EngineDrivesTest, ACdListWhoseDiscIsInNoDriveStillLoadsWithEveryItemMissi
   EXPECT_TRUE(messages_.shown.empty());
 }
 
-TEST_F(EngineDrivesTest, ARemovableDiskWrittenToSinceTheScanIsNotRecognised) {
+// Written to since the scan, and moved to another letter: still its medium.
+TEST_F(EngineDrivesTest, ARemovableDiskWrittenToSinceTheScanIsStillItsMedium) {
   DriveTable::Instance().SetDrive('E', Disc(platform::kDriveRemovable, 4096));
   ASSERT_EQ(Scan("E:\\"), kResultOk);
-  DriveTable::Instance().SetDrive('E', Disc(platform::kDriveRemovable, 2048));
+  DriveTable::Instance().RemoveDrive('E');
+  DriveTable::Instance().SetDrive('F', Disc(platform::kDriveRemovable, 2048));
   CMediaListCollection collection;
   LoadStored(&collection);
-  EXPECT_TRUE(AllFlagged(collection.lists().front(), ItemFlag::kMissing));
-  EXPECT_EQ(FindMediumDrive(collection.lists().front(), false), kMediumNotFound);
+  CMediaList& loaded = collection.lists().front();
+  EXPECT_TRUE(AllFlagged(loaded, ItemFlag::kMediumFound));
+  EXPECT_FALSE(AllFlagged(loaded, ItemFlag::kMissing));
+  std::vector<std::string> paths = Paths(loaded);
+  std::sort(paths.begin(), paths.end());
+  EXPECT_EQ(paths, (std::vector<std::string>{"F:\\album\\one.mp3", "F:\\two.mp3"}));
 }
 
 TEST_F(EngineDrivesTest, AShareListIsMissingWhenItsServerIsNotListed) {

@@ -73,7 +73,6 @@ TEST_F(MediumLocationTest, EachPartOfTheIdentityCounts) {
     Volume now;
   } cases[] = {
       {"other serial, same label", Disc("disc1", "SAME", 0xAAAA0002, 4096)},
-      {"written to: free size changed", Disc("disc1", "SAME", 0xAAAA0001, 2048)},
       {"other label", Disc("disc1", "SAMe", 0xAAAA0001, 4096)},
   };
   for (const auto& c : cases) {
@@ -84,11 +83,14 @@ TEST_F(MediumLocationTest, EachPartOfTheIdentityCounts) {
   bigger.total += 1;
   DriveTable::Instance().SetDrive('E', bigger);
   EXPECT_EQ(FindDriveHolding(stored), 0) << "other total size";
-  // Fields outside the identity may differ.
+  // Fields outside the identity may differ: a medium written to since the
+  // scan is still found.
   Volume renamedFs = Disc("disc1", "SAME", 0xAAAA0001, 4096);
   renamedFs.fileSystem = "UDF";
   DriveTable::Instance().SetDrive('E', renamedFs);
   EXPECT_EQ(FindDriveHolding(stored), 'E');
+  DriveTable::Instance().SetDrive('E', Disc("disc1", "SAME", 0xAAAA0001, 2048));
+  EXPECT_EQ(FindDriveHolding(stored), 'E') << "written to: free size changed";
 }
 
 TEST_F(MediumLocationTest, DrivesAAndBAreNeverLookedAt) {

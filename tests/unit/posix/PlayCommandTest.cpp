@@ -11,9 +11,9 @@
 #include <thread>
 
 #include "Commands.h"
-#include "app/SystemData.h"
 #include "base/TextField.h"
 #include "player/PlayDispatch.h"
+#include "settings/SystemData.h"
 #include "support/AudioFixtures.h"
 #include "support/CommandTest.h"
 

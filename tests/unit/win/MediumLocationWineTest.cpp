@@ -43,18 +43,6 @@ std::vector<Disc> DiscsOfTheTestRun() {
   return discs;
 }
 
-// The discs' free size is their host file system's, which other programs
-// may change: a search that missed is trusted only when the drive's record
-// still equals the stored one afterwards.
-char FindChecked(const VolumeRecord& stored, char letter) {
-  const char found = FindDriveHolding(stored);
-  VolumeRecord now{};
-  const char root[] = {letter, ':', '\\', '\0'};
-  if (found == 0 && ReadVolumeRecord(root, &now) && !IsSameMedium(stored, now))
-    ADD_FAILURE() << letter << ": the free size moved while the test ran";
-  return found;
-}
-
 class MediumLocationWine : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -80,10 +68,15 @@ TEST_F(MediumLocationWine, TheDrivesAreCdRomsWithTheirLabelsAndSerials) {
   }
 }
 
-TEST_F(MediumLocationWine, FindsEachDiscInItsDrive) {
+// The discs' free size is their host file system's, which every write of
+// the machine changes: a disc is found whatever its free size became.
+TEST_F(MediumLocationWine, FindsEachDiscInItsDriveWhateverItsFreeSize) {
   for (const Disc& disc : discs_) {
-    const VolumeRecord stored = Refreshed(disc.letter);
-    EXPECT_EQ(FindChecked(stored, disc.letter), disc.letter);
+    VolumeRecord stored = Refreshed(disc.letter);
+    EXPECT_EQ(FindDriveHolding(stored), disc.letter);
+    stored.freeBytes += 1 << 20;
+    stored.freeToCaller += 1 << 20;
+    EXPECT_EQ(FindDriveHolding(stored), disc.letter) << "free size changed";
   }
 }
 
@@ -108,14 +101,14 @@ TEST_F(MediumLocationWine, FollowsTheDiscIntoAnotherDrive) {
   // Out of its drive, into T:.
   ASSERT_TRUE(wine_drives::DefineDrive(disc.letter, DRIVE_NO_ROOT_DIR, "", "", 0));
   ASSERT_TRUE(wine_drives::DefineDrive(other, DRIVE_CDROM, disc.hostFolder, disc.label, disc.serial));
-  const char found = FindChecked(stored, other);
+  const char found = FindDriveHolding(stored);
   const bool gone = (platform::LogicalDriveMask() & (1u << (disc.letter - 'A'))) == 0;
   // Back as it was, whatever happened above.
   wine_drives::DefineDrive(other, DRIVE_NO_ROOT_DIR, "", "", 0);
   ASSERT_TRUE(wine_drives::DefineDrive(disc.letter, DRIVE_CDROM, disc.hostFolder, disc.label, disc.serial));
   EXPECT_TRUE(gone);
   EXPECT_EQ(found, other);
-  EXPECT_EQ(FindChecked(stored, disc.letter), disc.letter);
+  EXPECT_EQ(FindDriveHolding(stored), disc.letter);
 }
 
 TEST(NetworkWine, TheEnumerationOfANetworklessMachineSaysSo) {

@@ -117,6 +117,75 @@ constexpr std::uint32_t kTreeCommentTips = 0x20;
 constexpr std::uint32_t kPlayerToolbar = 0x40;
 }  // namespace OptionFlag
 
+// The codes the record stores, each list defined here only, so that the
+// bounds a load applies (CSystemData::BoundValues) are the codes the rest of
+// the program knows.
+
+// What a list view column shows: SystemDataRecord's column blocks, as types;
+// a layout ends at the first kEnd.
+namespace ColumnType {
+constexpr int kEnd = 0;
+constexpr int kTitle = 1;
+constexpr int kAlbum = 2;
+constexpr int kTrackNumber = 3;
+constexpr int kArtist = 4;
+constexpr int kGenre = 5;
+constexpr int kComment = 6;
+constexpr int kYear = 7;
+constexpr int kFileName = 8;
+constexpr int kFullPath = 9;
+constexpr int kBitRate = 10;
+constexpr int kSamplingRate = 11;
+constexpr int kPlayingTime = 12;
+constexpr int kLast = kPlayingTime;
+}  // namespace ColumnType
+
+// The field codes of SystemDataRecord::csvFields, in the order the field
+// dialog lists them; a line ends at the first slot holding kEnd.
+namespace CsvField {
+enum Code : std::int32_t {
+  kNumber = 0,  // line number from 0
+  kArtist = 1,
+  kAlbum = 2,
+  kTitle = 3,
+  kTrackNumber = 4,
+  kGenreName = 5,
+  kGenreCode = 6,
+  kYear = 7,
+  kFileName = 8,
+  kFolderName = 9,
+  kFullPath = 10,
+  kLayer = 11,
+  kVersion = 12,
+  kSamplingRate = 13,
+  kBitRate = 14,
+  kChannelMode = 15,
+  kPlayingTime = 16,
+  kEnd = 17,
+};
+constexpr int kCount = kEnd + 1;
+}  // namespace CsvField
+
+// Bits of SystemDataRecord::playerWord.
+namespace PlayerWord {
+constexpr std::uint32_t kKindMask = 0x0000000F;
+constexpr std::uint32_t kKindWinamp = 0;
+constexpr std::uint32_t kKindScmpx = 1;
+constexpr std::uint32_t kKindOtherM3u = 2;   // the other player gets the temporary M3U file
+constexpr std::uint32_t kKindOtherFile = 3;  // the other player gets the first item's file
+constexpr std::uint32_t kKindLast = kKindOtherFile;
+constexpr std::uint32_t kUseM3uAssociation = 0x00000100;
+constexpr std::uint32_t kBringWinampForward = 0x00010000;
+}  // namespace PlayerWord
+
+// Values of SystemDataRecord::initialSort: the list's sort after a change.
+namespace InitialSort {
+constexpr std::int32_t kAlbum = 0;
+constexpr std::int32_t kArtist = 1;
+constexpr std::int32_t kFileName = 2;
+constexpr std::int32_t kLast = kFileName;
+}  // namespace InitialSort
+
 // Bits of the mask CompareSettings answers, one per group of fields.
 namespace SettingsChange {
 constexpr std::uint32_t kHeader = 0x1;
@@ -169,9 +238,10 @@ class CSystemData {
   // SettingsLoad value. The file name is used as given.
   int Load(const char* fileName = kDefaultFileName);
   // Puts each value that indexes or counts back to its default when it is
-  // out of range: the history counts (0 to 10), the column layouts (types 0
-  // to 12), the CSV slots (codes 0 to 17), the player kind (0 to 3) and the
-  // initial sort (0 to 2). Load does this to whatever it read.
+  // out of range: the history counts (0 to 10), the column layouts (the
+  // ColumnType codes), the CSV slots (the CsvField codes), the player kind
+  // (PlayerWord) and the initial sort (InitialSort). Load does this to
+  // whatever it read.
   void BoundValues();
   // Answers 0, or 5 with errorCause set; the old file stays whole on failure.
   int Save(const char* fileName = kDefaultFileName);

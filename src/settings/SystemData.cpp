@@ -1,4 +1,4 @@
-#include "app/SystemData.h"
+#include "settings/SystemData.h"
 
 #include <cstring>
 
@@ -31,16 +31,11 @@ constexpr std::uint32_t kVersion2005 = 0x20005;
 constexpr std::size_t kUnusedListColorFirst = 15;
 constexpr std::size_t kUnusedListColorEnd = 18;
 
-// The ranges of the values that index or count (see BoundValues).
-constexpr std::int32_t kLastColumnType = 12;
-constexpr std::int32_t kLastCsvCode = 17;
-constexpr std::int32_t kLastInitialSort = 2;
-constexpr std::uint32_t kPlayerKindMask = 0x0F;
-constexpr std::uint32_t kLastPlayerKind = 3;
-
 constexpr ColumnEntry kDefaultColumns[] = {
-    {100, 1}, {100, 4},  {100, 3},  {100, 2}, {100, 5}, {100, 7},
-    {100, 6}, {100, 10}, {100, 12}, {100, 8}, {100, 9}, {100, 0},
+    {100, ColumnType::kTitle},    {100, ColumnType::kArtist},   {100, ColumnType::kTrackNumber},
+    {100, ColumnType::kAlbum},    {100, ColumnType::kGenre},    {100, ColumnType::kYear},
+    {100, ColumnType::kComment},  {100, ColumnType::kBitRate},  {100, ColumnType::kPlayingTime},
+    {100, ColumnType::kFileName}, {100, ColumnType::kFullPath}, {100, ColumnType::kEnd},
 };
 
 // Groups of fields are compared byte for byte over [begin, end).
@@ -76,8 +71,8 @@ void CSystemData::SetDefaults() {
   static_assert(sizeof kDefaultColumns <= sizeof record.mediaListColumns, "");
   std::memcpy(record.mediaListColumns, kDefaultColumns, sizeof kDefaultColumns);
   std::memcpy(record.playListColumns, kDefaultColumns, sizeof kDefaultColumns);
-  record.csvFields[0] = 17;
-  record.playerWord = 0x100;
+  record.csvFields[0] = CsvField::kEnd;
+  record.playerWord = PlayerWord::kKindWinamp | PlayerWord::kUseM3uAssociation;
   SetSystemColors(record.treeColors, record.listColors);
   record.favouritesDays = 2;
   record.favouritesWeeks = 1;
@@ -146,15 +141,15 @@ void CSystemData::BoundValues() {
   // A layout ends at its first type 0; what follows is never read.
   auto layoutValid = [](const ColumnEntry(&columns)[SystemDataRecord::kColumnCount]) {
     for (const ColumnEntry& column : columns) {
-      if (column.type == 0) return true;
-      if (column.type < 1 || column.type > kLastColumnType) return false;
+      if (column.type == ColumnType::kEnd) return true;
+      if (column.type < ColumnType::kEnd || column.type > ColumnType::kLast) return false;
     }
     return true;
   };
   if (!layoutValid(r.mediaListColumns)) std::memcpy(r.mediaListColumns, d.mediaListColumns, sizeof r.mediaListColumns);
   if (!layoutValid(r.playListColumns)) std::memcpy(r.playListColumns, d.playListColumns, sizeof r.playListColumns);
   for (std::int32_t code : r.csvFields) {
-    if (code < 0 || code > kLastCsvCode) {
+    if (code < CsvField::kNumber || code > CsvField::kEnd) {
       std::memcpy(r.csvFields, d.csvFields, sizeof r.csvFields);
       break;
     }
@@ -165,9 +160,9 @@ void CSystemData::BoundValues() {
   const auto historyLimit = static_cast<std::int32_t>(SystemDataRecord::kHistorySize);
   bound(r.searchHistoryCount, historyLimit, d.searchHistoryCount);
   bound(r.playListFileHistoryCount, historyLimit, d.playListFileHistoryCount);
-  bound(r.initialSort, kLastInitialSort, d.initialSort);
-  if ((r.playerWord & kPlayerKindMask) > kLastPlayerKind)
-    r.playerWord = (r.playerWord & ~kPlayerKindMask) | (d.playerWord & kPlayerKindMask);
+  bound(r.initialSort, InitialSort::kLast, d.initialSort);
+  constexpr std::uint32_t kind = PlayerWord::kKindMask;
+  if ((r.playerWord & kind) > PlayerWord::kKindLast) r.playerWord = (r.playerWord & ~kind) | (d.playerWord & kind);
 }
 
 int CSystemData::Save(const char* fileName) {
