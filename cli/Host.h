@@ -24,6 +24,8 @@ bool ToProgramPath(const std::string& hostPath, std::string* programPath, std::s
 // The host's name (UTF-8) of a program path, for a user to paste into other
 // tools; empty when the host has none.
 std::string HostPathOf(const std::string& programPath);
+// The same for a whole program path (UTF-8, see platform::WholePath).
+std::string HostPathOfWhole(const std::string& wholePath);
 
 // Whether the host names files otherwise than the program does (posix),
 // so that a playlist of host paths serves its own players.

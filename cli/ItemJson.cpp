@@ -17,6 +17,17 @@ void AddPath(Json* object, std::string_view key, const std::string& programPath)
   object->Add("host_" + std::string(key), host.empty() ? Json::Null() : Json::String(host));
 }
 
+void AddItemPath(Json* object, const CMediaItem& item) {
+  if (!item.HasWholeText(WholeField::kFullPath)) {
+    AddPath(object, "path", std::string(FieldText(item.record.fullPath, sizeof item.record.fullPath)));
+    return;
+  }
+  const std::string whole = item.WholeText(WholeField::kFullPath);
+  object->Add("path", Json::String(whole));
+  const std::string host = HostPathOfWhole(whole);
+  object->Add("host_path", host.empty() ? Json::Null() : Json::String(host));
+}
+
 Json HexJson(std::uint32_t value) {
   char text[16];
   std::snprintf(text, sizeof text, "0x%08x", static_cast<unsigned>(value));
@@ -27,12 +38,12 @@ void AddItemTags(Json* object, const CMediaItem& item) {
   const MediaItemRecord& r = item.record;
   const StreamFacts& s = r.streamFacts;
   object->Add("flags", HexJson(r.flags));
-  object->Add("title", FieldJson(r.title, sizeof r.title));
-  object->Add("artist", FieldJson(r.artist, sizeof r.artist));
-  object->Add("album", FieldJson(r.album, sizeof r.album));
-  object->Add("year", FieldJson(r.year, sizeof r.year));
-  object->Add("comment", FieldJson(r.comment, sizeof r.comment));
-  object->Add("genre", FieldJson(r.genreName, sizeof r.genreName));
+  object->Add("title", Json::String(item.WholeText(WholeField::kTitle)));
+  object->Add("artist", Json::String(item.WholeText(WholeField::kArtist)));
+  object->Add("album", Json::String(item.WholeText(WholeField::kAlbum)));
+  object->Add("year", Json::String(item.WholeText(WholeField::kYear)));
+  object->Add("comment", Json::String(item.WholeText(WholeField::kComment)));
+  object->Add("genre", Json::String(item.WholeText(WholeField::kGenreName)));
   object->Add("track", Json::Number(r.trackNumber));
   object->Add("genre_code", Json::Number(r.genreCode));
   Json mpeg = Json::Object();
@@ -50,7 +61,6 @@ void AddItemTags(Json* object, const CMediaItem& item) {
 }
 
 void AddItemNames(Json* object, const CMediaItem& item) {
-  const MediaItemRecord& r = item.record;
-  object->Add("file_name", FieldJson(r.fileName, sizeof r.fileName));
-  object->Add("folder_name", FieldJson(r.folderName, sizeof r.folderName));
+  object->Add("file_name", Json::String(item.WholeText(WholeField::kFileName)));
+  object->Add("folder_name", Json::String(item.WholeText(WholeField::kFolderName)));
 }

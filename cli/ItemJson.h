@@ -17,10 +17,14 @@ Json FieldJson(const char* field, std::size_t size);
 // "host_" key (null when the host has none).
 void AddPath(Json* object, std::string_view key, const std::string& programPath);
 
+// An item's path as "path" and "host_path": its whole path where it keeps
+// one, else its code page 932 path.
+void AddItemPath(Json* object, const CMediaItem& item);
+
 // A 32-bit value as "0x%08x".
 Json HexJson(std::uint32_t value);
 
-// The tag and stream members of an item, in the order the inspect line
+// The tag and stream members of an item (its whole texts), in the order the inspect line
 // gives them: flags, title, artist, album, year, comment, genre, track,
 // genre_code, mpeg.
 void AddItemTags(Json* object, const CMediaItem& item);

@@ -48,7 +48,7 @@ Json ListHeaderJson(const MediaListHeader& h) {
 Json StoredItemJson(const CMediaItem& item) {
   const MediaItemRecord& r = item.record;
   Json out = Json::Object();
-  AddPath(&out, "path", std::string(FieldText(r.fullPath, sizeof r.fullPath)));
+  AddItemPath(&out, item);
   AddItemTags(&out, item);
   AddItemNames(&out, item);
   out.Add("item_id", GuidJson(r.itemId))
@@ -64,7 +64,7 @@ Json StoredItemJson(const CMediaItem& item) {
 Json FoundItemJson(const MediaListHeader& header, const CMediaItem& item) {
   Json line = Json::Object();
   line.Add("list", FieldJson(header.title, sizeof header.title));
-  AddPath(&line, "path", std::string(FieldText(item.record.fullPath, sizeof item.record.fullPath)));
+  AddItemPath(&line, item);
   AddItemTags(&line, item);
   AddItemNames(&line, item);
   return line;

@@ -44,6 +44,12 @@ std::string HostPathOf(const std::string& programPath) {
   return host;
 }
 
+std::string HostPathOfWhole(const std::string& wholePath) {
+  std::string host;
+  if (platform::posix::DriveTable::Instance().ToHostPath(platform::WholePath{wholePath}, &host) != 0) return {};
+  return host;
+}
+
 bool HostHasOwnPaths() { return true; }
 
 int HostOption(const std::vector<std::string>& args, std::size_t index) {

@@ -69,6 +69,8 @@ bool ToProgramPath(const std::string& hostPath, std::string* programPath, std::s
 
 std::string HostPathOf(const std::string& programPath) { return platform::Cp932ToUtf8(programPath); }
 
+std::string HostPathOfWhole(const std::string& wholePath) { return wholePath; }
+
 bool HostHasOwnPaths() { return false; }
 
 int HostOption(const std::vector<std::string>&, std::size_t) { return 0; }

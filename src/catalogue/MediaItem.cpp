@@ -4,8 +4,10 @@
 #include <cstring>
 #include <string>
 
+#include "base/TextField.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
+#include "platform/WholePath.h"
 
 namespace {
 
@@ -23,6 +25,7 @@ void CMediaItem::Reset() {
   record.flags = ItemFlag::kNotRead;
   record.trackNumber = -1;
   record.genreCode = -1;
+  wholeTexts.clear();
   lastFileError = 0;
   searchMark = 0;
   searchMark2 = 0;
@@ -48,9 +51,18 @@ void CMediaItem::ResetPlayData() {
 }
 
 void CMediaItem::TrimTextFields() {
-  for (char* field : TextFields(record)) {
+  for (std::size_t i = 0; i < 6; ++i) {
+    const WholeField which = static_cast<WholeField>(i);
+    char* field = Field(which);
+    const bool whole = HasWholeText(which);
     std::size_t n = strnlen(field, MediaItemRecord::kTextSize);
     while (n > 0 && field[n - 1] == ' ') field[--n] = '\0';
+    if (whole) {
+      // The whole text loses its trailing blanks with the field.
+      std::string text = wholeTexts.Find(which)->text;
+      while (!text.empty() && text.back() == ' ') text.pop_back();
+      KeepWholeText(which, std::move(text));
+    }
   }
 }
 
@@ -59,6 +71,59 @@ void CMediaItem::ClearTextTails() {
     const std::size_t n = strnlen(field, MediaItemRecord::kTextSize);
     std::memset(field + n, 0, MediaItemRecord::kTextSize - n);
   }
+}
+
+char* CMediaItem::Field(WholeField field) {
+  return const_cast<char*>(static_cast<const CMediaItem*>(this)->Field(field));
+}
+
+const char* CMediaItem::Field(WholeField field) const {
+  switch (field) {
+    case WholeField::kTitle: return record.title;
+    case WholeField::kArtist: return record.artist;
+    case WholeField::kAlbum: return record.album;
+    case WholeField::kYear: return record.year;
+    case WholeField::kComment: return record.comment;
+    case WholeField::kGenreName: return record.genreName;
+    case WholeField::kFullPath: return record.fullPath;
+    case WholeField::kFileName: return record.fileName;
+    case WholeField::kFolderName: return record.folderName;
+  }
+  return record.title;
+}
+
+std::size_t CMediaItem::FieldSize(WholeField field) {
+  return static_cast<std::size_t>(field) >= static_cast<std::size_t>(WholeField::kFullPath)
+             ? MediaItemRecord::kPathSize
+             : MediaItemRecord::kTextSize;
+}
+
+bool CMediaItem::HasWholeText(WholeField field) const {
+  if (wholeTexts.empty()) return false;
+  const WholeTextSet::Entry* entry = wholeTexts.Find(field);
+  return entry && entry->check == FieldCheck(FieldText(Field(field), FieldSize(field)));
+}
+
+std::string CMediaItem::WholeText(WholeField field) const {
+  if (HasWholeText(field)) return wholeTexts.Find(field)->text;
+  return platform::Cp932ToUtf8(FieldText(Field(field), FieldSize(field)));
+}
+
+void CMediaItem::KeepWholeText(WholeField field, std::string text) {
+  wholeTexts.Put(field, FieldCheck(FieldText(Field(field), FieldSize(field))), std::move(text));
+}
+
+void CMediaItem::SetWholeText(WholeField field, std::string_view text) {
+  std::string narrow;
+  const bool fits = platform::Utf8ToCp932Fits(text, &narrow);
+  if (!fits && field == WholeField::kFullPath) narrow = platform::PathFallbackCp932(text);
+  CopyText(Field(field), FieldSize(field), narrow);
+  // A path cut to its field names no file: its whole form is kept too.
+  if (fits && (field != WholeField::kFullPath || narrow.size() < FieldSize(field))) {
+    if (!wholeTexts.empty()) wholeTexts.Remove(field);
+    return;
+  }
+  KeepWholeText(field, std::string(text));
 }
 
 void CMediaItem::BoundedCopy(char* field, std::size_t size, const char* source, std::size_t length) {

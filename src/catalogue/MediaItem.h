@@ -2,9 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "catalogue/StreamFacts.h"
 #include "catalogue/VolumeRecord.h"
+#include "catalogue/WholeTexts.h"
 #include "platform/Guid.h"
 
 // A 64-bit file time kept as two words, low first, as the record stores it
@@ -95,7 +98,9 @@ constexpr std::uint32_t kUnplayableMask = 0xF0000000;
 }  // namespace ItemFlag
 
 // One catalogued audio file: the record plus three words that live only in
-// memory. A value: copying an item copies all of it; it owns no memory.
+// memory, and the whole texts of the fields whose texts code page 932 cannot
+// hold (none for most items: no memory then). A value: copying an item
+// copies all of it.
 class CMediaItem {
  public:
   static constexpr std::uint32_t kRecordSize = 1760;
@@ -127,7 +132,26 @@ class CMediaItem {
   // false when the conversion fails.
   static bool WideToNarrow(const char16_t* text, std::size_t length, char* field, std::size_t size);
 
+  // The whole text (UTF-8) of field: the one kept for it while the field
+  // still holds the value it was kept with, else the field's own text.
+  std::string WholeText(WholeField field) const;
+  // Whether field holds a fallback for a whole text kept beside it.
+  bool HasWholeText(WholeField field) const;
+  // Sets field from its whole text: the code page 932 form when code page
+  // 932 holds it (cut like CopyText), else the fallback (for the full path
+  // PathFallbackCp932, for the others the system's conversion), and then the
+  // whole text is kept beside it.
+  void SetWholeText(WholeField field, std::string_view text);
+  // Keeps text as field's whole text against the value the field holds now
+  // (for readers that fill the field in their own way).
+  void KeepWholeText(WholeField field, std::string text);
+  // The code page 932 field of a whole field, and its size.
+  char* Field(WholeField field);
+  const char* Field(WholeField field) const;
+  static std::size_t FieldSize(WholeField field);
+
   MediaItemRecord record;
+  WholeTextSet wholeTexts;
   int lastFileError;  // cause of the last file error while stored or loaded
   int searchMark;     // 1 while a search over all key maps holds the item
   int searchMark2;

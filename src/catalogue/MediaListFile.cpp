@@ -15,6 +15,7 @@
 #include "base/results/ListFileResults.h"
 #include "catalogue/FileErrorReport.h"
 #include "catalogue/MediaItemList.h"
+#include "catalogue/WholeTextAddition.h"
 #include "platform/File.h"
 #include "platform/ReplacingFile.h"
 #include "platform/UserMessages.h"
@@ -54,6 +55,18 @@ class BufferedReader {
     return platform::kFileOk;
   }
   int ReadWord(std::uint32_t* value) { return Read(value, sizeof *value); }
+  // Every byte left, up to a bound no addition reaches.
+  int ReadRest(std::string* out) {
+    out->assign(buffer_ + at_, end_ - at_);
+    at_ = end_;
+    while (out->size() < kMostRest) {
+      if (const int cause = Fill()) return cause == platform::kFileEndOfFile ? platform::kFileOk : cause;
+      out->append(buffer_, end_);
+      at_ = end_;
+    }
+    return platform::kFileOk;
+  }
+  static constexpr std::size_t kMostRest = std::size_t{1} << 30;
 
  private:
   int Fill() {
@@ -476,7 +489,8 @@ Result CMediaItemList::Save(const char* path) {
       if ((cause = out.FlushIfFull())) failedItem = &item;
     }
   }
-  if (cause == platform::kFileOk) cause = out.Flush();
+  // The whole texts go behind the last record, in the same replace.
+  if (cause == platform::kFileOk) cause = out.WriteAfter(MakeWholeTextAddition(*this));
   if (cause == platform::kFileOk) cause = file.Commit();
   if (cause == platform::kFileOk) {
     filePath_ = path;
@@ -557,6 +571,8 @@ Result CMediaItemList::Load(const char* path, const IGenreNames* genres) {
       items_.splice(items_.end(), batch, batch.begin());
       ++header.itemCount;
     }
+    std::string rest;
+    if (in.ReadRest(&rest) == platform::kFileOk) ApplyWholeTextAddition(*this, rest);
     if (fillGenres) ApplyGenreNames(*genres);
     CopyText(header.savePath, sizeof header.savePath, path);
     filePath_ = path;

@@ -65,11 +65,11 @@ class CreationScan {
     // The MP3 files come first in the walk's order: their reading starts as
     // the walk finds them, the others' once it is done.
     CReadAhead ahead(read_, header.listId, header.volume);
-    tool.onFirstFound = [&ahead](std::string path) { ahead.Add(std::move(path)); };
-    std::vector<std::string> others;
+    tool.onFirstFound = [&ahead](JobPath path) { ahead.Add(std::move(path)); };
+    std::vector<JobPath> others;
     const Result found = FindAudioFiles(job, tool, job.folder, &others);
     if (found != kResultOk) return found;
-    for (std::string& path : others) ahead.Add(std::move(path));
+    for (JobPath& path : others) ahead.Add(std::move(path));
     ahead.Close();
     const std::size_t total = ahead.Count();
     job.Notify(EngineEvent::kFilesFound, 0, static_cast<std::int32_t>(total));
@@ -93,7 +93,8 @@ class CreationScan {
     const std::int32_t total = static_cast<std::int32_t>(files);
     std::int32_t index = 0;
     for (std::size_t taken = 0; taken < files; ++taken) {
-      const std::string& path = ahead.Path(taken);
+      const JobPath& file = ahead.Path(taken);
+      const std::string& path = file.path;
       // The texts of a file a few ahead, read on another processor, come
       // into this one's caches while these files are taken.
       if (const CMediaItem* soon = ahead.Ready(taken + kLookAhead)) CMediaList::KeyFeed::Prefetch(*soon);
@@ -120,7 +121,7 @@ class CreationScan {
           job_->log->Add(h, path, "ﾕｰｻﾞｰによってｽｷｯﾌﾟされました。(ﾘｽﾄには追加されません)");
         } else if (answer == EngineAnswer::kRetry) {
           job_->log->Add(h, path, "ｴﾗｰﾌｧｲﾙのTAG検出ﾘﾄﾗｲ。");
-          h = ReadJobFile(read_, header, path, &item, &cause);
+          h = ReadJobFile(read_, header, file, &item, &cause);
           continue;
         } else {
           job_->log->Add(kJobFatal, path, "致命的なｴﾗｰが発生しました。");

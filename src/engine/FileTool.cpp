@@ -6,12 +6,12 @@
 #include "platform/CodePage.h"
 #include "platform/FileCause.h"
 #include "platform/FolderListing.h"
+#include "platform/WholePath.h"
 
 bool CFileTool::WalkFiles(const char* folder, const char* extension, std::vector<std::string>* paths) {
-  std::vector<std::vector<std::string>> found(1);
-  found[0].swap(*paths);
+  std::vector<std::vector<JobPath>> found(1);
   const bool walked = WalkFiles(folder, std::vector<const char*>{extension}, &found);
-  paths->swap(found[0]);
+  for (JobPath& path : found[0]) paths->push_back(std::move(path.path));
   return walked;
 }
 
@@ -41,7 +41,7 @@ std::size_t Wanted(const std::string& name, const std::vector<const char*>& exte
 }  // namespace
 
 bool CFileTool::WalkFiles(const char* folder, const std::vector<const char*>& extensions,
-                          std::vector<std::vector<std::string>>* paths) {
+                          std::vector<std::vector<JobPath>>* paths) {
   paths->resize(extensions.size());
   skipped.clear();
   failure = WalkSkip{};
@@ -58,47 +58,58 @@ bool CFileTool::WalkFiles(const char* folder, const std::vector<const char*>& ex
     failure = {folder, platform::Cp932ToUtf8(folder), cause};
     return false;
   }
-  WalkFolder(folder, entries, extensions, paths, &walked);
+  WalkFolder(JobPath(folder), entries, extensions, paths, &walked);
   return true;
 }
 
-void CFileTool::WalkFolder(const char* folder, const std::vector<platform::FolderEntry>& entries,
-                           const std::vector<const char*>& extensions, std::vector<std::vector<std::string>>* paths,
+void CFileTool::WalkFolder(const JobPath& folder, const std::vector<platform::FolderEntry>& entries,
+                           const std::vector<const char*>& extensions, std::vector<std::vector<JobPath>>* paths,
                            std::set<platform::FolderIdentity>* walked) {
-  std::string prefix = folder;
+  const bool whole = !folder.whole.empty();
+  std::string prefix = folder.path;
   AddBackslash(&prefix);
+  std::string wholePrefix;  // made at the first name code page 932 lacks
   for (const platform::FolderEntry& entry : entries) {
-    std::string path = prefix + entry.name;
-    if (!entry.nameFits) {
-      // Converted, the name names another file or none; a folder of such a
-      // name cannot even be listed.
-      if (entry.isFolder || Wanted(entry.name, extensions) < extensions.size())
-        skipped.push_back({path, platform::Cp932ToUtf8(prefix) + entry.utf8Name, platform::kFileNameNotRepresentable});
-      continue;
+    JobPath path;
+    if (!whole && entry.nameFits) {
+      path.path = prefix + entry.name;
+    } else {
+      // Below a name code page 932 lacks, the walk goes by whole paths.
+      if (wholePrefix.empty()) {
+        wholePrefix = whole ? folder.whole.text : platform::Cp932ToUtf8(prefix);
+        if (wholePrefix.back() != '\\') wholePrefix.push_back('\\');
+      }
+      path.whole.text = wholePrefix + (entry.nameFits ? platform::Cp932ToUtf8(entry.name) : entry.utf8Name);
+      path.path = platform::PathFallbackCp932(path.whole.text);
     }
-    if (path.size() >= kMaxPath) {
+    if (path.path.size() >= kMaxPath) {
       // No path field holds it; a folder's files would be longer still.
       if (entry.isFolder || Wanted(entry.name, extensions) < extensions.size())
-        skipped.push_back({path, platform::Cp932ToUtf8(path), platform::kFilePathTooLong});
+        skipped.push_back({path.path, path.whole.empty() ? platform::Cp932ToUtf8(path.path) : path.whole.text,
+                           platform::kFilePathTooLong});
       continue;
     }
     if (entry.isFolder) {
       // Links may lead to a folder walked already (an ancestor, for one):
       // each folder is walked once. A link to nothing is passed over.
       platform::FolderIdentity identity;
-      if (platform::ReadFolderIdentity(path.c_str(), &identity)) {
+      const bool known = path.whole.empty() ? platform::ReadFolderIdentity(path.path.c_str(), &identity)
+                                            : platform::ReadFolderIdentity(path.whole, &identity);
+      if (known) {
         if (!walked->insert(identity).second) continue;
       } else if (entry.isLink) {
         continue;
       }
       // A folder that cannot be listed (no right to, gone meanwhile) is
-      // passed over like a name that does not fit; the rest is walked.
+      // passed over like a path that does not fit; the rest is walked.
       std::vector<platform::FolderEntry> inner;
-      if (const int cause = platform::ListFolder(path.c_str(), &inner)) {
-        skipped.push_back({path, platform::Cp932ToUtf8(path), cause});
+      const int cause = path.whole.empty() ? platform::ListFolder(path.path.c_str(), &inner)
+                                           : platform::ListFolder(path.whole, &inner);
+      if (cause != 0) {
+        skipped.push_back({path.path, path.whole.empty() ? platform::Cp932ToUtf8(path.path) : path.whole.text, cause});
         continue;
       }
-      WalkFolder(path.c_str(), inner, extensions, paths, walked);
+      WalkFolder(path, inner, extensions, paths, walked);
       continue;
     }
     const std::size_t i = Wanted(entry.name, extensions);

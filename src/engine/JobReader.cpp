@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "base/ParallelWork.h"
+#include "base/TextField.h"
 #include "readers/MediaFileReader.h"
 
 namespace {
@@ -54,14 +55,21 @@ class ReaderPool {
 
 }  // namespace
 
+JobPath JobPath::Of(const CMediaItem& item) {
+  std::string path(FieldText(item.record.fullPath, sizeof item.record.fullPath));
+  if (!item.HasWholeText(WholeField::kFullPath)) return JobPath(std::move(path));
+  return JobPath(std::move(path), platform::WholePath{item.WholeText(WholeField::kFullPath)});
+}
+
 JobFileReader MediaFileJobReader() {
   // A reader reads one file at a time; a job that reads ahead on several
   // threads takes one from the pool for each file.
   auto pool = std::make_shared<ReaderPool>();
-  return [pool](const std::string& path, CMediaItem* item, const platform::Guid& listId, const VolumeRecord& volume,
+  return [pool](const JobPath& path, CMediaItem* item, const platform::Guid& listId, const VolumeRecord& volume,
                 int* errorCause) {
     std::unique_ptr<CMediaFileReader> reader = pool->Take();
-    const Result result = reader->ReadMediaFile(path.c_str(), item, listId, volume);
+    const Result result = path.whole.empty() ? reader->ReadMediaFile(path.path.c_str(), item, listId, volume)
+                                             : reader->ReadMediaFile(path.whole, path.path, item, listId, volume);
     *errorCause = reader->errorCause;
     pool->Give(std::move(reader));
     return result;

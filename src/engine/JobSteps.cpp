@@ -30,9 +30,8 @@ Result FailJob(const EngineJob& job, Result code, const char* text) {
   return code;
 }
 
-Result FindAudioFiles(const EngineJob& job, CFileTool& tool, const std::string& folder,
-                      std::vector<std::string>* paths) {
-  std::vector<std::vector<std::string>> found;
+Result FindAudioFiles(const EngineJob& job, CFileTool& tool, const std::string& folder, std::vector<JobPath>* paths) {
+  std::vector<std::vector<JobPath>> found;
   const bool walked = tool.WalkFiles(folder.c_str(), {"MP3", "APE"}, &found);
   for (const WalkSkip& skip : tool.skipped)
     job.log->AddSkipped(kMediaFileError, SkippedFile{skip.path, skip.utf8Path, skip.cause});
@@ -67,7 +66,7 @@ int ReportFile(const EngineJob& job, int event, Result code, int cause, std::int
   return job.Notify(event, record);
 }
 
-Result ReadJobFile(const JobFileReader& read, const MediaListHeader& header, const std::string& path, CMediaItem* item,
+Result ReadJobFile(const JobFileReader& read, const MediaListHeader& header, const JobPath& path, CMediaItem* item,
                    int* cause) {
   *cause = 0;
   return read(path, item, header.listId, header.volume, cause);

@@ -30,8 +30,7 @@ Result FailJob(const EngineJob& job, Result code, const char* text);
 // the walk fails (event 17 and the log name the folder it could not list
 // and why) or finds nothing; the folders and files it passed over are
 // logged as skipped.
-Result FindAudioFiles(const EngineJob& job, CFileTool& tool, const std::string& folder,
-                      std::vector<std::string>* paths);
+Result FindAudioFiles(const EngineJob& job, CFileTool& tool, const std::string& folder, std::vector<JobPath>* paths);
 
 // The event about one file or item (index of total) and its answer, kGoOn
 // without a progress listener.
@@ -40,7 +39,7 @@ int ReportFile(const EngineJob& job, int event, Result code, int cause, std::int
 
 // Reads the file at path into item for the list of header; cause is reset
 // first.
-Result ReadJobFile(const JobFileReader& read, const MediaListHeader& header, const std::string& path, CMediaItem* item,
+Result ReadJobFile(const JobFileReader& read, const MediaListHeader& header, const JobPath& path, CMediaItem* item,
                    int* cause);
 
 // Appends a copy of item; kResultOutOfMemory when memory runs out.

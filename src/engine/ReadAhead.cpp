@@ -51,7 +51,7 @@ CReadAhead::CReadAhead(const JobFileReader& read, const platform::Guid& listId, 
 
 CReadAhead::~CReadAhead() { helpers_.Stop(mutex_, room_, stop_); }
 
-void CReadAhead::Add(std::string path) {
+void CReadAhead::Add(JobPath path) {
   // The walk hands its files over in batches: a lock for each file would
   // make it wait for the helpers at every file.
   coming_.push_back(std::move(path));
@@ -60,7 +60,7 @@ void CReadAhead::Add(std::string path) {
 
 void CReadAhead::HandOver() {
   std::unique_lock<std::mutex> lock(mutex_);
-  for (std::string& path : coming_) paths_.push_back(std::move(path));
+  for (JobPath& path : coming_) paths_.push_back(std::move(path));
   coming_.clear();
   StartHelpers();
   const bool wake = idle_ > 0 && HasWork();
@@ -82,7 +82,7 @@ void CReadAhead::StartHelpers() {
   }
 }
 
-const std::string& CReadAhead::Path(std::size_t index) {
+const JobPath& CReadAhead::Path(std::size_t index) {
   // Once closed the paths do not change (and only the job, which closed
   // them, asks): no lock for each file taken.
   if (closed_) return paths_[index];
@@ -111,7 +111,7 @@ void CReadAhead::Help() {
   auto probeStart = std::chrono::steady_clock::now();
   for (;;) {
     std::size_t first = 0, count = 0;
-    const std::string* paths[kClaim];
+    const JobPath* paths[kClaim];
     {
       std::unique_lock<std::mutex> lock(mutex_);
       if (probed >= kProbe) {
@@ -166,7 +166,7 @@ void CReadAhead::Help() {
   }
 }
 
-Result CReadAhead::ReadInto(const std::string& path, ItemContainer& node, int* errorCause) {
+Result CReadAhead::ReadInto(const JobPath& path, ItemContainer& node, int* errorCause) {
   *errorCause = 0;
   // The node is made here, on the thread that reads: its memory is then
   // provided and filled beside the other reads, not on the job's thread.
@@ -192,7 +192,7 @@ Result CReadAhead::Take(std::size_t index, ItemContainer* node, int* errorCause)
   // The job is done with the file before: its path goes now, beside the
   // reads, rather than all at once when the scan ends. No helper looks at
   // it (they read ahead of the job), and the paths no longer grow.
-  if (index > 0) std::string().swap(paths_[index - 1]);
+  if (index > 0) JobPath().path.swap(paths_[index - 1].path);
   Slot* slot = helping_ ? &slots_[index % kWindow] : nullptr;
   if (slot == nullptr || !slot->ready) {
     std::unique_lock<std::mutex> lock(mutex_);

@@ -39,9 +39,9 @@ class CReadAhead {
   CReadAhead& operator=(const CReadAhead&) = delete;
 
   // The next file in walk order.
-  void Add(std::string path);
+  void Add(JobPath path);
   // The file added index-th, until the file after it is taken.
-  const std::string& Path(std::size_t index);
+  const JobPath& Path(std::size_t index);
   // How many files were added.
   std::size_t Count();
   // No file follows.
@@ -70,7 +70,7 @@ class CReadAhead {
     ItemContainer node;  // one item once read
   };
   // One item in node, made there if node is empty; the reader's result.
-  Result ReadInto(const std::string& path, ItemContainer& node, int* errorCause);
+  Result ReadInto(const JobPath& path, ItemContainer& node, int* errorCause);
 
   // Files read ahead of the one the job takes: enough for the helpers to
   // read a tree of ten thousand files while the walk goes on. The items
@@ -94,10 +94,10 @@ class CReadAhead {
   const std::size_t mostHelpers_;
   std::size_t allowed_;  // helpers that may run now, up to mostHelpers_
   std::mutex mutex_;
-  std::condition_variable ready_;    // the job waits for its slot
-  std::condition_variable room_;     // helpers wait for files and for the window to move
-  std::vector<std::string> coming_;  // added, not yet handed over (the walk's alone)
-  std::deque<std::string> paths_;    // its elements stay where they are as it grows
+  std::condition_variable ready_;  // the job waits for its slot
+  std::condition_variable room_;   // helpers wait for files and for the window to move
+  std::vector<JobPath> coming_;    // added, not yet handed over (the walk's alone)
+  std::deque<JobPath> paths_;      // its elements stay where they are as it grows
   std::unique_ptr<Slot[]> slots_;
   std::atomic<bool> helping_{false};  // slots_ is there
   std::size_t next_ = 0;              // the next file a helper reads

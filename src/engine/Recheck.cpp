@@ -71,7 +71,7 @@ class Recheck {
     return ReportFile(*job_, event, code, cause, total_, index_, path, item);
   }
 
-  Result ReadScratch(const std::string& path, int* cause) {
+  Result ReadScratch(const JobPath& path, int* cause) {
     return ReadJobFile(read_, items_.header, path, &scratch_, cause);
   }
 
@@ -100,7 +100,7 @@ class Recheck {
           const bool changed = c == kFileTimeDiffers;
           if (changed) job_->log->Add(kFileTimeDiffers, path, "ﾌｧｲﾙ時間が不整合です。TAG情報を再取得します。");
           int cause = 0;
-          const Result d = ReadScratch(path, &cause);
+          const Result d = ReadScratch(JobPath::Of(item), &cause);
           if (job_->progress) {
             const int answer = Report(EngineEvent::kItemReread, d, cause, path, &scratch_);
             if (answer == EngineAnswer::kRetry) continue;  // check the time again, read again
@@ -133,7 +133,7 @@ class Recheck {
         }
         break;
       }
-      if (!removed) listed_.insert(path);
+      if (!removed) listed_.insert(JobPath::Of(item).Key());
       ++index_;
     }
     return kResultOk;
@@ -142,19 +142,20 @@ class Recheck {
   Result ReadNewFiles() {
     // The walk's files that no item holds, in walk order.
     paths_.erase(std::remove_if(paths_.begin(), paths_.end(),
-                                [this](const std::string& path) { return listed_.count(path) != 0; }),
+                                [this](const JobPath& path) { return listed_.count(path.Key()) != 0; }),
                  paths_.end());
     if (paths_.empty()) return kResultOk;
     job_->log->Add(kResultOk, "", "以前検索されたﾌｫﾙﾀﾞに、新規MP3ﾌｧｲﾙがありました、追加読み込みします。");
     job_->Notify(EngineEvent::kNewFilesFollow, 0, total_);
-    for (const std::string& path : paths_) {
+    for (const JobPath& file : paths_) {
+      const std::string& path = file.path;
       int cause = 0;
-      Result c = ReadScratch(path, &cause);
+      Result c = ReadScratch(file, &cause);
       bool append = Succeeded(c);
       if (job_->progress) {
         int answer;
         while ((answer = Report(EngineEvent::kNewFileRead, c, cause, path, &scratch_)) == EngineAnswer::kRetry)
-          c = ReadScratch(path, &cause);
+          c = ReadScratch(file, &cause);
         if (answer == EngineAnswer::kCancel) {
           job_->log->Add(kJobCancelled, path, "ﾕｰｻﾞｰによって強制終了しました。");
           return kJobCancelled;
@@ -181,8 +182,8 @@ class Recheck {
   CMediaItemList& items_;
   JobFileReader read_;
   const EngineJob* job_ = nullptr;
-  std::vector<std::string> paths_;
-  std::unordered_set<std::string> listed_;  // the paths of the items kept
+  std::vector<JobPath> paths_;
+  std::unordered_set<std::string> listed_;  // the path keys of the items kept
   std::int32_t total_ = 0;
   std::int32_t index_ = 0;
   CMediaItem scratch_;

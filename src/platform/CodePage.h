@@ -26,5 +26,10 @@ std::string Utf16ToUtf8(std::u16string_view text);
 // fit names no file once converted.
 bool Utf16FitsCp932(std::u16string_view text);
 bool Utf8FitsCp932(std::string_view text);
+// UTF-8 to code page 932 in one pass, answering whether the text fits (as
+// above); out holds the conversion either way.
+bool Utf8ToCp932Fits(std::string_view text, std::string* out);
+// Whether text is well-formed UTF-8.
+bool IsUtf8(std::string_view text);
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/FileCause.h"
+#include "platform/WholePath.h"
 
 namespace platform {
 
@@ -43,6 +44,9 @@ class File {
   // Opens an existing file as kRead does and answers its length and
   // last-write time from the same query: the readers' one open per file.
   int OpenForRead(const char* path, std::uint64_t* length, std::uint64_t* fileTime);
+  // The same by a whole path, whatever its characters.
+  int Open(const WholePath& path, Mode mode);
+  int OpenForRead(const WholePath& path, std::uint64_t* length, std::uint64_t* fileTime);
   bool IsOpen() const { return handle_ != kNoHandle; }
 
   // Reads up to size bytes; *done gets the count (short only at the end).
@@ -70,12 +74,14 @@ class File {
 
  private:
   static constexpr std::intptr_t kNoHandle = -1;
+
   std::intptr_t handle_ = kNoHandle;
 };
 
 // Opens the file for no access at all (existing files only) and reads its
 // last-write time; the query of the presence check and the recheck.
 int QueryLastWriteTime(const char* path, std::uint64_t* fileTime);
+int QueryLastWriteTime(const WholePath& path, std::uint64_t* fileTime);
 
 // Replaces target by source (both in one folder) in one step, so that the
 // target is always either the old or the new complete file.
@@ -92,6 +98,7 @@ int RemoveFile(const char* path);
 int RemoveUnusedFile(const char* path);
 int CreateFolder(const char* path);
 bool FolderExists(const char* path);
+bool FolderExists(const WholePath& path);
 bool FileExists(const char* path);
 
 }  // namespace platform

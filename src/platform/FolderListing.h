@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/WholePath.h"
+
 namespace platform {
 
 // One entry of a folder: its name (code page 932) and whether it is a folder
@@ -14,8 +16,9 @@ struct FolderEntry {
   std::string name;
   bool isFolder = false;
   bool isLink = false;  // a folder reached through a link
-  // False when code page 932 cannot hold the name: name then names nothing,
-  // and utf8Name is the name as the system gives it.
+  // False when code page 932 cannot hold the name: name is then its
+  // fallback and names nothing, and utf8Name is the whole name (see
+  // WholePath), which does.
   bool nameFits = true;
   std::string utf8Name;
 };
@@ -33,6 +36,7 @@ struct FolderIdentity {
 // The identity of the folder at path, links followed; false when it cannot
 // be read (a link to nothing, for one).
 bool ReadFolderIdentity(const char* path, FolderIdentity* identity);
+bool ReadFolderIdentity(const WholePath& path, FolderIdentity* identity);
 
 // The identities of the folders that hold the folder at path on the system,
 // its links resolved: its parent, the parent's parent and so on up to the
@@ -45,5 +49,6 @@ std::vector<FolderIdentity> ReadEnclosingIdentities(const char* path);
 // without "." and "..", in the order the system gives them. Answers a file
 // cause; entries is filled only on success.
 int ListFolder(const char* path, std::vector<FolderEntry>* entries);
+int ListFolder(const WholePath& path, std::vector<FolderEntry>* entries);
 
 }  // namespace platform

@@ -94,4 +94,40 @@ bool Utf16FitsCp932(std::u16string_view text) {
 
 bool Utf8FitsCp932(std::string_view text) { return IsAscii(text) || Utf16FitsCp932(Utf8ToUtf16(text)); }
 
+bool Utf8ToCp932Fits(std::string_view text, std::string* out) {
+  if (IsAscii(text)) {
+    out->assign(text);
+    return true;
+  }
+  const std::u16string wide = Utf8ToUtf16(text);
+  if (!Utf16ToCp932(wide, out)) {
+    out->clear();
+    return false;
+  }
+  return Cp932ToUtf16(*out) == wide && IsUtf8(text);
+}
+
+bool IsUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    const std::size_t extra = c >= 0xC2 && c < 0xE0 ? 1 : c >= 0xE0 && c < 0xF0 ? 2 : c >= 0xF0 && c < 0xF5 ? 3 : 0;
+    if (extra == 0 || i + extra >= text.size()) return false;
+    char32_t cp = c & (0x3F >> extra);
+    for (std::size_t k = 1; k <= extra; ++k) {
+      const unsigned char t = static_cast<unsigned char>(text[i + k]);
+      if ((t & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (t & 0x3F);
+    }
+    // No overlong forms, no surrogates, nothing past U+10FFFF.
+    if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp < 0xE000))
+      return false;
+    i += extra + 1;
+  }
+  return true;
+}
+
 }  // namespace platform

@@ -212,16 +212,16 @@ void CId3v2Reader::TakeFrame(const char* id, const std::uint8_t* value, std::siz
       // UTF-16 behind its byte-order mark; FE FF marks the big-endian order.
       if (length <= 2) return;
       const bool bigEndian = value[0] == 0xFE && value[1] == 0xFF;
-      readers::CopyUtf16Text(field, size, value + 2, length - 2, bigEndian);
+      readers::CopyUtf16Text(this, field, size, value + 2, length - 2, bigEndian);
       break;
     }
     case 2:
       if (length == 0) return;
-      readers::CopyUtf16Text(field, size, value, length, true);
+      readers::CopyUtf16Text(this, field, size, value, length, true);
       break;
     case 3:
       if (length == 0) return;
-      readers::CopyUtf8Text(field, size, value, length);
+      readers::CopyUtf8Text(this, field, size, value, length);
       break;
     default:
       if (length == 0) return;

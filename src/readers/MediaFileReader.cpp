@@ -14,6 +14,21 @@ namespace {
 // The ID3v1 bits that join another chosen source's.
 constexpr std::uint32_t kId3v1Bits = 0x000000FF;
 
+// The whole path and the names it gives, for a file whose code page 932
+// path is a fallback. No byte of a UTF-8 character is a backslash or a dot.
+void KeepWholeNames(const std::string& whole, CMediaItem* item) {
+  item->KeepWholeText(WholeField::kFullPath, whole);
+  const std::size_t slash = whole.rfind('\\');
+  const std::string name = slash == std::string::npos ? whole : whole.substr(slash + 1);
+  const std::string folder = slash == std::string::npos ? std::string() : whole.substr(0, slash);
+  const std::size_t up = folder.rfind('\\');
+  // A drive's root has no folder name; a share's is the share's.
+  const std::string folderName = up == std::string::npos ? std::string() : folder.substr(up + 1);
+  const std::size_t dot = name.rfind('.');
+  item->SetWholeText(WholeField::kFileName, dot == std::string::npos ? name : name.substr(0, dot));
+  item->SetWholeText(WholeField::kFolderName, folderName);
+}
+
 }  // namespace
 
 Result CMediaFileReader::ReadMediaFile(const char* path, CMediaItem* item, const platform::Guid& listId,
@@ -29,8 +44,22 @@ Result CMediaFileReader::ReadMediaFile(const char* path, CMediaItem* item, const
   return ReadMediaBytes(source, time, path, item, listId, volume);
 }
 
+Result CMediaFileReader::ReadMediaFile(const platform::WholePath& path, const std::string& fallback, CMediaItem* item,
+                                       const platform::Guid& listId, const VolumeRecord& volume) {
+  platform::File file;
+  std::uint64_t length = 0, time = 0;
+  if (const int cause = file.OpenForRead(path, &length, &time)) {
+    item->Reset();
+    errorCause = cause;
+    return kMediaFileError;
+  }
+  readers::FileSource source(file, length);
+  return ReadMediaBytes(source, time, fallback.c_str(), item, listId, volume, &path);
+}
+
 Result CMediaFileReader::ReadMediaBytes(readers::ByteSource& file, std::uint64_t lastWriteTime, const char* path,
-                                        CMediaItem* item, const platform::Guid& listId, const VolumeRecord& volume) {
+                                        CMediaItem* item, const platform::Guid& listId, const VolumeRecord& volume,
+                                        const platform::WholePath* whole) {
   item->Reset();
   CId3v1Reader& id3v1 = id3v1_;
   CId3v2Reader& id3v2 = id3v2_;
@@ -62,7 +91,10 @@ Result CMediaFileReader::ReadMediaBytes(readers::ByteSource& file, std::uint64_t
     chosen = &id3v1;
   }
   MediaItemRecord& r = item->record;
-  if (chosen) r = chosen->record;
+  if (chosen) {
+    r = chosen->record;
+    item->wholeTexts = chosen->wholeTexts;
+  }
   if (chosen && chosen != &id3v1 && haveId3v1) {
     if (r.trackNumber == -1 && id3v1.record.trackNumber != -1) r.trackNumber = id3v1.record.trackNumber;
     r.flags |= id3v1.record.flags & kId3v1Bits;
@@ -75,6 +107,7 @@ Result CMediaFileReader::ReadMediaBytes(readers::ByteSource& file, std::uint64_t
   CopyText(r.folderName, sizeof r.folderName, parts.folderName);
   CopyText(r.fileName, sizeof r.fileName, parts.fileTitle);
   CopyText(r.fullPath, sizeof r.fullPath, path);
+  if (whole) KeepWholeNames(whole->text, item);
   if (!item->AssignIds(listId)) return kMediaNoGuid;
 
   if (ExtensionIs(parts.extension, "APE")) {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "base/Result.h"
 #include "catalogue/MediaItem.h"
 #include "catalogue/VolumeRecord.h"
 #include "platform/Guid.h"
+#include "platform/WholePath.h"
 #include "readers/ByteSource.h"
 #include "readers/Id3v1Reader.h"
 #include "readers/Id3v2Reader.h"
@@ -24,11 +26,17 @@ class CMediaFileReader {
   // kMediaTimeFailed or kMediaNoGuid; on a failure the item holds what the
   // steps before it set.
   Result ReadMediaFile(const char* path, CMediaItem* item, const platform::Guid& listId, const VolumeRecord& volume);
+  // The same for a file code page 932 cannot name: opened by its whole
+  // path; the record's path is fallback, and the item keeps the whole path
+  // and names.
+  Result ReadMediaFile(const platform::WholePath& path, const std::string& fallback, CMediaItem* item,
+                       const platform::Guid& listId, const VolumeRecord& volume);
 
   // The tag and stream steps over bytes already at hand (the file's, or a
   // block in memory); path names the file for its names and its extension.
   Result ReadMediaBytes(readers::ByteSource& file, std::uint64_t lastWriteTime, const char* path, CMediaItem* item,
-                        const platform::Guid& listId, const VolumeRecord& volume);
+                        const platform::Guid& listId, const VolumeRecord& volume,
+                        const platform::WholePath* whole = nullptr);
 
   // The results of the last call; they stay for the engine to read.
   int errorCause = 0;

@@ -14,7 +14,23 @@ void CopyStoredText(char* field, std::size_t size, const std::uint8_t* bytes, st
   CMediaItem::BoundedCopy(field, size, reinterpret_cast<const char*>(bytes), length);
 }
 
-void CopyUtf16Text(char* field, std::size_t size, const std::uint8_t* bytes, std::size_t length, bool bigEndian) {
+namespace {
+
+// The text into field as today; the whole text beside it when it does not fit.
+void CopyWholeText(CMediaItem* item, char* field, std::size_t size, std::string_view whole, const std::string& narrow,
+                   bool fits) {
+  CopyText(field, size, narrow);
+  if (fits) return;
+  for (std::size_t i = 0; i < 6; ++i) {
+    const WholeField which = static_cast<WholeField>(i);
+    if (item->Field(which) == field) item->KeepWholeText(which, std::string(whole));
+  }
+}
+
+}  // namespace
+
+void CopyUtf16Text(CMediaItem* item, char* field, std::size_t size, const std::uint8_t* bytes, std::size_t length,
+                   bool bigEndian) {
   std::u16string text;
   for (std::size_t i = 0; i + 1 < length; i += 2) {
     const char16_t c = bigEndian ? static_cast<char16_t>((bytes[i] << 8) | bytes[i + 1])
@@ -24,14 +40,18 @@ void CopyUtf16Text(char* field, std::size_t size, const std::uint8_t* bytes, std
   }
   std::string narrow;
   if (!platform::Utf16ToCp932(text, &narrow)) narrow.clear();
-  CopyText(field, size, narrow);
+  // Most tag texts fit: one conversion back tells.
+  const bool fits = platform::Cp932ToUtf16(narrow) == text;
+  CopyWholeText(item, field, size, fits ? std::string() : platform::Utf16ToUtf8(text), narrow, fits);
 }
 
-void CopyUtf8Text(char* field, std::size_t size, const std::uint8_t* bytes, std::size_t length) {
+void CopyUtf8Text(CMediaItem* item, char* field, std::size_t size, const std::uint8_t* bytes, std::size_t length) {
   std::string_view text(reinterpret_cast<const char*>(bytes), length);
   text = text.substr(0, text.find('\0'));
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a byte-order mark some writers put first
-  CopyText(field, size, platform::Utf8ToCp932(text));
+  std::string narrow;
+  const bool fits = platform::Utf8ToCp932Fits(text, &narrow);
+  CopyWholeText(item, field, size, text, narrow, fits);
 }
 
 void ReportOutOfMemory() { platform::ShowMessage(platform::MessageKind::kError, "ﾒﾓﾘが不足しています。"); }

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+class CMediaItem;
+
 // Tag texts into the 128-byte fields of an item, in code page 932.
 namespace readers {
 
@@ -11,9 +13,12 @@ namespace readers {
 void CopyStoredText(char* field, std::size_t size, const std::uint8_t* bytes, std::size_t length);
 
 // UTF-16 (little- or big-endian) or UTF-8 text up to its first zero,
-// converted and cut after the last whole character that fits with the zero.
-void CopyUtf16Text(char* field, std::size_t size, const std::uint8_t* bytes, std::size_t length, bool bigEndian);
-void CopyUtf8Text(char* field, std::size_t size, const std::uint8_t* bytes, std::size_t length);
+// converted and cut after the last whole character that fits with the zero;
+// a text code page 932 cannot hold is kept whole beside it in item, whose
+// tag field field is.
+void CopyUtf16Text(CMediaItem* item, char* field, std::size_t size, const std::uint8_t* bytes, std::size_t length,
+                   bool bigEndian);
+void CopyUtf8Text(CMediaItem* item, char* field, std::size_t size, const std::uint8_t* bytes, std::size_t length);
 
 // The framework's report when a tag buffer cannot be had.
 void ReportOutOfMemory();

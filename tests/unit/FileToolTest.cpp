@@ -50,11 +50,16 @@ TEST_F(FileToolTest, WalksDepthFirstAndMatchesTheExtensionInAnyCase) {
   EXPECT_EQ(ape, (std::vector<std::string>{temp_.Join("a\\x.ape")}));
 
   // One walk for both extensions gives what the two walks gave.
-  std::vector<std::vector<std::string>> both;
+  std::vector<std::vector<JobPath>> both;
   ASSERT_TRUE(tool.WalkFiles(temp_.path().c_str(), {"MP3", "APE"}, &both));
   ASSERT_EQ(both.size(), 2u);
-  EXPECT_EQ(both[0], paths);
-  EXPECT_EQ(both[1], ape);
+  const auto pathsOf = [](const std::vector<JobPath>& files) {
+    std::vector<std::string> out;
+    for (const JobPath& file : files) out.push_back(file.path);
+    return out;
+  };
+  EXPECT_EQ(pathsOf(both[0]), paths);
+  EXPECT_EQ(pathsOf(both[1]), ape);
   EXPECT_FALSE(tool.WalkFiles(temp_.Join("missing").c_str(), {"MP3", "APE"}, &both));
 }
 

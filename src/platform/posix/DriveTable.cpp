@@ -273,6 +273,15 @@ const Volume* DriveTable::FindVolume(const char* path) const {
   return nullptr;
 }
 
+static std::string HostName(std::string_view part, DriveTable::Names names) {
+  switch (names) {
+    case DriveTable::Names::kCp932: return Cp932ToUtf8(part);
+    case DriveTable::Names::kBytes: return std::string(part);
+    case DriveTable::Names::kWhole: return WholeNameToHost(part);
+  }
+  return std::string(part);
+}
+
 bool DriveTable::VolumeOf(const char* path, Volume* out) const {
   std::lock_guard<std::mutex> lock(mutex_);
   const Volume* volume = FindVolume(path);
@@ -281,6 +290,20 @@ bool DriveTable::VolumeOf(const char* path, Volume* out) const {
 }
 
 int DriveTable::ToHostPath(const char* path, std::string* hostPath) const {
+  return MapPath(path, Names::kCp932, hostPath);
+}
+
+int DriveTable::ToHostPath(const WholePath& path, std::string* hostPath) const {
+  return MapPath(path.text.c_str(), Names::kWhole, hostPath);
+}
+
+bool DriveTable::ToShiftJisHostPath(const char* path, std::string* hostPath) const {
+  for (const char* c = path; *c; ++c)
+    if (static_cast<unsigned char>(*c) >= 0x80) return MapPath(path, Names::kBytes, hostPath) == kFileOk;
+  return false;  // the same host path as ToHostPath's
+}
+
+int DriveTable::MapPath(const char* path, Names names, std::string* hostPath) const {
   if (path == nullptr || path[0] == '\0') return kFileBadPath;
   const bool unc = path[0] == '\\' && path[1] == '\\';
   const bool drive = !unc && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
@@ -297,12 +320,12 @@ int DriveTable::ToHostPath(const char* path, std::string* hostPath) const {
         if (names.size() < 2) return kFileBadPath;
         root += names[0] + "\\" + names[1];
       }
-      return ToHostPath((root + path).c_str(), hostPath);
+      return MapPath((root + path).c_str(), names, hostPath);
     }
     std::string host;
     for (const std::string& part : Components(path, 0)) {
       if (!host.empty()) host.push_back('/');
-      host += Cp932ToUtf8(part);
+      host += HostName(part, names);
     }
     *hostPath = host.empty() ? "." : host;
     return kFileOk;
@@ -326,8 +349,9 @@ int DriveTable::ToHostPath(const char* path, std::string* hostPath) const {
   std::size_t i = 2;
   while (path[i] != '\0') {
     const std::size_t start = i;
+    // In UTF-8 no byte of a character is a backslash.
     while (path[i] != '\0' && path[i] != '\\' && path[i] != '/')
-      i += IsLeadByte(static_cast<unsigned char>(path[i])) && path[i + 1] != '\0' ? 2 : 1;
+      i += names != Names::kWhole && IsLeadByte(static_cast<unsigned char>(path[i])) && path[i + 1] != '\0' ? 2 : 1;
     const std::string_view part(path + start, i - start);
     if (path[i] != '\0') ++i;
     if (part.empty()) continue;
@@ -340,7 +364,7 @@ int DriveTable::ToHostPath(const char* path, std::string* hostPath) const {
       if (IsAscii(part))
         host += part;
       else
-        host += Cp932ToUtf8(part);
+        host += HostName(part, names);
     }
   }
   if (host.empty()) host = "/";
@@ -380,6 +404,100 @@ bool DriveTable::ToWindowsPath(const std::string& hostPath, std::string* windows
   if (out == bestRoot) out += "\\";
   *windowsPath = out;
   return true;
+}
+
+namespace {
+
+constexpr char32_t kByteEscape = 0xF700;  // U+F700 + byte for a byte kept as it is
+
+void AppendUtf8(char32_t cp, std::string* out) {
+  if (cp < 0x80) {
+    out->push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out->push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out->push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out->push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out->push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out->push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+// The length of the well-formed UTF-8 character at text[i], 0 when none.
+std::size_t CharacterAt(std::string_view text, std::size_t i) {
+  const unsigned char c = static_cast<unsigned char>(text[i]);
+  if (c < 0x80) return 1;
+  const std::size_t n = c >= 0xC2 && c < 0xE0 ? 2 : c >= 0xE0 && c < 0xF0 ? 3 : c >= 0xF0 && c < 0xF5 ? 4 : 0;
+  if (n == 0 || i + n > text.size()) return 0;
+  return IsUtf8(text.substr(i, n)) ? n : 0;
+}
+
+bool IsEscape(std::string_view text, std::size_t i, std::size_t n) {
+  if (n != 3) return false;
+  const char32_t cp = ((static_cast<unsigned char>(text[i]) & 0x0F) << 12) |
+                      ((static_cast<unsigned char>(text[i + 1]) & 0x3F) << 6) |
+                      (static_cast<unsigned char>(text[i + 2]) & 0x3F);
+  return cp >= kByteEscape + 0x80 && cp <= kByteEscape + 0xFF;
+}
+
+}  // namespace
+
+std::string HostNameToWhole(std::string_view bytes, bool* codePage932) {
+  *codePage932 = false;
+  bool plain = true;
+  for (std::size_t i = 0; i < bytes.size() && plain;) {
+    const std::size_t n = CharacterAt(bytes, i);
+    plain = n > 0 && !IsEscape(bytes, i, n);
+    i += n;
+  }
+  if (plain) return std::string(bytes);
+  // Not UTF-8: a name code page 932 holds, byte for byte, is taken as such.
+  const std::u16string wide = Cp932ToUtf16(bytes);
+  std::string back;
+  if (wide.find(u'\u30FB') == std::u16string::npos && Utf16ToCp932(wide, &back) && back == bytes) {
+    *codePage932 = true;
+    return Utf16ToUtf8(wide);
+  }
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size();) {
+    const std::size_t n = CharacterAt(bytes, i);
+    if (n > 0 && !IsEscape(bytes, i, n)) {
+      out.append(bytes.substr(i, n));
+      i += n;
+      continue;
+    }
+    // A byte of no character, or of an escape's own character: each byte
+    // escaped, so that the way back is one rule.
+    const std::size_t run = n > 0 ? n : 1;
+    for (std::size_t k = 0; k < run; ++k) AppendUtf8(kByteEscape + static_cast<unsigned char>(bytes[i + k]), &out);
+    i += run;
+  }
+  return out;
+}
+
+std::string WholeNameToHost(std::string_view name) {
+  std::string out;
+  out.reserve(name.size());
+  for (std::size_t i = 0; i < name.size();) {
+    const std::size_t n = CharacterAt(name, i);
+    if (n == 3 && IsEscape(name, i, n)) {
+      const char32_t cp = ((static_cast<unsigned char>(name[i]) & 0x0F) << 12) |
+                          ((static_cast<unsigned char>(name[i + 1]) & 0x3F) << 6) |
+                          (static_cast<unsigned char>(name[i + 2]) & 0x3F);
+      out.push_back(static_cast<char>(cp - kByteEscape));
+      i += 3;
+    } else {
+      const std::size_t run = n > 0 ? n : 1;
+      out.append(name.substr(i, run));
+      i += run;
+    }
+  }
+  return out;
 }
 
 }  // namespace platform::posix

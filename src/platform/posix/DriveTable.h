@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/Drives.h"
+#include "platform/WholePath.h"
 
 namespace platform::posix {
 
@@ -56,6 +57,13 @@ class DriveTable {
   // Host path of a Windows path (code page 932). Relative paths stay
   // relative to the host's current folder. Answers a file cause.
   int ToHostPath(const char* windowsPath, std::string* hostPath) const;
+  // The same for a whole path: names are the host's (see WholePath).
+  int ToHostPath(const WholePath& windowsPath, std::string* hostPath) const;
+  // The host path that takes the names of a code page 932 path as the host's
+  // bytes, for a file of a Shift_JIS name; false when that is ToHostPath's.
+  bool ToShiftJisHostPath(const char* windowsPath, std::string* hostPath) const;
+
+  enum class Names { kCp932, kWhole, kBytes };
   // Windows path of an absolute host path; false when no drive holds it.
   bool ToWindowsPath(const std::string& hostPath, std::string* windowsPath) const;
 
@@ -64,6 +72,7 @@ class DriveTable {
 
  private:
   DriveTable();
+  int MapPath(const char* windowsPath, Names names, std::string* hostPath) const;
   // VolumeOf's volume, or null; with mutex_ held.
   const Volume* FindVolume(const char* windowsPath) const;
   mutable std::mutex mutex_;
@@ -72,5 +81,12 @@ class DriveTable {
   std::map<std::string, std::map<std::string, Volume>> shares_;
   NetworkEnumeration network_ = NetworkEnumeration::kOk;
 };
+
+// A host file name as a whole name (see WholePath); codePage932 says that it
+// was taken as code page 932 (the whole name is then that text, and the code
+// page 932 form of it names the file through ToShiftJisHostPath).
+std::string HostNameToWhole(std::string_view bytes, bool* codePage932);
+// The host bytes of a whole name.
+std::string WholeNameToHost(std::string_view name);
 
 }  // namespace platform::posix

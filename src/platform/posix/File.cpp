@@ -54,6 +54,14 @@ int CauseOfOpen(int error, const std::string& host) {
 }
 
 int HostPath(const char* path, std::string* host) { return posix::DriveTable::Instance().ToHostPath(path, host); }
+int HostPath(const WholePath& path, std::string* host) { return posix::DriveTable::Instance().ToHostPath(path, host); }
+
+// A file missing under a code page 932 path may have a Shift_JIS name: its
+// host path with the names as they are, or false.
+bool ShiftJisHostPath(const char* path, std::string* host) {
+  return errno == ENOENT && posix::DriveTable::Instance().ToShiftJisHostPath(path, host);
+}
+bool ShiftJisHostPath(const WholePath&, std::string*) { return false; }
 
 std::uint64_t FileTimeOf(const struct stat& st) {
   const std::int64_t seconds = st.st_mtim.tv_sec;
@@ -71,7 +79,8 @@ FileStamp StampOf(const struct stat& st) {
 }
 
 // Opens the file and queries it once; a folder is refused.
-int OpenDescriptor(const char* path, File::Mode mode, struct stat* st, int* fd) {
+template <typename Path>
+int OpenDescriptor(const Path& path, File::Mode mode, struct stat* st, int* fd) {
   std::string host;
   if (const int cause = HostPath(path, &host)) return cause;
   int flags = O_CLOEXEC;
@@ -82,6 +91,8 @@ int OpenDescriptor(const char* path, File::Mode mode, struct stat* st, int* fd) 
     case File::kCreateNew: flags |= O_RDWR | O_CREAT | O_EXCL; break;
   }
   *fd = ::open(host.c_str(), flags, 0666);
+  if (*fd < 0 && mode != File::kCreate && mode != File::kCreateNew && ShiftJisHostPath(path, &host))
+    *fd = ::open(host.c_str(), flags, 0666);
   if (*fd < 0 && mode == File::kCreateNew && errno == EEXIST) return kFileAlreadyExists;
   if (*fd < 0) return CauseOfOpen(errno, host);
   // The writer's mark, which RemoveUnusedFile looks for; nobody else can hold
@@ -105,6 +116,26 @@ int File::Open(const char* path, Mode mode) {
   int fd = -1;
   if (const int cause = OpenDescriptor(path, mode, &st, &fd)) return cause;
   handle_ = fd;
+  return kFileOk;
+}
+
+int File::Open(const WholePath& path, Mode mode) {
+  Close();
+  struct stat st;
+  int fd = -1;
+  if (const int cause = OpenDescriptor(path, mode, &st, &fd)) return cause;
+  handle_ = fd;
+  return kFileOk;
+}
+
+int File::OpenForRead(const WholePath& path, std::uint64_t* length, std::uint64_t* fileTime) {
+  Close();
+  struct stat st;
+  int fd = -1;
+  if (const int cause = OpenDescriptor(path, kRead, &st, &fd)) return cause;
+  handle_ = fd;
+  *length = static_cast<std::uint64_t>(st.st_size);
+  *fileTime = FileTimeOf(st);
   return kFileOk;
 }
 
@@ -226,16 +257,34 @@ int File::Close() {
   return ::close(fd) == 0 ? kFileOk : CauseOfErrno(errno);
 }
 
-int QueryLastWriteTime(const char* path, std::uint64_t* fileTime) {
+namespace {
+
+template <typename Path>
+int QueryTime(const Path& path, std::uint64_t* fileTime) {
   std::string host;
   if (const int cause = HostPath(path, &host)) return cause;
   struct stat st;
-  if (stat(host.c_str(), &st) != 0) return CauseOfOpen(errno, host);
+  if (stat(host.c_str(), &st) != 0 && (!ShiftJisHostPath(path, &host) || stat(host.c_str(), &st) != 0))
+    return CauseOfOpen(errno, host);
   // Opening a folder with normal attributes fails on Windows, and so here.
   if (S_ISDIR(st.st_mode)) return kFileAccessDenied;
   *fileTime = FileTimeOf(st);
   return kFileOk;
 }
+
+template <typename Path>
+bool IsFolder(const Path& path) {
+  std::string host;
+  struct stat st;
+  if (HostPath(path, &host) != kFileOk) return false;
+  if (stat(host.c_str(), &st) != 0 && (!ShiftJisHostPath(path, &host) || stat(host.c_str(), &st) != 0)) return false;
+  return S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+int QueryLastWriteTime(const char* path, std::uint64_t* fileTime) { return QueryTime(path, fileTime); }
+int QueryLastWriteTime(const WholePath& path, std::uint64_t* fileTime) { return QueryTime(path, fileTime); }
 
 int ReplaceFileWith(const char* source, const char* target) {
   std::string from, to;
@@ -290,11 +339,8 @@ int CreateFolder(const char* path) {
   return ::mkdir(host.c_str(), 0777) == 0 ? kFileOk : CauseOfOpen(errno, host);
 }
 
-bool FolderExists(const char* path) {
-  std::string host;
-  struct stat st;
-  return HostPath(path, &host) == kFileOk && stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
+bool FolderExists(const char* path) { return IsFolder(path); }
+bool FolderExists(const WholePath& path) { return IsFolder(path); }
 
 bool FileExists(const char* path) {
   std::string host;

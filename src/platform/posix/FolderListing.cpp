@@ -33,12 +33,21 @@ int CauseOf(int error) {
   }
 }
 
-}  // namespace
+std::string ShiftJisHost(const char* path) {
+  std::string host;
+  return errno == ENOENT && posix::DriveTable::Instance().ToShiftJisHostPath(path, &host) ? host : std::string();
+}
+std::string ShiftJisHost(const WholePath&) { return {}; }
 
-int ListFolder(const char* path, std::vector<FolderEntry>* entries) {
+template <typename Path>
+int ListHostFolder(const Path& path, std::vector<FolderEntry>* entries) {
   std::string host;
   if (const int cause = posix::DriveTable::Instance().ToHostPath(path, &host)) return cause;
   DIR* folder = posix::openFolder(host.c_str());
+  if (folder == nullptr) {
+    host = ShiftJisHost(path);
+    if (!host.empty()) folder = posix::openFolder(host.c_str());
+  }
   if (folder == nullptr) return CauseOf(errno);
   std::vector<FolderEntry> found;
   int cause = kFileOk;
@@ -51,9 +60,14 @@ int ListFolder(const char* path, std::vector<FolderEntry>* entries) {
     }
     if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
     FolderEntry item;
-    item.name = Utf8ToCp932(entry->d_name);
-    item.nameFits = Utf8FitsCp932(entry->d_name);
-    if (!item.nameFits) item.utf8Name = entry->d_name;
+    bool shiftJis = false;
+    std::string whole = posix::HostNameToWhole(entry->d_name, &shiftJis);
+    if (shiftJis) {
+      item.name = entry->d_name;  // its bytes are its code page 932 name
+    } else {
+      item.nameFits = Utf8ToCp932Fits(whole, &item.name);
+      if (!item.nameFits) item.utf8Name = std::move(whole);
+    }
     unsigned char type = entry->d_type;
     if (type == DT_UNKNOWN) {
       // Some file systems leave the type to a query of its own.
@@ -74,23 +88,31 @@ int ListFolder(const char* path, std::vector<FolderEntry>* entries) {
   return cause;
 }
 
-namespace {
-
-bool ReadHostIdentity(const std::string& host, FolderIdentity* identity) {
-  struct stat st;
-  if (stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+bool ReadStatIdentity(const struct stat& st, FolderIdentity* identity) {
+  if (!S_ISDIR(st.st_mode)) return false;
   identity->volume = static_cast<std::uint64_t>(st.st_dev);
   identity->file = static_cast<std::uint64_t>(st.st_ino);
   return true;
 }
 
-}  // namespace
-
-bool ReadFolderIdentity(const char* path, FolderIdentity* identity) {
+template <typename Path>
+bool ReadIdentity(const Path& path, FolderIdentity* identity) {
   std::string host;
   if (posix::DriveTable::Instance().ToHostPath(path, &host) != 0) return false;
-  return ReadHostIdentity(host, identity);
+  struct stat st;
+  if (stat(host.c_str(), &st) != 0) {
+    host = ShiftJisHost(path);
+    if (host.empty() || stat(host.c_str(), &st) != 0) return false;
+  }
+  return ReadStatIdentity(st, identity);
 }
+
+}  // namespace
+
+int ListFolder(const char* path, std::vector<FolderEntry>* entries) { return ListHostFolder(path, entries); }
+int ListFolder(const WholePath& path, std::vector<FolderEntry>* entries) { return ListHostFolder(path, entries); }
+bool ReadFolderIdentity(const char* path, FolderIdentity* identity) { return ReadIdentity(path, identity); }
+bool ReadFolderIdentity(const WholePath& path, FolderIdentity* identity) { return ReadIdentity(path, identity); }
 
 std::vector<FolderIdentity> ReadEnclosingIdentities(const char* path) {
   std::vector<FolderIdentity> identities;
@@ -102,8 +124,9 @@ std::vector<FolderIdentity> ReadEnclosingIdentities(const char* path) {
   while (folder.size() > 1) {
     const std::size_t slash = folder.rfind('/');
     folder.resize(slash == 0 ? 1 : slash);
+    struct stat st;
     FolderIdentity identity;
-    if (ReadHostIdentity(folder, &identity)) identities.push_back(identity);
+    if (stat(folder.c_str(), &st) == 0 && ReadStatIdentity(st, &identity)) identities.push_back(identity);
   }
   return identities;
 }

@@ -79,19 +79,42 @@ std::uint64_t Join(const FILETIME& t) { return (static_cast<std::uint64_t>(t.dwH
 
 File::~File() { Close(); }
 
-int File::Open(const char* path, Mode mode) {
-  Close();
+namespace {
+
+int OpenHandle(const std::wstring& path, File::Mode mode, std::intptr_t* handle) {
+  using M = File::Mode;
   // Readers let others go on writing (a player, a tag editor); writers keep the
   // file to themselves.
   DWORD access = GENERIC_READ, share = FILE_SHARE_READ | FILE_SHARE_WRITE, disposition = OPEN_EXISTING;
-  if (mode == kReadWrite) access |= GENERIC_WRITE, share = 0;
-  if (mode == kCreate) access |= GENERIC_WRITE, share = 0, disposition = CREATE_ALWAYS;
-  if (mode == kCreateNew) access |= GENERIC_WRITE, share = 0, disposition = CREATE_NEW;
-  const HANDLE h =
-      CreateFileW(win::Wide(path).c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE && mode == kCreateNew && GetLastError() == ERROR_FILE_EXISTS) return kFileAlreadyExists;
+  if (mode == M::kReadWrite) access |= GENERIC_WRITE, share = 0;
+  if (mode == M::kCreate) access |= GENERIC_WRITE, share = 0, disposition = CREATE_ALWAYS;
+  if (mode == M::kCreateNew) access |= GENERIC_WRITE, share = 0, disposition = CREATE_NEW;
+  const HANDLE h = CreateFileW(path.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE && mode == M::kCreateNew && GetLastError() == ERROR_FILE_EXISTS)
+    return kFileAlreadyExists;
   if (h == INVALID_HANDLE_VALUE) return LastCause();
-  handle_ = reinterpret_cast<std::intptr_t>(h);
+  *handle = reinterpret_cast<std::intptr_t>(h);
+  return kFileOk;
+}
+
+}  // namespace
+
+int File::Open(const char* path, Mode mode) {
+  Close();
+  return OpenHandle(win::Wide(path), mode, &handle_);
+}
+
+int File::Open(const WholePath& path, Mode mode) {
+  Close();
+  return OpenHandle(win::WideOfWhole(path), mode, &handle_);
+}
+
+int File::OpenForRead(const WholePath& path, std::uint64_t* length, std::uint64_t* fileTime) {
+  if (const int cause = Open(path, kRead)) return cause;
+  if (const int cause = GetLengthAndTime(length, fileTime)) {
+    Close();
+    return cause;
+  }
   return kFileOk;
 }
 
@@ -225,8 +248,10 @@ int File::Close() {
   return CloseHandle(h) ? kFileOk : LastCause();
 }
 
-int QueryLastWriteTime(const char* path, std::uint64_t* fileTime) {
-  const HANDLE h = CreateFileW(win::Wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+namespace {
+
+int QueryLastWriteTimeWide(const std::wstring& path, std::uint64_t* fileTime) {
+  const HANDLE h = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return LastCause();
   FILETIME written;
@@ -235,6 +260,16 @@ int QueryLastWriteTime(const char* path, std::uint64_t* fileTime) {
   CloseHandle(h);
   if (ok) *fileTime = Join(written);
   return cause;
+}
+
+}  // namespace
+
+int QueryLastWriteTime(const char* path, std::uint64_t* fileTime) {
+  return QueryLastWriteTimeWide(win::Wide(path), fileTime);
+}
+
+int QueryLastWriteTime(const WholePath& path, std::uint64_t* fileTime) {
+  return QueryLastWriteTimeWide(win::WideOfWhole(path), fileTime);
 }
 
 int ReplaceFileWith(const char* source, const char* target) {
@@ -273,6 +308,11 @@ int CreateFolder(const char* path) {
 
 bool FolderExists(const char* path) {
   const DWORD attributes = GetFileAttributesW(win::Wide(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool FolderExists(const WholePath& path) {
+  const DWORD attributes = GetFileAttributesW(win::WideOfWhole(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 

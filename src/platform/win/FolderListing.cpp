@@ -29,10 +29,7 @@ int CauseOf(DWORD error) {
   }
 }
 
-}  // namespace
-
-int ListFolder(const char* path, std::vector<FolderEntry>* entries) {
-  std::wstring pattern = win::Wide(path);
+int ListWideFolder(std::wstring pattern, std::vector<FolderEntry>* entries) {
   if (!pattern.empty() && pattern.back() != L'\\') pattern += L'\\';
   pattern += L'*';
   WIN32_FIND_DATAW data;
@@ -53,9 +50,9 @@ int ListFolder(const char* path, std::vector<FolderEntry>* entries) {
   do {
     if (wcscmp(data.cFileName, L".") == 0 || wcscmp(data.cFileName, L"..") == 0) continue;
     FolderEntry item;
-    item.name = win::Narrow(data.cFileName);
     const std::u16string wide(data.cFileName, data.cFileName + wcslen(data.cFileName));
-    item.nameFits = Utf16FitsCp932(wide);
+    Utf16ToCp932(wide, &item.name);
+    item.nameFits = Cp932ToUtf16(item.name) == wide;
     if (!item.nameFits) item.utf8Name = Utf16ToUtf8(wide);
     item.isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     item.isLink = item.isFolder && (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
@@ -67,8 +64,6 @@ int ListFolder(const char* path, std::vector<FolderEntry>* entries) {
   if (cause == kFileOk) *entries = std::move(found);
   return cause;
 }
-
-namespace {
 
 // No access rights are needed for the identity; links are followed.
 HANDLE OpenFolder(const std::wstring& path) {
@@ -133,7 +128,14 @@ std::wstring ResolvedPath(HANDLE folder, const std::wstring& given) {
 
 }  // namespace
 
+int ListFolder(const char* path, std::vector<FolderEntry>* entries) { return ListWideFolder(win::Wide(path), entries); }
+int ListFolder(const WholePath& path, std::vector<FolderEntry>* entries) {
+  return ListWideFolder(win::WideOfWhole(path), entries);
+}
 bool ReadFolderIdentity(const char* path, FolderIdentity* identity) { return ReadIdentity(win::Wide(path), identity); }
+bool ReadFolderIdentity(const WholePath& path, FolderIdentity* identity) {
+  return ReadIdentity(win::WideOfWhole(path), identity);
+}
 
 std::vector<FolderIdentity> ReadEnclosingIdentities(const char* path) {
   std::vector<FolderIdentity> identities;

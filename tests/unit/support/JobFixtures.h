@@ -36,8 +36,9 @@ inline ::testing::AssertionResult ScanFolder(CMediaList& list, const std::string
 class TroubleReader {
  public:
   JobFileReader Reader() {
-    return [this](const std::string& path, CMediaItem* item, const platform::Guid& listId, const VolumeRecord& volume,
+    return [this](const JobPath& file, CMediaItem* item, const platform::Guid& listId, const VolumeRecord& volume,
                   int* cause) -> Result {
+      const std::string& path = file.path;
       struct Under {
         TroubleReader& r;
         explicit Under(TroubleReader& reader) : r(reader) {
@@ -68,7 +69,7 @@ class TroubleReader {
           return bad->second;
         }
       }
-      return real_(path, item, listId, volume, cause);
+      return real_(file, item, listId, volume, cause);
     };
   }
 

@@ -1,0 +1,9 @@
+#include "platform/WholePath.h"
+
+#include "platform/CodePage.h"
+
+namespace platform {
+
+std::string PathFallbackCp932(std::string_view wholePath) { return Utf8ToCp932(wholePath); }
+
+}  // namespace platform

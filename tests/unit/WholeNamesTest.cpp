@@ -1,0 +1,113 @@
+// Files of any name and tags of any script: catalogued whole, nothing
+// passed over for its name.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Commands.h"
+#include "base/Result.h"
+#include "base/TextField.h"
+#include "catalogue/MediaList.h"
+#include "engine/CreationScan.h"
+#include "engine/EngineJob.h"
+#include "engine/FileCheck.h"
+#include "engine/Recheck.h"
+#include "platform/CodePage.h"
+#include "support/CommandTest.h"
+#include "support/WholeNameFixtures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class WholeNamesTest : public CommandTest {
+ protected:
+  Result Scan(const std::string& folder) {
+    EXPECT_TRUE(StartCreation(list_, folder, nullptr, nullptr));
+    JobOf(list_).worker.Join();
+    return JobOf(list_).result;
+  }
+  // Title -> the item, of every item of the list.
+  std::map<std::string, const CMediaItem*> ByTitle() {
+    std::map<std::string, const CMediaItem*> out;
+    for (ItemPosition at = list_.items.GetHeadPosition(); !list_.items.IsEnd(at);) {
+      const CMediaItem& item = list_.items.GetNext(at);
+      out[item.WholeText(WholeField::kTitle)] = &item;
+    }
+    return out;
+  }
+  CMediaList list_;
+};
+
+TEST_F(WholeNamesTest, TheSevenSongsGiveSevenItemsWithTheirWholeNamesAndTitles) {
+  const std::vector<wholenames::Song> songs = wholenames::SevenSongs();
+  wholenames::Write(home_.hostPath() + "/seven", songs);
+  ASSERT_EQ(Scan(home_.Join("seven")), kResultOk);
+  const auto items = ByTitle();
+  ASSERT_EQ(items.size(), songs.size());
+  const std::string folder = platform::Cp932ToUtf8(home_.Join("seven"));
+  for (const wholenames::Song& song : songs) {
+    ASSERT_EQ(items.count(song.title), 1u) << song.title;
+    const CMediaItem& item = *items.at(song.title);
+    EXPECT_EQ(item.WholeText(WholeField::kArtist), song.artist);
+    EXPECT_EQ(item.WholeText(WholeField::kFullPath), folder + "\\" + song.file);
+    EXPECT_EQ(item.WholeText(WholeField::kFileName), song.file.substr(0, song.file.size() - 4));
+    EXPECT_EQ(item.WholeText(WholeField::kFolderName), "seven");
+    // The record holds code page 932 text: the exact one where it fits.
+    const bool fits = platform::Utf8FitsCp932(song.file);
+    EXPECT_EQ(item.HasWholeText(WholeField::kFullPath), !fits) << song.file;
+    EXPECT_TRUE(platform::Utf8FitsCp932(platform::Cp932ToUtf8(FieldText(item.record.fullPath, 260))));
+    // The presence check finds each file by its whole path.
+    EXPECT_EQ(CheckFileTime(item), kResultOk) << song.file;
+  }
+  const CMediaItem& japanese = *items.at(u8"光");
+  EXPECT_TRUE(japanese.wholeTexts.empty()) << "a name and tags that fit keep nothing beside the record";
+}
+
+TEST_F(WholeNamesTest, EveryScriptIsCataloguedAndARecheckKeepsThemAll) {
+  const std::vector<wholenames::Song> songs = wholenames::MoreScripts();
+  wholenames::Write(home_.hostPath() + "/more", songs);
+  ASSERT_EQ(Scan(home_.Join("more")), kResultOk);
+  auto items = ByTitle();
+  ASSERT_EQ(items.size(), songs.size());
+  const std::string folder = platform::Cp932ToUtf8(home_.Join("more"));
+  for (const wholenames::Song& song : songs) {
+    ASSERT_EQ(items.count(song.title), 1u) << song.title;
+    std::string path = song.file;
+    std::replace(path.begin(), path.end(), '/', '\\');
+    EXPECT_EQ(items.at(song.title)->WholeText(WholeField::kFullPath), folder + "\\" + path);
+    EXPECT_EQ(items.at(song.title)->WholeText(WholeField::kFolderName), song.file.substr(0, song.file.find('/')));
+  }
+  // A recheck finds every file unchanged: none removed, none read as new.
+  ASSERT_TRUE(StartRecheck(list_, nullptr, nullptr, nullptr));
+  JobOf(list_).worker.Join();
+  ASSERT_EQ(JobOf(list_).result, kResultOk);
+  EXPECT_EQ(ByTitle().size(), songs.size());
+  EXPECT_EQ(list_.items.GetCount(), songs.size());
+}
+
+TEST_F(WholeNamesTest, TheToolPrintsTheWholeNamesAndTitles) {
+  wholenames::Write(home_.hostPath() + "/seven", wholenames::SevenSongs());
+  std::string out;
+  ASSERT_EQ(Run(RunScan, {HostJoin("seven")}, &out), kExitOk) << errors_;
+  EXPECT_NE(out.find("\"items\": 7"), std::string::npos) << out;
+  EXPECT_EQ(out.find("skipped\": 1"), std::string::npos) << out;
+  ASSERT_EQ(Run(RunDump, {HostJoin("Temp/seven.MLF")}, &out), kExitOk) << errors_;
+  const char* const wanted[] = {u8"\"title\": \"Hoppípolla\"", u8"\"artist\": \"아이유\"", u8"Björk - Jóga.mp3\"",
+                                u8"\"file_name\": \"Café del Mar - Sunset\""};
+  for (const char* text : wanted) EXPECT_NE(out.find(text), std::string::npos) << text << "\n" << out;
+  // The host's name of the file names it.
+  const std::string host = u8"\"host_path\": \"" + HostJoin(u8"seven/Beyoncé - Halo.mp3");
+  std::string escaped;
+  for (const char c : host) {
+    if (c == '\\') escaped += '\\';
+    escaped += c;
+  }
+  EXPECT_NE(out.find(escaped), std::string::npos) << out;
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+// The list file with whole texts, as a reader of the records alone sees it.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "base/Result.h"
+#include "catalogue/MediaItemList.h"
+#include "catalogue/WholeTexts.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+// The list file as its format says: the 1160-byte header, then the header's
+// count of records; the offset just behind the last one.
+std::size_t EndOfRecords(const std::string& file) {
+  auto word = [&](std::size_t at) {
+    std::uint32_t v;
+    std::memcpy(&v, file.data() + at, 4);
+    return v;
+  };
+  std::uint32_t count = word(12);
+  std::size_t at = 1160;
+  auto text = [&] { at += 4 + word(at); };
+  while (count-- > 0) {
+    at += 16;
+    for (int i = 0; i < 6; ++i) text();
+    at += 8 + 28;
+    for (int i = 0; i < 3; ++i) text();
+    at += 8 + 88 + 16 + 16 + 24;
+  }
+  return at;
+}
+
+class WholeTextFileTest : public ::testing::Test {
+ protected:
+  std::string Bytes(const std::string& name) {
+    std::ifstream in(temp_.hostPath() + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  void Put(const std::string& name, const std::string& bytes) {
+    std::ofstream out(temp_.hostPath() + "/" + name, std::ios::binary | std::ios::trunc);
+    out << bytes;
+  }
+  void SaveTwo() {
+    CMediaItem a, b;
+    a.SetWholeText(WholeField::kTitle, u8"Hoppípolla");
+    a.SetWholeText(WholeField::kFullPath, u8"C:\\m\\Sigur Rós.mp3");
+    a.record.itemId.data1 = 1;
+    b.SetWholeText(WholeField::kTitle, "Plain");
+    b.record.itemId.data1 = 2;
+    list_.AddTail(a);
+    list_.AddTail(b);
+    ASSERT_EQ(list_.Save(temp_.Join("l.MLF").c_str()), kResultOk);
+  }
+  TempFolder temp_;
+  CMediaItemList list_;
+};
+
+TEST_F(WholeTextFileTest, AFormatOnlyReaderSeesTheRecordsAndAWriterOfThemLosesOnlyTheWholeTexts) {
+  SaveTwo();
+  const std::string file = Bytes("l.MLF");
+  const std::size_t end = EndOfRecords(file);
+  ASSERT_LT(end, file.size()) << "the addition lies behind the last record";
+  EXPECT_EQ(file.substr(end, 4), "VWTX");
+  CMediaItemList loaded;
+  ASSERT_EQ(loaded.Load(temp_.Join("l.MLF").c_str()), kResultOk);
+  const std::string whole = u8"Hoppípolla";
+  EXPECT_EQ(loaded.GetAt(loaded.GetHeadPosition()).WholeText(WholeField::kTitle), whole);
+
+  // Written back by the format alone, then loaded here.
+  Put("b.MLF", file.substr(0, end));
+  CMediaItemList back;
+  ASSERT_EQ(back.Load(temp_.Join("b.MLF").c_str()), kResultOk);
+  ASSERT_EQ(back.GetCount(), 2u);
+  const CMediaItem& first = back.GetAt(back.GetHeadPosition());
+  EXPECT_TRUE(first.wholeTexts.empty());
+  EXPECT_EQ(std::memcmp(&first.record.title, &loaded.GetAt(loaded.GetHeadPosition()).record.title, 128), 0);
+}
+
+TEST_F(WholeTextFileTest, ADamagedAdditionIsPassedOverWithNothingElseLost) {
+  SaveTwo();
+  const std::string file = Bytes("l.MLF");
+  const std::size_t end = EndOfRecords(file);
+  std::string flipped = file;
+  flipped[flipped.size() - 1] ^= 0x20;  // the checksum no longer holds
+  std::string unknownId = file;
+  unknownId[end + 20] ^= 0x7F;  // the first item id of the body, its checksum made good
+  const std::uint32_t check = FieldCheck(std::string_view(unknownId).substr(end + 16));
+  std::memcpy(&unknownId[end + 12], &check, 4);
+  for (const std::string& bytes : {file.substr(0, file.size() - 3), flipped, unknownId}) {
+    Put("d.MLF", bytes);
+    CMediaItemList loaded;
+    ASSERT_EQ(loaded.Load(temp_.Join("d.MLF").c_str()), kResultOk);
+    ASSERT_EQ(loaded.GetCount(), 2u);
+    EXPECT_FALSE(loaded.GetAt(loaded.GetHeadPosition()).HasWholeText(WholeField::kTitle));
+  }
+}
+
+}  // namespace
