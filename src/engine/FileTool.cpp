@@ -42,13 +42,20 @@ std::size_t Wanted(const std::string& name, const std::vector<const char*>& exte
 
 bool CFileTool::WalkFiles(const char* folder, const std::vector<const char*>& extensions,
                           std::vector<std::vector<JobPath>>* paths) {
+  return WalkFiles(JobPath(folder), extensions, paths);
+}
+
+bool CFileTool::WalkFiles(const JobPath& folder, const std::vector<const char*>& extensions,
+                          std::vector<std::vector<JobPath>>* paths) {
   paths->resize(extensions.size());
   skipped.clear();
   handedOver = 0;
   std::set<platform::FolderIdentity> walked;
   platform::FolderIdentity identity;
-  if (platform::ReadFolderIdentity(folder, &identity)) walked.insert(identity);
-  return WalkFolder(JobPath(folder), extensions, paths, &walked);
+  const bool known = folder.whole.empty() ? platform::ReadFolderIdentity(folder.path.c_str(), &identity)
+                                          : platform::ReadFolderIdentity(folder.whole, &identity);
+  if (known) walked.insert(identity);
+  return WalkFolder(folder, extensions, paths, &walked);
 }
 
 bool CFileTool::WalkFolder(const JobPath& folder, const std::vector<const char*>& extensions,

@@ -28,7 +28,7 @@ Result FailJob(const EngineJob& job, Result code, const char* text);
 // paths. One walk gives what a walk for MP3 files and one for APE files
 // would; a failed walk is the failure of the MP3 walk. Fails the job when
 // the walk fails or finds nothing.
-Result FindAudioFiles(const EngineJob& job, CFileTool& tool, const std::string& folder, std::vector<JobPath>* paths);
+Result FindAudioFiles(const EngineJob& job, CFileTool& tool, const JobPath& folder, std::vector<JobPath>* paths);
 
 // The event about one file or item (index of total) and its answer, kGoOn
 // without a progress listener.
