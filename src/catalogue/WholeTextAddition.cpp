@@ -80,25 +80,39 @@ bool ApplyWholeTextAddition(CMediaItemList& list, std::string_view bytes) {
   BlockReader in{body};
   std::uint32_t items = 0;
   if (!in.Word(&items)) return false;
+  // The block lists its items in list order, as the list was saved: one
+  // walk from the last one found finds them all, and what costs is the
+  // items that have whole texts. Ids out of that order (a list changed
+  // by another program) are looked up in a map, made the first time.
+  ItemPosition cursor = list.GetHeadPosition();
   std::unordered_map<std::string, CMediaItem*> byId;
-  if (items > 0) {
-    for (ItemPosition at = list.GetHeadPosition(); !list.IsEnd(at);) {
-      CMediaItem& item = list.GetNext(at);
-      byId.emplace(IdKey(item.record.itemId), &item);
+  bool mapped = false;
+  auto find = [&](const platform::Guid& id) -> CMediaItem* {
+    for (ItemPosition at = cursor; !list.IsEnd(at); ++at) {
+      if (at->record.itemId == id) {
+        cursor = std::next(at);
+        return &*at;
+      }
     }
-  }
+    if (!mapped) {
+      mapped = true;
+      for (ItemPosition at = list.GetHeadPosition(); !list.IsEnd(at); ++at) byId.emplace(IdKey(at->record.itemId), &*at);
+    }
+    const auto found = byId.find(IdKey(id));
+    return found == byId.end() ? nullptr : found->second;
+  };
   for (std::uint32_t i = 0; i < items; ++i) {
     platform::Guid id;
     std::uint8_t count = 0;
     if (!in.Bytes(&id, sizeof id) || !in.Byte(&count)) return false;
-    const auto found = byId.find(IdKey(id));
+    CMediaItem* const found = find(id);
     for (unsigned k = 0; k < count; ++k) {
       std::uint8_t field = 0;
       std::uint32_t fieldCheck = 0;
       std::string_view text;
       if (!in.Byte(&field) || !in.Word(&fieldCheck) || !in.Text(&text)) return false;
-      if (found == byId.end() || field >= kWholeFieldCount) continue;
-      CMediaItem& item = *found->second;
+      if (!found || field >= kWholeFieldCount) continue;
+      CMediaItem& item = *found;
       const WholeField which = static_cast<WholeField>(field);
       // Only against the value it was written with.
       item.wholeTexts.Put(which, fieldCheck, std::string(text));
