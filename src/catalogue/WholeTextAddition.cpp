@@ -96,7 +96,8 @@ bool ApplyWholeTextAddition(CMediaItemList& list, std::string_view bytes) {
     }
     if (!mapped) {
       mapped = true;
-      for (ItemPosition at = list.GetHeadPosition(); !list.IsEnd(at); ++at) byId.emplace(IdKey(at->record.itemId), &*at);
+      for (ItemPosition at = list.GetHeadPosition(); !list.IsEnd(at); ++at)
+        byId.emplace(IdKey(at->record.itemId), &*at);
     }
     const auto found = byId.find(IdKey(id));
     return found == byId.end() ? nullptr : found->second;

@@ -104,8 +104,8 @@ struct EngineJob {
   CRefTable* references = nullptr;  // presence check of references only
   IEngineListener* progress = nullptr;
   IEngineListener* done = nullptr;
-  std::string folder;  // creation scan only: the folder's path (code page 932, a fallback where
-                       // wholeFolder is set)
+  std::string folder;               // creation scan only: the folder's path (code page 932, a fallback where
+                                    // wholeFolder is set)
   platform::WholePath wholeFolder;  // its whole path where code page 932 cannot hold it
   platform::Event* jobEvent = nullptr;
   CErrorLog* log = nullptr;

@@ -21,5 +21,4 @@ Result WriteCSV(CMediaList& list, const char* path, const std::int32_t* slots);
 enum class CsvTexts { kCodePage932, kWholeUtf8 };
 // The lines WriteCSV writes for list, into *text; its results but the file
 // error.
-Result CsvText(CMediaList& list, const std::int32_t* slots, std::string* text,
-               CsvTexts texts = CsvTexts::kCodePage932);
+Result CsvText(CMediaList& list, const std::int32_t* slots, std::string* text, CsvTexts texts = CsvTexts::kCodePage932);

@@ -284,14 +284,16 @@ class CSystemData {
   // The field of a path, its whole text (UTF-8: the kept one while the field
   // holds its fallback, else the field's own), and setting it from a whole
   // text (the fallback opens the file where the system gives one).
-  char* PathField(SettingsPath path) { return const_cast<char*>(static_cast<const CSystemData*>(this)->PathField(path)); }
+  char* PathField(SettingsPath path) {
+    return const_cast<char*>(static_cast<const CSystemData*>(this)->PathField(path));
+  }
   const char* PathField(SettingsPath path) const;
   std::string WholePath(SettingsPath path) const;
   void SetWholePath(SettingsPath path, std::string_view text);
 
   SystemDataRecord record;
   KeptText wholePaths[kSettingsPathCount];  // by SettingsPath
-  int errorCause = 0;  // file cause of the last failed load or save
+  int errorCause = 0;                       // file cause of the last failed load or save
 
  private:
   // The block of the whole paths behind the record; empty when none is kept.

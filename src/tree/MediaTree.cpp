@@ -35,8 +35,9 @@ PlacementDecision CMediaTree::Decide(const platform::Guid& listId) {
   if (record.parentType == NODE_MEDIA_FOLDER) {
     decision.inFolder = true;
     decision.folderName = std::string(FieldText(record.parentLabel, sizeof record.parentLabel));
-    decision.wholeFolderName = WholeFieldText(record.parentLabel, sizeof record.parentLabel,
-                                              placementTexts_[static_cast<std::size_t>(found - placements_.begin())].parentLabel);
+    decision.wholeFolderName =
+        WholeFieldText(record.parentLabel, sizeof record.parentLabel,
+                       placementTexts_[static_cast<std::size_t>(found - placements_.begin())].parentLabel);
   }
   decision.groupMode = record.groupMode;
   decision.expanded = record.expanded != 0;

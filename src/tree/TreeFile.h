@@ -58,7 +58,8 @@ struct PlacementTexts {
 int ReadTreeFile(const char* path, std::vector<TreePlacement>* records, std::vector<PlacementTexts>* texts = nullptr);
 // The file's bytes for the records; texts, when given, holds an entry for
 // each record (or fewer: the rest keep none).
-std::string TreeFileBytes(const std::vector<TreePlacement>& records, const std::vector<PlacementTexts>* texts = nullptr);
+std::string TreeFileBytes(const std::vector<TreePlacement>& records,
+                          const std::vector<PlacementTexts>* texts = nullptr);
 // Writes the records beside path and then replaces it, so a failed write
 // keeps the previous file; answers the file cause, 0 when written.
 int WriteTreeFile(const char* path, const std::vector<TreePlacement>& records,

@@ -98,10 +98,11 @@ TEST(TreeFile, WholeLabelsTravelBehindTheRecordsAndAFormatOnlyWriterLosesOnlyThe
   // Written back by the format alone (the records, nothing behind them) or
   // with a record changed, the whole texts are gone and none mismatches.
   records[0].parentLabel[0] = 'X';
-  const std::string changed = bytes.substr(0, 4) + std::string(reinterpret_cast<const char*>(records.data()),
-                                                               2 * sizeof(TreePlacement)) +
+  const std::string changed = bytes.substr(0, 4) +
+                              std::string(reinterpret_cast<const char*>(records.data()), 2 * sizeof(TreePlacement)) +
                               bytes.substr(4 + 2 * sizeof(TreePlacement));
-  for (const std::string& file : {bytes.substr(0, 4 + 2 * sizeof(TreePlacement)), changed, bytes.substr(0, bytes.size() - 1)}) {
+  for (const std::string& file :
+       {bytes.substr(0, 4 + 2 * sizeof(TreePlacement)), changed, bytes.substr(0, bytes.size() - 1)}) {
     folder.WriteFile("Cut.DAT", file);
     CMediaTree cut;
     ASSERT_EQ(cut.LoadPlacements(folder.Join("Cut.DAT").c_str()), platform::kFileOk);

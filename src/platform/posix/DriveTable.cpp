@@ -48,9 +48,10 @@ void AppendShortName(std::string_view part, std::string* host) {
       const std::string whole = HostNameToWhole(entry->d_name, &codePage932);
       if (codePage932 || Utf8FitsCp932(whole)) continue;
       const std::string name = ShortNameOf(whole);
-      const bool same = name.size() == part.size() && std::equal(name.begin(), name.end(), part.begin(), [](char a, char b) {
-                          return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
-                        });
+      const bool same =
+          name.size() == part.size() && std::equal(name.begin(), name.end(), part.begin(), [](char a, char b) {
+            return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+          });
       if (same) {
         host->append(entry->d_name);
         closedir(listing);

@@ -383,12 +383,14 @@ void CMediaTreeView::WalkForSave(HTREEITEM parent, std::vector<TreePlacement>* r
       selectedChild = static_cast<int>(selectedNode - node->groups.data());
     }
     const CMediaItemList& items = node->mediaList->items;
-    records->push_back(CMediaTree::MakeRecord(node->shownLabel(), parentNode->shownLabel(),
-                                              NodeType(parentNode->kind), GroupMode(node->groups.front().kind),
-                                              items.header.listId, IsExpanded(child), selected == child, selectedChild));
+    records->push_back(CMediaTree::MakeRecord(node->shownLabel(), parentNode->shownLabel(), NodeType(parentNode->kind),
+                                              GroupMode(node->groups.front().kind), items.header.listId,
+                                              IsExpanded(child), selected == child, selectedChild));
     // A label that is the list's title fallback goes with its whole title.
-    const bool titled = std::string_view(node->shownLabel()) == FieldText(items.header.title, sizeof items.header.title);
-    texts->push_back(CMediaTree::MakeTexts(records->back(), titled ? items.WholeTitle() : std::string(), std::string()));
+    const bool titled =
+        std::string_view(node->shownLabel()) == FieldText(items.header.title, sizeof items.header.title);
+    texts->push_back(
+        CMediaTree::MakeTexts(records->back(), titled ? items.WholeTitle() : std::string(), std::string()));
   }
 }
 
