@@ -7,7 +7,8 @@
 # Usage: bench/run-lists.sh [N] [R]
 # Environment: CORES=2,3 runs every process on those processors (taskset);
 # BEFORE=path/to/ListBench takes turns with another build's load, for a
-# before-and-after in the same minutes.
+# before-and-after in the same minutes; WHOLE=K gives every K-th item a
+# title and a path code page 932 lacks (their whole texts in the file).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 count="${1:-100000}"
@@ -20,7 +21,7 @@ cmake -S "$root" -B "$build" -DVEL_BENCH=ON -DVEL_TESTS=OFF -DCMAKE_BUILD_TYPE=R
 cmake --build "$build" --target ListBench -j"${VEL_JOBS:-$(nproc)}" >/dev/null
 bench="$build/bench/lists/ListBench"
 
-"$bench" make "$count" "$work/bench.MLF" "$work/bench.db" >/dev/null
+"$bench" make "$count" "$work/bench.MLF" "$work/bench.db" ${WHOLE:-} >/dev/null
 echo "items: $count; list file $(stat -c %s "$work/bench.MLF") bytes, SQLite file $(stat -c %s "$work/bench.db") bytes"
 
 pin=()

@@ -114,10 +114,11 @@ int RunCsv(const CommandArgs& args) {
   CMediaList media;
   if ((!toStdout && !ProgramPathOrReport(hostOut, &out)) || !LoadList(hostList, &media, &list)) return kExitFailed;
   std::string text;
-  Result result = CsvText(media, slots, &text);
+  // In UTF-8 the items' whole texts; the program's code page 932 CSV keeps
+  // the records' texts.
+  Result result = CsvText(media, slots, &text, utf8 ? CsvTexts::kWholeUtf8 : CsvTexts::kCodePage932);
   if (Succeeded(result)) {
-    if (header) text.insert(0, HeaderLine(slots));
-    if (utf8) text = platform::Cp932ToUtf8(text);
+    if (header) text.insert(0, utf8 ? platform::Cp932ToUtf8(HeaderLine(slots)) : HeaderLine(slots));
     if (toStdout) {
       std::fwrite(text.data(), 1, text.size(), stdout);
       return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;

@@ -18,8 +18,13 @@ void PrepareConsole();
 bool StderrIsTerminal();
 
 // A file name as the user typed it (UTF-8, host form) to the program's
-// Windows path in code page 932. False with a reason when it has none.
-bool ToProgramPath(const std::string& hostPath, std::string* programPath, std::string* error);
+// Windows path in code page 932. Where code page 932 lacks a name's
+// characters the program path is the path's short form, which names the
+// file (a file not yet there has none: that name must fit), and wholePath,
+// when given, gets the whole path (see platform::WholePath); it is emptied
+// when every name fits. False with a reason when there is no program path.
+bool ToProgramPath(const std::string& hostPath, std::string* programPath, std::string* error,
+                   std::string* wholePath = nullptr);
 
 // The host's name (UTF-8) of a program path, for a user to paste into other
 // tools; empty when the host has none.

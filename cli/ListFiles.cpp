@@ -17,6 +17,7 @@
 #include "platform/CodePage.h"
 #include "platform/File.h"
 #include "platform/UserMessages.h"
+#include "platform/WholePath.h"
 #include "readers/GenreTable.h"
 
 bool ProgramPathOrReport(const std::string& hostFile, std::string* path) {
@@ -53,7 +54,9 @@ bool FindListFile(const std::string& word, std::string* path) {
     *path = asHostPath;
     return true;
   }
-  const std::string asTyped = platform::Utf8ToCp932(word);
+  // A program path code page 932 cannot hold is tried by its short form.
+  const bool fits = platform::Utf8FitsCp932(word);
+  const std::string asTyped = fits ? platform::Utf8ToCp932(word) : platform::PathFallbackCp932(word);
   if ((IsDrivePath(asTyped.c_str()) || IsNetworkPath(asTyped.c_str())) && platform::FileExists(asTyped.c_str())) {
     *path = asTyped;
     return true;
@@ -63,15 +66,18 @@ bool FindListFile(const std::string& word, std::string* path) {
   std::string temp;
   const bool plainName = word.find_first_of("/\\") == std::string::npos && !word.empty();
   if (plainName && CatalogueTempFolder(&temp)) {
-    for (const std::string& name : {asTyped, asTyped + ".MLF"}) {
-      *path = temp + "\\" + name;
+    // A name code page 932 lacks goes by the short form that names it.
+    const std::string wholeTemp = platform::Cp932ToUtf8(temp) + "\\";
+    for (const std::string& name : {word, word + ".MLF"}) {
+      *path = fits ? temp + "\\" + platform::Utf8ToCp932(name) : platform::PathFallbackCp932(wholeTemp + name);
       if (platform::FileExists(path->c_str())) return true;
     }
     CMediaListCollection collection;
     LoadAll(collection, temp);
     std::vector<std::string> titled;
     for (const CMediaList& list : collection.lists())
-      if (FieldText(list.items.header.title, sizeof list.items.header.title) == asTyped)
+      if (list.items.WholeTitle() == word ||
+          (fits && FieldText(list.items.header.title, sizeof list.items.header.title) == asTyped))
         titled.emplace_back(FieldText(list.items.header.savePath, sizeof list.items.header.savePath));
     if (titled.size() == 1) {
       *path = titled[0];

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "Commands.h"
 #include "ConsoleMessages.h"
@@ -21,18 +22,33 @@ namespace {
 
 constexpr const char* kName = "m3u";
 
-// The table's files as the host names them, one a line in UTF-8, for the
-// host's own players; files the host has no name for are counted in
-// *unnamed and left out.
-std::string HostPlaylist(const CRefTable& table, int* unnamed) {
+// A name on one line of a message: each line break as "\r" or "\n".
+std::string EscapedLine(const std::string& name) {
+  std::string out;
+  for (const char c : name) out += c == '\r' ? "\\r" : c == '\n' ? "\\n" : std::string(1, c);
+  return out;
+}
+
+// The table's files as the host names them (their whole names), one a line
+// in UTF-8, for the host's own players; files the host has no name for are
+// counted in *unnamed and left out, and so are names with a line break,
+// which go to *broken.
+std::string HostPlaylist(const CRefTable& table, int* unnamed, std::vector<std::string>* broken) {
   std::string text;
   *unnamed = 0;
   for (const ItemRef& ref : table) {
     if (!ref.list) continue;
     const CMediaItem& item = ref.list->items.GetAt(ref.position);
-    const std::string host = HostPathOf(std::string(FieldText(item.record.fullPath, sizeof item.record.fullPath)));
+    const std::string host =
+        item.HasWholeText(WholeField::kFullPath)
+            ? HostPathOfWhole(item.WholeText(WholeField::kFullPath))
+            : HostPathOf(std::string(FieldText(item.record.fullPath, sizeof item.record.fullPath)));
     if (host.empty()) {
       ++*unnamed;
+      continue;
+    }
+    if (HasLineBreak(host)) {
+      broken->push_back(host);
       continue;
     }
     text += host + "\n";
@@ -81,7 +97,11 @@ int RunM3u(const CommandArgs& args) {
   Result result = kResultOk;
   if (hostPaths) {
     int unnamed = 0;
-    const std::string text = HostPlaylist(table, &unnamed);
+    std::vector<std::string> broken;
+    const std::string text = HostPlaylist(table, &unnamed, &broken);
+    for (const std::string& name : broken)
+      std::fprintf(stderr, "velmodex-cli m3u: %s: a name with a line break cannot be a playlist line; left out\n",
+                   EscapedLine(name).c_str());
     if (unnamed > 0)
       std::fprintf(stderr, "velmodex-cli m3u: %d files are on no drive of the drive table and were left out\n",
                    unnamed);

@@ -32,17 +32,17 @@ std::string Hex(Result result) {
   return text;
 }
 
-// Whether a list of the TEMP folder was scanned from folder; *list gets its
-// file.
+// Whether a list of the TEMP folder was scanned from folder (its whole path,
+// UTF-8); *list gets its file.
 bool CataloguedIn(const std::string& temp, const std::string& folder, std::string* list) {
   if (!platform::FolderExists(temp.c_str())) return false;
   CMediaListCollection collection;
   LoadAll(collection, temp);
   std::string wanted = folder;
-  RemoveBackslash(&wanted);
+  while (wanted.size() > 3 && wanted.back() == '\\') wanted.pop_back();
   for (const CMediaList& each : collection.lists()) {
-    std::string scanned(FieldText(each.items.header.searchFolder, sizeof each.items.header.searchFolder));
-    RemoveBackslash(&scanned);
+    std::string scanned = each.items.WholeSearchFolder();
+    while (scanned.size() > 3 && scanned.back() == '\\') scanned.pop_back();
     // Windows paths differ in letter case only when they name one folder.
     const bool same =
         scanned.size() == wanted.size() &&
@@ -70,8 +70,8 @@ int RunScan(const CommandArgs& args) {
     return exitCode;
 
   ConsoleMessages messages(kName);
-  std::string folder, temp, error;
-  if (!ToProgramPath(hostFolder, &folder, &error)) {
+  std::string folder, wholeFolder, temp, error;
+  if (!ToProgramPath(hostFolder, &folder, &error, &wholeFolder)) {
     std::fprintf(stderr, "velmodex-cli scan: %s\n", error.c_str());
     return kExitFailed;
   }
@@ -80,7 +80,7 @@ int RunScan(const CommandArgs& args) {
   // A second list of the same folder makes every search find its items
   // twice; what the user wants is mostly a recheck.
   std::string catalogued;
-  if (!again && CataloguedIn(temp, folder, &catalogued)) {
+  if (!again && CataloguedIn(temp, wholeFolder.empty() ? platform::Cp932ToUtf8(folder) : wholeFolder, &catalogued)) {
     const std::string list = HostPathOf(catalogued);
     std::fprintf(stderr,
                  "velmodex-cli scan: %s: already catalogued in %s; bring that list up to date with "
@@ -92,7 +92,9 @@ int RunScan(const CommandArgs& args) {
   CatchInterrupt();
   CMediaList working;
   JobListener listener(kName, quiet);
-  if (!StartCreation(working, folder, &listener, &listener)) {
+  // A folder code page 932 cannot name is walked by its whole path.
+  const JobPath root = wholeFolder.empty() ? JobPath(folder) : JobPath(folder, platform::WholePath{wholeFolder});
+  if (!StartCreation(working, root, &listener, &listener)) {
     std::fprintf(stderr, "velmodex-cli scan: the scan could not be started\n");
     return kExitFailed;
   }
@@ -130,11 +132,16 @@ int RunScan(const CommandArgs& args) {
   }
 
   const Json skippedFiles = ReportSkippedFiles(kName, working.errorLog);
-  const MediaListHeader& header = working.items.header;
   Json out = Json::Object();
   AddPath(&out, "path", path);
-  out.Add("title", Json::String(platform::Cp932ToUtf8(FieldText(header.title, sizeof header.title))));
-  AddPath(&out, "folder", folder);
+  out.Add("title", Json::String(working.items.WholeTitle()));
+  if (wholeFolder.empty()) {
+    AddPath(&out, "folder", folder);
+  } else {
+    out.Add("folder", Json::String(wholeFolder));
+    const std::string host = HostPathOfWhole(wholeFolder);
+    out.Add("host_folder", host.empty() ? Json::Null() : Json::String(host));
+  }
   out.Add("files", Json::Number(listener.total))
       .Add("items", Json::Number(static_cast<std::int64_t>(working.items.GetCount())))
       .Add("skipped", Json::Number(listener.skipped + static_cast<std::int64_t>(working.errorLog.skipped().size())))

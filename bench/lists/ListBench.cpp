@@ -1,6 +1,8 @@
 // Loads of a 100,000-item media list, each mode run as its own process so
 // that start-up, reading and freeing are all in the figure:
-//   ListBench make N FILE.MLF FILE.db   generate N items, save both stores
+//   ListBench make N FILE.MLF FILE.db [K]  generate N items, save both stores;
+//                                       with K, every K-th item has a title
+//                                       and a path code page 932 lacks
 //   ListBench load FILE.MLF             Load plus BuildKeyMaps
 //   ListBench sqlite FILE.db            every row of the table into a list
 //   ListBench idle                      start and end: the memory floor
@@ -51,13 +53,22 @@ const char kSelect[] =
 
 bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
-int Make(int count, const char* listPath, const char* dbPath) {
+int Make(int count, const char* listPath, const char* dbPath, int wholeEvery) {
   CMediaList list;
   list.items.header.listFlags = ListFlag::kFixed | ListFlag::kScanned;
   list.items.header.listId.data1 = 0x5EED;
   CopyText(list.items.header.title, sizeof list.items.header.title, "bench");
   CopyText(list.items.header.searchFolder, sizeof list.items.header.searchFolder, "D:\\music");
-  for (int i = 0; i < count; ++i) list.items.AddTail(MakeBenchItem(i, list.items.header.listId));
+  for (int i = 0; i < count; ++i) {
+    CMediaItem item = MakeBenchItem(i, list.items.header.listId);
+    if (wholeEvery > 0 && i % wholeEvery == 0) {
+      // Whole texts as a scan gives them: the title and the path, the
+      // record holding their fallbacks.
+      item.SetWholeText(WholeField::kTitle, platform::Cp932ToUtf8(item.record.title) + u8" – Björk");
+      item.SetWholeText(WholeField::kFullPath, platform::Cp932ToUtf8(item.record.fullPath) + u8"ö.mp3");
+    }
+    list.items.AddTail(item);
+  }
   if (list.items.Save(ProgramPath(listPath).c_str()) != 0) return 1;
 
   std::remove(dbPath);
@@ -178,7 +189,8 @@ int LoadSqlite(const char* dbPath) {
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
-  if (mode == "make" && argc == 5) return Make(std::atoi(argv[2]), argv[3], argv[4]);
+  if (mode == "make" && (argc == 5 || argc == 6))
+    return Make(std::atoi(argv[2]), argv[3], argv[4], argc == 6 ? std::atoi(argv[5]) : 0);
   if (mode == "load" && argc == 3) return Load(argv[2]);
   if (mode == "sqlite" && argc == 3) return LoadSqlite(argv[2]);
   if (mode == "idle") {

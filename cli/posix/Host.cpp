@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/CodePage.h"
 #include "platform/posix/DriveTable.h"
 
 std::vector<std::string> HostArguments(int argc, char** argv) {
@@ -22,7 +23,7 @@ void PrepareConsole() {}
 
 bool StderrIsTerminal() { return isatty(2) != 0; }
 
-bool ToProgramPath(const std::string& hostPath, std::string* programPath, std::string* error) {
+bool ToProgramPath(const std::string& hostPath, std::string* programPath, std::string* error, std::string* wholePath) {
   std::error_code failure;
   const std::filesystem::path absolute = std::filesystem::absolute(hostPath, failure);
   if (failure) {
@@ -31,10 +32,21 @@ bool ToProgramPath(const std::string& hostPath, std::string* programPath, std::s
   }
   // The drive table maps whole folders; "a/../b" must name what the host means.
   const std::string host = absolute.lexically_normal().string();
-  if (!platform::posix::DriveTable::Instance().ToWindowsPath(host, programPath)) {
+  std::string whole;
+  if (!platform::posix::DriveTable::Instance().ToWindowsPath(host, programPath, &whole)) {
     *error = hostPath + ": not on any drive of the drive table";
     return false;
   }
+  // A short name names a file that is there; one to be made takes its own.
+  if (!whole.empty() && !std::filesystem::exists(std::filesystem::symlink_status(host, failure))) {
+    const std::string name = std::filesystem::path(host).filename().string();
+    bool codePage932 = false;
+    if (!platform::Utf8FitsCp932(platform::posix::HostNameToWhole(name, &codePage932)) && !codePage932) {
+      *error = hostPath + ": the name has characters outside code page 932";
+      return false;
+    }
+  }
+  if (wholePath) *wholePath = whole;
   return true;
 }
 

@@ -48,7 +48,7 @@ bool StderrIsTerminal() {
   return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
 }
 
-bool ToProgramPath(const std::string& hostPath, std::string* programPath, std::string* error) {
+bool ToProgramPath(const std::string& hostPath, std::string* programPath, std::string* error, std::string* wholePath) {
   const int length = MultiByteToWideChar(CP_UTF8, 0, hostPath.c_str(), -1, nullptr, 0);
   std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 1), L'\0');
   MultiByteToWideChar(CP_UTF8, 0, hostPath.c_str(), -1, &wide[0], length);
@@ -60,10 +60,18 @@ bool ToProgramPath(const std::string& hostPath, std::string* programPath, std::s
     return false;
   }
   const std::u16string text(full, full + fullLength);
-  if (!platform::Utf16ToCp932(text, programPath) || platform::Cp932ToUtf16(*programPath) != text) {
+  if (wholePath) wholePath->clear();
+  if (platform::Utf16ToCp932(text, programPath) && platform::Cp932ToUtf16(*programPath) == text) return true;
+  // The short form names the file where its volume gives one.
+  wchar_t shortForm[4096];
+  const DWORD shortLength = GetShortPathNameW(full, shortForm, 4096);
+  const std::u16string shortText(shortForm, shortForm + (shortLength < 4096 ? shortLength : 0));
+  if (shortLength == 0 || shortLength >= 4096 || !platform::Utf16ToCp932(shortText, programPath) ||
+      platform::Cp932ToUtf16(*programPath) != shortText) {
     *error = hostPath + ": the name has characters outside code page 932";
     return false;
   }
+  if (wholePath) *wholePath = Utf8Of(full);
   return true;
 }
 

@@ -12,6 +12,8 @@ void CMediaItemList::Reset() {
   header.headerSize = kHeaderSize;
   header.version = kVersion;
   header.listFlags = ListFlag::kNew;
+  wholeTitle = KeptText{};
+  wholeSearchFolder = KeptText{};
   lastFileError = 0;
   driveLetter = 0;
   filePath_.clear();
@@ -79,6 +81,8 @@ void CMediaItemList::CopyFrom(const CMediaItemList& other) {
   Reset();
   items_ = other.items_;
   header = other.header;
+  wholeTitle = other.wholeTitle;
+  wholeSearchFolder = other.wholeSearchFolder;
   // The medium's drive goes along: the collection copies a list after its
   // medium was located, and the copy must keep reading its paths there.
   driveLetter = other.driveLetter;

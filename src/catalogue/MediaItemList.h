@@ -5,7 +5,9 @@
 #include <iterator>
 #include <list>
 #include <string>
+#include <string_view>
 
+#include "base/KeptText.h"
 #include "base/Result.h"
 #include "catalogue/ItemPool.h"
 #include "catalogue/MediaItem.h"
@@ -94,8 +96,24 @@ class CMediaItemList {
   // genres (the user's genre file, absent when it cannot be read) fills them.
   Result Load(const char* path, const IGenreNames* genres = nullptr);
 
+  // The whole texts (any script) of the header's title and search folder
+  // where those fields hold code page 932 fallbacks; the list file carries
+  // them behind its records (WholeTextAddition.h).
+  std::string WholeTitle() const { return WholeFieldText(header.title, sizeof header.title, wholeTitle); }
+  std::string WholeSearchFolder() const {
+    return WholeFieldText(header.searchFolder, sizeof header.searchFolder, wholeSearchFolder);
+  }
+  void SetWholeTitle(std::string_view text) {
+    SetWholeFieldText(header.title, sizeof header.title, text, FieldKind::kText, &wholeTitle);
+  }
+  void SetWholeSearchFolder(std::string_view text) {
+    SetWholeFieldText(header.searchFolder, sizeof header.searchFolder, text, FieldKind::kPath, &wholeSearchFolder);
+  }
+
   int lastFileError = 0;
   MediaListHeader header;
+  KeptText wholeTitle;
+  KeptText wholeSearchFolder;
   char driveLetter = 0;  // where the removable medium was last found; 0 unknown
 
  private:

@@ -1,9 +1,9 @@
 #include "catalogue/WholeTextAddition.h"
 
 #include <cstdint>
-#include <cstring>
 #include <unordered_map>
 
+#include "base/CheckedBlock.h"
 #include "catalogue/MediaItemList.h"
 #include "catalogue/WholeTexts.h"
 
@@ -11,91 +11,128 @@ namespace {
 
 constexpr char kMagic[4] = {'V', 'W', 'T', 'X'};
 constexpr std::uint32_t kVersion = 1;
-constexpr std::size_t kHead = 16;
 
-void PutWord(std::string* out, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) out->push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-
-bool TakeWord(std::string_view* in, std::uint32_t* value) {
-  if (in->size() < 4) return false;
-  *value = 0;
-  for (int i = 0; i < 4; ++i) *value |= static_cast<std::uint32_t>(static_cast<unsigned char>((*in)[i])) << (8 * i);
-  in->remove_prefix(4);
-  return true;
-}
+// The header's fields, by their numbers in the block.
+enum HeaderField : std::uint8_t { kHeaderTitle = 0, kHeaderSearchFolder = 1 };
 
 std::string IdKey(const platform::Guid& id) { return std::string(reinterpret_cast<const char*>(&id), sizeof id); }
+
+struct HeaderText {
+  HeaderField field;
+  char* value;
+  std::size_t size;
+  KeptText* kept;
+};
+
+// The header's fields that may keep a whole text.
+void HeaderTexts(CMediaItemList& list, HeaderText (&out)[2]) {
+  MediaListHeader& h = list.header;
+  out[0] = {kHeaderTitle, h.title, sizeof h.title, &list.wholeTitle};
+  out[1] = {kHeaderSearchFolder, h.searchFolder, sizeof h.searchFolder, &list.wholeSearchFolder};
+}
 
 }  // namespace
 
 std::string MakeWholeTextAddition(CMediaItemList& list) {
-  std::string body;
-  std::uint32_t items = 0;
+  BlockWriter items;
+  std::uint32_t itemCount = 0;
   for (ItemPosition at = list.GetHeadPosition(); !list.IsEnd(at);) {
     const CMediaItem& item = list.GetNext(at);
     if (item.wholeTexts.empty()) continue;
-    std::string texts;
+    BlockWriter texts;
     std::uint8_t count = 0;
     for (const WholeTextSet::Entry& e : item.wholeTexts.entries()) {
       if (!item.HasWholeText(e.field)) continue;  // its field changed since
-      texts.push_back(static_cast<char>(e.field));
-      PutWord(&texts, e.check);
-      PutWord(&texts, static_cast<std::uint32_t>(e.text.size()));
-      texts += e.text;
+      texts.Byte(static_cast<std::uint8_t>(e.field));
+      texts.Word(e.check);
+      texts.Text(e.text);
       ++count;
     }
     if (count == 0) continue;
-    body += IdKey(item.record.itemId);
-    body.push_back(static_cast<char>(count));
-    body += texts;
-    ++items;
+    items.Bytes(&item.record.itemId, sizeof item.record.itemId);
+    items.Byte(count);
+    items.data += texts.data;
+    ++itemCount;
   }
-  if (items == 0) return {};
-  std::string countWord;
-  PutWord(&countWord, items);
-  body.insert(0, countWord);
-  std::string out(kMagic, sizeof kMagic);
-  PutWord(&out, kVersion);
-  PutWord(&out, static_cast<std::uint32_t>(body.size()));
-  PutWord(&out, FieldCheck(body));
-  return out + body;
+  HeaderText header[2];
+  HeaderTexts(list, header);
+  BlockWriter headerTexts;
+  std::uint8_t headerCount = 0;
+  for (const HeaderText& h : header) {
+    if (!KeptFor(h.value, h.size, *h.kept)) continue;
+    headerTexts.Byte(h.field);
+    headerTexts.Word(h.kept->check);
+    headerTexts.Text(h.kept->text);
+    ++headerCount;
+  }
+  if (itemCount == 0 && headerCount == 0) return {};
+  BlockWriter body;
+  body.Word(itemCount);
+  body.data += items.data;
+  body.Byte(headerCount);
+  body.data += headerTexts.data;
+  return MakeCheckedBlock(kMagic, kVersion, body.data);
 }
 
 bool ApplyWholeTextAddition(CMediaItemList& list, std::string_view bytes) {
-  if (bytes.size() < kHead || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) return false;
-  std::string_view in = bytes.substr(4);
-  std::uint32_t version = 0, length = 0, check = 0;
-  TakeWord(&in, &version);
-  TakeWord(&in, &length);
-  TakeWord(&in, &check);
-  if (version != kVersion || length != in.size() || FieldCheck(in) != check) return false;
-  std::unordered_map<std::string, CMediaItem*> byId;
-  for (ItemPosition at = list.GetHeadPosition(); !list.IsEnd(at);) {
-    CMediaItem& item = list.GetNext(at);
-    byId.emplace(IdKey(item.record.itemId), &item);
-  }
+  std::string_view body;
+  if (!ReadCheckedBlock(bytes, kMagic, kVersion, &body)) return false;
+  BlockReader in{body};
   std::uint32_t items = 0;
-  if (!TakeWord(&in, &items)) return false;
+  if (!in.Word(&items)) return false;
+  // The block lists its items in list order, as the list was saved: one
+  // walk from the last one found finds them all, and what costs is the
+  // items that have whole texts. Ids out of that order (a list changed
+  // by another program) are looked up in a map, made the first time.
+  ItemPosition cursor = list.GetHeadPosition();
+  std::unordered_map<std::string, CMediaItem*> byId;
+  bool mapped = false;
+  auto find = [&](const platform::Guid& id) -> CMediaItem* {
+    for (ItemPosition at = cursor; !list.IsEnd(at); ++at) {
+      if (at->record.itemId == id) {
+        cursor = std::next(at);
+        return &*at;
+      }
+    }
+    if (!mapped) {
+      mapped = true;
+      for (ItemPosition at = list.GetHeadPosition(); !list.IsEnd(at); ++at)
+        byId.emplace(IdKey(at->record.itemId), &*at);
+    }
+    const auto found = byId.find(IdKey(id));
+    return found == byId.end() ? nullptr : found->second;
+  };
   for (std::uint32_t i = 0; i < items; ++i) {
-    if (in.size() < sizeof(platform::Guid) + 1) return false;
-    const auto found = byId.find(std::string(in.substr(0, sizeof(platform::Guid))));
-    const unsigned count = static_cast<unsigned char>(in[sizeof(platform::Guid)]);
-    in.remove_prefix(sizeof(platform::Guid) + 1);
+    platform::Guid id;
+    std::uint8_t count = 0;
+    if (!in.Bytes(&id, sizeof id) || !in.Byte(&count)) return false;
+    CMediaItem* const found = find(id);
     for (unsigned k = 0; k < count; ++k) {
-      if (in.empty()) return false;
-      const unsigned field = static_cast<unsigned char>(in[0]);
-      in.remove_prefix(1);
-      std::uint32_t fieldCheck = 0, size = 0;
-      if (!TakeWord(&in, &fieldCheck) || !TakeWord(&in, &size) || size > in.size()) return false;
-      const std::string_view text = in.substr(0, size);
-      in.remove_prefix(size);
-      if (found == byId.end() || field >= kWholeFieldCount) continue;
-      CMediaItem& item = *found->second;
+      std::uint8_t field = 0;
+      std::uint32_t fieldCheck = 0;
+      std::string_view text;
+      if (!in.Byte(&field) || !in.Word(&fieldCheck) || !in.Text(&text)) return false;
+      if (!found || field >= kWholeFieldCount) continue;
+      CMediaItem& item = *found;
       const WholeField which = static_cast<WholeField>(field);
       // Only against the value it was written with.
       item.wholeTexts.Put(which, fieldCheck, std::string(text));
       if (!item.HasWholeText(which)) item.wholeTexts.Remove(which);
+    }
+  }
+  std::uint8_t headerCount = 0;
+  if (!in.Byte(&headerCount)) return false;
+  HeaderText header[2];
+  HeaderTexts(list, header);
+  for (unsigned k = 0; k < headerCount; ++k) {
+    std::uint8_t field = 0;
+    std::uint32_t fieldCheck = 0;
+    std::string_view text;
+    if (!in.Byte(&field) || !in.Word(&fieldCheck) || !in.Text(&text)) return false;
+    for (const HeaderText& h : header) {
+      if (h.field != field) continue;
+      KeptText kept{fieldCheck, std::string(text)};
+      if (KeptFor(h.value, h.size, kept)) *h.kept = std::move(kept);
     }
   }
   return true;

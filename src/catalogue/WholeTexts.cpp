@@ -2,17 +2,6 @@
 
 #include <algorithm>
 
-std::uint32_t FieldCheck(std::string_view cp932) {
-  // FNV-1a: cheap, and a changed field gives another value but for a
-  // chance of one in four thousand million.
-  std::uint32_t h = 2166136261u;
-  for (const char c : cp932) {
-    h ^= static_cast<unsigned char>(c);
-    h *= 16777619u;
-  }
-  return h;
-}
-
 const WholeTextSet::Entry* WholeTextSet::Find(WholeField field) const {
   if (!entries_) return nullptr;
   for (const Entry& e : *entries_)

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/KeptText.h"
+
 // The texts of an item that code page 932 cannot hold, kept whole (UTF-8)
 // beside the record's code page 932 fields, which then hold a fallback.
 // Most items have none: the set is then one null pointer.
@@ -26,10 +28,9 @@ enum class WholeField : std::uint8_t {
 };
 constexpr std::size_t kWholeFieldCount = 9;
 
-// A check of a code page 932 field's value (up to its first zero): a whole
-// text counts only while its field still holds the value it was kept with,
-// so a field changed by code that knows only the record drops it.
-std::uint32_t FieldCheck(std::string_view cp932);
+// A whole text counts only while its field still holds the value it was
+// kept with (FieldCheck), so a field changed by code that knows only the
+// record drops it.
 
 class WholeTextSet {
  public:

@@ -15,6 +15,14 @@
 
 namespace {
 
+// The last name of a whole folder path, as FolderName gives it for a file in
+// a folder code page 932 holds.
+std::string LastName(std::string path) {
+  while (path.size() > 3 && path.back() == '\\') path.pop_back();
+  const std::size_t slash = path.rfind('\\');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 // The list flags a scan sets from the drive kind; see Name below.
 std::uint32_t KindFlag(std::uint32_t driveType) {
   switch (driveType) {
@@ -43,6 +51,10 @@ class CreationScan {
     if (job.folder.empty() || job.folder.size() >= sizeof header.searchFolder)
       return FailJob(job, kJobFileToolFailed, "ｱｲﾃﾑIDﾘｽﾄの取得に失敗しました。");
     CopyText(header.searchFolder, sizeof header.searchFolder, job.folder);
+    // A folder code page 932 cannot name is walked and stored by its whole
+    // path, its fallback in the field.
+    const bool whole = !job.wholeFolder.empty();
+    if (whole) items_.wholeSearchFolder = KeptText{FieldCheck(job.folder), job.wholeFolder.text};
 
     std::string root = DriveRoot(job.folder.c_str());
     AddBackslash(&root);
@@ -54,9 +66,12 @@ class CreationScan {
     const std::string folderName = FolderName((dummy + "Dummy.xxx").c_str());
     const std::uint32_t kind = KindFlag(header.volume.driveType);
     header.listFlags |= kind | ListFlag::kScanned;
-    CopyText(header.title, sizeof header.title,
-             kind == ListFlag::kRemovable ? std::string(FieldText(header.volume.label, sizeof header.volume.label))
-                                          : folderName);
+    if (kind == ListFlag::kRemovable)
+      CopyText(header.title, sizeof header.title, FieldText(header.volume.label, sizeof header.volume.label));
+    else if (whole)
+      items_.SetWholeTitle(LastName(job.wholeFolder.text));
+    else
+      CopyText(header.title, sizeof header.title, folderName);
 
     if (!platform::CreateGuid(&header.listId) || header.listId.IsZero())
       return FailJob(job, kJobNoGuid, "GUIDの発行に失敗しました。");
@@ -67,7 +82,8 @@ class CreationScan {
     CReadAhead ahead(read_, header.listId, header.volume);
     tool.onFirstFound = [&ahead](JobPath path) { ahead.Add(std::move(path)); };
     std::vector<JobPath> others;
-    const Result found = FindAudioFiles(job, tool, job.folder, &others);
+    const Result found =
+        FindAudioFiles(job, tool, whole ? JobPath(job.folder, job.wholeFolder) : JobPath(job.folder), &others);
     if (found != kResultOk) return found;
     for (JobPath& path : others) ahead.Add(std::move(path));
     ahead.Close();
@@ -144,11 +160,13 @@ class CreationScan {
 
 }  // namespace
 
-bool StartCreation(CMediaList& list, const std::string& folder, IEngineListener* progress, IEngineListener* done,
+bool StartCreation(CMediaList& list, const JobPath& folder, IEngineListener* progress, IEngineListener* done,
                    JobFileReader reader) {
   CListJob& slot = JobOf(list);
   if (slot.worker.IsBusy()) return false;
-  PrepareJob(list, progress, done, nullptr).folder = folder;
+  EngineJob& job = PrepareJob(list, progress, done, nullptr);
+  job.folder = folder.path;
+  job.wholeFolder = folder.whole;
   list.items.Reset();
   if (!reader) reader = MediaFileJobReader();
   return slot.worker.Start([&list, &slot, reader] {

@@ -27,6 +27,7 @@
 
 #include "base/Result.h"
 #include "catalogue/MediaList.h"
+#include "platform/WholePath.h"
 
 class CErrorLog;
 class CMediaItem;
@@ -103,7 +104,9 @@ struct EngineJob {
   CRefTable* references = nullptr;  // presence check of references only
   IEngineListener* progress = nullptr;
   IEngineListener* done = nullptr;
-  std::string folder;  // creation scan only: the folder's path
+  std::string folder;               // creation scan only: the folder's path (code page 932, a fallback where
+                                    // wholeFolder is set)
+  platform::WholePath wholeFolder;  // its whole path where code page 932 cannot hold it
   platform::Event* jobEvent = nullptr;
   CErrorLog* log = nullptr;
   Result* result = nullptr;

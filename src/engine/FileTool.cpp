@@ -42,6 +42,11 @@ std::size_t Wanted(const std::string& name, const std::vector<const char*>& exte
 
 bool CFileTool::WalkFiles(const char* folder, const std::vector<const char*>& extensions,
                           std::vector<std::vector<JobPath>>* paths) {
+  return WalkFiles(JobPath(folder), extensions, paths);
+}
+
+bool CFileTool::WalkFiles(const JobPath& folder, const std::vector<const char*>& extensions,
+                          std::vector<std::vector<JobPath>>* paths) {
   paths->resize(extensions.size());
   skipped.clear();
   failure = WalkSkip{};
@@ -49,16 +54,20 @@ bool CFileTool::WalkFiles(const char* folder, const std::vector<const char*>& ex
   // The folders that hold this one count as walked: a link up to one of
   // them would walk everything around the folder (under Wine the home
   // folder's drive link to the root, down into /proc).
-  const std::vector<platform::FolderIdentity> enclosing = platform::ReadEnclosingIdentities(folder);
+  const std::vector<platform::FolderIdentity> enclosing = platform::ReadEnclosingIdentities(folder.path.c_str());
   std::set<platform::FolderIdentity> walked(enclosing.begin(), enclosing.end());
   platform::FolderIdentity identity;
-  if (platform::ReadFolderIdentity(folder, &identity)) walked.insert(identity);
+  const bool whole = !folder.whole.empty();
+  if (whole ? platform::ReadFolderIdentity(folder.whole, &identity)
+            : platform::ReadFolderIdentity(folder.path.c_str(), &identity))
+    walked.insert(identity);
   std::vector<platform::FolderEntry> entries;
-  if (const int cause = platform::ListFolder(folder, &entries)) {
-    failure = {folder, platform::Cp932ToUtf8(folder), cause};
+  if (const int cause =
+          whole ? platform::ListFolder(folder.whole, &entries) : platform::ListFolder(folder.path.c_str(), &entries)) {
+    failure = {folder.path, whole ? folder.whole.text : platform::Cp932ToUtf8(folder.path), cause};
     return false;
   }
-  WalkFolder(JobPath(folder), entries, extensions, paths, &walked);
+  WalkFolder(folder, entries, extensions, paths, &walked);
   return true;
 }
 

@@ -43,6 +43,9 @@ class CFileTool {
   // go to paths[i], each list in walk order, as separate walks would give.
   bool WalkFiles(const char* folder, const std::vector<const char*>& extensions,
                  std::vector<std::vector<JobPath>>* paths);
+  // The same from a folder named by its whole path where it has one.
+  bool WalkFiles(const JobPath& folder, const std::vector<const char*>& extensions,
+                 std::vector<std::vector<JobPath>>* paths);
 
   bool created = false;
   // When set, each file of the first extension goes here as the walk finds

@@ -17,6 +17,7 @@ struct JobPath {
   JobPath() = default;
   // A path code page 932 holds.
   JobPath(std::string cp932) : path(std::move(cp932)) {}  // NOLINT: every such path is one
+  JobPath(const char* cp932) : path(cp932) {}             // NOLINT: as above
   JobPath(std::string cp932, platform::WholePath wholePath) : path(std::move(cp932)), whole(std::move(wholePath)) {}
   // The path of an item: its whole one where it keeps one.
   static JobPath Of(const CMediaItem& item);

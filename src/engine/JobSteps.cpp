@@ -30,9 +30,9 @@ Result FailJob(const EngineJob& job, Result code, const char* text) {
   return code;
 }
 
-Result FindAudioFiles(const EngineJob& job, CFileTool& tool, const std::string& folder, std::vector<JobPath>* paths) {
+Result FindAudioFiles(const EngineJob& job, CFileTool& tool, const JobPath& folder, std::vector<JobPath>* paths) {
   std::vector<std::vector<JobPath>> found;
-  const bool walked = tool.WalkFiles(folder.c_str(), {"MP3", "APE"}, &found);
+  const bool walked = tool.WalkFiles(folder, {"MP3", "APE"}, &found);
   for (const WalkSkip& skip : tool.skipped)
     job.log->AddSkipped(kMediaFileError, SkippedFile{skip.path, skip.utf8Path, skip.cause});
   if (!walked) {

@@ -30,7 +30,7 @@ Result FailJob(const EngineJob& job, Result code, const char* text);
 // the walk fails (event 17 and the log name the folder it could not list
 // and why) or finds nothing; the folders and files it passed over are
 // logged as skipped.
-Result FindAudioFiles(const EngineJob& job, CFileTool& tool, const std::string& folder, std::vector<JobPath>* paths);
+Result FindAudioFiles(const EngineJob& job, CFileTool& tool, const JobPath& folder, std::vector<JobPath>* paths);
 
 // The event about one file or item (index of total) and its answer, kGoOn
 // without a progress listener.

@@ -37,19 +37,23 @@ class Recheck {
     CFileTool tool;
     if (!tool.Create()) return FailJob(job, kJobFileToolFailed, "CFileTool ｸﾗｽの Create に失敗しました。");
     MediaListHeader& header = items_.header;
-    std::string folder(FieldText(header.searchFolder, sizeof header.searchFolder));
+    JobPath folder(std::string(FieldText(header.searchFolder, sizeof header.searchFolder)));
+    if (KeptFor(header.searchFolder, sizeof header.searchFolder, items_.wholeSearchFolder))
+      folder.whole.text = items_.wholeSearchFolder.text;
     // A removable list's disc may be in another drive now, and another disc
     // in the one it was scanned from: walk where the disc is, so the folder
     // and the items read the same medium.
-    if ((header.listFlags & ListFlag::kRemovable) && !folder.empty()) {
+    if ((header.listFlags & ListFlag::kRemovable) && !folder.path.empty()) {
       const char letter = FindDriveHolding(header.volume);
       if (letter == 0) return FailJob(job, kRecheckNoIdList, "ｱｲﾃﾑIDﾘｽﾄの取得に失敗しました。");
       items_.driveLetter = letter;
-      folder[0] = letter;
+      folder.path[0] = letter;
+      if (!folder.whole.empty()) folder.whole.text[0] = letter;
     }
     // Without shell identifiers the identifier of a folder that is gone (a
     // deleted folder, a medium not inserted) is the folder's absence.
-    if (folder.empty() || !platform::FolderExists(folder.c_str()))
+    if (folder.path.empty() ||
+        !(folder.whole.empty() ? platform::FolderExists(folder.path.c_str()) : platform::FolderExists(folder.whole)))
       return FailJob(job, kRecheckNoIdList, "ｱｲﾃﾑIDﾘｽﾄの取得に失敗しました。");
 
     job.Notify(EngineEvent::kResearchStarted);

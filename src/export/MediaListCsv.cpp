@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "base/TextField.h"
 #include "base/results/ListFileResults.h"
@@ -14,9 +15,9 @@ namespace {
 
 // Every field is followed by a comma, the last one too. Texts go between
 // double quotes as they are: a quote inside is not doubled.
-void PutText(std::string* line, const char* field, std::size_t size) {
+void PutText(std::string* line, std::string_view text) {
   *line += '"';
-  *line += FieldText(field, size);
+  *line += text;
   *line += "\",";
 }
 
@@ -25,20 +26,29 @@ void PutNumber(std::string* line, long long value) {
   *line += ',';
 }
 
-void PutField(std::string* line, std::int32_t code, const MediaItemRecord& r, int lineNumber) {
+// A text field: the record's code page 932 text, or the item's whole text.
+void PutItemText(std::string* line, const CMediaItem& item, WholeField field, CsvTexts texts) {
+  if (texts == CsvTexts::kWholeUtf8)
+    PutText(line, item.WholeText(field));
+  else
+    PutText(line, FieldText(item.Field(field), CMediaItem::FieldSize(field)));
+}
+
+void PutField(std::string* line, std::int32_t code, const CMediaItem& item, int lineNumber, CsvTexts texts) {
+  const MediaItemRecord& r = item.record;
   const StreamFacts& s = r.streamFacts;
   switch (code) {
     case CsvField::kNumber: PutNumber(line, lineNumber); break;
-    case CsvField::kArtist: PutText(line, r.artist, sizeof r.artist); break;
-    case CsvField::kAlbum: PutText(line, r.album, sizeof r.album); break;
-    case CsvField::kTitle: PutText(line, r.title, sizeof r.title); break;
+    case CsvField::kArtist: PutItemText(line, item, WholeField::kArtist, texts); break;
+    case CsvField::kAlbum: PutItemText(line, item, WholeField::kAlbum, texts); break;
+    case CsvField::kTitle: PutItemText(line, item, WholeField::kTitle, texts); break;
     case CsvField::kTrackNumber: PutNumber(line, r.trackNumber); break;
-    case CsvField::kGenreName: PutText(line, r.genreName, sizeof r.genreName); break;
+    case CsvField::kGenreName: PutItemText(line, item, WholeField::kGenreName, texts); break;
     case CsvField::kGenreCode: PutNumber(line, r.genreCode); break;
-    case CsvField::kYear: PutText(line, r.year, sizeof r.year); break;
-    case CsvField::kFileName: PutText(line, r.fileName, sizeof r.fileName); break;
-    case CsvField::kFolderName: PutText(line, r.folderName, sizeof r.folderName); break;
-    case CsvField::kFullPath: PutText(line, r.fullPath, sizeof r.fullPath); break;
+    case CsvField::kYear: PutItemText(line, item, WholeField::kYear, texts); break;
+    case CsvField::kFileName: PutItemText(line, item, WholeField::kFileName, texts); break;
+    case CsvField::kFolderName: PutItemText(line, item, WholeField::kFolderName, texts); break;
+    case CsvField::kFullPath: PutItemText(line, item, WholeField::kFullPath, texts); break;
     case CsvField::kLayer: PutNumber(line, s.layer); break;
     case CsvField::kVersion: PutNumber(line, s.version); break;
     case CsvField::kSamplingRate: PutNumber(line, s.samplingRate); break;
@@ -63,7 +73,7 @@ Result WriteCSV(CMediaList& list, const char* path, const std::int32_t* slots) {
   return result;
 }
 
-Result CsvText(CMediaList& list, const std::int32_t* slots, std::string* out) {
+Result CsvText(CMediaList& list, const std::int32_t* slots, std::string* out, CsvTexts texts) {
   CMediaItemList& items = list.items;
   if (items.header.listFlags & ListFlag::kNew) return kCsvNoItems;
   std::string& text = *out;
@@ -71,7 +81,7 @@ Result CsvText(CMediaList& list, const std::int32_t* slots, std::string* out) {
   Result result = kResultOk;
   int lineNumber = 0;
   for (ItemPosition at = items.GetHeadPosition(); !items.IsEnd(at) && result == kResultOk;) {
-    const MediaItemRecord& r = items.GetNext(at).record;
+    const CMediaItem& item = items.GetNext(at);
     std::size_t slot = 0;
     for (; slot < kCsvSlotCount; ++slot) {
       const std::int32_t code = slots[slot];
@@ -82,7 +92,7 @@ Result CsvText(CMediaList& list, const std::int32_t* slots, std::string* out) {
         result = kCsvBadField;
         break;
       }
-      PutField(&text, code, r, lineNumber);
+      PutField(&text, code, item, lineNumber, texts);
     }
     if (result != kResultOk) break;
     // Slots without the end code (a hand-edited settings file) end the line

@@ -15,6 +15,10 @@ class CMediaList;
 // an existing file is left whole).
 constexpr std::size_t kCsvSlotCount = 18;
 Result WriteCSV(CMediaList& list, const char* path, const std::int32_t* slots);
+// What the text fields of the lines hold: the records' code page 932 texts
+// (the program's CSV, with the fallbacks of texts code page 932 lacks), or
+// the items' whole texts in UTF-8.
+enum class CsvTexts { kCodePage932, kWholeUtf8 };
 // The lines WriteCSV writes for list, into *text; its results but the file
 // error.
-Result CsvText(CMediaList& list, const std::int32_t* slots, std::string* text);
+Result CsvText(CMediaList& list, const std::int32_t* slots, std::string* text, CsvTexts texts = CsvTexts::kCodePage932);

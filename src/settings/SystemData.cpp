@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/CheckedBlock.h"
 #include "base/TextField.h"
 #include "platform/File.h"
 #include "platform/ReplacingFile.h"
@@ -11,6 +12,10 @@
 namespace {
 
 constexpr char kMagic[4] = {'V', 'D', 'N', '2'};
+constexpr char kPathsMagic[4] = {'V', 'S', 'T', 'X'};
+constexpr std::uint32_t kPathsVersion = 1;
+// Far more than eight whole paths take.
+constexpr std::size_t kMostPathsBlock = 1 << 20;
 constexpr int kShadeSteps = 10;
 
 // Each older version is a prefix of today's record; the fields it lacks keep
@@ -61,6 +66,7 @@ const char* const kSettingsSaveFailedMessage =
 
 void CSystemData::SetDefaults() {
   std::memset(&record, 0, sizeof record);
+  for (KeptText& kept : wholePaths) kept = KeptText{};
   std::memcpy(record.magic, kMagic, sizeof kMagic);
   record.version = kVersion;
   record.recordSize = kRecordSize;
@@ -130,6 +136,14 @@ int CSystemData::Load(const char* fileName) {
   if (version == kVersion2005) {
     for (std::size_t i = kUnusedListColorFirst; i < kUnusedListColorEnd; ++i) record.listColors[i] = 0;
   }
+  if (version == kVersion) {
+    // The whole paths behind the record; a file without them has none.
+    std::string rest(4096, '\0');
+    std::string block;
+    while (block.size() < kMostPathsBlock && file.Read(&rest[0], rest.size(), &done) == platform::kFileOk && done > 0)
+      block.append(rest, 0, done);
+    ApplyPaths(block);
+  }
   if (message) platform::ShowMessage(platform::MessageKind::kInformation, message);
   return SettingsLoad::kOk;
 }
@@ -165,8 +179,69 @@ void CSystemData::BoundValues() {
   if ((r.playerWord & kind) > PlayerWord::kKindLast) r.playerWord = (r.playerWord & ~kind) | (d.playerWord & kind);
 }
 
+const char* CSystemData::PathField(SettingsPath path) const {
+  const SystemDataRecord& r = record;
+  switch (path) {
+    case SettingsPath::kTempFolder: return r.tempFolder;
+    case SettingsPath::kLastCreationFolder: return r.lastCreationFolder;
+    case SettingsPath::kWinamp: return r.winampPath;
+    case SettingsPath::kScmpx: return r.scmpxPath;
+    case SettingsPath::kOtherPlayerM3u: return r.otherPlayerM3uPath;
+    case SettingsPath::kOtherPlayerFile: return r.otherPlayerFilePath;
+    case SettingsPath::kM3uSaveFolder: return r.m3uSaveFolder;
+    case SettingsPath::kPlayListSaveFolder: return r.playListSaveFolder;
+  }
+  return r.tempFolder;
+}
+
+std::string CSystemData::WholePath(SettingsPath path) const {
+  return WholeFieldText(PathField(path), SystemDataRecord::kPathSize, wholePaths[static_cast<std::size_t>(path)]);
+}
+
+void CSystemData::SetWholePath(SettingsPath path, std::string_view text) {
+  SetWholeFieldText(PathField(path), SystemDataRecord::kPathSize, text, FieldKind::kPath,
+                    &wholePaths[static_cast<std::size_t>(path)]);
+}
+
+std::string CSystemData::PathsBlock() const {
+  BlockWriter body;
+  std::uint8_t count = 0;
+  BlockWriter entries;
+  for (std::size_t i = 0; i < kSettingsPathCount; ++i) {
+    if (!KeptFor(PathField(static_cast<SettingsPath>(i)), SystemDataRecord::kPathSize, wholePaths[i])) continue;
+    entries.Byte(static_cast<std::uint8_t>(i));
+    entries.Word(wholePaths[i].check);
+    entries.Text(wholePaths[i].text);
+    ++count;
+  }
+  if (count == 0) return {};
+  body.Byte(count);
+  body.data += entries.data;
+  return MakeCheckedBlock(kPathsMagic, kPathsVersion, body.data);
+}
+
+void CSystemData::ApplyPaths(std::string_view bytes) {
+  std::string_view body;
+  if (!ReadCheckedBlock(bytes, kPathsMagic, kPathsVersion, &body)) return;
+  BlockReader in{body};
+  std::uint8_t count = 0;
+  if (!in.Byte(&count)) return;
+  for (unsigned n = 0; n < count; ++n) {
+    std::uint8_t which = 0;
+    std::uint32_t check = 0;
+    std::string_view text;
+    if (!in.Byte(&which) || !in.Word(&check) || !in.Text(&text)) return;
+    if (which >= kSettingsPathCount) continue;
+    KeptText kept{check, std::string(text)};
+    if (KeptFor(PathField(static_cast<SettingsPath>(which)), SystemDataRecord::kPathSize, kept))
+      wholePaths[which] = std::move(kept);
+  }
+}
+
 int CSystemData::Save(const char* fileName) {
-  const int cause = platform::ReplaceFileContents(fileName, &record, sizeof record);
+  std::string bytes(reinterpret_cast<const char*>(&record), sizeof record);
+  bytes += PathsBlock();
+  const int cause = platform::ReplaceFileContents(fileName, bytes.data(), bytes.size());
   if (cause != platform::kFileOk) {
     errorCause = cause;
     return SettingsLoad::kFileError;

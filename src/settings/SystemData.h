@@ -2,6 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/KeptText.h"
 
 // One column of a list view layout; a type of 0 ends the layout.
 struct ColumnEntry {
@@ -218,7 +222,29 @@ constexpr int kFileError = 5;
 const char* SettingsLoadMessage(int result);
 extern const char* const kSettingsSaveFailedMessage;
 
-// The program's settings: the record plus the cause of the last file error.
+// The settings' folder and program paths, which may keep whole texts (their
+// numbers are stored in the settings file: append, never renumber).
+enum class SettingsPath : std::uint8_t {
+  kTempFolder = 0,
+  kLastCreationFolder = 1,
+  kWinamp = 2,
+  kScmpx = 3,
+  kOtherPlayerM3u = 4,
+  kOtherPlayerFile = 5,
+  kM3uSaveFolder = 6,
+  kPlayListSaveFolder = 7,
+};
+constexpr std::size_t kSettingsPathCount = 8;
+
+// The program's settings: the record plus the cause of the last file error,
+// and the whole paths (any script) of the path fields that hold code page
+// 932 fallbacks. The file holds the record as it is and, behind it, those
+// whole paths: a checked block (CheckedBlock.h) "VSTX" version 1 whose body
+// is a uint8 count and per path a uint8 SettingsPath, the FieldCheck of the
+// field it was written with, a uint32 length and the UTF-8 bytes. A loader
+// of the record alone reads the record's size and no further; one that
+// rewrites the file drops the block, and a path whose field changed loses
+// its whole text.
 class CSystemData {
  public:
   static constexpr const char* kDefaultFileName = "Velmodex.ini";
@@ -255,6 +281,22 @@ class CSystemData {
   // Moves each channel amount steps towards the middle; top byte 0.
   static std::uint32_t ShadeColor(std::uint32_t color, int amount);
 
+  // The field of a path, its whole text (UTF-8: the kept one while the field
+  // holds its fallback, else the field's own), and setting it from a whole
+  // text (the fallback opens the file where the system gives one).
+  char* PathField(SettingsPath path) {
+    return const_cast<char*>(static_cast<const CSystemData*>(this)->PathField(path));
+  }
+  const char* PathField(SettingsPath path) const;
+  std::string WholePath(SettingsPath path) const;
+  void SetWholePath(SettingsPath path, std::string_view text);
+
   SystemDataRecord record;
-  int errorCause = 0;  // file cause of the last failed load or save
+  KeptText wholePaths[kSettingsPathCount];  // by SettingsPath
+  int errorCause = 0;                       // file cause of the last failed load or save
+
+ private:
+  // The block of the whole paths behind the record; empty when none is kept.
+  std::string PathsBlock() const;
+  void ApplyPaths(std::string_view bytes);
 };

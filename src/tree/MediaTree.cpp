@@ -5,6 +5,7 @@
 
 #include "base/TextField.h"
 #include "catalogue/FileErrorReport.h"
+#include "platform/CodePage.h"
 #include "platform/FileCause.h"
 
 namespace {
@@ -16,7 +17,8 @@ bool SameId(const TreePlacement& record, const platform::Guid& id) {
 }  // namespace
 
 int CMediaTree::LoadPlacements(const char* path) {
-  const int cause = ReadTreeFile(path, &placements_);
+  placementTexts_.resize(placements_.size());
+  const int cause = ReadTreeFile(path, &placements_, &placementTexts_);
   if (cause != platform::kFileOk) ReportFileError(path, cause);
   return cause;
 }
@@ -33,6 +35,9 @@ PlacementDecision CMediaTree::Decide(const platform::Guid& listId) {
   if (record.parentType == NODE_MEDIA_FOLDER) {
     decision.inFolder = true;
     decision.folderName = std::string(FieldText(record.parentLabel, sizeof record.parentLabel));
+    decision.wholeFolderName =
+        WholeFieldText(record.parentLabel, sizeof record.parentLabel,
+                       placementTexts_[static_cast<std::size_t>(found - placements_.begin())].parentLabel);
   }
   decision.groupMode = record.groupMode;
   decision.expanded = record.expanded != 0;
@@ -63,20 +68,46 @@ TreePlacement CMediaTree::MakeRecord(const char* label, const char* parentLabel,
   return record;
 }
 
+PlacementTexts CMediaTree::MakeTexts(const TreePlacement& record, const std::string& wholeLabel,
+                                     const std::string& wholeParentLabel) {
+  PlacementTexts texts;
+  // Kept only beside a fallback: a text that fits is its field already.
+  if (!wholeLabel.empty() && !platform::Utf8FitsCp932(wholeLabel))
+    KeepFor(record.label, sizeof record.label, wholeLabel, &texts.label);
+  if (!wholeParentLabel.empty() && !platform::Utf8FitsCp932(wholeParentLabel))
+    KeepFor(record.parentLabel, sizeof record.parentLabel, wholeParentLabel, &texts.parentLabel);
+  return texts;
+}
+
 std::vector<TreePlacement> CMediaTree::RecordsToSave(std::vector<TreePlacement> walked) const {
+  std::vector<PlacementTexts> texts;
+  return RecordsToSave(std::move(walked), &texts);
+}
+
+std::vector<TreePlacement> CMediaTree::RecordsToSave(std::vector<TreePlacement> walked,
+                                                     std::vector<PlacementTexts>* texts) const {
+  texts->resize(walked.size());
   std::vector<platform::Guid> written;
   for (const TreePlacement& record : walked) written.push_back(record.listId);
-  for (const TreePlacement& record : placements_) {
+  for (std::size_t i = 0; i < placements_.size(); ++i) {
+    const TreePlacement& record = placements_[i];
     if (WasPlaced(record.listId)) continue;
     if (std::find(written.begin(), written.end(), record.listId) != written.end()) continue;
     written.push_back(record.listId);
     walked.push_back(record);
+    texts->push_back(placementTexts_[i]);
   }
   return walked;
 }
 
 int CMediaTree::SavePlacements(std::vector<TreePlacement> walked, const char* path) const {
-  const int cause = WriteTreeFile(path, RecordsToSave(std::move(walked)));
+  return SavePlacements(std::move(walked), {}, path);
+}
+
+int CMediaTree::SavePlacements(std::vector<TreePlacement> walked, std::vector<PlacementTexts> walkedTexts,
+                               const char* path) const {
+  const std::vector<TreePlacement> records = RecordsToSave(std::move(walked), &walkedTexts);
+  const int cause = WriteTreeFile(path, records, &walkedTexts);
   if (cause != platform::kFileOk) ReportFileError(path, cause);
   return cause;
 }

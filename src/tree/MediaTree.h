@@ -11,7 +11,8 @@
 // record, or the default (under the root, album groups, collapsed).
 struct PlacementDecision {
   bool inFolder = false;
-  std::string folderName;  // inFolder: the media folder's name
+  std::string folderName;       // inFolder: the media folder's name
+  std::string wholeFolderName;  // the same as a whole text (UTF-8, any script)
   NodeKind groupMode = GROUP_ALBUM;
   bool expanded = false;
   int selectedChild = -1;  // position of the group to select at the end of start-up
@@ -28,8 +29,14 @@ class CMediaTree {
   // with the standard file-error message and the records read so far are
   // kept. Answers the file cause.
   int LoadPlacements(const char* path = kFileName);
-  void SetPlacements(std::vector<TreePlacement> placements) { placements_ = std::move(placements); }
+  void SetPlacements(std::vector<TreePlacement> placements, std::vector<PlacementTexts> texts = {}) {
+    placements_ = std::move(placements);
+    placementTexts_ = std::move(texts);
+    placementTexts_.resize(placements_.size());
+  }
   const std::vector<TreePlacement>& placements() const { return placements_; }
+  // The whole texts of each placement, by its index.
+  const std::vector<PlacementTexts>& placementTexts() const { return placementTexts_; }
 
   // The placement of the list with this identifier: the first record that
   // names it, read as outside input (an unknown parent type or group mode
@@ -49,19 +56,29 @@ class CMediaTree {
   // character.
   static TreePlacement MakeRecord(const char* label, const char* parentLabel, NodeKind parentType, NodeKind groupMode,
                                   const platform::Guid& listId, bool expanded, bool selected, int selectedChild);
+  // The whole texts of record's labels (UTF-8; empty: the label's own),
+  // kept where the labels hold their fallbacks.
+  static PlacementTexts MakeTexts(const TreePlacement& record, const std::string& wholeLabel,
+                                  const std::string& wholeParentLabel);
   // The records to write: those of the walk, then the first record of each
   // list that was not placed this run (its disc or drive was missing), so
   // its placement is not lost for good.
   std::vector<TreePlacement> RecordsToSave(std::vector<TreePlacement> walked) const;
+  // The same with the records' whole texts: walkedTexts those of walked (by
+  // index; fewer: the rest keep none), and the kept ones go along.
+  std::vector<TreePlacement> RecordsToSave(std::vector<TreePlacement> walked, std::vector<PlacementTexts>* texts) const;
   // Writes RecordsToSave(walked) beside the file, then replaces it; a
   // failure is shown with the standard file-error message and keeps the
   // old file. Answers the file cause.
   int SavePlacements(std::vector<TreePlacement> walked, const char* path = kFileName) const;
+  int SavePlacements(std::vector<TreePlacement> walked, std::vector<PlacementTexts> walkedTexts,
+                     const char* path = kFileName) const;
 
  private:
   bool WasPlaced(const platform::Guid& listId) const;
 
   std::vector<TreePlacement> placements_;
+  std::vector<PlacementTexts> placementTexts_;  // one for each placement
   std::vector<platform::Guid> placed_;
   CMediaTreeNode* rememberedNode_ = nullptr;
   int rememberedPosition_ = -1;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "base/TextField.h"
 #include "base/results/RefFileResults.h"
@@ -49,6 +50,47 @@ TEST_F(RefTableM3UTest, OneFullPathALineWithCrLf) {
             "D:\\music\\Album\\track0.mp3\r\nD:\\music\\Album\\track1.mp3\r\nD:\\music\\Album\\track2.mp3\r\n"
             "D:\\\x89\xB9\x8A\x79\\\x95\x5C.mp3\r\n");
   EXPECT_FALSE(list.items.IsModified());
+}
+
+TEST_F(RefTableM3UTest, APathWithALineBreakIsLeftOutWithAWarningAndIsNotCountedAsPlayed) {
+  // A file name may hold a line break; as a line it would name two files,
+  // neither of them this one.
+  struct Case {
+    const char* path;
+    const char* shown;
+  };
+  const Case cases[] = {{"D:\\music\\a\nb.mp3", "D:\\music\\a\\nb.mp3"},
+                        {"D:\\music\\c\rd.mp3", "D:\\music\\c\\rd.mp3"},
+                        {"D:\\music\r\n\\e.mp3", "D:\\music\\r\\n\\e.mp3"}};
+  for (const Case& c : cases) {
+    list.items.RemoveAll();
+    list.items.AddTail(fixtures::MakeItem(0));
+    CMediaItem broken = fixtures::MakeItem(1);
+    CopyText(broken.record.fullPath, sizeof broken.record.fullPath, c.path);
+    list.items.AddTail(broken);
+    messages.shown.clear();
+    CRefTable table = AllItems();
+    ASSERT_EQ(WriteM3U(table, Path().c_str(), false, true), kResultOk) << c.shown;
+    EXPECT_EQ(folder.ReadFile("out.m3u"), "D:\\music\\Album\\track0.mp3\r\n") << c.shown;
+    ASSERT_EQ(messages.shown.size(), 1u) << c.shown;
+    EXPECT_NE(messages.shown[0].text.find(c.shown), std::string::npos) << messages.shown[0].text;
+    EXPECT_EQ(messages.shown[0].text.find(c.path), std::string::npos) << "the path is shown on one line";
+    EXPECT_EQ(std::next(list.items.GetHeadPosition())->record.playCount, 2u) << "a path left out is not played";
+  }
+  // Only such paths: the file is there, empty, as when none passed the options.
+  list.items.RemoveAt(list.items.GetHeadPosition());
+  CRefTable table = AllItems();
+  EXPECT_EQ(WriteM3U(table, Path().c_str(), false, false), kRefNothingWritten);
+  EXPECT_EQ(folder.ReadFile("out.m3u"), "");
+}
+
+TEST(RefTableM3UMessage, NamesTenPathsAndCountsTheRest) {
+  std::vector<std::string> paths;
+  for (int i = 0; i < 13; ++i) paths.push_back("D:\\x\n" + std::to_string(i) + ".mp3");
+  const std::string text = LineBreakPathsMessage(paths);
+  EXPECT_NE(text.find("D:\\x\\n9.mp3"), std::string::npos);
+  EXPECT_EQ(text.find("D:\\x\\n10.mp3"), std::string::npos);
+  EXPECT_NE(text.find(" 3 "), std::string::npos) << "the three not named are counted";
 }
 
 TEST_F(RefTableM3UTest, AnEmptyTableMakesNoFile) {

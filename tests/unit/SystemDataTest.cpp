@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/CodePage.h"
 #include "platform/File.h"
 #include "platform/SystemColors.h"
 #include "support/FailingReplace.h"
@@ -178,6 +179,47 @@ TEST_F(SystemDataTest, SavedFieldsComeBack) {
   CSystemData loaded;
   EXPECT_EQ(loaded.Load(Path().c_str()), SettingsLoad::kOk);
   EXPECT_EQ(Bytes(loaded.record), Bytes(data.record));
+}
+
+TEST_F(SystemDataTest, WholePathsFollowTheRecordWhichAReaderOfTheRecordAloneLoadsAsBefore) {
+  const std::string temp = u8"C:\\Música\\Temp", winamp = u8"C:\\Програми\\winamp.exe";
+  data.SetWholePath(SettingsPath::kTempFolder, temp);
+  data.SetWholePath(SettingsPath::kWinamp, winamp);
+  data.SetWholePath(SettingsPath::kM3uSaveFolder, "C:\\fits");
+  EXPECT_TRUE(data.wholePaths[static_cast<std::size_t>(SettingsPath::kM3uSaveFolder)].text.empty());
+  ASSERT_EQ(data.Save(Path().c_str()), 0);
+  const std::string saved = folder.ReadFile("Velmodex.ini");
+  ASSERT_GT(saved.size(), 5716u);
+  EXPECT_EQ(saved.substr(0, 5716), Bytes(data.record)) << "the record is as it was, the fallbacks in its fields";
+  EXPECT_EQ(saved.substr(5716, 4), "VSTX");
+  // The loader of the record: by the size word, and nothing read behind it.
+  EXPECT_EQ(WordAt(saved, 8), 5716u);
+
+  CSystemData loaded;
+  ASSERT_EQ(loaded.Load(Path().c_str()), SettingsLoad::kOk);
+  EXPECT_EQ(Bytes(loaded.record), Bytes(data.record));
+  EXPECT_EQ(loaded.WholePath(SettingsPath::kTempFolder), temp);
+  EXPECT_EQ(loaded.WholePath(SettingsPath::kWinamp), winamp);
+  EXPECT_EQ(loaded.WholePath(SettingsPath::kM3uSaveFolder), "C:\\fits");
+
+  // Rewritten by a program of the record alone, changed by one, or damaged:
+  // the whole paths are gone or left out, nothing else changes.
+  SystemDataRecord changed = data.record;
+  std::strcpy(changed.winampPath, "C:\\other.exe");
+  const std::string files[] = {saved.substr(0, 5716), Bytes(changed) + saved.substr(5716),
+                               saved.substr(0, saved.size() - 1)};
+  for (const std::string& file : files) {
+    folder.WriteFile("Velmodex.ini", file);
+    CSystemData back;
+    ASSERT_EQ(back.Load(Path().c_str()), SettingsLoad::kOk);
+    EXPECT_EQ(Bytes(back.record), file.substr(0, 5716));
+    EXPECT_EQ(back.WholePath(SettingsPath::kWinamp), platform::Cp932ToUtf8(back.record.winampPath));
+  }
+  folder.WriteFile("Velmodex.ini", files[1]);
+  CSystemData one;
+  ASSERT_EQ(one.Load(Path().c_str()), SettingsLoad::kOk);
+  EXPECT_EQ(one.WholePath(SettingsPath::kTempFolder), temp) << "the field not changed keeps its whole path";
+  EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(SystemDataTest, OlderVersionsAreConvertedAndKeepDefaultsBeyondTheirEnd) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/KeptText.h"
+#include "platform/CodePage.h"
 #include "platform/FileCause.h"
 #include "support/RecordingMessages.h"
 #include "support/TempFolder.h"
@@ -58,6 +60,55 @@ TEST(TreeFile, WrittenAndReadBack) {
   ASSERT_EQ(ReadTreeFile(path.c_str(), &read), platform::kFileOk);
   ASSERT_EQ(read.size(), 2u);
   EXPECT_EQ(std::memcmp(read.data(), records.data(), 2 * sizeof(TreePlacement)), 0);
+}
+
+TEST(TreeFile, WholeLabelsTravelBehindTheRecordsAndAFormatOnlyWriterLosesOnlyThem) {
+  TempFolder folder;
+  const std::string path = folder.Join("Tree.DAT");
+  const std::string title = u8"Sigur Rós", media = u8"Música", fits = "Plain";
+  std::vector<TreePlacement> records = {Record("Sigur R?s", "M?sica", NODE_MEDIA_FOLDER, GROUP_ALBUM, 1),
+                                        Record("Plain", "ﾒﾃﾞｨｱﾙｰﾄ", NODE_ROOT, GROUP_ARTIST, 2)};
+  const std::vector<PlacementTexts> texts = {CMediaTree::MakeTexts(records[0], title, media),
+                                             CMediaTree::MakeTexts(records[1], fits, "")};
+  EXPECT_TRUE(texts[1].label.text.empty()) << "a label that fits keeps nothing beside it";
+  ASSERT_EQ(WriteTreeFile(path.c_str(), records, &texts), platform::kFileOk);
+  const std::string bytes = folder.ReadFile("Tree.DAT");
+  ASSERT_GT(bytes.size(), 4 + 2 * sizeof(TreePlacement));
+  EXPECT_EQ(bytes.substr(4 + 2 * sizeof(TreePlacement), 4), "VTRX");
+
+  // A reader of the records alone gets them as before.
+  std::vector<TreePlacement> read;
+  ASSERT_EQ(ReadTreeFile(path.c_str(), &read), platform::kFileOk);
+  ASSERT_EQ(read.size(), 2u);
+  EXPECT_EQ(std::memcmp(read.data(), records.data(), 2 * sizeof(TreePlacement)), 0);
+
+  CMediaTree tree;
+  RecordingMessages messages;
+  ASSERT_EQ(tree.LoadPlacements(path.c_str()), platform::kFileOk);
+  ASSERT_EQ(tree.placementTexts().size(), 2u);
+  EXPECT_EQ(WholeFieldText(tree.placements()[0].label, 128, tree.placementTexts()[0].label), title);
+  // A list not placed this run is written back with its whole texts.
+  const std::string back = folder.Join("Back.DAT");
+  ASSERT_EQ(tree.SavePlacements({}, back.c_str()), platform::kFileOk);
+  EXPECT_EQ(tree.Decide(fixtures::ListId(1)).wholeFolderName, media);
+  CMediaTree again;
+  ASSERT_EQ(again.LoadPlacements(back.c_str()), platform::kFileOk);
+  EXPECT_EQ(again.Decide(fixtures::ListId(1)).wholeFolderName, media);
+
+  // Written back by the format alone (the records, nothing behind them) or
+  // with a record changed, the whole texts are gone and none mismatches.
+  records[0].parentLabel[0] = 'X';
+  const std::string changed = bytes.substr(0, 4) +
+                              std::string(reinterpret_cast<const char*>(records.data()), 2 * sizeof(TreePlacement)) +
+                              bytes.substr(4 + 2 * sizeof(TreePlacement));
+  for (const std::string& file :
+       {bytes.substr(0, 4 + 2 * sizeof(TreePlacement)), changed, bytes.substr(0, bytes.size() - 1)}) {
+    folder.WriteFile("Cut.DAT", file);
+    CMediaTree cut;
+    ASSERT_EQ(cut.LoadPlacements(folder.Join("Cut.DAT").c_str()), platform::kFileOk);
+    const PlacementDecision decision = cut.Decide(fixtures::ListId(1));
+    EXPECT_EQ(decision.wholeFolderName, platform::Cp932ToUtf8(decision.folderName));
+  }
 }
 
 TEST(TreeFile, MissingFileAnswersItsCause) {

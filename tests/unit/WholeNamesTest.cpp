@@ -110,4 +110,90 @@ TEST_F(WholeNamesTest, TheToolPrintsTheWholeNamesAndTitles) {
   EXPECT_NE(out.find(escaped), std::string::npos) << out;
 }
 
+void ExpectIn(const std::string& text, const std::string& part) {
+  EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+}
+void ExpectNotIn(const std::string& text, const std::string& part) {
+  EXPECT_EQ(text.find(part), std::string::npos) << part << "\n" << text;
+}
+
+// A JSON string as the tool prints it: backslashes doubled.
+std::string InJson(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '\\') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+TEST_F(WholeNamesTest, AFolderOfAnyNameIsScannedByItsWholePathAndItsListIsFoundByEveryWholeName) {
+  // The folder's own name lacks code page 932; the songs keep theirs.
+  const std::string folder = u8"Sigur Rós";
+  wholenames::Write(home_.hostPath() + "/" + folder, wholenames::SevenSongs());
+  std::string out;
+  ASSERT_EQ(Run(RunScan, {HostJoin(folder)}, &out), kExitOk) << errors_;
+  EXPECT_NE(out.find("\"items\": 7"), std::string::npos) << out;
+  ExpectIn(out, u8"\"title\": \"Sigur Rós\"");
+  const std::string wholeFolder = InJson(platform::Cp932ToUtf8(home_.Join("")) + folder);
+  EXPECT_NE(out.find("\"folder\": \"" + wholeFolder + "\""), std::string::npos) << out;
+  // Scanned again, the folder is known by its whole path.
+  EXPECT_EQ(Run(RunScan, {HostJoin(folder)}, &out), kExitFailed);
+  EXPECT_NE(errors_.find("already catalogued"), std::string::npos) << errors_;
+
+  // Found by its whole title; every item's path lies below the whole folder.
+  ASSERT_EQ(Run(RunDump, {folder}, &out), kExitOk) << errors_;
+  ExpectIn(out, u8"\"title\": \"Hoppípolla\"");
+  ExpectIn(out, "\"path\": \"" + wholeFolder + InJson(u8"\\Beyoncé - Halo.mp3") + "\"");
+  ExpectIn(out, u8"\"folder_name\": \"Sigur Rós\"");
+
+  // The same list under a TEMP file name code page 932 lacks: by that name,
+  // and by its host path.
+  std::filesystem::path stored;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::u8path(home_.hostPath() + "/Temp")))
+    stored = entry.path();
+  std::filesystem::copy_file(stored, std::filesystem::u8path(home_.hostPath() + u8"/Temp/Björk.MLF"));
+  std::filesystem::remove(stored);
+  for (const std::string& word : {std::string(u8"Björk"), std::string(u8"Björk.MLF"), HostJoin(u8"Temp/Björk.MLF")}) {
+    ASSERT_EQ(Run(RunDump, {word}, &out), kExitOk) << word << "\n" << errors_;
+    ExpectIn(out, u8"\"title\": \"Jóga\"");
+  }
+  // A recheck walks from the whole folder and finds every file as it was.
+  ASSERT_EQ(Run(RunRecheck, {folder}, &out), kExitOk) << errors_;
+  ExpectIn(out, "\"items_before\": 7, \"items\": 7,");
+  ASSERT_EQ(Run(RunDump, {folder}, &out), kExitOk) << errors_;
+  ExpectIn(out, u8"\"title\": \"Jóga\"");
+  ExpectIn(out, "\"path\": \"" + wholeFolder + InJson(u8"\\Beyoncé - Halo.mp3") + "\"");
+}
+
+TEST_F(WholeNamesTest, CsvInUtf8AndHostPlaylistsCarryTheWholeNamesTheProgramsFormatsTheFallbacks) {
+  wholenames::Write(home_.hostPath() + "/seven", wholenames::SevenSongs());
+  std::string out;
+  ASSERT_EQ(Run(RunScan, {HostJoin("seven")}, &out), kExitOk) << errors_;
+  ASSERT_EQ(Run(RunCsv, {"seven", "-", "--utf8", "--fields", "title,path"}, &out), kExitOk) << errors_;
+  ExpectIn(out, u8"\"Hoppípolla\",");
+  ExpectIn(out, u8"\\아이유 - 좋은 날.mp3\",");
+  // The program's CSV: code page 932, each text as the record holds it.
+  ASSERT_EQ(Run(RunCsv, {"seven", "-", "--fields", "title"}, &out), kExitOk) << errors_;
+  EXPECT_EQ(Lines(out), 7);
+  ExpectNotIn(out, u8"Hoppípolla");
+  EXPECT_NE(out.find("\"\x8C\xF5\","), std::string::npos) << "a title that fits is as it was";  // 光
+
+#ifndef _WIN32
+  ASSERT_EQ(Run(RunM3u, {"host.m3u8", "seven", "--host-paths"}, &out), kExitOk) << errors_;
+  const std::string host = home_.ReadFile("host.m3u8");
+  EXPECT_EQ(Lines(host), 7) << host;
+  ExpectIn(host, HostJoin(u8"seven/Björk - Jóga.mp3") + "\n");
+#endif
+  // The program's M3U: each path as code page 932 names the file.
+  ASSERT_EQ(Run(RunM3u, {"plain.m3u", "seven"}, &out), kExitOk) << errors_;
+  const std::string plain = home_.ReadFile("plain.m3u");
+  EXPECT_EQ(Lines(plain), 7) << plain;
+  std::size_t start = 0;
+  for (std::size_t end; (end = plain.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    const std::string line = plain.substr(start, end - start);
+    EXPECT_TRUE(platform::FileExists(line.c_str())) << line;
+  }
+}
+
 }  // namespace

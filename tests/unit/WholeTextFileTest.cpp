@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "base/KeptText.h"
 #include "base/Result.h"
 #include "catalogue/MediaItemList.h"
 #include "catalogue/WholeTexts.h"
@@ -98,6 +99,38 @@ TEST_F(WholeTextFileTest, ADamagedAdditionIsPassedOverWithNothingElseLost) {
     ASSERT_EQ(loaded.GetCount(), 2u);
     EXPECT_FALSE(loaded.GetAt(loaded.GetHeadPosition()).HasWholeText(WholeField::kTitle));
   }
+}
+
+TEST_F(WholeTextFileTest, TheHeadersTitleAndSearchFolderTravelWholeAndAreDroppedWhereTheFieldChanged) {
+  const std::string title = u8"Sigur Rós", folder = u8"C:\\music\\Sigur Rós";
+  list_.SetWholeTitle(title);
+  list_.SetWholeSearchFolder(folder);
+  EXPECT_TRUE(KeptFor(list_.header.title, sizeof list_.header.title, list_.wholeTitle));
+  // No item has a whole text: the header's alone make the addition.
+  CMediaItem plain;
+  plain.record.itemId.data1 = 3;
+  list_.AddTail(plain);
+  ASSERT_EQ(list_.Save(temp_.Join("h.MLF").c_str()), kResultOk);
+  const std::string file = Bytes("h.MLF");
+  ASSERT_EQ(file.substr(EndOfRecords(file), 4), "VWTX");
+  CMediaItemList loaded;
+  ASSERT_EQ(loaded.Load(temp_.Join("h.MLF").c_str()), kResultOk);
+  EXPECT_EQ(loaded.WholeTitle(), title);
+  EXPECT_EQ(loaded.WholeSearchFolder(), folder);
+  EXPECT_EQ(std::string(loaded.header.title), std::string(list_.header.title)) << "the fallback is stored as it was";
+
+  // A program of the format alone renamed the list: its own title counts.
+  std::string renamed = file;
+  std::memset(&renamed[20], 0, 256);
+  std::memcpy(&renamed[20], "New", 3);
+  Put("r.MLF", renamed);
+  CMediaItemList back;
+  ASSERT_EQ(back.Load(temp_.Join("r.MLF").c_str()), kResultOk);
+  EXPECT_EQ(back.WholeTitle(), "New");
+  EXPECT_EQ(back.WholeSearchFolder(), folder) << "the field not changed keeps its text";
+  // Set to a text that fits, the title keeps nothing beside it.
+  back.SetWholeTitle("Fits");
+  EXPECT_TRUE(back.wholeTitle.text.empty());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/posix/DriveTable.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cctype>
@@ -21,6 +23,44 @@ bool IsAscii(std::string_view text) {
   for (const char c : text)
     if (static_cast<unsigned char>(c) >= 0x80) return false;
   return true;
+}
+
+// Whether a part of a code page 932 path may be a short name (ShortNameOf).
+bool LooksShort(std::string_view part) {
+  const std::size_t tilde = part.find("~1");
+  return tilde != std::string_view::npos && tilde >= 4 && tilde <= 6 && part.size() <= 12 && IsAscii(part);
+}
+
+// Appends to host (a host folder ending in '/') the name part stands for:
+// itself where the folder holds that name, else the name whose short name it
+// is, else itself (a file that is not there).
+void AppendShortName(std::string_view part, std::string* host) {
+  const std::size_t folderEnd = host->size();
+  host->append(part);
+  struct stat st;
+  if (lstat(host->c_str(), &st) == 0) return;
+  host->resize(folderEnd);
+  std::string folder = *host;
+  if (folder.empty()) folder = ".";
+  if (DIR* listing = opendir(folder.c_str())) {
+    while (const dirent* entry = readdir(listing)) {
+      bool codePage932 = false;
+      const std::string whole = HostNameToWhole(entry->d_name, &codePage932);
+      if (codePage932 || Utf8FitsCp932(whole)) continue;
+      const std::string name = ShortNameOf(whole);
+      const bool same =
+          name.size() == part.size() && std::equal(name.begin(), name.end(), part.begin(), [](char a, char b) {
+            return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+          });
+      if (same) {
+        host->append(entry->d_name);
+        closedir(listing);
+        return;
+      }
+    }
+    closedir(listing);
+  }
+  host->append(part);
 }
 
 std::string Upper(std::string text) {
@@ -361,7 +401,9 @@ int DriveTable::MapPath(const char* path, Names names, std::string* hostPath) co
       if (host.size() > root) host.resize(std::max(root, host.rfind('/')));
     } else if (part != ".") {
       if (host.empty() || host.back() != '/') host.push_back('/');
-      if (IsAscii(part))
+      if (names == Names::kCp932 && LooksShort(part))
+        AppendShortName(part, &host);
+      else if (IsAscii(part))
         host += part;
       else
         host += HostName(part, names);
@@ -372,7 +414,7 @@ int DriveTable::MapPath(const char* path, Names names, std::string* hostPath) co
   return kFileOk;
 }
 
-bool DriveTable::ToWindowsPath(const std::string& hostPath, std::string* windowsPath) const {
+bool DriveTable::ToWindowsPath(const std::string& hostPath, std::string* windowsPath, std::string* wholePath) const {
   if (hostPath.empty() || hostPath[0] != '/') return false;
   std::lock_guard<std::mutex> lock(mutex_);
   std::string bestRoot;
@@ -394,15 +436,29 @@ bool DriveTable::ToWindowsPath(const std::string& hostPath, std::string* windows
       consider("\\\\" + server.first + "\\" + share.first, share.second.hostFolder);
   if (!found) return false;
   std::string out = bestRoot;
+  std::string wholeOut;
+  bool fits = true;
   std::string rest = hostPath.substr(bestLength);
   std::stringstream stream(rest);
   std::string part;
   while (std::getline(stream, part, '/')) {
     if (part.empty() || part == ".") continue;
-    out += "\\" + Utf8ToCp932(part);
+    bool codePage932 = false;
+    const std::string whole = HostNameToWhole(part, &codePage932);
+    std::string narrow;
+    if (codePage932) {
+      narrow = part;  // a Shift_JIS name: its bytes are its code page 932 name
+    } else if (!Utf8ToCp932Fits(whole, &narrow)) {
+      narrow = ShortNameOf(whole);
+      fits = false;
+    }
+    out += "\\" + narrow;
+    wholeOut += "\\" + whole;
   }
   if (out == bestRoot) out += "\\";
+  if (wholeOut.empty()) wholeOut = "\\";
   *windowsPath = out;
+  if (wholePath) *wholePath = fits ? std::string() : Cp932ToUtf8(bestRoot) + wholeOut;
   return true;
 }
 
@@ -495,6 +551,47 @@ std::string WholeNameToHost(std::string_view name) {
       const std::size_t run = n > 0 ? n : 1;
       out.append(name.substr(i, run));
       i += run;
+    }
+  }
+  return out;
+}
+
+}  // namespace platform::posix
+
+namespace platform::posix {
+
+namespace {
+
+bool IsNameCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+
+char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+
+}  // namespace
+
+std::string ShortNameOf(std::string_view wholeName) {
+  const std::size_t dot = wholeName.rfind('.');
+  const std::string_view base = dot == std::string_view::npos || dot == 0 ? wholeName : wholeName.substr(0, dot);
+  std::string out;
+  for (const char c : base) {
+    if (out.size() == 2) break;
+    if (IsNameCharacter(c) && static_cast<unsigned char>(c) < 0x80) out.push_back(Upper(c));
+  }
+  std::uint32_t h = 2166136261u;
+  for (const char c : wholeName) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 16777619u;
+  }
+  static const char kHex[] = "0123456789ABCDEF";
+  for (int shift = 12; shift >= 0; shift -= 4) out.push_back(kHex[((h ^ (h >> 16)) >> shift) & 0xF]);
+  out += "~1";
+  if (base.size() < wholeName.size()) {
+    const std::string_view extension = wholeName.substr(dot + 1);
+    const bool plain = !extension.empty() && extension.size() <= 3 &&
+                       std::all_of(extension.begin(), extension.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80 && IsNameCharacter(c); });
+    if (plain) {
+      out.push_back('.');
+      for (const char c : extension) out.push_back(Upper(c));
     }
   }
   return out;

@@ -65,7 +65,10 @@ class DriveTable {
 
   enum class Names { kCp932, kWhole, kBytes };
   // Windows path of an absolute host path; false when no drive holds it.
-  bool ToWindowsPath(const std::string& hostPath, std::string* windowsPath) const;
+  // A name code page 932 cannot hold is given by its short name
+  // (ShortNameOf), which names it; wholePath, when given, gets the whole
+  // path (see WholePath), and is emptied when every name fits.
+  bool ToWindowsPath(const std::string& hostPath, std::string* windowsPath, std::string* wholePath = nullptr) const;
 
   // Every server with its shares, for the network enumeration.
   std::map<std::string, std::map<std::string, Volume>> Shares() const;
@@ -88,5 +91,14 @@ class DriveTable {
 std::string HostNameToWhole(std::string_view bytes, bool* codePage932);
 // The host bytes of a whole name.
 std::string WholeNameToHost(std::string_view name);
+
+// The short name a name code page 932 cannot hold goes by, as a volume with
+// short names gives one on Windows, so that a code page 932 path names the
+// file: up to two of the name's ASCII letters and digits (upper case), four
+// hex digits of a hash of the whole name, "~1", and its extension where that
+// is one to three ASCII letters and digits (upper case): "BJ3F2A~1.MP3".
+// The drive table finds the file again by it (a name of that form that no
+// host file has is looked up among the folder's names that do not fit).
+std::string ShortNameOf(std::string_view wholeName);
 
 }  // namespace platform::posix

@@ -66,7 +66,11 @@ int ListHostFolder(const Path& path, std::vector<FolderEntry>* entries) {
       item.name = entry->d_name;  // its bytes are its code page 932 name
     } else {
       item.nameFits = Utf8ToCp932Fits(whole, &item.name);
-      if (!item.nameFits) item.utf8Name = std::move(whole);
+      if (!item.nameFits) {
+        // Its short name, which names it as on a volume with short names.
+        item.name = posix::ShortNameOf(whole);
+        item.utf8Name = std::move(whole);
+      }
     }
     unsigned char type = entry->d_type;
     if (type == DT_UNKNOWN) {

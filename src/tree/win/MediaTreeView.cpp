@@ -445,7 +445,8 @@ void CMediaTreeView::SetGroupMode(int command) {
 
 // ---- Saving
 
-void CMediaTreeView::WalkForSave(HTREEITEM parent, std::vector<TreePlacement>* records) const {
+void CMediaTreeView::WalkForSave(HTREEITEM parent, std::vector<TreePlacement>* records,
+                                 std::vector<PlacementTexts>* texts) const {
   const CMediaTreeNode* parentNode = NodeOf(parent);
   const HTREEITEM selected = TreeView_GetSelection(hwnd());
   const CMediaTreeNode* selectedNode = NodeOf(selected);
@@ -453,7 +454,7 @@ void CMediaTreeView::WalkForSave(HTREEITEM parent, std::vector<TreePlacement>* r
     const CMediaTreeNode* node = NodeOf(child);
     if (!node) break;
     if (NodeType(node->kind) == NODE_MEDIA_FOLDER) {
-      WalkForSave(child, records);
+      WalkForSave(child, records, texts);
       continue;
     }
     if (NodeType(node->kind) != NODE_MEDIA_LIST) break;
@@ -462,16 +463,23 @@ void CMediaTreeView::WalkForSave(HTREEITEM parent, std::vector<TreePlacement>* r
     if (selectedNode && NodeType(selectedNode->kind) == NODE_GROUP && selectedNode->parentItem == child) {
       selectedChild = static_cast<int>(selectedNode - node->groups.data());
     }
-    records->push_back(CMediaTree::MakeRecord(
-        node->shownLabel(), parentNode->shownLabel(), NodeType(parentNode->kind), GroupMode(node->groups.front().kind),
-        node->mediaList->items.header.listId, IsExpanded(child), selected == child, selectedChild));
+    const CMediaItemList& items = node->mediaList->items;
+    records->push_back(CMediaTree::MakeRecord(node->shownLabel(), parentNode->shownLabel(), NodeType(parentNode->kind),
+                                              GroupMode(node->groups.front().kind), items.header.listId,
+                                              IsExpanded(child), selected == child, selectedChild));
+    // A label that is the list's title fallback goes with its whole title.
+    const bool titled =
+        std::string_view(node->shownLabel()) == FieldText(items.header.title, sizeof items.header.title);
+    texts->push_back(
+        CMediaTree::MakeTexts(records->back(), titled ? items.WholeTitle() : std::string(), std::string()));
   }
 }
 
 void CMediaTreeView::SavePlacements() {
   std::vector<TreePlacement> records;
-  WalkForSave(rootItem(), &records);
-  model_.SavePlacements(std::move(records), treeFilePath.c_str());
+  std::vector<PlacementTexts> texts;
+  WalkForSave(rootItem(), &records, &texts);
+  model_.SavePlacements(std::move(records), std::move(texts), treeFilePath.c_str());
 }
 
 NodeKind CMediaTreeView::ModeOfCommand(int id) {

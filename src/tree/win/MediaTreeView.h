@@ -134,7 +134,7 @@ class CMediaTreeView : public ui::Window {
   const CMediaTreeNode* FindGroupOfItem(HTREEITEM first, const platform::Guid& itemId) const;
   bool ExpandOnly(HTREEITEM parent, const CMediaTreeNode* group);
   void SavePlacements();
-  void WalkForSave(HTREEITEM parent, std::vector<TreePlacement>* records) const;
+  void WalkForSave(HTREEITEM parent, std::vector<TreePlacement>* records, std::vector<PlacementTexts>* texts) const;
   void OnItemDeleted(const NMTREEVIEWW& info);
   LRESULT OnCustomDraw(NMTVCUSTOMDRAW* draw);
 

@@ -11,6 +11,7 @@
 #include "platform/CodePage.h"
 #include "platform/Drives.h"
 #include "platform/File.h"
+#include "platform/WholePath.h"
 #include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -113,6 +114,43 @@ TEST_F(DriveTableTest, MapsWindowsPathsToHostPathsAndBack) {
   EXPECT_FALSE(table().ToWindowsPath("relative/path", &windows));
   table().Clear();
   EXPECT_FALSE(table().ToWindowsPath(temp_.hostPath(), &windows));
+}
+
+TEST_F(DriveTableTest, ANameCodePage932LacksGoesByAShortNameThatOpensTheFile) {
+  // As on a Windows volume with short names: a code page 932 path names the
+  // file whatever its name's characters.
+  const std::string folder = u8"Sigur Rós", file = u8"Björk - Jóga.mp3";
+  fs::create_directories(disc_ + "/" + folder);
+  std::ofstream(disc_ + "/" + folder + "/" + file, std::ios::binary) << "ID3";
+  std::ofstream(disc_ + "/" + folder + "/plain.mp3", std::ios::binary) << "x";
+  const std::string whole = u8"D:\\Sigur Rós\\Björk - Jóga.mp3";
+  const std::string fallback = platform::PathFallbackCp932(whole);
+  EXPECT_TRUE(platform::Utf8FitsCp932(platform::Cp932ToUtf8(fallback))) << fallback;
+  EXPECT_EQ(fallback.substr(fallback.size() - 4), ".MP3") << "the extension stays";
+  EXPECT_TRUE(platform::FileExists(fallback.c_str())) << fallback;
+  platform::File opened;
+  ASSERT_EQ(opened.Open(fallback.c_str(), platform::File::kRead), platform::kFileOk);
+  // A fitting name below a short one: the folder's short name leads to it.
+  const std::string plain = fallback.substr(0, fallback.rfind('\\')) + "\\plain.mp3";
+  EXPECT_TRUE(platform::FileExists(plain.c_str())) << plain;
+
+  // The host path back: the short names, and the whole path beside them.
+  std::string windows, wholeBack;
+  ASSERT_TRUE(table().ToWindowsPath(disc_ + "/" + folder + "/" + file, &windows, &wholeBack));
+  EXPECT_EQ(windows, fallback);
+  EXPECT_EQ(wholeBack, whole);
+  ASSERT_TRUE(table().ToWindowsPath(disc_ + "/plain", &windows, &wholeBack));
+  EXPECT_EQ(windows, "D:\\plain");
+  EXPECT_TRUE(wholeBack.empty()) << "every name fits";
+
+  // A short name no file has names nothing; a file that has that very name
+  // is itself.
+  std::string shortName = fallback.substr(fallback.rfind('\\') + 1);
+  const std::string other = fallback.substr(0, fallback.rfind('\\') + 1) + "ZZ0000~1.MP3";
+  EXPECT_FALSE(platform::FileExists(other.c_str()));
+  std::ofstream(disc_ + "/" + folder + "/ZZ0000~1.MP3", std::ios::binary) << "own";
+  EXPECT_TRUE(platform::FileExists(other.c_str()));
+  EXPECT_NE(shortName, "ZZ0000~1.MP3");
 }
 
 TEST_F(DriveTableTest, FilesOnTheDiscAreTheHostFolders) {
