@@ -292,7 +292,10 @@ void CMediaListView::SameKeyCommand(int keyIndex) {
   const MediaItemRecord& item = rows_[row].Item().record;
   const std::string text = keyIndex == CMediaList::kAlbumKey ? Field(item.album) : Field(item.artist);
   if (viewId_ == ::ViewId::kMediaList) {
-    SearchSameKey(keyIndex, text.c_str());
+    // By the item, so that a text kept whole finds its own key.
+    if (text.empty()) return;
+    CRefTable found;
+    ShowSameKey(FindSameKey(collection_, keyIndex, rows_[row].Item(), &found), found);
     return;
   }
   // The playlist list has the media list view search.
@@ -305,7 +308,11 @@ void CMediaListView::SameKeyCommand(int keyIndex) {
 void CMediaListView::SearchSameKey(int keyIndex, const char* text) {
   if (!text || !*text) return;
   CRefTable found;
-  if (FindSameKey(collection_, keyIndex, text, &found)) {
+  ShowSameKey(FindSameKey(collection_, keyIndex, text, &found), found);
+}
+
+void CMediaListView::ShowSameKey(bool anything, CRefTable& found) {
+  if (anything) {
     ItemsRecord check{nullptr, &found, nullptr};
     notifier_.ToFrame(ViewNotifyCode::kPresenceCheck, &check);
   }
