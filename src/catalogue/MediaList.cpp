@@ -450,18 +450,29 @@ void CMediaList::KeyStore::Clear() {
 void CMediaList::MakeKeyLists(int index) {
   std::vector<KeyEntry>& keys = keyLists_[index];
   std::vector<WholeKeyEntry>& whole = wholeKeyLists_[index];
+  std::string& folds = wholeFolds_[index];
   const KeyMap& map = keyMaps[index];
   if (keys.size() + whole.size() == map.size()) return;
   // The map's entries stay in place, so the arrays can point at its tables.
   keys.clear();
   whole.clear();
+  folds.clear();
   keys.reserve(map.size());
+  std::vector<std::size_t> ends;
   for (const auto& entry : map) {
-    if (IsWholeKey(entry.first))
-      whole.push_back(
-          {FoldWholeTextForSearch(entry.first.substr(1), CStringTool::kFullWidth), entry.first, &entry.second});
-    else
+    if (IsWholeKey(entry.first)) {
+      // The folds lie in one block, read one after the other by a search.
+      folds += FoldWholeTextForSearch(entry.first.substr(1), CStringTool::kFullWidth);
+      ends.push_back(folds.size());
+      whole.push_back({std::string_view(), entry.first, &entry.second});
+    } else {
       keys.push_back({entry.first, &entry.second});
+    }
+  }
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < whole.size(); ++i) {
+    whole[i].folded = std::string_view(folds).substr(from, ends[i] - from);
+    from = ends[i];
   }
 }
 
@@ -497,6 +508,7 @@ void CMediaList::ClearKeyMaps() {
   for (KeyStore& store : keyStores_) store.Clear();
   for (std::vector<KeyEntry>& keys : keyLists_) std::vector<KeyEntry>().swap(keys);
   for (std::vector<WholeKeyEntry>& keys : wholeKeyLists_) std::vector<WholeKeyEntry>().swap(keys);
+  for (std::string& folds : wholeFolds_) std::string().swap(folds);
 }
 
 void CMediaList::Clear() {

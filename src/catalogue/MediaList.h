@@ -149,7 +149,7 @@ class CMediaList {
   // the search's fold of its key (FoldWholeTextForSearch), which a search
   // compares. Empty in a list whose texts all fit code page 932.
   struct WholeKeyEntry {
-    std::string folded;
+    std::string_view folded;
     std::string_view key;
     const CRefTable* table;
   };
@@ -205,6 +205,7 @@ class CMediaList {
   KeyStore keyStores_[kKeyMapCount];
   std::vector<KeyEntry> keyLists_[kKeyMapCount];
   std::vector<WholeKeyEntry> wholeKeyLists_[kKeyMapCount];
+  std::string wholeFolds_[kKeyMapCount];  // the folds of a map's whole keys, one after the other
 };
 
 class CMediaList::KeyFeed {

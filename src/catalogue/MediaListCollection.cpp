@@ -170,7 +170,7 @@ Result CMediaListCollection::SearchList(CMediaList& list, const SearchRequest& r
         if (matches(entry.key)) found(*entry.table);
     // UTF-8 finds a character only where one starts.
     for (const CMediaList::WholeKeyEntry& entry : list.WholeKeys(k))
-      if (entry.folded.find(texts.Whole()) != std::string::npos) found(*entry.table);
+      if (entry.folded.find(texts.Whole()) != std::string_view::npos) found(*entry.table);
   };
 
   if (request.fieldIndex < SearchRequest::kAllFields) {
