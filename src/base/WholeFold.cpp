@@ -291,6 +291,8 @@ std::string FoldCharacters(const std::u32string& text, int level) {
     run.clear();
   };
   for (const char32_t c : text) {
+    // A zero ends no text here (the string tool would stop at it).
+    if (c == 0) continue;
     if (FitsCp932(c)) {
       Encode(c, &run);
       continue;

@@ -27,8 +27,8 @@ std::vector<GroupEntry> BuildGroups(CMediaList& list, NodeKind mode) {
       const char* text = GroupLabelText(item.record, mode, &length);
       const std::string_view whole(text, length);
       group.label = whole.substr(0, WholeCharacterLength(whole, CMediaTreeNode::kLabelSize - 1));
-      // A whole key's group is named by its whole text.
-      if (CMediaList::IsWholeKey(entry.first) && item.HasWholeText(field)) {
+      // A group whose first item keeps the text whole is named by it.
+      if (item.HasWholeText(field)) {
         group.wholeLabel = item.wholeTexts.Find(field)->text;
         anyWhole = true;
       }

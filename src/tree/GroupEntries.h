@@ -15,8 +15,8 @@ class CRefTable;
 struct GroupEntry {
   CRefTable* table = nullptr;
   std::string_view label;  // empty: the group shows " No Entry"
-  // The whole text (UTF-8) of a group keyed by one, a view into the first
-  // item's whole texts; empty when the label is all of it.
+  // The whole text (UTF-8) of the label, a view into the first item's
+  // whole texts; empty when the label is all of it.
   std::string_view wholeLabel;
   NodeKind kind = 0;       // mode | NODE_GROUP, with NODE_UNPLAYABLE when no item is playable
   bool unchecked = false;  // some item waits for the presence check
