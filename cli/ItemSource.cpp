@@ -55,7 +55,7 @@ bool ItemSource::Load(const char* command, CMediaListCollection* collection, CRe
     if (!LoadTempLists(command, temp, collection)) return false;
     SearchRequest request;
     request.fieldIndex = field_ < 0 ? SearchRequest::kAllFields : field_;
-    CopyText(request.text, sizeof request.text, platform::Utf8ToCp932(text_));
+    request.wholeText = text_;
     collection->Search(request, table);
     return true;
   }

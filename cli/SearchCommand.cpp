@@ -7,12 +7,11 @@
 #include "ConsoleMessages.h"
 #include "Json.h"
 #include "ListJson.h"
-#include "base/TextField.h"
 #include "catalogue/MediaListCollection.h"
-#include "platform/CodePage.h"
 
 // search TEXT [--field 0-7]: the collection's search over every media list
-// of the TEMP folder, at the key maps' level; one JSON line per item found.
+// of the TEMP folder, at the key maps' level, for the whole text (accents
+// fold: "cafe" finds "Café"); one JSON line per item found.
 int RunSearch(const CommandArgs& args) {
   std::string text;
   bool haveText = false;
@@ -47,7 +46,9 @@ int RunSearch(const CommandArgs& args) {
   if (!LoadTempLists("search", temp, &collection)) return kExitFailed;
   SearchRequest request;
   request.fieldIndex = field;
-  CopyText(request.text, sizeof request.text, platform::Utf8ToCp932(text));
+  // The argument is UTF-8, searched whole: a text in any script finds
+  // what it names.
+  request.wholeText = text;
   CRefTable found;
   collection.Search(request, &found);
   for (std::size_t i = 0; i < found.GetCount(); ++i) {

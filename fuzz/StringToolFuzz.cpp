@@ -1,11 +1,14 @@
 // Tag texts are outside bytes: any text, any destination size and level
-// must normalise without writing past the destination.
+// must normalise without writing past the destination, and as a whole
+// text fold to UTF-8.
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "base/StringTool.h"
+#include "base/WholeFold.h"
+#include "platform/CodePage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
@@ -19,5 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   if (std::memchr(destination.data(), '\0', destination.size()) == nullptr) __builtin_trap();
+  try {
+    if (!platform::IsUtf8(FoldWholeText(source, level)) || !platform::IsUtf8(FoldWholeTextForSearch(source, level)))
+      __builtin_trap();
+  } catch (const CStringTool::Except&) {
+  }
   return 0;
 }

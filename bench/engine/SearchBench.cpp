@@ -32,7 +32,8 @@ struct Corpus {
     static const char* const kWords[] = {"Blue", "Night", "Rain", "Summer", "Light", "Dream", "Heart", "Road",
                                          "Star", "River", "Fire", "Moon",   "Sky",   "Love",  "Time",  "Wind"};
     static const char* const kGenres[] = {"Rock", "Pop", "Jazz", "Classical", "Blues", "Ambient", "Techno", "Folk"};
-    const std::string kana = platform::Utf8ToCp932("夜の歌");
+    // Plain literals are code page 932 in this build.
+    const std::string kana = "夜の歌";
     rows.resize(kItems);
     for (int i = 0; i < kItems; ++i) {
       auto& r = rows[i];
@@ -49,7 +50,10 @@ struct Corpus {
   }
 };
 
-void FillList(const Corpus& corpus, CMediaList* list) {
+// wholeEvery: every so many items get whole texts (an artist with an
+// accent, a title with Hangul) in place of their own; 0 for none.
+void FillList(const Corpus& corpus, CMediaList* list, int wholeEvery = 0) {
+  int n = 0;
   for (const auto& r : corpus.rows) {
     CMediaItem item;
     MediaItemRecord& rec = item.record;
@@ -60,11 +64,57 @@ void FillList(const Corpus& corpus, CMediaList* list) {
     CopyText(rec.folderName, sizeof rec.folderName, r[4]);
     CopyText(rec.genreName, sizeof rec.genreName, r[5]);
     CopyText(rec.fileName, sizeof rec.fileName, r[6]);
+    if (wholeEvery > 0 && n % wholeEvery == 0) {
+      item.SetWholeText(WholeField::kArtist, u8"Björk " + std::to_string(n / 50));
+      item.SetWholeText(WholeField::kTitle, platform::Cp932ToUtf8(r[0]) + u8" 노래");
+    }
+    ++n;
     item.record.flags = 0;
     item.record.itemId.data1 = static_cast<std::uint32_t>(list->items.GetCount() + 1);
     list->items.AddTail(item);
   }
+  const auto start = std::chrono::steady_clock::now();
   list->BuildKeyMaps();
+  std::printf("key maps of %zu items%s: %.1f ms\n", list->items.GetCount(),
+              wholeEvery > 0 ? (", every " + std::to_string(wholeEvery) + "th with whole texts").c_str() : "",
+              Seconds(start) * 1e3);
+}
+
+// The same searches over the corpus and over the corpus with whole texts
+// in every tenth item: what the items that keep whole texts cost.
+void CompareWholeTexts(const Corpus& corpus, CMediaListCollection& plain) {
+  CMediaListCollection whole;
+  {
+    CMediaList list;
+    FillList(corpus, &list, 10);
+    whole.AddCopy(list);
+  }
+  // (Plain literals are code page 932 here.)
+  const std::string queries[] = {"night", "artist 12", platform::Cp932ToUtf8("夜の"), "bjork", u8"노래"};
+  constexpr int kRounds = 5;
+  std::printf("%-14s %12s %12s\n", "query", "cp932 only", "whole 1/10");
+  double totals[2] = {0, 0};
+  for (const std::string& query : queries) {
+    SearchRequest request;
+    request.fieldIndex = SearchRequest::kAllFields;
+    request.wholeText = query;
+    double times[2];
+    std::size_t counts[2];
+    CMediaListCollection* collections[2] = {&plain, &whole};
+    for (int c = 0; c < 2; ++c) {
+      CRefTable found;
+      collections[c]->Search(request, &found);  // the key arrays made
+      const auto start = std::chrono::steady_clock::now();
+      for (int i = 0; i < kRounds; ++i) collections[c]->Search(request, &found);
+      times[c] = Seconds(start) / kRounds;
+      counts[c] = found.GetCount();
+      totals[c] += times[c];
+    }
+    std::printf("%-14s %10.2fms %10.2fms  found %zu / %zu\n", query.c_str(), times[0] * 1e3, times[1] * 1e3, counts[0],
+                counts[1]);
+  }
+  std::printf("total: cp932 only %.1f ms, whole 1/10 %.1f ms, ratio %.2f\n", totals[0] * 1e3, totals[1] * 1e3,
+              totals[1] / totals[0]);
 }
 
 // The plain scan: every text of every item, case-sensitive byte search.
@@ -120,7 +170,7 @@ int main() {
   double ours = 0, sqlite = 0, plain = 0;
   std::printf("%-14s %10s %10s %10s\n", "query", "search", "sqlite", "plain");
   for (const char* query : queries) {
-    const std::string text = platform::Utf8ToCp932(query);
+    const std::string text = query;
     SearchRequest request;
     request.fieldIndex = SearchRequest::kAllFields;
     CopyText(request.text, sizeof request.text, text);
@@ -134,7 +184,7 @@ int main() {
     }
     const double a = Seconds(start) / kRounds;
 
-    const std::string pattern = std::string("%") + query + "%";
+    const std::string pattern = "%" + platform::Cp932ToUtf8(query) + "%";
     start = std::chrono::steady_clock::now();
     for (int i = 0; i < kRounds; ++i) {
       sqlite3_bind_text(like, 1, pattern.c_str(), -1, SQLITE_TRANSIENT);
@@ -160,5 +210,6 @@ int main() {
               plain * 1e3);
   std::printf("ratios: search / sqlite LIKE = %.2f, search / plain scan = %.2f, sqlite LIKE / plain scan = %.2f\n",
               ours / sqlite, ours / plain, sqlite / plain);
+  CompareWholeTexts(corpus, collection);
   return 0;
 }

@@ -12,7 +12,10 @@
 #include "base/ParallelWork.h"
 #include "base/Prefetch.h"
 #include "base/StringTool.h"
+#include "base/TextField.h"
+#include "base/WholeFold.h"
 #include "base/results/EngineResults.h"
+#include "platform/CodePage.h"
 
 namespace {
 
@@ -22,6 +25,17 @@ constexpr std::size_t kParallelFrom = 2000;
 // The threads that index count items: one a processor, one a map at most.
 int IndexThreads(std::size_t count) {
   return static_cast<int>(ThreadsFor(count, kParallelFrom, static_cast<unsigned>(CMediaList::kKeyMapCount)));
+}
+
+// The level-3 key of a code page 932 field's text (length bytes at at)
+// into key.
+void Cp932Key(const char* at, std::size_t length, char (&key)[CMediaList::kKeySize]) {
+  // Fields of items made in memory need not end in a zero; the string tool
+  // reads up to one.
+  char text[MediaItemRecord::kPathSize + 1];
+  std::memcpy(text, at, length);
+  text[length] = '\0';
+  CStringTool::Convert(key, text, sizeof key, CStringTool::kFullWidth);
 }
 
 }  // namespace
@@ -36,6 +50,42 @@ const char* CMediaList::KeyText(const MediaItemRecord& r, int index, std::size_t
     case kGenreNameKey: *size = sizeof r.genreName; return r.genreName;
     default: *size = sizeof r.fileName; return r.fileName;
   }
+}
+
+WholeField CMediaList::WholeFieldOf(int index) {
+  switch (index) {
+    case kTitleKey: return WholeField::kTitle;
+    case kAlbumKey: return WholeField::kAlbum;
+    case kArtistKey: return WholeField::kArtist;
+    case kCommentKey: return WholeField::kComment;
+    case kFolderNameKey: return WholeField::kFolderName;
+    case kGenreNameKey: return WholeField::kGenreName;
+    default: return WholeField::kFileName;
+  }
+}
+
+std::string CMediaList::KeyOfWholeText(std::string_view utf8) {
+  const std::string folded = FoldWholeText(utf8, CStringTool::kFullWidth);
+  std::string narrow;
+  if (platform::Utf8ToCp932Fits(folded, &narrow)) {
+    char key[kKeySize];
+    CStringTool::Convert(key, narrow.c_str(), sizeof key, CStringTool::kFullWidth);
+    return key;
+  }
+  // Cut like a code page 932 key, after the last whole character.
+  std::size_t length = folded.size() < kWholeKeySize - 1 ? folded.size() : kWholeKeySize - 1;
+  while (length < folded.size() && (static_cast<unsigned char>(folded[length]) & 0xC0) == 0x80) --length;
+  return std::string(1, '\0') + folded.substr(0, length);
+}
+
+std::string CMediaList::KeyOf(const CMediaItem& item, int index) {
+  const WholeField field = WholeFieldOf(index);
+  if (item.HasWholeText(field)) return KeyOfWholeText(item.wholeTexts.Find(field)->text);
+  std::size_t size = 0;
+  const char* at = KeyText(item.record, index, &size);
+  char key[kKeySize];
+  Cp932Key(at, strnlen(at, size), key);
+  return key;
 }
 
 namespace {
@@ -84,23 +134,22 @@ class CMediaList::KeyWalk {
     runOf.reserve(items);
   }
 
-  void Add(const MediaItemRecord& record) {
+  void Add(const CMediaItem& item) {
+    // Most items keep no whole text, and theirs is one pointer to read.
+    if (!item.wholeTexts.empty() && item.HasWholeText(WholeFieldOf(index_))) {
+      AddWhole(item);
+      return;
+    }
     std::size_t size = 0;
-    const char* at = KeyText(record, index_, &size);
+    const char* at = KeyText(item.record, index_, &size);
     const std::size_t length = strnlen(at, size);
     // The items of one folder follow each other and share most of their
     // texts: the text of the item before gives its key again without being
     // normalised again.
     if (previous_ == nullptr || previousLength_ != length || std::memcmp(previous_, at, length) != 0) {
-      // Fields of items made in memory need not end in a zero; the string
-      // tool reads up to one.
-      char text[MediaItemRecord::kPathSize + 1];
       char key[kKeySize];
-      std::memcpy(text, at, length);
-      text[length] = '\0';
-      CStringTool::Convert(key, text, sizeof key, CStringTool::kFullWidth);
-      runKeys.push_back(store_.Store(key));
-      runHashes.push_back(KeyMap::Hash(runKeys.back()));
+      Cp932Key(at, length, key);
+      AddRun(key);
       previous_ = at;
       previousLength_ = length;
     }
@@ -112,10 +161,32 @@ class CMediaList::KeyWalk {
   std::vector<std::uint32_t> runOf;
 
  private:
+  void AddRun(std::string_view key) {
+    runKeys.push_back(store_.Store(key));
+    runHashes.push_back(KeyMap::Hash(runKeys.back()));
+  }
+
+  // A field kept whole keys by its whole text; a run of such items, as
+  // above, shares one key.
+  void AddWhole(const CMediaItem& item) {
+    const std::string& text = item.wholeTexts.Find(WholeFieldOf(index_))->text;
+    if (previous_ != nullptr || !previousWhole_ || previousText_ != text) {
+      AddRun(KeyOfWholeText(text));
+      previousText_ = text;
+    }
+    // The next code page 932 text is normalised again: the fallback of
+    // this one may look like it.
+    previous_ = nullptr;
+    previousWhole_ = true;
+    runOf.push_back(static_cast<std::uint32_t>(runKeys.size() - 1));
+  }
+
   const int index_;
   KeyStore& store_;
   const char* previous_ = nullptr;
   std::size_t previousLength_ = 0;
+  bool previousWhole_ = false;  // the run before is of a whole text, previousText_
+  std::string previousText_;
 };
 
 namespace {
@@ -259,6 +330,7 @@ Result CMediaList::BuildKeyMaps() {
           const ItemPosition after = step(next);
           if (!items.IsEnd(after)) {
             Prefetch(&*after);
+            Prefetch(&after->wholeTexts);
             for (const auto& walk : mine) Prefetch(walk->Field(after->record));
           }
           const std::size_t i = forward ? done : count - 1 - done;
@@ -266,7 +338,7 @@ Result CMediaList::BuildKeyMaps() {
           itemIds[i] = at->record.itemId;
           // The key texts are not paths, so the walk needs no drive-letter
           // rewrite and reads the items without changing them.
-          for (const auto& walk : mine) walk->Add(at->record);
+          for (const auto& walk : mine) walk->Add(*at);
           ++done;
           at = next;
           next = after;
@@ -319,7 +391,7 @@ CMediaList::KeyFeed::~KeyFeed() {
 void CMediaList::KeyFeed::Add(ItemPosition position) {
   positions_.push_back(position);
   itemIds_.push_back(position->record.itemId);
-  for (const auto& walk : walks_[0]) walk->Add(position->record);
+  for (const auto& walk : walks_[0]) walk->Add(*position);
 }
 
 void CMediaList::KeyFeed::Prefetch(const CMediaItem& item) {
@@ -331,6 +403,7 @@ void CMediaList::KeyFeed::Prefetch(const CMediaItem& item) {
     ::Prefetch(text + 63);
   }
   ::Prefetch(&item.record.itemId);
+  ::Prefetch(&item.wholeTexts);
 }
 
 Result CMediaList::KeyFeed::Finish() {
@@ -350,7 +423,7 @@ Result CMediaList::KeyFeed::Finish() {
 
 std::string_view CMediaList::KeyStore::Store(std::string_view key) {
   if (key.empty()) return std::string_view();
-  // Keys are shorter than kKeySize, far below a block.
+  // Keys are shorter than kWholeKeySize, far below a block.
   if (blocks_.empty() || kBlockSize - used_ < key.size()) {
     blocks_.push_back(std::make_unique<char[]>(kBlockSize));
     used_ = 0;
@@ -374,16 +447,43 @@ void CMediaList::KeyStore::Clear() {
   used_ = kBlockSize;
 }
 
-const std::vector<CMediaList::KeyEntry>& CMediaList::Keys(int index) {
+void CMediaList::MakeKeyLists(int index) {
   std::vector<KeyEntry>& keys = keyLists_[index];
+  std::vector<WholeKeyEntry>& whole = wholeKeyLists_[index];
+  std::string& folds = wholeFolds_[index];
   const KeyMap& map = keyMaps[index];
-  if (keys.size() != map.size()) {
-    // The map's entries stay in place, so the array can point at its tables.
-    keys.clear();
-    keys.reserve(map.size());
-    for (const auto& entry : map) keys.push_back({entry.first, &entry.second});
+  if (keys.size() + whole.size() == map.size()) return;
+  // The map's entries stay in place, so the arrays can point at its tables.
+  keys.clear();
+  whole.clear();
+  folds.clear();
+  keys.reserve(map.size());
+  std::vector<std::size_t> ends;
+  for (const auto& entry : map) {
+    if (IsWholeKey(entry.first)) {
+      // The folds lie in one block, read one after the other by a search.
+      folds += FoldWholeTextForSearch(entry.first.substr(1), CStringTool::kFullWidth);
+      ends.push_back(folds.size());
+      whole.push_back({std::string_view(), entry.first, &entry.second});
+    } else {
+      keys.push_back({entry.first, &entry.second});
+    }
   }
-  return keys;
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < whole.size(); ++i) {
+    whole[i].folded = std::string_view(folds).substr(from, ends[i] - from);
+    from = ends[i];
+  }
+}
+
+const std::vector<CMediaList::KeyEntry>& CMediaList::Keys(int index) {
+  MakeKeyLists(index);
+  return keyLists_[index];
+}
+
+const std::vector<CMediaList::WholeKeyEntry>& CMediaList::WholeKeys(int index) {
+  MakeKeyLists(index);
+  return wholeKeyLists_[index];
 }
 
 ItemRef CMediaList::RefTo(ItemPosition position) {
@@ -407,6 +507,8 @@ void CMediaList::ClearKeyMaps() {
   }
   for (KeyStore& store : keyStores_) store.Clear();
   for (std::vector<KeyEntry>& keys : keyLists_) std::vector<KeyEntry>().swap(keys);
+  for (std::vector<WholeKeyEntry>& keys : wholeKeyLists_) std::vector<WholeKeyEntry>().swap(keys);
+  for (std::string& folds : wholeFolds_) std::string().swap(folds);
 }
 
 void CMediaList::Clear() {

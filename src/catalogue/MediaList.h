@@ -91,6 +91,8 @@ class CMediaList {
   };
   static constexpr int kKeyMapCount = 7;
   static constexpr std::size_t kKeySize = 256;  // normalised key with its zero
+  // The longest key of a whole text, in bytes with its first zero.
+  static constexpr std::size_t kWholeKeySize = 1024;
 
   CMediaList() = default;
   virtual ~CMediaList() = default;
@@ -119,16 +121,39 @@ class CMediaList {
 
   // The item text that key map index gives its key from.
   static const char* KeyText(const MediaItemRecord& record, int index, std::size_t* size);
+  // The field of that text, for its whole text.
+  static WholeField WholeFieldOf(int index);
 
-  // The entries of key map index in the map's own order, in one array: a
-  // search reads every key, and a walk of the map's nodes would wait for
-  // memory at each. Made by the first search after the maps were built, so
-  // that loading a list pays nothing for it; valid while the maps are.
+  // The key of an item's text in map index: the level-3 normalised code
+  // page 932 text, or for a field kept whole the key of its whole text.
+  static std::string KeyOf(const CMediaItem& item, int index);
+  // The key of a whole text (UTF-8): its fold at level 3 (FoldWholeText),
+  // as a code page 932 key when code page 932 holds all of the fold, else
+  // the fold behind a zero byte, which no code page 932 key holds, so that
+  // the two kinds never meet. Such a key keeps its accents; only the
+  // search drops them.
+  static std::string KeyOfWholeText(std::string_view utf8);
+  static bool IsWholeKey(std::string_view key) { return !key.empty() && key[0] == '\0'; }
+
+  // The entries of key map index with code page 932 keys, in the map's
+  // own order, in one array: a search reads every key, and a walk of the
+  // map's nodes would wait for memory at each. Made by the first search
+  // after the maps were built, so that loading a list pays nothing for it;
+  // valid while the maps are.
   struct KeyEntry {
     std::string_view key;
     const CRefTable* table;
   };
   const std::vector<KeyEntry>& Keys(int index);
+  // The map's other entries, those of whole keys, made with Keys: each with
+  // the search's fold of its key (FoldWholeTextForSearch), which a search
+  // compares. Empty in a list whose texts all fit code page 932.
+  struct WholeKeyEntry {
+    std::string_view folded;
+    std::string_view key;
+    const CRefTable* table;
+  };
+  const std::vector<WholeKeyEntry>& WholeKeys(int index);
 
   CErrorLog errorLog;
   CMediaItemList items;
@@ -175,8 +200,12 @@ class CMediaList {
   void BuildMaps(std::vector<std::unique_ptr<KeyWalk>> (&walks)[2], int threads,
                  const std::vector<ItemPosition>& positions, const std::vector<platform::Guid>& itemIds);
 
+  void MakeKeyLists(int index);
+
   KeyStore keyStores_[kKeyMapCount];
   std::vector<KeyEntry> keyLists_[kKeyMapCount];
+  std::vector<WholeKeyEntry> wholeKeyLists_[kKeyMapCount];
+  std::string wholeFolds_[kKeyMapCount];  // the folds of a map's whole keys, one after the other
 };
 
 class CMediaList::KeyFeed {

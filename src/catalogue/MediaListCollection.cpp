@@ -9,6 +9,7 @@
 #include "base/Prefetch.h"
 #include "base/StringTool.h"
 #include "base/TextField.h"
+#include "base/WholeFold.h"
 #include "base/results/EngineResults.h"
 #include "base/results/ListFileResults.h"
 #include "base/results/PlayResults.h"
@@ -106,16 +107,66 @@ bool CMediaListCollection::Search(const SearchRequest& request, CRefTable* resul
   return result->GetCount() > 0;
 }
 
+namespace {
+
+// What one search looks for: the needle of the code page 932 keys (none
+// when the text has no code page 932 form) and that of the whole keys,
+// made when a list first has whole keys.
+class SearchTexts {
+ public:
+  explicit SearchTexts(const SearchRequest& request) : request_(request) {
+    std::string narrow;
+    if (request.wholeText.empty()) {
+      narrow.assign(FieldText(request.text, sizeof request.text));
+    } else if (!platform::Utf8ToCp932Fits(request.wholeText, &narrow) && !platform::Utf8ToCp932Fits(Whole(), &narrow)) {
+      return;
+    } else {
+      // Cut as the request's text would be.
+      narrow.resize(WholeCharacterLength(narrow, sizeof request.text - 1));
+    }
+    char normalised[256];
+    CStringTool::Convert(normalised, narrow.c_str(), sizeof normalised, request.level);
+    haveCp932_ = true;
+    cp932_ = normalised;
+  }
+
+  bool HaveCp932() const { return haveCp932_; }
+  const std::string& Cp932() const { return cp932_; }
+  const std::string& Whole() {
+    if (!haveWhole_) {
+      const std::string utf8 = request_.wholeText.empty()
+                                   ? platform::Cp932ToUtf8(FieldText(request_.text, sizeof request_.text))
+                                   : request_.wholeText;
+      whole_ = FoldWholeTextForSearch(utf8, request_.level);
+      haveWhole_ = true;
+    }
+    return whole_;
+  }
+
+ private:
+  const SearchRequest& request_;
+  bool haveCp932_ = false, haveWhole_ = false;
+  std::string cp932_, whole_;
+};
+
+}  // namespace
+
 Result CMediaListCollection::SearchList(CMediaList& list, const SearchRequest& request, CRefTable* result) {
   if (request.fieldIndex < 0 || request.fieldIndex > SearchRequest::kAllFields) return kSearchBadField;
-  char normalised[256];
-  CStringTool::Convert(normalised, std::string(FieldText(request.text, sizeof request.text)).c_str(), sizeof normalised,
-                       request.level);
-  const KeyMatcher matches{std::string(normalised)};
+  SearchTexts texts(request);
+  const KeyMatcher matches{texts.Cp932()};
+  // The references of every key of map k that holds the text, to found.
+  auto search = [&](int k, auto&& found) {
+    if (texts.HaveCp932())
+      for (const CMediaList::KeyEntry& entry : list.Keys(k))
+        if (matches(entry.key)) found(*entry.table);
+    // UTF-8 finds a character only where one starts.
+    for (const CMediaList::WholeKeyEntry& entry : list.WholeKeys(k))
+      if (entry.folded.find(texts.Whole()) != std::string_view::npos) found(*entry.table);
+  };
 
   if (request.fieldIndex < SearchRequest::kAllFields) {
-    for (const CMediaList::KeyEntry& entry : list.Keys(request.fieldIndex))
-      if (matches(entry.key)) result->Append(*entry.table);
+    search(request.fieldIndex, [&](const CRefTable& table) { result->Append(table); });
   } else {
     // Marks are 0 outside a search, and this one clears those it set: the
     // references it found name every marked item.
@@ -123,9 +174,9 @@ Result CMediaListCollection::SearchList(CMediaList& list, const SearchRequest& r
     std::vector<const ItemRef*> found;
     for (int k = 0; k < SearchRequest::kAllFields; ++k) {
       found.clear();
-      for (const CMediaList::KeyEntry& entry : list.Keys(k))
-        if (matches(entry.key))
-          for (const ItemRef& ref : *entry.table) found.push_back(&ref);
+      search(k, [&](const CRefTable& table) {
+        for (const ItemRef& ref : table) found.push_back(&ref);
+      });
       // Each mark is a read of an item somewhere in memory: ask for the
       // items a few references ahead while this one is looked at.
       constexpr std::size_t kAhead = 8;

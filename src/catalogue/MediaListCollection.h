@@ -12,10 +12,13 @@
 struct SearchRequest {
   static constexpr int kAllFields = 7;
 
-  int fieldIndex = 0;  // 0 title, 1 album, 2 artist, 3 comment, 4 folder name, 5 genre name, 6 file name; 7 all
-  char text[256] = {};
+  int fieldIndex = 0;   // 0 title, 1 album, 2 artist, 3 comment, 4 folder name, 5 genre name, 6 file name; 7 all
+  char text[256] = {};  // code page 932
   int reserved = 0;
   int level = 3;  // CStringTool level for the text; the key maps' is 3
+  // The text whole (UTF-8), searched for instead of text when not empty:
+  // what is typed in any script.
+  std::string wholeText;
 };
 
 // Every media list the program holds, in load order then creation order.
@@ -35,7 +38,12 @@ class CMediaListCollection {
 
   // Fills result with the references of the items whose key (of the field,
   // or of any field for 7) contains the normalised text; an item found under
-  // several fields is listed once. True when anything was found.
+  // several fields is listed once. True when anything was found. The keys
+  // of whole texts are searched by the search's fold of the text, which
+  // drops accents (FoldWholeTextForSearch); the code page 932 keys by the
+  // text normalised as ever, or, for a whole text that code page 932 cannot
+  // hold, by its fold where code page 932 holds that ("björk" finds
+  // "Bjork"), else not at all.
   bool Search(const SearchRequest& request, CRefTable* result);
   // One list's part of Search: 0, kSearchBadField or kSearchNothingFound.
   static Result SearchList(CMediaList& list, const SearchRequest& request, CRefTable* result);

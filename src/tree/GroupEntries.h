@@ -15,11 +15,14 @@ class CRefTable;
 struct GroupEntry {
   CRefTable* table = nullptr;
   std::string_view label;  // empty: the group shows " No Entry"
+  // The whole text (UTF-8) of the label, a view into the first item's
+  // whole texts; empty when the label is all of it.
+  std::string_view wholeLabel;
   NodeKind kind = 0;       // mode | NODE_GROUP, with NODE_UNPLAYABLE when no item is playable
   bool unchecked = false;  // some item waits for the presence check
 };
 
 // The groups of list for mode, in the order the tree shows them (see
-// GroupLabelBefore), one per entry of the mode's key map. Empty for a mode
+// GroupLabelBefore; with whole labels, GroupCodesBefore), one per entry of the mode's key map. Empty for a mode
 // outside the four or a list without items.
 std::vector<GroupEntry> BuildGroups(CMediaList& list, NodeKind mode);

@@ -1,7 +1,10 @@
 #include "tree/TreeOrder.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
+#include "base/WholeFold.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -87,4 +90,52 @@ bool GroupLabelBefore(std::string_view a, bool aEmpty, std::string_view b, bool 
   const int folded = CompareLabelsNoCase(a, b);
   if (folded != 0) return folded < 0;
   return CompareLabels(a, b) < 0;
+}
+
+LabelCodes CodesOfLabel(std::string_view cp932) {
+  LabelCodes codes;
+  for (std::size_t i = 0; i < cp932.size();) {
+    const unsigned c = NextCharacter(cp932, &i);
+    codes.exact.push_back(c);
+    codes.folded.push_back(FoldCase(c));
+  }
+  return codes;
+}
+
+namespace {
+
+// Above every code page 932 character code.
+constexpr std::uint32_t kBeyondCp932 = 0x10000;
+
+// The code of c as CompareLabels reads it when code page 932 holds c, else
+// 0 (or for U+0000, which no label holds).
+std::uint32_t Cp932Code(char32_t c) {
+  if (c < 0x80) return c;
+  std::string one;
+  AppendUtf8(c, &one);
+  std::string narrow;
+  if (!platform::Utf8ToCp932Fits(one, &narrow) || narrow.empty()) return 0;
+  std::size_t i = 0;
+  return NextCharacter(narrow, &i);
+}
+
+}  // namespace
+
+LabelCodes CodesOfWholeLabel(std::string_view utf8) {
+  LabelCodes codes;
+  for (const char32_t c : DecodeUtf8(utf8)) {
+    const std::uint32_t exact = Cp932Code(c);
+    codes.exact.push_back(exact ? exact : kBeyondCp932 + c);
+    const char32_t base = BaseLetter(c);
+    const std::uint32_t folded = Cp932Code(base);
+    codes.folded.push_back(folded ? FoldCase(folded) : kBeyondCp932 + UpperLetter(base));
+  }
+  return codes;
+}
+
+bool GroupCodesBefore(const LabelCodes& a, bool aEmpty, const LabelCodes& b, bool bEmpty) {
+  if (aEmpty != bEmpty) return aEmpty;
+  if (a.folded != b.folded)
+    return std::lexicographical_compare(a.folded.begin(), a.folded.end(), b.folded.begin(), b.folded.end());
+  return std::lexicographical_compare(a.exact.begin(), a.exact.end(), b.exact.begin(), b.exact.end());
 }

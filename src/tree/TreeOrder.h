@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "tree/MediaTreeNode.h"
 
@@ -23,3 +25,19 @@ int CompareSiblings(const CMediaTreeNode& a, const CMediaTreeNode& b);
 // The order of a media list's groups: by label without letter case, equal
 // ones by label with it; an empty label (" No Entry") first.
 bool GroupLabelBefore(std::string_view a, bool aEmpty, std::string_view b, bool bEmpty);
+
+// The codes by which a group's label sorts, for the groups of a list where
+// some labels are whole texts: a code page 932 label's characters as
+// CompareLabels reads them; a whole label's (UTF-8) the same for the
+// characters code page 932 holds, and the others after every code page 932
+// character, by code point. Folded, an accented letter is its base letter,
+// so that "Björk" sorts beside "Bjork".
+struct LabelCodes {
+  std::vector<std::uint32_t> folded;  // letter case and accents folded
+  std::vector<std::uint32_t> exact;
+};
+LabelCodes CodesOfLabel(std::string_view cp932);
+LabelCodes CodesOfWholeLabel(std::string_view utf8);
+// GroupLabelBefore over such codes; for two code page 932 labels the same
+// order.
+bool GroupCodesBefore(const LabelCodes& a, bool aEmpty, const LabelCodes& b, bool bEmpty);

@@ -196,4 +196,28 @@ TEST_F(WholeNamesTest, CsvInUtf8AndHostPlaylistsCarryTheWholeNamesTheProgramsFor
   }
 }
 
+TEST_F(WholeNamesTest, TheToolSearchesForAnyText) {
+  wholenames::Write(home_.hostPath() + "/seven", wholenames::SevenSongs());
+  std::string out;
+  ASSERT_EQ(Run(RunScan, {HostJoin("seven")}, &out), kExitOk) << errors_;
+  const struct {
+    std::string text;
+    std::string title;  // of the one item found
+  } cases[] = {
+      {"bjork", u8"\"title\": \"Jóga\""},           {"cafe", u8"\"title\": \"Café del Mar\""},
+      {"sigur ros", u8"\"title\": \"Hoppípolla\""}, {u8"아이유", u8"\"title\": \"좋은 날\""},
+      {u8"宇多田", u8"\"title\": \"光\""},          {u8"MOTÖRHEAD", u8"\"title\": \"Ace of Spades\""},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(Run(RunSearch, {c.text}, &out), kExitOk) << errors_;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << c.text << "\n" << out;
+    EXPECT_NE(out.find(c.title), std::string::npos) << c.text << "\n" << out;
+  }
+  // An emoji no item holds finds nothing, where its '?' form found every
+  // fallback.
+  const CommandArgs emoji{u8"🎵"};
+  ASSERT_EQ(Run(RunSearch, emoji, &out), kExitOk) << errors_;
+  EXPECT_EQ(out, "");
+}
+
 }  // namespace

@@ -262,7 +262,10 @@ void CMediaListView::SameKeyCommand(int keyIndex) {
   const std::string text =
       keyIndex == CMediaList::kAlbumKey ? std::string(FieldText(item.album)) : std::string(FieldText(item.artist));
   if (viewId_ == ::ViewId::kMediaList) {
-    SearchSameKey(keyIndex, text.c_str());
+    // By the item, so that a text kept whole finds its own key.
+    if (text.empty()) return;
+    CRefTable found;
+    ShowSameKey(FindSameKey(collection_, keyIndex, rows_[row].Item(), &found), found);
     return;
   }
   // The playlist list has the media list view search.
@@ -275,7 +278,11 @@ void CMediaListView::SameKeyCommand(int keyIndex) {
 void CMediaListView::SearchSameKey(int keyIndex, const char* text) {
   if (!text || !*text) return;
   CRefTable found;
-  if (FindSameKey(collection_, keyIndex, text, &found)) {
+  ShowSameKey(FindSameKey(collection_, keyIndex, text, &found), found);
+}
+
+void CMediaListView::ShowSameKey(bool anything, CRefTable& found) {
+  if (anything) {
     ItemsRecord check{nullptr, &found, nullptr};
     notifier_.ToFrame(ViewNotifyCode::kPresenceCheck, &check);
   }

@@ -103,6 +103,8 @@ class CMediaListView : public ui::Window {
   // The media list view's search for items with the same album (or artist)
   // key as text; the result is shown sorted, found or not.
   void SearchSameKey(int keyIndex, const char* text);
+  // Checks what a same-key search found for presence and shows it.
+  void ShowSameKey(bool anything, CRefTable& found);
   // Runs the play commands as Enter and double-click do: Ctrl plays all,
   // Alt adds; false when no selected row is playable.
   bool Activate(bool control, bool alt);
