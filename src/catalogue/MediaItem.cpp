@@ -15,6 +15,17 @@ std::array<char*, 6> TextFields(MediaItemRecord& r) {
   return {r.title, r.artist, r.album, r.year, r.comment, r.genreName};
 }
 
+bool HasDriveLetter(std::string_view path) { return path.size() >= 2 && path[1] == ':'; }
+
+// A removable medium's list moves its paths to the drive that holds the
+// medium now: the drive letter is no part of what a whole path is kept with.
+std::uint32_t PathCheck(std::string_view path) {
+  if (!HasDriveLetter(path)) return FieldCheck(path);
+  std::string neutral(path);
+  neutral[0] = '?';
+  return FieldCheck(neutral);
+}
+
 }  // namespace
 
 void CMediaItem::Reset() {
@@ -101,16 +112,23 @@ std::size_t CMediaItem::FieldSize(WholeField field) {
 bool CMediaItem::HasWholeText(WholeField field) const {
   if (wholeTexts.empty()) return false;
   const WholeTextSet::Entry* entry = wholeTexts.Find(field);
-  return entry && entry->check == FieldCheck(FieldText(Field(field), FieldSize(field)));
+  if (!entry) return false;
+  const std::string_view now = FieldText(Field(field), FieldSize(field));
+  // A path kept before its check left the drive letter out still counts.
+  return entry->check == FieldCheck(now) || (field == WholeField::kFullPath && entry->check == PathCheck(now));
 }
 
 std::string CMediaItem::WholeText(WholeField field) const {
-  if (HasWholeText(field)) return wholeTexts.Find(field)->text;
-  return platform::Cp932ToUtf8(FieldText(Field(field), FieldSize(field)));
+  const std::string_view now = FieldText(Field(field), FieldSize(field));
+  if (!HasWholeText(field)) return platform::Cp932ToUtf8(now);
+  std::string text = wholeTexts.Find(field)->text;
+  if (field == WholeField::kFullPath && HasDriveLetter(now) && HasDriveLetter(text)) text[0] = now[0];
+  return text;
 }
 
 void CMediaItem::KeepWholeText(WholeField field, std::string text) {
-  wholeTexts.Put(field, FieldCheck(FieldText(Field(field), FieldSize(field))), std::move(text));
+  const std::string_view now = FieldText(Field(field), FieldSize(field));
+  wholeTexts.Put(field, field == WholeField::kFullPath ? PathCheck(now) : FieldCheck(now), std::move(text));
 }
 
 void CMediaItem::SetWholeText(WholeField field, std::string_view text) {

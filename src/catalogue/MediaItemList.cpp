@@ -5,6 +5,7 @@
 
 #include "base/PathTools.h"
 #include "base/TextField.h"
+#include "platform/CodePage.h"
 
 void CMediaItemList::Reset() {
   std::memset(&header, 0, sizeof header);
@@ -102,6 +103,17 @@ bool CMediaItemList::FileBaseName(std::string* name) const {
     // search folder.
     const std::string probe = std::string(folder) + "\\dummy.xxx";
     *name = FolderName(probe.c_str());
+  }
+  // A name code page 932 lacks came as its '?' form where the volume gave
+  // no short name: no file name may hold that, nor the other reserved
+  // characters a label or folder can.
+  for (std::size_t i = 0; i < name->size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>((*name)[i]);
+    if (platform::IsLeadByte(c)) {
+      ++i;
+    } else if (c < 0x20 || std::strchr("?*\"<>|:/\\", c)) {
+      (*name)[i] = '_';
+    }
   }
   return true;
 }

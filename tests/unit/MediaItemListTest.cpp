@@ -443,6 +443,10 @@ TEST_F(MediaItemListTest, FileBaseNameFollowsTheDriveKind) {
       {ListFlag::kFixed | ListFlag::kScanned, "D:\\", true, "DISC"},
       {ListFlag::kFixed | ListFlag::kScanned, "D:\\music\\jazz", true, "jazz"},
       {ListFlag::kNetwork | ListFlag::kScanned, "\\\\server\\share\\\x95\x5C", true, "\x95\x5C"},  // 表
+      // The '?' form of a name code page 932 lacks, and a trail byte that is '|'.
+      {ListFlag::kFixed | ListFlag::kScanned, "D:\\Bj?rk", true, "Bj_rk"},
+      {ListFlag::kFixed | ListFlag::kScanned, "D:\\a*b\"c<d>", true, "a_b_c_d_"},
+      {ListFlag::kFixed | ListFlag::kScanned, "D:\\\x83\x7C", true, "\x83\x7C"},  // ポ
   };
   for (const auto& c : cases) {
     list.header.listFlags = c.flags;

@@ -133,4 +133,24 @@ TEST_F(WholeTextFileTest, TheHeadersTitleAndSearchFolderTravelWholeAndAreDropped
   EXPECT_TRUE(back.wholeTitle.text.empty());
 }
 
+// A removable medium found in another drive moves every path to that
+// letter: the whole path moves with it and is saved, not dropped.
+TEST_F(WholeTextFileTest, AWholePathFollowsItsMediumIntoAnotherDrive) {
+  const std::string tail = u8":\\Sigur Rós\\Hoppípolla.mp3";
+  CMediaItem a;
+  a.SetWholeText(WholeField::kFullPath, "E" + tail);
+  a.record.itemId.data1 = 1;
+  list_.header.listFlags |= ListFlag::kRemovable;
+  list_.AddTail(a);
+  list_.driveLetter = 'G';
+  ASSERT_EQ(list_.Save(temp_.Join("g.MLF").c_str()), kResultOk);
+  CMediaItemList loaded;
+  ASSERT_EQ(loaded.Load(temp_.Join("g.MLF").c_str()), kResultOk);
+  const CMediaItem& item = loaded.GetAt(loaded.GetHeadPosition());
+  ASSERT_TRUE(item.HasWholeText(WholeField::kFullPath));
+  EXPECT_EQ(item.WholeText(WholeField::kFullPath), "G" + tail);
+  loaded.driveLetter = 'H';
+  EXPECT_EQ(loaded.GetAt(loaded.GetHeadPosition()).WholeText(WholeField::kFullPath), "H" + tail);
+}
+
 }  // namespace
