@@ -1,6 +1,7 @@
-// The frame with the real views: the hooks it gives them (busy state, the
-// context menus, the file drag out, the tree's way out) and the commands
-// it takes when no view does.
+// The frame with the real views: the hooks it gives them (busy state, as
+// the commands' states and the playlist box meet it, the context menus,
+// the file drag out, the tree's way out) and the commands it takes when no
+// view does.
 
 #include <windows.h>
 
@@ -164,4 +165,51 @@ TEST_F(MainFrameWiringTest, TheListViewsContextMenuIsTheListPopUp) {
   // The first start's note that there is no Tree.DAT aside, nothing is told.
   for (const RecordingMessages::Shown& shown : messages.shown)
     if (shown.text.find("Tree.DAT") == std::string::npos) ADD_FAILURE() << shown.text;
+}
+
+// A playlist file chosen in the pane's box while a job runs: the list says
+// it is busy, and the entry stays for a later choice; once the job is over
+// it loads and goes to the top, and a file that cannot load leaves the box.
+TEST_F(MainFrameWiringTest, AHistoryEntryChosenWhileAJobRunsStaysInTheBox) {
+  TempFolder music;
+  music.WriteFile("a.mp3", Mp3File("一"));
+  music.WriteFile("b.mp3", Mp3File("二"));
+  CMediaList scanned;
+  ASSERT_TRUE(ScanFolder(scanned, music.path()));
+  ASSERT_EQ(scanned.items.Save(folder.Join("a.MLF").c_str()), kResultOk);
+  CRefTable items;
+  scanned.ReferToAll(&items);
+  const std::string good = folder.Join("good.rt");
+  const std::string other = folder.Join("other.rt");
+  const std::string gone = folder.Join("gone.rt");
+  ASSERT_EQ(items.SaveFile(good.c_str()), kResultOk);
+  ASSERT_EQ(items.SaveFile(other.c_str()), kResultOk);
+  CMainFrame& main = Open();
+  CPlayListBaseView& pane = *main.PlayListPane();
+  const HWND combo = pane.Combo().hwnd();
+  for (const std::string& path : {gone, good, other})
+    main.Notifier().ToPlayListCombo(ViewNotifyCode::kAddHistory, reinterpret_cast<LPARAM>(path.c_str()));
+  auto choose = [&](const std::string& path) {
+    SendMessageW(combo, CB_SETCURSEL, pane.Combo().History().IndexOf(path), 0);
+    SendMessageW(pane.hwnd(), WM_COMMAND, MAKEWPARAM(CPlayListBaseView::kComboId, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(combo));
+  };
+  auto entries = [&] { return pane.Combo().History().Entries(); };
+  messages.shown.clear();
+  {
+    BusyList busy(main.WorkingList());
+    choose(good);
+    EXPECT_EQ(entries(), (std::vector<std::string>{other, good, gone}));
+    EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 0);
+    EXPECT_TRUE(main.PlayListView()->Rows().empty());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text,
+              "他の動作でｽﾚｯﾄﾞが動作中なためﾌｧｲﾙﾁｪｯｸに失敗しました。\nﾘｽﾄの復帰に失敗しました。");
+  }
+  choose(good);
+  EXPECT_EQ(entries(), (std::vector<std::string>{good, other, gone}));
+  EXPECT_EQ(main.PlayListView()->Rows().size(), 2u);
+  choose(gone);
+  EXPECT_EQ(entries(), (std::vector<std::string>{good, other}));
+  EXPECT_EQ(main.PlayListView()->Rows().size(), 2u);
 }
