@@ -106,7 +106,9 @@ class CMediaListView : public ui::Window {
   // key as text; the result is shown sorted, found or not.
   void SearchSameKey(int keyIndex, const char* text);
   // Runs the play commands as Enter and double-click do: Ctrl plays all,
-  // Alt adds; false when no selected row is playable.
+  // Alt adds. When no selected row is playable the frame is handed an empty
+  // list, which it answers with its message; false when no row is selected
+  // (or a job runs).
   bool Activate(bool control, bool alt);
 
   // The drop side of a row drag from the media list view.

@@ -213,3 +213,48 @@ TEST_F(MainFrameWiringTest, AHistoryEntryChosenWhileAJobRunsStaysInTheBox) {
   EXPECT_EQ(entries(), (std::vector<std::string>{good, other}));
   EXPECT_EQ(main.PlayListView()->Rows().size(), 2u);
 }
+
+// Enter, Ctrl+Enter or a double-click on rows whose files are all missing
+// (the file check found them gone) says that there is nothing to play.
+TEST_F(MainFrameWiringTest, PlayingRowsWhoseFilesAreAllMissingSaysThereIsNothingToPlay) {
+  TempFolder music;
+  music.WriteFile("a.mp3", Mp3File("一"));
+  music.WriteFile("b.mp3", Mp3File("二"));
+  CMediaList scanned;
+  ASSERT_TRUE(ScanFolder(scanned, music.path()));
+  ASSERT_EQ(scanned.items.Save(folder.Join("a.MLF").c_str()), kResultOk);
+  CRefTable items;
+  scanned.ReferToAll(&items);
+  ASSERT_EQ(items.SaveFile(folder.Join("both.rt").c_str()), kResultOk);
+  ASSERT_TRUE(DeleteFileW(WideOf(music.Join("a.mp3")).c_str()));
+  ASSERT_TRUE(DeleteFileW(WideOf(music.Join("b.mp3")).c_str()));
+  CMainFrame& main = Open();
+  CMediaListView& view = *main.PlayListView();
+  ASSERT_EQ(view.LoadReferenceFile(folder.Join("both.rt")), ViewNotifyAnswer::kDone);
+  ASSERT_EQ(view.Rows().size(), 2u);
+  for (const ListRow& row : view.Rows()) EXPECT_FALSE(row.Playable());
+  LVITEMW state = {};
+  state.state = state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  SendMessageW(view.hwnd(), LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&state));
+  messages.shown.clear();
+
+  SendMessageW(view.hwnd(), WM_KEYDOWN, VK_RETURN, 0);
+  BYTE keys[256] = {};
+  GetKeyboardState(keys);
+  keys[VK_CONTROL] = 0x80;
+  SetKeyboardState(keys);
+  SendMessageW(view.hwnd(), WM_KEYDOWN, VK_RETURN, 0);
+  keys[VK_CONTROL] = 0;
+  SetKeyboardState(keys);
+  RECT row = {LVIR_BOUNDS, 0, 0, 0};
+  ASSERT_TRUE(SendMessageW(view.hwnd(), LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&row)));
+  const LPARAM at = MAKELPARAM(row.left + 40, (row.top + row.bottom) / 2);
+  SendMessageW(view.hwnd(), WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+  SendMessageW(view.hwnd(), WM_LBUTTONUP, 0, at);
+  Pump();
+  ASSERT_EQ(messages.shown.size(), 3u);
+  for (const RecordingMessages::Shown& shown : messages.shown) {
+    EXPECT_EQ(shown.text, "再生するｱｲﾃﾑがありません。");
+    EXPECT_EQ(shown.kind, platform::MessageKind::kError);
+  }
+}
