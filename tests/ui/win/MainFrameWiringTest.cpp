@@ -258,3 +258,50 @@ TEST_F(MainFrameWiringTest, PlayingRowsWhoseFilesAreAllMissingSaysThereIsNothing
     EXPECT_EQ(shown.kind, platform::MessageKind::kError);
   }
 }
+
+// The tree's Delete follows the frame's busy state, which the tree asks
+// through code 20: greyed in the menu and off on the toolbar while a job
+// runs on the frame's working list, for a list and for an empty folder, and
+// on again once it is over.
+TEST_F(MainFrameWiringTest, TheTreesDeleteIsOffWhileAJobRuns) {
+  TempFolder music;
+  music.WriteFile("a.mp3", Mp3File("一"));
+  CMediaList scanned;
+  ASSERT_TRUE(ScanFolder(scanned, music.path()));
+  ASSERT_EQ(scanned.items.Save(folder.Join("a.MLF").c_str()), kResultOk);
+  CMainFrame& main = Open();
+  CMediaTreeView& tree = *main.TreeView();
+  tree.OnCommandRouted(ID_TREE_NEW_FOLDER);
+  const CMediaTreeNode* folderNode = tree.FindMediaFolder("新規ﾒﾃﾞｨｱﾌｫﾙﾀﾞ");
+  const CMediaTreeNode* listNode = tree.FindListNode(&main.Collection().lists().front());
+  ASSERT_NE(folderNode, nullptr);
+  ASSERT_NE(listNode, nullptr);
+  HMENU menu = GetSubMenu(GetMenu(main.hwnd()), 1);
+  auto inMenu = [&] {
+    SendMessageW(main.hwnd(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 1);
+    return !(GetMenuState(menu, ID_TREE_DELETE, MF_BYCOMMAND) & MF_GRAYED);
+  };
+  auto onToolBar = [&] {
+    main.UpdateToolBarStates();
+    return SendMessageW(main.MainToolBar()->hwnd(), TB_ISBUTTONENABLED, ID_TREE_DELETE, 0) != 0;
+  };
+  for (const CMediaTreeNode* node : {listNode, folderNode}) {
+    SCOPED_TRACE(node->label);
+    TreeView_SelectItem(tree.hwnd(), static_cast<HTREEITEM>(node->item));
+    Pump();
+    EXPECT_TRUE(inMenu());
+    EXPECT_TRUE(onToolBar());
+    {
+      BusyList busy(main.WorkingList());
+      EXPECT_FALSE(inMenu());
+      EXPECT_FALSE(onToolBar());
+      // Ctrl+Delete gives the command all the same: it asks nothing.
+      messages.shown.clear();
+      SendMessageW(main.hwnd(), WM_COMMAND, ID_TREE_DELETE, 0);
+      EXPECT_TRUE(messages.shown.empty());
+    }
+    EXPECT_TRUE(inMenu());
+    EXPECT_TRUE(onToolBar());
+  }
+  EXPECT_EQ(main.Collection().lists().size(), 1u);
+}
