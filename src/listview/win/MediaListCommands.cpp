@@ -154,8 +154,18 @@ void CMediaListView::Play(int command) {
 }
 
 bool CMediaListView::Activate(bool control, bool alt) {
-  if (!AnySelectedPlayable()) return false;
-  Play(control ? ID_LIST_PLAY_ALL : alt ? ID_LIST_PLAY_ADD : ID_LIST_PLAY);
+  if (AnySelectedPlayable()) {
+    Play(control ? ID_LIST_PLAY_ALL : alt ? ID_LIST_PLAY_ADD : ID_LIST_PLAY);
+    return true;
+  }
+  // Rows chosen whose files are all missing: the frame is asked to play
+  // nothing and says so, as it says why any play failed.
+  if (SelectedIndices().empty() || IsBusy()) return false;
+  workList_.RemoveAll();
+  PlayRecord record;
+  record.items = &workList_;
+  record.replace = alt && !control ? 0 : 1;
+  notifier_.ToFrame(ViewNotifyCode::kPlay, &record);
   return true;
 }
 

@@ -29,9 +29,10 @@ void CMediaListView::Restore() {
   recordHistory_ = false;
   if (Succeeded(collection_.ResolveReferences(&workList_)) && !workList_.IsEmpty()) {
     // A check that could not run has said so; the items it would have
-    // looked at are there all the same.
+    // looked at are there all the same. The rows come back in the order
+    // the user left them (a playlist's is the play order).
     CheckPresence(&workList_);
-    Show(workList_, true);
+    Show(workList_, false);
     history_.Add(workList_);
   } else {
     workList_.RemoveAll();
@@ -43,13 +44,18 @@ void CMediaListView::Restore() {
 void CMediaListView::DropMediaList(const CMediaList* list) {
   if (!list) return;
   history_.DropList(list);
-  // The work list too: it keeps identifiers, but its pointers would name
-  // the freed list until the next resolve.
-  CRefTable kept;
-  for (const ItemRef& ref : workList_)
-    if (ref.list != list && !(ref.listId == list->items.header.listId)) kept.AddTail(ref);
-  workList_.Assign(kept);
   const platform::Guid id = list->items.header.listId;
+  // The work list keeps the list's references by identifier: the rows
+  // captured before a recheck replaced the list's items come back from
+  // them at the restore, and those of a list that went resolve to nothing
+  // there. Only their pointers go, which would name freed items until then.
+  for (std::size_t i = 0; i < workList_.GetCount(); ++i) {
+    ItemRef& ref = workList_[i];
+    if (ref.list == list || ref.listId == id) {
+      ref.list = nullptr;
+      ref.position = ItemPosition();
+    }
+  }
   std::vector<int> gone;
   for (std::size_t i = 0; i < rows_.size(); ++i)
     if (rows_[i].list->items.header.listId == id) gone.push_back(static_cast<int>(i));

@@ -49,35 +49,30 @@ std::string CMediaListView::SavedContentsPath() const {
   return path + (viewId_ == ::ViewId::kPlayList ? "PLV." : "MLV.") + "RT";
 }
 
-bool CMediaListView::ResolveAndCheck(CRefTable* table) {
-  if (Failed(collection_.ResolveReferences(table)) || table->IsEmpty()) return false;
-  return CheckPresence(table);
-}
-
-bool CMediaListView::CheckPresence(CRefTable* table) {
+LRESULT CMediaListView::CheckPresence(CRefTable* table) {
   ItemsRecord check{nullptr, table, nullptr};
   const LRESULT answer = notifier_.ToFrame(ViewNotifyCode::kPresenceCheck, &check);
-  if (answer == ViewNotifyAnswer::kBusy) {
-    ui::ShowMessage(platform::MessageKind::kError, kCheckBusyMessage);
-    return false;
-  }
-  if (answer == ViewNotifyAnswer::kFailed) {
-    ui::ShowMessage(platform::MessageKind::kError, kCheckFailedMessage);
-    return false;
-  }
-  return true;
+  if (answer != ViewNotifyAnswer::kBusy && answer != ViewNotifyAnswer::kFailed) return ViewNotifyAnswer::kDone;
+  ui::ShowMessage(platform::MessageKind::kError,
+                  answer == ViewNotifyAnswer::kBusy ? kCheckBusyMessage : kCheckFailedMessage);
+  return answer;
 }
 
-bool CMediaListView::LoadReferenceFile(const std::string& path) {
+LRESULT CMediaListView::LoadReferenceFile(const std::string& path) {
   // Read aside: a file that fails leaves the work list for a restore.
   CRefTable loaded;
   const Result result = loaded.LoadFile(path.c_str());
   // A file of no references is an empty view saved (38 bytes), not a
   // failure: it shows as one.
-  if (result != kRefFileEmpty && (Failed(result) || !ResolveAndCheck(&loaded))) return false;
+  if (result != kRefFileEmpty) {
+    if (Failed(result) || Failed(collection_.ResolveReferences(&loaded)) || loaded.IsEmpty())
+      return ViewNotifyAnswer::kFailed;
+    const LRESULT checked = CheckPresence(&loaded);
+    if (checked != ViewNotifyAnswer::kDone) return checked;
+  }
   workList_.Assign(loaded);
   Show(workList_, false);
-  return true;
+  return ViewNotifyAnswer::kDone;
 }
 
 void CMediaListView::LoadSavedContents() {
@@ -87,7 +82,7 @@ void CMediaListView::LoadSavedContents() {
   if (!FileExists(path)) return;
   // A file whose items are all gone stays for a later start (a list on a
   // medium that comes back) unless the user changes the view.
-  if (!LoadReferenceFile(path)) keepSavedContents_ = true;
+  if (LoadReferenceFile(path) != ViewNotifyAnswer::kDone) keepSavedContents_ = true;
 }
 
 void CMediaListView::SaveList() {
@@ -102,7 +97,7 @@ void CMediaListView::LoadList() {
   const std::string path = AskForFile(hwnd(), false, "ﾒﾃﾞｨｱﾘｽﾄの読み込み", kReferenceFilter, "RT", "rt",
                                       std::string(FieldText(settings_.record.playListSaveFolder)));
   if (path.empty()) return;
-  if (LoadReferenceFile(path))
+  if (LoadReferenceFile(path) == ViewNotifyAnswer::kDone)
     notifier_.ToPlayListCombo(ViewNotifyCode::kAddHistory, reinterpret_cast<LPARAM>(path.c_str()));
 }
 

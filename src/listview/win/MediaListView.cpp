@@ -191,7 +191,7 @@ LRESULT CMediaListView::OnViewNotify(int code, LPARAM record) {
     case ViewNotifyCode::kCapture: Capture(); break;
     case ViewNotifyCode::kLoadFile: {
       const auto* path = reinterpret_cast<const TextRecord*>(record);
-      return path && path->text && LoadReferenceFile(path->text) ? ViewNotifyAnswer::kDone : ViewNotifyAnswer::kFailed;
+      return path && path->text ? LoadReferenceFile(path->text) : ViewNotifyAnswer::kFailed;
     }
   }
   return ViewNotifyAnswer::kDone;

@@ -90,9 +90,11 @@ class CMediaListView : public ui::Window {
   // settings' TEMP folder.
   std::string SavedContentsPath() const;
   // Reads a reference file into the work list, resolves it against the
-  // collection, has the frame check the files and shows it: false (the
-  // view unchanged) when any step fails.
-  bool LoadReferenceFile(const std::string& path);
+  // collection, has the frame check the files and shows it; the answer to
+  // code 17. The view stays unchanged unless it is kDone: kBusy when the
+  // check was refused because a job runs (the file may load later), kFailed
+  // when the file or its items are no good or the check could not run.
+  LRESULT LoadReferenceFile(const std::string& path);
   // Back to the work list after the tree changed media lists.
   void Restore();
   // Takes away the rows and history places of a media list that goes.
@@ -106,7 +108,9 @@ class CMediaListView : public ui::Window {
   // Checks what a same-key search found for presence and shows it.
   void ShowSameKey(bool anything, CRefTable& found);
   // Runs the play commands as Enter and double-click do: Ctrl plays all,
-  // Alt adds; false when no selected row is playable.
+  // Alt adds. When no selected row is playable the frame is handed an empty
+  // list, which it answers with its message; false when no row is selected
+  // (or a job runs).
   bool Activate(bool control, bool alt);
 
   // The drop side of a row drag from the media list view.
@@ -159,10 +163,9 @@ class CMediaListView : public ui::Window {
   void GoBack(bool forward);
   void ShowInExplorer();
   void ResetCounters();
-  bool ResolveAndCheck(CRefTable* table);
-  // The frame's presence check of the items; false (told) when it could
-  // not run.
-  bool CheckPresence(CRefTable* table);
+  // The frame's presence check of the items: kDone, or kBusy or kFailed
+  // (the user told) when it could not run.
+  LRESULT CheckPresence(CRefTable* table);
   void ShowContextMenu();
   void BeginRowDrag();
   void OnDragMove(POINT screen);

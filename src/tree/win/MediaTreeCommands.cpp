@@ -93,6 +93,9 @@ void CMediaTreeView::NewMediaFolder() {
 
 // ---- Modify, recheck
 
+// These commands and the delete end in a restore (code 12): both list
+// views note their rows first (code 16), so what they show comes back,
+// not what they noted last.
 void CMediaTreeView::Modify(bool forced) {
   CMediaTreeNode* node = SelectedListNode();
   if (!node || IsBusy()) return;
@@ -112,6 +115,7 @@ void CMediaTreeView::Modify(bool forced) {
 void CMediaTreeView::Recheck() {
   CMediaTreeNode* node = SelectedListNode();
   if (!node || IsBusy()) return;
+  notifier_.ToBothLists(ViewNotifyCode::kCapture, nullptr);
   ResetForRecheck(*node->mediaList);
   RebuildListNode(node);
   notifier_.ToBothLists(ViewNotifyCode::kRestore, nullptr);
@@ -135,12 +139,14 @@ void CMediaTreeView::RecheckRemovableLists() {
     }
   };
   walk(Child(rootItem()));
+  const bool restore = Child(rootItem()) != nullptr;
+  if (restore) notifier_.ToBothLists(ViewNotifyCode::kCapture, nullptr);
   for (CMediaTreeNode* node : removable) {
     if (!Holds(node)) continue;
     ResetForRecheck(*node->mediaList);
     RebuildListNode(node);
   }
-  if (Child(rootItem())) notifier_.ToBothLists(ViewNotifyCode::kRestore, nullptr);
+  if (restore) notifier_.ToBothLists(ViewNotifyCode::kRestore, nullptr);
 }
 
 // ---- Delete
@@ -164,6 +170,7 @@ void CMediaTreeView::DeleteSelected() {
   node = FindListNode(list);
   if (!node || IsBusy()) return;
 
+  notifier_.ToBothLists(ViewNotifyCode::kCapture, nullptr);
   MediaListRecord record{nullptr, list};
   notifier_.ToBothLists(ViewNotifyCode::kDropList, &record);
   const std::string path(FieldText(list->items.header.savePath, sizeof list->items.header.savePath));

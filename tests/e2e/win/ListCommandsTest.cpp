@@ -11,6 +11,8 @@
 
 #include "CatalogueRun.h"
 #include "E2eSupport.h"
+#include "catalogue/MediaList.h"
+#include "catalogue/RefTable.h"
 #include "res/Resource.h"
 
 using namespace e2e;
@@ -147,4 +149,33 @@ TEST_F(ListCommands, CounterResetZeroesThePlayCountsInTheSavedList) {
   AnswerMessageBox(question, IDYES);
   EXPECT_EQ(CloseAnswering(program, frame), std::vector<std::string>{});
   EXPECT_EQ(PlayCounts(), (std::vector<long>{0, 0, 0}));
+}
+
+// Enter on playlist rows whose files are gone (the file check at start
+// found them missing) says there is nothing to play, and hands the player
+// nothing.
+TEST_F(ListCommands, EnterOnRowsWhoseFilesAreGoneSaysThereIsNothingToPlay) {
+  CMediaList list;
+  ASSERT_EQ(list.items.Load(Narrow(listFile.c_str()).c_str()), kResultOk);
+  CRefTable all, first;
+  list.ReferToAll(&all);
+  ASSERT_EQ(all.GetCount(), 3u);
+  first.AddTail(all[0]);
+  first.AddTail(all[1]);
+  ASSERT_EQ(first.SaveFile(Narrow((folder + L"\\PLV.RT").c_str()).c_str()), kResultOk);
+  ASSERT_TRUE(DeleteFileW((music + L"\\Alpha.mp3").c_str()));
+  ASSERT_TRUE(DeleteFileW((music + L"\\Bravo.mp3").c_str()));
+
+  Program program;
+  HWND frame = Start(program);
+  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return ListItemCount(views.playList) == 2; }));
+  ASSERT_TRUE(SelectRow(views.playList, 1));
+  PostMessageW(views.playList, WM_KEYDOWN, VK_RETURN, 0);
+  HWND box = WaitForMessageBox(program.Pid(), "再生するｱｲﾃﾑがありません。", 10000);
+  ASSERT_NE(box, nullptr);
+  Screenshot(frame, L"e2e-nothing-to-play.bmp");
+  AnswerMessageBox(box, IDOK);
+  EXPECT_EQ(ReadBytes(log), "");  // no player was started or told anything
+  EXPECT_EQ(CloseAnswering(program, frame), std::vector<std::string>{});
 }

@@ -12,6 +12,8 @@
 
 #include "CatalogueRun.h"
 #include "E2eSupport.h"
+#include "catalogue/MediaList.h"
+#include "catalogue/RefTable.h"
 #include "res/Resource.h"
 #include "tree/TreeFile.h"
 
@@ -269,4 +271,54 @@ TEST(TreeCommands, ModifyShowsAFileAddedToTheScannedFolder) {
   EXPECT_EQ(ListItemCount(views.list), 3);
   AnswerBoxes(program.Pid(), IDOK, 300);
   CloseAndWait(program, frame);
+}
+
+// A modify of a list whose folder did not change keeps what both list
+// views show, the playlist in its own order, and what they save at the end.
+TEST(TreeCommands, ModifyKeepsTheRowsOfBothViewsAndThePlaylistFile) {
+  Catalogue catalogue;
+  ASSERT_NO_FATAL_FAILURE(catalogue.Make());
+  // Both views' rows from the last run: every song above, two below.
+  CMediaList list;
+  ASSERT_EQ(list.items.Load(Narrow(catalogue.listFile.c_str()).c_str()), kResultOk);
+  CRefTable all, two;
+  list.ReferToAll(&all);
+  ASSERT_EQ(all.GetCount(), 3u);
+  two.AddTail(all[2]);  // Charlie before Alpha: not the order of any sort
+  two.AddTail(all[0]);
+  ASSERT_EQ(all.SaveFile(Narrow((catalogue.folder + L"\\MLV.RT").c_str()).c_str()), kResultOk);
+  ASSERT_EQ(two.SaveFile(Narrow((catalogue.folder + L"\\PLV.RT").c_str()).c_str()), kResultOk);
+
+  Program program;
+  ASSERT_TRUE(program.Start(catalogue.folder));
+  HWND frame = WaitForMainWindow(program.Pid());
+  ASSERT_NE(frame, nullptr);
+  const Views views = ViewsOf(frame);
+  auto rowsAre = [&](int upper, int lower) {
+    return ListItemCount(views.list) == upper && ListItemCount(views.playList) == lower;
+  };
+  ASSERT_TRUE(WaitUntil([&] { return rowsAre(3, 2); }));
+  HTREEITEM listItem = WaitForTreeItem(views.tree, catalogue.title);
+  ASSERT_NE(listItem, nullptr) << TreeDump(views.tree);
+  SendMessageW(views.tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(listItem));
+
+  PostMessageW(frame, WM_COMMAND, ID_TREE_MODIFY, 0);
+  HWND question = WaitForMessageBox(program.Pid(), "を修正しますがよろしいですか?");
+  ASSERT_NE(question, nullptr);
+  AnswerMessageBox(question, IDYES);
+  HWND outcome = WaitForMessageBox(program.Pid(), "ﾒﾃﾞｨｱﾘｽﾄの修正に成功しました。", 20000);
+  ASSERT_NE(outcome, nullptr);
+  AnswerMessageBox(outcome, IDNO);
+  EXPECT_TRUE(WaitUntil([&] { return rowsAre(3, 2); }, 5000))
+      << ListItemCount(views.list) << " " << ListItemCount(views.playList);
+  ASSERT_EQ(ListItemCount(views.playList), 2);
+  EXPECT_TRUE(Contains(ListRowTexts(views.playList, 0), "Charlie"));
+  EXPECT_TRUE(Contains(ListRowTexts(views.playList, 1), "Alpha"));
+  Sleep(200);
+  Screenshot(frame, L"e2e-after-modify.bmp");
+  EXPECT_EQ(CloseAnswering(program, frame), std::vector<std::string>{});
+
+  CRefTable saved;
+  ASSERT_EQ(saved.LoadFile(Narrow((catalogue.folder + L"\\PLV.RT").c_str()).c_str()), kResultOk);
+  EXPECT_EQ(saved.GetCount(), 2u);
 }

@@ -535,10 +535,24 @@ TEST_F(MediaListCommandsTest, EnterPlaysWithCtrlAllAndWithAltAddsOnlyWhenThePlay
   CRefTable rows = Items(0);
   rows[2].position->record.flags = kMissing;
   Show(view, rows);
-  // Nothing playable selected: Enter does nothing, even with Ctrl.
+  // Nothing playable selected: Enter, with or without Ctrl, hands the
+  // frame an empty list (it says there is nothing to play).
   Select(view, 2);
-  SendMessageW(view.hwnd(), WM_KEYDOWN, VK_RETURN, 0);
-  EXPECT_TRUE(plays.empty());
+  BYTE keys[256] = {};
+  GetKeyboardState(keys);
+  for (const BYTE control : {0, 0x80}) {
+    keys[VK_CONTROL] = control;
+    SetKeyboardState(keys);
+    SendMessageW(view.hwnd(), WM_KEYDOWN, VK_RETURN, 0);
+  }
+  keys[VK_CONTROL] = 0;
+  SetKeyboardState(keys);
+  ASSERT_EQ(plays.size(), 2u);
+  for (const PlayRequest& play : plays) {
+    EXPECT_EQ(play.replace, 1);
+    EXPECT_EQ(play.titles, "");
+  }
+  plays.clear();
   Select(view, 1);
   SendMessageW(view.hwnd(), WM_KEYDOWN, VK_RETURN, 0);
   ASSERT_EQ(plays.size(), 1u);
@@ -558,8 +572,6 @@ TEST_F(MediaListCommandsTest, EnterPlaysWithCtrlAllAndWithAltAddsOnlyWhenThePlay
   Select(view, 2);
   Select(view, 1);
 
-  BYTE keys[256] = {};
-  GetKeyboardState(keys);
   keys[VK_CONTROL] = 0x80;
   SetKeyboardState(keys);
   SendMessageW(view.hwnd(), WM_KEYDOWN, VK_RETURN, 0);

@@ -138,8 +138,10 @@ TEST_F(MediaTreeCommandsTest, DeletingAListDropsItsRowsInBothViewsThenRestoresTh
   Run(ID_TREE_DELETE);
   EXPECT_EQ(Shown(), std::vector<std::string>{"gone\n\tを削除しますが、よろしいですか?"});
   EXPECT_EQ(dropped, (std::vector<CMediaList*>{&gone, &gone}));
-  EXPECT_EQ(views.list.Codes(), (std::vector<int>{ViewNotifyCode::kDropList, ViewNotifyCode::kRestore}));
-  EXPECT_EQ(views.playList.Codes(), (std::vector<int>{ViewNotifyCode::kDropList, ViewNotifyCode::kRestore}));
+  EXPECT_EQ(views.list.Codes(),
+            (std::vector<int>{ViewNotifyCode::kCapture, ViewNotifyCode::kDropList, ViewNotifyCode::kRestore}));
+  EXPECT_EQ(views.playList.Codes(),
+            (std::vector<int>{ViewNotifyCode::kCapture, ViewNotifyCode::kDropList, ViewNotifyCode::kRestore}));
   EXPECT_TRUE(views.frame.notices.empty());
   EXPECT_EQ(ChildTexts(Root()), std::vector<std::string>{"kept"});
   ASSERT_EQ(collection.lists().size(), 1u);
@@ -161,7 +163,8 @@ TEST_F(MediaTreeCommandsTest, ListWhoseFileCannotBeDeletedLeavesAllTheSameAndNot
   EXPECT_EQ(ChildTexts(Root()), std::vector<std::string>{"kept"});
   ASSERT_EQ(collection.lists().size(), 1u);
   EXPECT_EQ(ChildTexts(Find(Root(), "kept")), std::vector<std::string>{"c"});
-  EXPECT_EQ(views.list.Codes(), (std::vector<int>{ViewNotifyCode::kDropList, ViewNotifyCode::kRestore}));
+  EXPECT_EQ(views.list.Codes(),
+            (std::vector<int>{ViewNotifyCode::kCapture, ViewNotifyCode::kDropList, ViewNotifyCode::kRestore}));
 }
 
 TEST_F(MediaTreeCommandsTest, DeleteConfirmedWhileAJobStartedDoesNothing) {
@@ -455,8 +458,8 @@ TEST_F(MediaTreeCommandsTest, RecheckMarksEveryItemUncheckedAndRebuildsTheList) 
     EXPECT_EQ(list.items.GetNext(position).record.flags, ItemFlag::kNotChecked | 0x20u);
   }
   EXPECT_EQ(Image(Find(Root(), "L")), 4);  // playable again, until the check says otherwise
-  EXPECT_EQ(views.list.Codes(), std::vector<int>{ViewNotifyCode::kRestore});
-  EXPECT_EQ(views.playList.Codes(), std::vector<int>{ViewNotifyCode::kRestore});
+  EXPECT_EQ(views.list.Codes(), (std::vector<int>{ViewNotifyCode::kCapture, ViewNotifyCode::kRestore}));
+  EXPECT_EQ(views.playList.Codes(), (std::vector<int>{ViewNotifyCode::kCapture, ViewNotifyCode::kRestore}));
   EXPECT_TRUE(views.frame.notices.empty());
 }
 
@@ -487,8 +490,8 @@ TEST_F(MediaTreeCommandsTest, CdRomRecheckLeavesFixedAndNetworkListsAlone) {
   EXPECT_EQ(Image(Find(Root(), "disc")), 7);
   EXPECT_EQ(Image(Find(Find(Root(), "F"), "disc2")), 7);
   EXPECT_EQ(ChildTexts(Root()), (std::vector<std::string>{"fixed", "disc", "net", "F"}));
-  EXPECT_EQ(views.list.Codes(), std::vector<int>{ViewNotifyCode::kRestore});
-  EXPECT_EQ(views.playList.Codes(), std::vector<int>{ViewNotifyCode::kRestore});
+  EXPECT_EQ(views.list.Codes(), (std::vector<int>{ViewNotifyCode::kCapture, ViewNotifyCode::kRestore}));
+  EXPECT_EQ(views.playList.Codes(), (std::vector<int>{ViewNotifyCode::kCapture, ViewNotifyCode::kRestore}));
 }
 
 // ---- Counters
