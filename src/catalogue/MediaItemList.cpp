@@ -16,6 +16,7 @@ void CMediaItemList::Reset() {
   driveLetter = 0;
   filePath_.clear();
   fileStamp_ = platform::FileStamp{};
+  mergeBase = MergeBase{};
   items_.clear();
 }
 
@@ -39,6 +40,9 @@ ItemPosition CMediaItemList::MoveToTail(ItemContainer& nodes) {
 }
 
 void CMediaItemList::RemoveAt(ItemPosition position) {
+  // An item of the file stays removed when another program's changes are
+  // merged in at the save.
+  if (position->mergeBase.state & MergeState::kInFile) mergeBase.removed.push_back(position->record.itemId);
   items_.erase(position);
   header.itemCount = static_cast<std::uint32_t>(items_.size());
 }
@@ -84,7 +88,20 @@ void CMediaItemList::CopyFrom(const CMediaItemList& other) {
   driveLetter = other.driveLetter;
   filePath_ = other.filePath_;
   fileStamp_ = other.fileStamp_;
+  mergeBase = other.mergeBase;
   lastFileError = 0;
+}
+
+void CMediaItemList::SetMergeBase() {
+  for (CMediaItem& item : items_) item.mergeBase = {item.record.playCount, MergeState::kInFile, 0};
+  mergeBase.title = std::string(FieldText(header.title, sizeof header.title));
+  mergeBase.comment = std::string(FieldText(header.comment, sizeof header.comment));
+  mergeBase.removed.clear();
+}
+
+void CMediaItemList::TakeFileOf(const CMediaItemList& other) {
+  filePath_ = other.filePath_;
+  fileStamp_ = other.fileStamp_;
 }
 
 bool CMediaItemList::FileBaseName(std::string* name) const {

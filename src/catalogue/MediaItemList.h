@@ -5,6 +5,7 @@
 #include <iterator>
 #include <list>
 #include <string>
+#include <vector>
 
 #include "base/Result.h"
 #include "catalogue/ItemPool.h"
@@ -94,9 +95,28 @@ class CMediaItemList {
   // genres (the user's genre file, absent when it cannot be read) fills them.
   Result Load(const char* path, const IGenreNames* genres = nullptr);
 
+  // What a save that finds its file changed merges against (ListMerge.h),
+  // beside each item's own base: the header texts as the file held them and
+  // the items of the file removed here since. In memory only.
+  struct MergeBase {
+    std::string title;
+    std::string comment;
+    std::vector<platform::Guid> removed;
+  };
+  // Makes what the list holds now the base of a later merge (after a load
+  // or a save).
+  void SetMergeBase();
+  // Whether the list was read from, or last saved to, path.
+  bool IsFileOf(const char* path) const { return !filePath_.empty() && filePath_ == path; }
+  // Takes the file other read as its own: a merge with that file saves over it.
+  void TakeFileOf(const CMediaItemList& other);
+  // The file is no longer the list's: a save writes only where no file is.
+  void ForgetFile() { filePath_.clear(); }
+
   int lastFileError = 0;
   MediaListHeader header;
   char driveLetter = 0;  // where the removable medium was last found; 0 unknown
+  MergeBase mergeBase;
 
  private:
   void ApplyDriveLetter(CMediaItem& item) const;

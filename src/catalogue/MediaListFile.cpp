@@ -507,6 +507,7 @@ Result CMediaItemList::Save(const char* path) {
   if (cause == platform::kFileOk) {
     filePath_ = path;
     if (platform::ReadFileStamp(path, &fileStamp_) != platform::kFileOk) filePath_.clear();
+    SetMergeBase();
     return kResultOk;
   }
 
@@ -516,8 +517,10 @@ Result CMediaItemList::Save(const char* path) {
   header = before;
   lastFileError = cause;
   if (failedItem) failedItem->lastFileError = cause;
-  // A taken name is the caller's to replace with another, not the user's news.
-  if (cause != platform::kFileAlreadyExists) ReportFileError(path, cause);
+  // A taken name is the caller's to replace with another, and a file changed
+  // since it was read the caller's to merge with (ListMerge.h): neither is
+  // the user's news.
+  if (cause != platform::kFileAlreadyExists && cause != platform::kFileChangedSinceRead) ReportFileError(path, cause);
   return cause == platform::kFileChangedSinceRead ? kListFileChanged : kListFileError;
 }
 
@@ -580,6 +583,7 @@ Result CMediaItemList::Load(const char* path, const IGenreNames* genres) {
         return ListResultOfItem(read);
       }
       item.record.flags |= ItemFlag::kNotChecked;
+      item.mergeBase = {item.record.playCount, MergeState::kInFile, 0};
       items_.splice(items_.end(), batch, batch.begin());
       ++header.itemCount;
     }
@@ -589,6 +593,8 @@ Result CMediaItemList::Load(const char* path, const IGenreNames* genres) {
     CopyText(header.savePath, sizeof header.savePath, path);
     filePath_ = path;
     fileStamp_ = stamp;
+    mergeBase.title = std::string(FieldText(header.title, sizeof header.title));
+    mergeBase.comment = std::string(FieldText(header.comment, sizeof header.comment));
     return kResultOk;
   } catch (const std::bad_alloc&) {
     platform::ShowMessage(platform::MessageKind::kError, "ﾒﾓﾘが不足しています。");
