@@ -15,9 +15,6 @@
 
 namespace {
 
-// The bits of an item's flags that say what this program found of its file
-// (missing, not yet checked, ...), not what was read from it.
-constexpr std::uint32_t kStatusBits = 0xFF000000;
 // How often a save merges with a file that keeps changing before it gives up.
 constexpr int kMostMerges = 8;
 
@@ -28,23 +25,6 @@ struct GuidHash {
     std::memcpy(&high, reinterpret_cast<const char*>(&id) + sizeof low, sizeof high);
     return static_cast<std::size_t>((low * 0x9E3779B97F4A7C15ull) ^ high);
   }
-};
-
-class Fnv1a {
- public:
-  void Put(const void* bytes, std::size_t size) {
-    const auto* p = static_cast<const unsigned char*>(bytes);
-    for (std::size_t i = 0; i < size; ++i) hash_ = (hash_ ^ p[i]) * 16777619u;
-  }
-  void PutText(const char* field, std::size_t size) {
-    const std::size_t n = strnlen(field, size);
-    Put(field, n);
-    Put("", 1);
-  }
-  std::uint32_t value() const { return hash_; }
-
- private:
-  std::uint32_t hash_ = 2166136261u;
 };
 
 struct TextOf {
@@ -61,9 +41,10 @@ const char* TagText(const MediaItemRecord& r, const TextOf& text) {
   return reinterpret_cast<const char*>(&r) + text.offset;
 }
 
-// The full path without its drive letter where the letter follows the medium.
-const char* PathPart(const MediaItemRecord& r, bool removable) {
-  return removable && r.fullPath[0] != '\0' ? r.fullPath + 1 : r.fullPath;
+// The full path without its drive letter, which follows the medium.
+std::string_view PathPart(const MediaItemRecord& r) {
+  const std::string_view path = FieldText(r.fullPath, sizeof r.fullPath);
+  return path.empty() ? path : path.substr(1);
 }
 
 bool SameWholeTexts(const CMediaItem& a, const CMediaItem& b) {
@@ -102,8 +83,8 @@ void DescribeTextDifference(const CMediaItem& mine, const CMediaItem& theirs, Me
 // The play data of a merged item: each side's plays since the base add up.
 // A count below the base is a reset (the favourites' counter reset): it
 // stands, and only the plays after it count on that side.
-void MergePlays(MediaItemRecord* mine, const MediaItemRecord& theirs, std::uint32_t base) {
-  const std::uint32_t m = mine->playCount, t = theirs.playCount;
+void MergePlays(MediaItemRecord* mine, std::uint32_t theirCount, std::int64_t theirLast, std::uint32_t base) {
+  const std::uint32_t m = mine->playCount, t = theirCount;
   const bool mineReset = m < base, theirReset = t < base;
   const std::uint64_t mineSince = mineReset ? m : m - base;
   const std::uint64_t theirSince = theirReset ? t : t - base;
@@ -113,7 +94,7 @@ void MergePlays(MediaItemRecord* mine, const MediaItemRecord& theirs, std::uint3
   // neither reset (both then hold at least the base's).
   std::int64_t last = 0;
   if (bothKept || mineReset || mineSince > 0) last = std::max(last, mine->lastPlayed);
-  if (bothKept || theirReset || theirSince > 0) last = std::max(last, theirs.lastPlayed);
+  if (bothKept || theirReset || theirSince > 0) last = std::max(last, theirLast);
   mine->playCount = static_cast<std::uint32_t>(std::min<std::uint64_t>(sum, std::numeric_limits<std::uint32_t>::max()));
   mine->lastPlayed = last;
 }
@@ -137,122 +118,110 @@ std::string HeaderText(const char (&field)[MediaListHeader::kTitleSize]) {
 
 }  // namespace
 
-std::uint32_t ContentCheck(const CMediaItem& item, bool removable) {
-  const MediaItemRecord& r = item.record;
-  Fnv1a h;
-  const std::uint32_t flags = r.flags & ~kStatusBits;
-  h.Put(&flags, sizeof flags);
-  for (const TextOf& text : kTagTexts) h.PutText(TagText(r, text), MediaItemRecord::kTextSize);
-  h.Put(&r.trackNumber, sizeof r.trackNumber);
-  h.Put(&r.genreCode, sizeof r.genreCode);
-  h.Put(&r.streamFacts, sizeof r.streamFacts);
-  h.PutText(PathPart(r, removable), MediaItemRecord::kPathSize);
-  h.PutText(r.fileName, sizeof r.fileName);
-  h.PutText(r.folderName, sizeof r.folderName);
-  h.Put(&r.lastWriteTime, sizeof r.lastWriteTime);
-  h.Put(&r.volume, sizeof r.volume);
-  if (!item.wholeTexts.empty()) {
-    for (const WholeTextSet::Entry& entry : item.wholeTexts.entries()) {
-      h.Put(&entry.field, sizeof entry.field);
-      h.PutText(entry.text.c_str(), entry.text.size() + 1);
-    }
-  }
-  return h.value();
-}
+void NoteContentChange(CMediaItem* item) { item->mergeBase.state |= MergeState::kChangedHere; }
 
-bool SameContent(const CMediaItem& a, const CMediaItem& b, bool removable) {
-  const MediaItemRecord& x = a.record;
-  const MediaItemRecord& y = b.record;
-  if (((x.flags ^ y.flags) & ~kStatusBits) != 0 || x.trackNumber != y.trackNumber || x.genreCode != y.genreCode)
-    return false;
-  if (std::memcmp(&x.lastWriteTime, &y.lastWriteTime, sizeof x.lastWriteTime) != 0 ||
-      std::memcmp(&x.streamFacts, &y.streamFacts, sizeof x.streamFacts) != 0 ||
-      std::memcmp(&x.volume, &y.volume, sizeof x.volume) != 0)
-    return false;
-  if (!SameText(PathPart(x, removable), PathPart(y, removable), MediaItemRecord::kPathSize) ||
-      !SameText(x.fileName, y.fileName, sizeof x.fileName) ||
-      !SameText(x.folderName, y.folderName, sizeof x.folderName))
-    return false;
-  return SameTagTexts(a, b);
-}
-
-void NoteContentChange(CMediaItem* item) {
-  if (item->mergeBase.state & MergeState::kChangedHere) return;
-  // The drive letter is left out of the check either way (see ContentCheck):
-  // the merge compares it with the file's, whose letter may be another.
-  item->mergeBase.check = ContentCheck(*item, true);
-  item->mergeBase.state |= MergeState::kChangedHere;
-}
-
-bool MergeInto(CMediaItemList& mine, CMediaItemList& theirs, const std::string& path, IMergeConflicts& conflicts,
-               MergeReport* report) {
-  // The check of a changed item leaves the drive letter out whatever the
-  // medium, so the comparison with the file's does too.
-  const bool removable = (mine.header.listFlags & ListFlag::kRemovable) != 0;
-  std::vector<const CMediaItem*> theirItems;
-  theirItems.reserve(theirs.GetCount());
-  for (ItemPosition at = theirs.GetHeadPosition(); !theirs.IsEnd(at); ++at) theirItems.push_back(&*at);
-  std::vector<char> used(theirItems.size(), 0);
+Result MergeInto(CMediaItemList& mine, const CListFileScan& theirs, IMergeConflicts& conflicts, MergeReport* report,
+                 bool* itemsChanged) {
+  const std::vector<CListFileScan::Record>& records = theirs.records;
+  const std::size_t none = records.size();
+  std::vector<char> used(records.size(), 0);
 
   // Both sides mostly hold the items in one order: they are paired as they
   // come, and an index by id is made only when the order differs.
   std::unordered_map<platform::Guid, std::size_t, GuidHash> index;
   std::size_t cursor = 0;
   auto find = [&](const platform::Guid& id) -> std::size_t {
-    if (cursor < theirItems.size() && theirItems[cursor]->record.itemId == id && !used[cursor]) return cursor++;
+    if (cursor < records.size() && records[cursor].itemId == id && !used[cursor]) return cursor++;
     if (index.empty()) {
-      index.reserve(theirItems.size());
-      for (std::size_t i = 0; i < theirItems.size(); ++i) index.emplace(theirItems[i]->record.itemId, i);
+      index.reserve(records.size());
+      for (std::size_t i = 0; i < records.size(); ++i) index.emplace(records[i].itemId, i);
     }
     const auto found = index.find(id);
-    if (found == index.end() || used[found->second]) return theirItems.size();
+    if (found == index.end() || used[found->second]) return none;
     cursor = found->second + 1;
     return found->second;
   };
 
   struct Pair {
     ItemPosition mine;
-    const CMediaItem* theirs;
-    bool same;
-    bool takeTheirs;
-    bool conflict;
+    std::size_t record;
+    bool theirsChanged;
+    bool mineChanged;
   };
+  // Nothing of mine changes until the file's items wanted have been read.
   std::vector<Pair> pairs;
-  pairs.reserve(mine.GetCount());
-  std::vector<MergeConflict> found;
-  bool changed = false;
-  for (ItemPosition at = mine.GetHeadPosition(); !mine.IsEnd(at);) {
-    const ItemPosition here = at++;
-    CMediaItem& item = *here;
+  std::vector<ItemPosition> goneThere;
+  std::vector<std::size_t> wanted;  // records made into items: changed or added there
+  for (ItemPosition at = mine.GetHeadPosition(); !mine.IsEnd(at); ++at) {
+    const CMediaItem& item = *at;
+    const bool inFile = (item.mergeBase.state & MergeState::kInFile) != 0;
     const std::size_t i = find(item.record.itemId);
-    if (i == theirItems.size()) {
-      if (item.mergeBase.state & MergeState::kInFile) {
-        // The other program removed it: gone here too, not as a removal of
-        // this program's.
-        item.mergeBase.state &= ~MergeState::kInFile;
-        mine.RemoveAt(here);
-        changed = true;
-      }
+    if (i == none) {
+      if (inFile) goneThere.push_back(at);
       continue;
     }
     used[i] = 1;
-    const CMediaItem& other = *theirItems[i];
-    Pair pair{here, &other, SameContent(item, other, removable), false, false};
-    if (!pair.same) {
-      if ((item.mergeBase.state & MergeState::kChangedHere) == 0) {
-        pair.takeTheirs = true;
-      } else if (ContentCheck(other, true) != item.mergeBase.check && !SameTagTexts(item, other)) {
-        // Both re-read it and got other texts.
-        pair.conflict = true;
-        MergeConflict conflict{MergeConflict::kItemTexts, item.record.itemId,
-                               std::string(FieldText(other.record.fullPath, sizeof other.record.fullPath)), "", ""};
-        DescribeTextDifference(item, other, &conflict);
-        found.push_back(std::move(conflict));
-      }
-    }
-    const std::uint32_t base = (item.mergeBase.state & MergeState::kInFile) ? item.mergeBase.playCount : 0;
-    MergePlays(&item.record, other.record, base);
+    const Pair pair{at, i, !inFile || records[i].check != item.mergeBase.check,
+                    !inFile || (item.mergeBase.state & MergeState::kChangedHere) != 0};
+    if (pair.theirsChanged) wanted.push_back(i);
     pairs.push_back(pair);
+  }
+  // The file's items this program never had came from the other program;
+  // those it removed stay removed, and stay in its base as long as the file
+  // holds them.
+  std::unordered_set<platform::Guid, GuidHash> removed(mine.mergeBase.removed.begin(), mine.mergeBase.removed.end());
+  std::vector<platform::Guid> stillRemoved;
+  std::vector<std::size_t> addedThere;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (used[i]) continue;
+    if (removed.count(records[i].itemId)) {
+      stillRemoved.push_back(records[i].itemId);
+    } else {
+      addedThere.push_back(i);
+      wanted.push_back(i);
+    }
+  }
+
+  // The items wanted, made from their records, with their whole texts (none
+  // when the file cannot be read again as scanned: the save then finds it
+  // changed and merges anew).
+  std::sort(wanted.begin(), wanted.end());
+  CMediaItemList made;
+  std::unordered_map<std::size_t, CMediaItem*> item;
+  if (!wanted.empty()) {
+    if (theirs.ReadItems(wanted, &made) != kResultOk || made.GetCount() != wanted.size()) return kListFileChanged;
+    std::size_t k = 0;
+    for (ItemPosition at = made.GetHeadPosition(); !made.IsEnd(at); ++at) item[wanted[k++]] = &*at;
+  }
+  bool changed = !goneThere.empty();
+  for (const ItemPosition at : goneThere) {
+    // The other program removed it: gone here too, not as a removal of
+    // this program's.
+    at->mergeBase.state &= ~MergeState::kInFile;
+    mine.RemoveAt(at);
+  }
+  auto itemOf = [&](std::size_t i) -> const CMediaItem* {
+    const auto found = item.find(i);
+    return found == item.end() ? nullptr : found->second;
+  };
+
+  std::vector<MergeConflict> found;
+  std::vector<char> take(pairs.size(), 0), conflict(pairs.size(), 0);
+  for (std::size_t p = 0; p < pairs.size(); ++p) {
+    const Pair& pair = pairs[p];
+    const CMediaItem* other = pair.theirsChanged ? itemOf(pair.record) : nullptr;
+    if (!other) continue;
+    const CMediaItem& here = *pair.mine;
+    if (!pair.mineChanged) {
+      take[p] = 1;
+    } else if (!SameTagTexts(here, *other)) {
+      // Both re-read it and got other texts.
+      conflict[p] = 1;
+      MergeConflict c{MergeConflict::kItemTexts, here.record.itemId,
+                      std::string(FieldText(other->record.fullPath, sizeof other->record.fullPath)), "", ""};
+      DescribeTextDifference(here, *other, &c);
+      found.push_back(std::move(c));
+    }
   }
 
   // The list's own texts, each as an item's.
@@ -280,7 +249,7 @@ bool MergeInto(CMediaItemList& mine, CMediaItemList& theirs, const std::string& 
 
   MergeChoice choice = MergeChoice::kMine;
   if (!found.empty()) {
-    choice = conflicts.Choose(mine, path, found);
+    choice = conflicts.Choose(mine, theirs.path, found);
     if (report) report->conflicts.insert(report->conflicts.end(), found.begin(), found.end());
   }
   for (HeaderField& field : fields)
@@ -288,63 +257,52 @@ bool MergeInto(CMediaItemList& mine, CMediaItemList& theirs, const std::string& 
       CopyText(field.mine, sizeof field.mine, HeaderText(field.theirs));
 
   // The bases become the file's: what differs from it now is this program's.
-  for (const Pair& pair : pairs) {
-    CMediaItem& item = *pair.mine;
-    const bool take = pair.takeTheirs || (pair.conflict && choice == MergeChoice::kTheirs);
-    if (take) {
-      TakeContent(&item, *pair.theirs);
+  for (std::size_t p = 0; p < pairs.size(); ++p) {
+    const Pair& pair = pairs[p];
+    CMediaItem& here = *pair.mine;
+    const CListFileScan::Record& record = records[pair.record];
+    const bool inFile = (here.mergeBase.state & MergeState::kInFile) != 0;
+    MergePlays(&here.record, record.playCount, record.lastPlayed, inFile ? here.mergeBase.playCount : 0);
+    const bool taken = take[p] || (conflict[p] && choice == MergeChoice::kTheirs);
+    if (taken) {
+      TakeContent(&here, *itemOf(pair.record));
       changed = true;
     }
-    const bool differs = !pair.same && !take;
-    item.mergeBase.playCount = pair.theirs->record.playCount;
-    item.mergeBase.state = MergeState::kInFile | (differs ? MergeState::kChangedHere : 0);
-    item.mergeBase.check = differs ? ContentCheck(*pair.theirs, true) : 0;
+    const bool differs = pair.mineChanged && !taken;
+    here.mergeBase = {record.playCount, MergeState::kInFile | (differs ? MergeState::kChangedHere : 0), record.check};
   }
 
-  // The file's items this program never had came from the other program;
-  // those it removed stay removed, and stay in its base as long as the file
-  // holds them.
-  std::unordered_set<platform::Guid, GuidHash> removed(mine.mergeBase.removed.begin(), mine.mergeBase.removed.end());
-  std::vector<platform::Guid> stillRemoved;
-  std::unordered_map<std::string, std::size_t> addedThere;  // by full path without the drive letter
-  for (std::size_t i = 0; i < theirItems.size(); ++i) {
-    if (used[i]) continue;
-    const CMediaItem& other = *theirItems[i];
-    if (removed.count(other.record.itemId)) {
-      stillRemoved.push_back(other.record.itemId);
-      used[i] = 1;
-      continue;
-    }
-    addedThere.emplace(PathPart(other.record, removable), i);
-  }
   // A new file that both rechecks found is one item, the file's: this
   // program's plays of it since go along.
-  if (!addedThere.empty()) {
+  std::unordered_map<std::string_view, std::size_t> byPath;
+  for (const std::size_t i : addedThere)
+    if (const CMediaItem* other = itemOf(i)) byPath.emplace(PathPart(other->record), i);
+  if (!byPath.empty()) {
     for (ItemPosition at = mine.GetHeadPosition(); !mine.IsEnd(at); ++at) {
-      CMediaItem& item = *at;
-      if (item.mergeBase.state & MergeState::kInFile) continue;
-      const auto same = addedThere.find(PathPart(item.record, removable));
-      if (same == addedThere.end() || used[same->second]) continue;
+      CMediaItem& here = *at;
+      if (here.mergeBase.state & MergeState::kInFile) continue;
+      const auto same = byPath.find(PathPart(here.record));
+      if (same == byPath.end() || used[same->second]) continue;
       used[same->second] = 1;
-      const CMediaItem& other = *theirItems[same->second];
-      MergePlays(&item.record, other.record, 0);
-      TakeContent(&item, other);
-      item.mergeBase = {other.record.playCount, MergeState::kInFile, 0};
+      const CMediaItem& other = *itemOf(same->second);
+      MergePlays(&here.record, other.record.playCount, other.record.lastPlayed, 0);
+      TakeContent(&here, other);
+      here.mergeBase = other.mergeBase;
       changed = true;
     }
   }
-  for (std::size_t i = 0; i < theirItems.size(); ++i) {
-    if (used[i]) continue;
-    const CMediaItem& other = *theirItems[i];
-    CMediaItem& added = *mine.AddTail(other);
-    added.mergeBase = {other.record.playCount, MergeState::kInFile, 0};
+  for (const std::size_t i : addedThere) {
+    const CMediaItem* other = itemOf(i);
+    if (used[i] || !other) continue;
+    mine.AddTail(*other);
     changed = true;
   }
   mine.mergeBase.removed = std::move(stillRemoved);
   mine.mergeBase.title = HeaderText(theirs.header.title);
   mine.mergeBase.comment = HeaderText(theirs.header.comment);
-  mine.TakeFileOf(theirs);
-  return changed;
+  mine.TakeFile(theirs.path, theirs.stamp);
+  *itemsChanged = changed;
+  return kResultOk;
 }
 
 Result SaveMerging(CMediaList& list, const char* path, IMergeConflicts& conflicts, MergeReport* report) {
@@ -365,31 +323,36 @@ Result SaveMerging(CMediaList& list, const char* path, IMergeConflicts& conflict
       // Written anew where the file was, only while no other file is there.
       items.ForgetFile();
     }
-    result = items.Save(path);
-    // A file made where a deleted one was, since: merged like a changed one.
-    const bool taken = result == kListFileError && items.lastFileError == platform::kFileAlreadyExists;
-    if (result != kListFileChanged && !taken) break;
+    // A file seen changed is merged with before anything is written; one
+    // that changes while the list is written is found when it is put in
+    // place.
+    if (!items.FileChangedSinceRead(path)) {
+      result = items.Save(path);
+      // A file made where a deleted one was, since: merged like a changed one.
+      const bool taken = result == kListFileError && items.lastFileError == platform::kFileAlreadyExists;
+      if (result != kListFileChanged && !taken) break;
+    }
+    result = kListFileChanged;
     if (attempt == kMostMerges) break;
-    CMediaItemList theirs;
-    const Result loaded = theirs.Load(path);
-    if (loaded != kResultOk) {
+    CListFileScan theirs;
+    const Result read = theirs.Read(path);
+    if (read != kResultOk) {
       // Gone in between (asked above next time), or held by its writer for
       // a moment: try again.
-      if (!platform::FileExists(path) || loaded == kListFileError) continue;
+      if (!platform::FileExists(path) || read == kListFileError) continue;
       report->unreadable = true;
-      result = kListFileChanged;
       break;
     }
     // Another list under this list's name is no version of it.
     if (theirs.header.listId != items.header.listId) {
       report->unreadable = true;
-      result = kListFileChanged;
       break;
     }
+    bool itemsChanged = false;
+    if (MergeInto(items, theirs, conflicts, report, &itemsChanged) != kResultOk) continue;
     ++report->merges;
-    if (MergeInto(items, theirs, path, conflicts, report)) rebuild = true;
+    rebuild = rebuild || itemsChanged;
   }
-  if (result == kListFileError && items.lastFileError == platform::kFileAlreadyExists) result = kListFileChanged;
   // The key maps name items by position: rebuilt over the merged items.
   if (rebuild) {
     list.ClearKeyMaps();

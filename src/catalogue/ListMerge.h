@@ -8,6 +8,7 @@
 #include "base/Result.h"
 #include "platform/Guid.h"
 
+class CListFileScan;
 class CMediaItem;
 class CMediaItemList;
 class CMediaList;
@@ -29,15 +30,9 @@ class CMediaList;
 // - a file that another program deleted is a conflict.
 // Whole texts go with the texts they belong to.
 
-// Marks item as changed here (texts or facts), keeping a check of what it
-// held before the first such change since the base; call before changing it.
+// Marks item as changed here (its texts or facts); its base keeps the check
+// of what the file held.
 void NoteContentChange(CMediaItem* item);
-
-// A check of an item's texts and facts: everything but its play block, its
-// status bits and its list id. A list on a removable medium passes
-// removable, and the drive letter of the full path is left out.
-std::uint32_t ContentCheck(const CMediaItem& item, bool removable);
-bool SameContent(const CMediaItem& a, const CMediaItem& b, bool removable);
 
 // One point that both programs changed differently.
 struct MergeConflict {
@@ -97,13 +92,15 @@ struct MergeReport {
   bool unreadable = false;               // the changed file could not be read as a list (nothing saved)
 };
 
-// Merges the file's list theirs (just loaded) into mine, in place: mine
+// Merges the list file theirs (just read) into mine, in place: mine
 // becomes the merged list, and its bases those of theirs, so that a save
 // over theirs' file, or a later merge, counts this program's changes once.
-// Conflicts go to conflicts. Answers whether items came, went or took the
-// file's texts (key maps over mine are then out of date).
-bool MergeInto(CMediaItemList& mine, CMediaItemList& theirs, const std::string& path, IMergeConflicts& conflicts,
-               MergeReport* report);
+// Conflicts go to conflicts; *itemsChanged tells whether items came, went
+// or took the file's texts (key maps over mine are then out of date). 0, or
+// kListFileChanged with mine as it was when the file changed again before
+// the items taken from it could be read.
+Result MergeInto(CMediaItemList& mine, const CListFileScan& theirs, IMergeConflicts& conflicts, MergeReport* report,
+                 bool* itemsChanged);
 
 // Saves list to path as CMediaItemList::Save does; where the file changed
 // since the list read it, merges with it (above) and saves the merged list,

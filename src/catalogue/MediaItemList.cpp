@@ -93,15 +93,25 @@ void CMediaItemList::CopyFrom(const CMediaItemList& other) {
 }
 
 void CMediaItemList::SetMergeBase() {
-  for (CMediaItem& item : items_) item.mergeBase = {item.record.playCount, MergeState::kInFile, 0};
+  // An item as it was read keeps the check it was read with.
+  for (CMediaItem& item : items_) {
+    CMediaItem::MergeBase& base = item.mergeBase;
+    const bool same = (base.state & MergeState::kInFile) && !(base.state & MergeState::kChangedHere);
+    base = {item.record.playCount, MergeState::kInFile, same ? base.check : ItemContentCheck(item.record)};
+  }
   mergeBase.title = std::string(FieldText(header.title, sizeof header.title));
   mergeBase.comment = std::string(FieldText(header.comment, sizeof header.comment));
   mergeBase.removed.clear();
 }
 
-void CMediaItemList::TakeFileOf(const CMediaItemList& other) {
-  filePath_ = other.filePath_;
-  fileStamp_ = other.fileStamp_;
+bool CMediaItemList::FileChangedSinceRead(const char* path) const {
+  platform::FileStamp now;
+  return IsFileOf(path) && platform::ReadFileStamp(path, &now) == platform::kFileOk && now != fileStamp_;
+}
+
+void CMediaItemList::TakeFile(const std::string& path, const platform::FileStamp& stamp) {
+  filePath_ = path;
+  fileStamp_ = stamp;
 }
 
 bool CMediaItemList::FileBaseName(std::string* name) const {

@@ -108,8 +108,12 @@ class CMediaItemList {
   void SetMergeBase();
   // Whether the list was read from, or last saved to, path.
   bool IsFileOf(const char* path) const { return !filePath_.empty() && filePath_ == path; }
-  // Takes the file other read as its own: a merge with that file saves over it.
-  void TakeFileOf(const CMediaItemList& other);
+  // Whether the file the list was read from (or last saved to) is at path
+  // and another program has written it since.
+  bool FileChangedSinceRead(const char* path) const;
+  // Takes the file at path, as it was when stamp was taken, as its own: a
+  // merge with that file saves over it.
+  void TakeFile(const std::string& path, const platform::FileStamp& stamp);
   // The file is no longer the list's: a save writes only where no file is.
   void ForgetFile() { filePath_.clear(); }
 

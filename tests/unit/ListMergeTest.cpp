@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 
 #include "base/TextField.h"
 #include "base/results/ListFileResults.h"
@@ -22,6 +23,7 @@
 #include "support/AudioFixtures.h"
 #include "support/FieldString.h"
 #include "support/JobFixtures.h"
+#include "support/ListFixtures.h"
 #include "support/RecordingMessages.h"
 #include "support/TempFolder.h"
 #include "support/WholeNameFixtures.h"
@@ -464,6 +466,50 @@ TEST_F(ListMergeTest, ACounterResetStandsWithTheOtherSidesPlaysAfterIt) {
   EXPECT_EQ(Find(file, "b.mp3")->record.playCount, 1u);
   EXPECT_EQ(Find(file, "c.mp3")->record.playCount, 2u);
   EXPECT_GT(Find(file, "b.mp3")->record.lastPlayed, 1000);
+}
+
+// The check a load gives each item, the one a merge's scan of the file
+// gives its record (in place, or by the reader where a record lies across
+// the scan's buffer) and the one made from the item itself are one: a
+// merge tells changed items from unchanged by them.
+TEST_F(ListMergeTest, TheChecksOfALoadAScanAndAnItemAgree) {
+  CMediaList big;
+  CopyText(big.items.header.title, 256, "big");
+  for (int i = 0; i < 400; ++i) {
+    CMediaItem item = fixtures::MakeItem(i);
+    item.record.flags |= i % 3 == 0 ? ItemFlag::kMissing : 0;  // status bits are left out
+    item.record.playCount = static_cast<std::uint32_t>(i);
+    big.items.AddTail(item);
+  }
+  const std::string path = temp_.Join("big.MLF");
+  ASSERT_EQ(big.items.Save(path.c_str()), kResultOk);
+  CMediaList loaded;
+  ASSERT_EQ(loaded.items.Load(path.c_str()), kResultOk);
+  CListFileScan scan;
+  ASSERT_EQ(scan.Read(path.c_str()), kResultOk);
+  ASSERT_EQ(scan.records.size(), 400u);
+  std::size_t i = 0;
+  std::set<std::uint32_t> checks;
+  for (ItemPosition p = loaded.items.GetHeadPosition(); !loaded.items.IsEnd(p); ++p, ++i) {
+    const CMediaItem& item = *p;
+    SCOPED_TRACE(i);
+    EXPECT_EQ(scan.records[i].itemId, item.record.itemId);
+    EXPECT_EQ(scan.records[i].playCount, item.record.playCount);
+    EXPECT_EQ(scan.records[i].check, item.mergeBase.check);
+    EXPECT_EQ(ItemContentCheck(item.record), item.mergeBase.check);
+    checks.insert(item.mergeBase.check);
+  }
+  EXPECT_EQ(checks.size(), 400u) << "items with other texts have other checks";
+  // What the check leaves out: play data, status bits, the list id, the drive letter.
+  CMediaItem item = *loaded.items.GetHeadPosition();
+  const std::uint32_t before = ItemContentCheck(item.record);
+  item.MarkPlayed();
+  item.record.flags ^= ItemFlag::kMissing | ItemFlag::kNotChecked;
+  item.record.listId.data1 ^= 1;
+  item.record.fullPath[0] = 'Q';
+  EXPECT_EQ(ItemContentCheck(item.record), before);
+  item.record.title[0] ^= 1;
+  EXPECT_NE(ItemContentCheck(item.record), before);
 }
 
 // The question names the list, the file and what differs, and says what
