@@ -69,3 +69,6 @@ if [ -n "${BEFORE:-}" ]; then
     printf "before: Load + BuildKeyMaps %.3f s, ratio %.2f, memory per loaded item %.0f bytes\n", b / 1e6, b / s, (bk - ik) * 1024 / n
   }'
 fi
+# Two programs' saves of the list in one process: a save that merges with
+# the other's save against one that writes only (medians of RUNS rounds).
+echo "saves: $("${pin[@]}" "$bench" save "$work/bench.MLF" "$runs" 2>&1 | tr '\n' ' ')"

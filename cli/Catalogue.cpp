@@ -29,6 +29,22 @@ extern "C" void OnInterrupt(int) { interrupted.store(true); }
 
 }  // namespace
 
+MergeChoice ToolConflicts::Choose(const CMediaItemList&, const std::string& path,
+                                  const std::vector<MergeConflict>& conflicts) {
+  bool deleted = false;
+  for (const MergeConflict& conflict : conflicts) deleted = deleted || conflict.kind == MergeConflict::kFileDeleted;
+  const std::string host = HostPathOf(path);
+  const std::string file = host.empty() ? platform::Cp932ToUtf8(path) : host;
+  if (deleted) {
+    std::fprintf(stderr, "velmodex-cli %s: %s: deleted by another program since it was read; left deleted, not saved\n",
+                 command_, file.c_str());
+    return MergeChoice::kTheirs;
+  }
+  std::fprintf(stderr, "velmodex-cli %s: %s: changed by another program too; this command's version kept of:\n%s",
+               command_, file.c_str(), platform::Cp932ToUtf8(DescribeConflicts(conflicts)).c_str());
+  return MergeChoice::kMine;
+}
+
 bool LoadTempLists(const char* command, const std::string& tempFolder, CMediaListCollection* collection) {
   if (LoadAll(*collection, tempFolder)) return true;
   const std::string host = HostPathOf(tempFolder);

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "Json.h"
+#include "catalogue/ListMerge.h"
 
 class CErrorLog;
 class CMediaListCollection;
@@ -37,6 +39,20 @@ bool LoadTempLists(const char* command, const std::string& tempFolder, CMediaLis
 // (cause)", the path in UTF-8 as the system names it); the same for the
 // summary, with its host_path.
 Json ReportSkippedFiles(const char* command, const CErrorLog& log);
+
+// What the tool does when both it and another program changed a list it
+// saves (no one to ask): its own texts stand (it has just read the files,
+// and it never renames a list), and a list file another program deleted
+// stays deleted. Each conflict is told on stderr.
+class ToolConflicts : public IMergeConflicts {
+ public:
+  explicit ToolConflicts(const char* command) : command_(command) {}
+  MergeChoice Choose(const CMediaItemList& list, const std::string& path,
+                     const std::vector<MergeConflict>& conflicts) override;
+
+ private:
+  const char* command_;
+};
 
 // Ctrl+C sets a flag instead of ending the process, so that a running job
 // can be cancelled cleanly; Interrupted() reads it.

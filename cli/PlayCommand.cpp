@@ -61,7 +61,10 @@ int RunPlay(const CommandArgs& args) {
     ReportFailure("", PlayResultMessage(result), ResultWords(static_cast<unsigned>(result)));
     return kExitFailed;
   }
-  const bool saved = collection.SaveModified();
+  // The player has the items: their plays are saved whatever another
+  // program wrote meanwhile, merged with it.
+  ToolConflicts conflicts(kName);
+  const bool saved = collection.SaveModified(conflicts);
   Json line = Json::Object();
   line.Add("result", ResultJson(result))
       .Add("found", Json::Number(static_cast<std::int64_t>(found.GetCount())))

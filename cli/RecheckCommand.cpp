@@ -12,6 +12,7 @@
 #include "base/results/EngineResults.h"
 #include "base/results/FileCheckResults.h"
 #include "base/results/ListFileResults.h"
+#include "catalogue/ListMerge.h"
 #include "catalogue/MediaList.h"
 #include "engine/EngineJob.h"
 #include "engine/PresenceCheck.h"
@@ -96,10 +97,15 @@ int RunRecheck(const CommandArgs& args) {
   listener.ReportFailedFolder();
   if (result == kResultOk) {
     working.items.header.listFlags |= ListFlag::kModified;
-    const Result saved = working.items.Save(path.c_str());
+    // Plays or changes another program saved while the job ran are merged
+    // with what it found.
+    ToolConflicts conflicts("recheck");
+    MergeReport report;
+    const Result saved = SaveMerging(working, path.c_str(), conflicts, &report);
     if (saved == kListFileChanged) {
-      ReportFailure(HostPathOf(path), "the recheck was not saved; the file is as the other program left it",
-                    FileCauseWords(platform::kFileChangedSinceRead));
+      if (!report.deleted)
+        ReportFailure(HostPathOf(path), "the recheck was not saved; the file is as the other program left it",
+                      FileCauseWords(platform::kFileChangedSinceRead));
       return kExitFailed;
     }
     if (Failed(saved)) {

@@ -6,10 +6,13 @@
 //   ListBench load FILE.MLF             Load plus BuildKeyMaps
 //   ListBench sqlite FILE.db            every row of the table into a list
 //   ListBench idle                      start and end: the memory floor
-// Each mode prints "items=N maxrss_kb=K" on stdout.
+//   ListBench save FILE.MLF ROUNDS      two programs' saves of one list, in
+//                                       one process: plain against merged
+// Each mode prints "items=N maxrss_kb=K" on stdout (save: its times).
 #include <sqlite3.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +21,7 @@
 #include <string>
 
 #include "base/TextField.h"
+#include "catalogue/ListMerge.h"
 #include "catalogue/MediaList.h"
 #include "common/BenchItems.h"
 #include "platform/CodePage.h"
@@ -185,6 +189,58 @@ int LoadSqlite(const char* dbPath) {
   return 0;
 }
 
+// Two programs with one list, taking turns: each plays a hundred items and
+// saves twice. Its first save finds the other's save in the file and merges
+// with it (reads the file, merges, writes); the second finds the file as it
+// left it and writes only. The medians of both, from the same minutes.
+int Saves(const char* listPath, int rounds) {
+  const std::string path = ProgramPath(listPath);
+  CMediaList sides[2];
+  for (CMediaList& side : sides)
+    if (side.items.Load(path.c_str()) != 0 || side.BuildKeyMaps() != 0) return 1;
+  CKeepMine keep;
+  std::vector<double> plain, merged;
+  auto seconds = [](auto from, auto to) { return std::chrono::duration<double>(to - from).count(); };
+  std::size_t played = 0;
+  auto play = [&](CMediaList& list) {
+    std::size_t n = 0;
+    for (ItemPosition at = list.items.GetHeadPosition(); !list.items.IsEnd(at); ++at, ++n)
+      if (n % 1000 == played % 1000) at->MarkPlayed();
+    ++played;
+    list.items.SetModified();
+  };
+  for (int round = 0; round < rounds; ++round) {
+    for (CMediaList& side : sides) {
+      for (std::vector<double>* times : {&merged, &plain}) {
+        play(side);
+        MergeReport report;
+        const auto t0 = std::chrono::steady_clock::now();
+        if (SaveMerging(side, path.c_str(), keep, &report) != 0) return 1;
+        const auto t1 = std::chrono::steady_clock::now();
+        // The very first save of all has nothing to merge with.
+        if (report.merges == (times == &merged ? 1 : 0)) times->push_back(seconds(t0, t1));
+      }
+    }
+  }
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+  };
+  // The part of a merged save that reads the other's file.
+  std::vector<double> scans;
+  for (int i = 0; i < rounds; ++i) {
+    CListFileScan scan;
+    const auto t0 = std::chrono::steady_clock::now();
+    if (scan.Read(path.c_str()) != 0) return 1;
+    scans.push_back(seconds(t0, std::chrono::steady_clock::now()));
+  }
+  std::fprintf(stderr, "of a merged save: reading the other's file %.4f s\n", median(scans));
+  const double p = median(plain), m = median(merged);
+  std::printf("items=%zu plain_s=%.4f merged_s=%.4f ratio=%.2f plain_n=%zu merged_n=%zu maxrss_kb=%ld\n",
+              sides[0].items.GetCount(), p, m, p > 0 ? m / p : 0.0, plain.size(), merged.size(), PeakKilobytes());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -193,10 +249,13 @@ int main(int argc, char** argv) {
     return Make(std::atoi(argv[2]), argv[3], argv[4], argc == 6 ? std::atoi(argv[5]) : 0);
   if (mode == "load" && argc == 3) return Load(argv[2]);
   if (mode == "sqlite" && argc == 3) return LoadSqlite(argv[2]);
+  if (mode == "save" && argc == 4) return Saves(argv[2], std::atoi(argv[3]));
   if (mode == "idle") {
     std::printf("items=0 maxrss_kb=%ld\n", PeakKilobytes());
     return 0;
   }
-  std::fprintf(stderr, "usage: ListBench make N FILE.MLF FILE.db | load FILE.MLF | sqlite FILE.db | idle\n");
+  std::fprintf(
+      stderr,
+      "usage: ListBench make N FILE.MLF FILE.db | load FILE.MLF | sqlite FILE.db | idle | save FILE.MLF ROUNDS\n");
   return 2;
 }

@@ -40,6 +40,7 @@ void CMediaItem::Reset() {
   lastFileError = 0;
   searchMark = 0;
   searchMark2 = 0;
+  mergeBase = MergeBase{};
 }
 
 bool CMediaItem::AssignIds(const platform::Guid& listId) {

@@ -150,9 +150,25 @@ class CMediaItem {
   const char* Field(WholeField field) const;
   static std::size_t FieldSize(WholeField field);
 
+  // What a save that finds its file changed needs to merge this item
+  // (ListMerge.h): the play count as the file held it, whether the item
+  // was in the file at all and whether this program changed its texts or
+  // facts since, with a check of what they were then. In memory only.
+  struct MergeBase {
+    std::uint32_t playCount;
+    std::uint32_t state;  // MergeState bits
+    std::uint32_t check;  // with MergeState::kChangedHere: ContentCheck as the file held it
+  };
+
   MediaItemRecord record;
   WholeTextSet wholeTexts;
   int lastFileError;  // cause of the last file error while stored or loaded
   int searchMark;     // 1 while a search over all key maps holds the item
   int searchMark2;
+  MergeBase mergeBase;
 };
+
+namespace MergeState {
+constexpr std::uint32_t kInFile = 0x1;       // the item was in the file the list read or last saved
+constexpr std::uint32_t kChangedHere = 0x2;  // its texts or facts changed here since (a re-read)
+}  // namespace MergeState

@@ -19,6 +19,7 @@ void CMediaItemList::Reset() {
   driveLetter = 0;
   filePath_.clear();
   fileStamp_ = platform::FileStamp{};
+  mergeBase = MergeBase{};
   items_.clear();
 }
 
@@ -42,6 +43,9 @@ ItemPosition CMediaItemList::MoveToTail(ItemContainer& nodes) {
 }
 
 void CMediaItemList::RemoveAt(ItemPosition position) {
+  // An item of the file stays removed when another program's changes are
+  // merged in at the save.
+  if (position->mergeBase.state & MergeState::kInFile) mergeBase.removed.push_back(position->record.itemId);
   items_.erase(position);
   header.itemCount = static_cast<std::uint32_t>(items_.size());
 }
@@ -89,7 +93,30 @@ void CMediaItemList::CopyFrom(const CMediaItemList& other) {
   driveLetter = other.driveLetter;
   filePath_ = other.filePath_;
   fileStamp_ = other.fileStamp_;
+  mergeBase = other.mergeBase;
   lastFileError = 0;
+}
+
+void CMediaItemList::SetMergeBase() {
+  // An item as it was read keeps the check it was read with.
+  for (CMediaItem& item : items_) {
+    CMediaItem::MergeBase& base = item.mergeBase;
+    const bool same = (base.state & MergeState::kInFile) && !(base.state & MergeState::kChangedHere);
+    base = {item.record.playCount, MergeState::kInFile, same ? base.check : ItemContentCheck(item.record)};
+  }
+  mergeBase.title = std::string(FieldText(header.title, sizeof header.title));
+  mergeBase.comment = std::string(FieldText(header.comment, sizeof header.comment));
+  mergeBase.removed.clear();
+}
+
+bool CMediaItemList::FileChangedSinceRead(const char* path) const {
+  platform::FileStamp now;
+  return IsFileOf(path) && platform::ReadFileStamp(path, &now) == platform::kFileOk && now != fileStamp_;
+}
+
+void CMediaItemList::TakeFile(const std::string& path, const platform::FileStamp& stamp) {
+  filePath_ = path;
+  fileStamp_ = stamp;
 }
 
 bool CMediaItemList::FileBaseName(std::string* name) const {

@@ -6,6 +6,7 @@
 #include <list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/KeptText.h"
 #include "base/Result.h"
@@ -110,11 +111,34 @@ class CMediaItemList {
     SetWholeFieldText(header.searchFolder, sizeof header.searchFolder, text, FieldKind::kPath, &wholeSearchFolder);
   }
 
+  // What a save that finds its file changed merges against (ListMerge.h),
+  // beside each item's own base: the header texts as the file held them and
+  // the items of the file removed here since. In memory only.
+  struct MergeBase {
+    std::string title;
+    std::string comment;
+    std::vector<platform::Guid> removed;
+  };
+  // Makes what the list holds now the base of a later merge (after a load
+  // or a save).
+  void SetMergeBase();
+  // Whether the list was read from, or last saved to, path.
+  bool IsFileOf(const char* path) const { return !filePath_.empty() && filePath_ == path; }
+  // Whether the file the list was read from (or last saved to) is at path
+  // and another program has written it since.
+  bool FileChangedSinceRead(const char* path) const;
+  // Takes the file at path, as it was when stamp was taken, as its own: a
+  // merge with that file saves over it.
+  void TakeFile(const std::string& path, const platform::FileStamp& stamp);
+  // The file is no longer the list's: a save writes only where no file is.
+  void ForgetFile() { filePath_.clear(); }
+
   int lastFileError = 0;
   MediaListHeader header;
   KeptText wholeTitle;
   KeptText wholeSearchFolder;
   char driveLetter = 0;  // where the removable medium was last found; 0 unknown
+  MergeBase mergeBase;
 
  private:
   void ApplyDriveLetter(CMediaItem& item) const;

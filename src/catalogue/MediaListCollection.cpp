@@ -79,13 +79,23 @@ bool CMediaListCollection::Remove(const CMediaList* list) {
 }
 
 bool CMediaListCollection::SaveModified() {
+  CAskConflicts ask;
+  return SaveModified(ask);
+}
+
+bool CMediaListCollection::SaveModified(IMergeConflicts& conflicts) {
   bool all = true;
   for (CMediaList& list : lists_) {
     if ((list.items.header.listFlags & ListFlag::kModified) == 0) continue;
     const std::string path(FieldText(list.items.header.savePath, sizeof list.items.header.savePath));
-    if (Failed(list.items.Save(path.c_str()))) {
-      ReportError(
-          FileMessage("ﾒﾃﾞｨｱﾌｧｲﾙの保存に失敗しました。\n修正されたﾒﾃﾞｨｱﾌｧｲﾙは保存されませんでした。\n%s", path));
+    MergeReport report;
+    if (Failed(SaveMerging(list, path.c_str(), conflicts, &report))) {
+      // A file left deleted was the answer to a question: no news.
+      if (!report.deleted)
+        ReportError(
+            FileMessage("ﾒﾃﾞｨｱﾌｧｲﾙの保存に失敗しました。
+修正されたﾒﾃﾞｨｱﾌｧｲﾙは保存されませんでした。
+%s", path));
       all = false;
     }
   }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/Result.h"
+#include "catalogue/ListMerge.h"
 #include "catalogue/MediaList.h"
 #include "catalogue/RefTable.h"
 
@@ -31,9 +32,12 @@ class CMediaListCollection {
   // A new list made a copy of list (key maps built); nullptr when no memory.
   CMediaList* AddCopy(const CMediaList& list);
   bool Remove(const CMediaList* list);
-  // Saves every modified list to its save path, reporting each failure;
-  // false when any failed.
+  // Saves every modified list to its save path, merged with the file where
+  // another program changed it since (SaveMerging; conflicts decides what
+  // both changed, by default the user), reporting each failure; false when
+  // any was not saved.
   bool SaveModified();
+  bool SaveModified(IMergeConflicts& conflicts);
   bool IsAnyBusy() const;
 
   // Fills result with the references of the items whose key (of the field,

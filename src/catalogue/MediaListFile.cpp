@@ -1,5 +1,6 @@
 #include "catalogue/MediaListFile.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -29,13 +30,18 @@ constexpr char kItemMagic[4] = {'M', 'P', 'T', 'I'};
 constexpr std::size_t kPlayBlockSize = 24;
 static_assert(sizeof(MediaItemRecord) - offsetof(MediaItemRecord, playCount) == kPlayBlockSize, "");
 constexpr std::size_t kIoBufferSize = 64 * 1024;
+// The bits of an item's flags that say what this program found of its file
+// (missing, not yet checked, ...), not what was read from it.
+constexpr std::uint32_t kItemStatusBits = 0xFF000000;
 
 // Reads the list file through a buffer: a record is read field by field,
 // and one system call per field would cost more than the parsing.
 class BufferedReader {
  public:
-  explicit BufferedReader(platform::File& file) : file_(file), buffer_(new char[kIoBufferSize]) {}
-  ~BufferedReader() { delete[] buffer_; }
+  explicit BufferedReader(platform::File& file) : file_(&file), owned_(new char[kIoBufferSize]), buffer_(owned_) {}
+  // Over bytes in memory, which end where the file would.
+  BufferedReader(const char* bytes, std::size_t size) : buffer_(const_cast<char*>(bytes)), end_(size), filled_(size) {}
+  ~BufferedReader() { delete[] owned_; }
   BufferedReader(const BufferedReader&) = delete;
   BufferedReader& operator=(const BufferedReader&) = delete;
 
@@ -67,21 +73,58 @@ class BufferedReader {
     return platform::kFileOk;
   }
   static constexpr std::size_t kMostRest = std::size_t{1} << 30;
+  // Where the next byte is read, from where reading began.
+  std::uint64_t Position() const { return filled_ - (end_ - at_); }
+  // At least want bytes in one piece where the file has them (fewer at
+  // its end, or on a file error); *have says how many. Advance moves past
+  // those used.
+  const char* Window(std::size_t want, std::size_t* have) {
+    if (end_ - at_ < want && file_ != nullptr) {
+      std::memmove(buffer_, buffer_ + at_, end_ - at_);
+      end_ -= at_;
+      at_ = 0;
+      while (end_ < want) {
+        std::size_t done = 0;
+        if (file_->Read(buffer_ + end_, kIoBufferSize - end_, &done) != platform::kFileOk || done == 0) break;
+        end_ += done;
+        filled_ += done;
+      }
+    }
+    *have = end_ - at_;
+    return buffer_ + at_;
+  }
+  void Advance(std::size_t size) { at_ += size; }
+  // Reads on from position, at or after Position(): within the buffer by
+  // moving on, else by a seek of the file.
+  int SkipTo(std::uint64_t position) {
+    if (position >= filled_ - end_ && position <= filled_) {
+      at_ = static_cast<std::size_t>(position - (filled_ - end_));
+      return platform::kFileOk;
+    }
+    if (file_ == nullptr) return platform::kFileEndOfFile;
+    at_ = end_ = 0;
+    filled_ = position;
+    return file_->Seek(static_cast<std::int64_t>(position), platform::File::kBegin);
+  }
 
  private:
   int Fill() {
+    if (file_ == nullptr) return platform::kFileEndOfFile;
     std::size_t done = 0;
-    if (const int cause = file_.Read(buffer_, kIoBufferSize, &done)) return cause;
+    if (const int cause = file_->Read(buffer_, kIoBufferSize, &done)) return cause;
     if (done == 0) return platform::kFileEndOfFile;
     at_ = 0;
     end_ = done;
+    filled_ += done;
     return platform::kFileOk;
   }
 
-  platform::File& file_;
+  platform::File* file_ = nullptr;
+  char* owned_ = nullptr;
   char* buffer_;
   std::size_t at_ = 0;
   std::size_t end_ = 0;
+  std::uint64_t filled_ = 0;  // bytes put in the buffer so far
 };
 
 // Bytes as a list file holds them.
@@ -395,18 +438,24 @@ constexpr Result kItemReadFileError = kListFileError;
 // because reading on would take the following fields out of step. The
 // field is one of an item in the reset state, so the rest of it is zero
 // already: clearing it again would write the whole record once more.
-Result ReadText(BufferedReader& in, char* field, std::size_t size, int* cause) {
+Result ReadText(BufferedReader& in, char* field, std::size_t size, int* cause, RecordCheck* check, bool path = false) {
   std::uint32_t n = 0;
   if ((*cause = in.ReadWord(&n))) return kItemReadFileError;
   if (n == 0 || n > size) return kItemBadTextLength;
   if ((*cause = in.Read(field, n))) return kItemReadFileError;
   // The zero the format puts at the end is made sure of.
   field[n - 1] = '\0';
+  if (path)
+    check->PutPath(field, n - 1);
+  else
+    check->PutText(field, n - 1);
   return kResultOk;
 }
 
-// Reads into the record of an item in the reset state.
-Result ReadItemRecord(BufferedReader& in, MediaItemRecord* r, int* cause) {
+// Reads into the record of an item in the reset state (a record whose texts
+// need not be clean, when only its id, play data and check are wanted), and
+// makes the check of its texts and facts.
+Result ReadItemRecord(BufferedReader& in, MediaItemRecord* r, int* cause, RecordCheck* check) {
   char head[16];
   if ((*cause = in.Read(head, sizeof head))) return kItemReadFileError;
   if (std::memcmp(head, kItemMagic, sizeof kItemMagic) != 0) return kItemBadMagic;
@@ -414,6 +463,7 @@ Result ReadItemRecord(BufferedReader& in, MediaItemRecord* r, int* cause) {
   std::memcpy(&r->recordSize, head + 4, 4);
   std::memcpy(&r->version, head + 8, 4);
   std::memcpy(&r->flags, head + 12, 4);
+  check->PutFlags(r->flags);
 
   struct Text {
     char* field;
@@ -423,20 +473,23 @@ Result ReadItemRecord(BufferedReader& in, MediaItemRecord* r, int* cause) {
                         {r->title, sizeof r->title},   {r->genreName, sizeof r->genreName},
                         {r->year, sizeof r->year},     {r->comment, sizeof r->comment}};
   for (const Text& text : texts) {
-    if (const Result result = ReadText(in, text.field, text.size, cause)) return result;
+    if (const Result result = ReadText(in, text.field, text.size, cause, check)) return result;
   }
   if ((*cause = in.Read(&r->trackNumber, sizeof r->trackNumber))) return kItemReadFileError;
   if ((*cause = in.Read(&r->genreCode, sizeof r->genreCode))) return kItemReadFileError;
   if ((*cause = in.Read(&r->streamFacts, sizeof r->streamFacts))) return kItemReadFileError;
+  check->PutFacts(*r);
   const Text paths[] = {
       {r->fullPath, sizeof r->fullPath}, {r->fileName, sizeof r->fileName}, {r->folderName, sizeof r->folderName}};
   for (const Text& text : paths) {
-    if (const Result result = ReadText(in, text.field, text.size, cause)) return result;
+    if (const Result result = ReadText(in, text.field, text.size, cause, check, text.field == r->fullPath))
+      return result;
   }
   if ((*cause = in.Read(&r->lastWriteTime, sizeof r->lastWriteTime))) return kItemReadFileError;
   if ((*cause = in.Read(&r->volume, sizeof r->volume))) return kItemReadFileError;
   if ((*cause = in.Read(&r->itemId, sizeof r->itemId))) return kItemReadFileError;
   if ((*cause = in.Read(&r->listId, sizeof r->listId))) return kItemReadFileError;
+  check->PutPlace(*r);
 
   if (r->version == CMediaItem::kOldVersion) {
     // No play block in the file: the whole block starts empty.
@@ -451,6 +504,70 @@ Result ReadItemRecord(BufferedReader& in, MediaItemRecord* r, int* cause) {
   return kResultOk;
 }
 
+// The longest item record: every text at its field's size, a play block.
+constexpr std::size_t kLongestRecord = 16 + 6 * (4 + MediaItemRecord::kTextSize) + 36 +
+                                       3 * (4 + MediaItemRecord::kPathSize) + 8 + 88 + 16 + 16 + kPlayBlockSize;
+
+// A record that lies whole at p read where it lies: its id, play data and
+// check, as ReadItemRecord would give them, without copying its texts.
+// False, having used nothing, for a record that is not whole there or that
+// ReadItemRecord would refuse (it then tells why).
+bool ScanRecordInPlace(const char* p, std::size_t have, CListFileScan::Record* out, std::size_t* used) {
+  const char* const start = p;
+  const char* const end = p + have;
+  auto word = [&](std::uint32_t* value) {
+    if (end - p < 4) return false;
+    std::memcpy(value, p, 4);
+    p += 4;
+    return true;
+  };
+  if (have < 16 || std::memcmp(p, kItemMagic, sizeof kItemMagic) != 0) return false;
+  std::uint32_t version, flags;
+  std::memcpy(&version, p + 8, 4);
+  std::memcpy(&flags, p + 12, 4);
+  if ((version != CMediaItem::kVersion && version != CMediaItem::kOldVersion) || (flags & ItemFlag::kRefusedOnLoad))
+    return false;
+  p += 16;
+  RecordCheck check;
+  check.PutFlags(flags);
+  auto text = [&](std::size_t size, bool path) {
+    std::uint32_t n = 0;
+    if (!word(&n) || n == 0 || n > size || static_cast<std::size_t>(end - p) < n) return false;
+    // ReadText makes sure of the terminating zero: the check stops before it.
+    if (path)
+      check.PutPath(p, n - 1);
+    else
+      check.PutText(p, n - 1);
+    p += n;
+    return true;
+  };
+  for (int i = 0; i < 6; ++i)
+    if (!text(MediaItemRecord::kTextSize, false)) return false;
+  constexpr std::size_t kFacts = 36, kPlace = 8 + 88 + 16, kListId = 16;
+  const std::size_t tail = version == CMediaItem::kVersion ? kPlayBlockSize : 0;
+  if (static_cast<std::size_t>(end - p) < kFacts) return false;
+  check.PutBytes(p, kFacts);
+  p += kFacts;
+  for (int i = 0; i < 3; ++i)
+    if (!text(MediaItemRecord::kPathSize, i == 0)) return false;
+  if (static_cast<std::size_t>(end - p) < kPlace + kListId + tail) return false;
+  check.PutBytes(p, 8);
+  check.PutBytes(p + 8, 88);
+  check.PutBytes(p + 96, 16);
+  std::memcpy(&out->itemId, p + 96, 16);
+  p += kPlace + kListId;
+  out->playCount = 0;
+  out->lastPlayed = 0;
+  if (tail) {
+    std::memcpy(&out->playCount, p, 4);
+    std::memcpy(&out->lastPlayed, p + 8, 8);
+    p += tail;
+  }
+  out->check = check.Value();
+  *used = static_cast<std::size_t>(p - start);
+  return true;
+}
+
 Result ListResultOfItem(Result item) {
   switch (item) {
     case kItemReadFileError: return kListFileError;
@@ -462,6 +579,158 @@ Result ListResultOfItem(Result item) {
 }
 
 }  // namespace
+
+void RecordCheck::Put(const void* bytes, std::size_t size) {
+  // Word by word in two lanes, so that the multiplications of one do not
+  // wait for the other's: the check of a whole list is made at every load.
+  // A multiplication by an odd number loses no difference, so two units
+  // that differ in one word never give one state.
+  constexpr std::uint64_t kOne = 0x9E3779B97F4A7C15ull, kTwo = 0xC2B2AE3D27D4EB4Full;
+  const auto* p = static_cast<const unsigned char*>(bytes);
+  std::uint64_t a = hash_ ^ size, b = hash_ * kTwo;
+  for (; size >= 16; p += 16, size -= 16) {
+    std::uint64_t x, y;
+    std::memcpy(&x, p, 8);
+    std::memcpy(&y, p + 8, 8);
+    a = (a ^ x) * kOne;
+    b = (b ^ y) * kTwo;
+  }
+  if (size >= 8) {
+    std::uint64_t x;
+    std::memcpy(&x, p, 8);
+    a = (a ^ x) * kOne;
+    p += 8;
+    size -= 8;
+  }
+  if (size > 0) {
+    std::uint64_t y = 0;
+    std::memcpy(&y, p, size);
+    b = (b ^ y ^ (static_cast<std::uint64_t>(size) << 56)) * kTwo;
+  }
+  const std::uint64_t h = (a ^ (b >> 29) ^ (b << 35)) * kOne;
+  hash_ = h ^ (h >> 32);
+}
+
+void RecordCheck::PutFlags(std::uint32_t flags) {
+  const std::uint32_t kept = flags & ~kItemStatusBits;
+  Put(&kept, sizeof kept);
+}
+
+void RecordCheck::PutText(const char* text, std::size_t length) { Put(text, length); }
+
+void RecordCheck::PutPath(const char* text, std::size_t length) {
+  if (length > 0)
+    Put(text + 1, length - 1);
+  else
+    Put(text, 0);
+}
+
+void RecordCheck::PutBytes(const void* bytes, std::size_t size) { Put(bytes, size); }
+
+void RecordCheck::PutFacts(const MediaItemRecord& r) {
+  static_assert(
+      offsetof(MediaItemRecord, streamFacts) + sizeof r.streamFacts - offsetof(MediaItemRecord, trackNumber) == 36,
+      "track, genre code and stream facts lie together");
+  Put(&r.trackNumber, 36);
+}
+
+void RecordCheck::PutPlace(const MediaItemRecord& r) {
+  Put(&r.lastWriteTime, sizeof r.lastWriteTime);
+  Put(&r.volume, sizeof r.volume);
+  Put(&r.itemId, sizeof r.itemId);
+}
+
+std::uint32_t ItemContentCheck(const MediaItemRecord& r) {
+  RecordCheck check;
+  check.PutFlags(r.flags);
+  // In the order the file stores them.
+  for (const char* text : {r.artist, r.album, r.title, r.genreName, r.year, r.comment})
+    check.PutText(text, strnlen(text, MediaItemRecord::kTextSize - 1));
+  check.PutFacts(r);
+  check.PutPath(r.fullPath, strnlen(r.fullPath, sizeof r.fullPath - 1));
+  check.PutText(r.fileName, strnlen(r.fileName, sizeof r.fileName - 1));
+  check.PutText(r.folderName, strnlen(r.folderName, sizeof r.folderName - 1));
+  check.PutPlace(r);
+  return check.Value();
+}
+
+// The file is read through the buffer once, as Load reads it, without
+// making items; the few records a merge takes are read again by offset.
+Result CListFileScan::Read(const char* file) {
+  path = file;
+  records.clear();
+  addition_.clear();
+  lastFileError = 0;
+  platform::File in;
+  int cause = in.Open(file, platform::File::kRead);
+  if (cause == platform::kFileOk) cause = in.GetStamp(&stamp);
+  BufferedReader reader(in);
+  if (cause == platform::kFileOk) cause = reader.Read(&header, sizeof header);
+  if (cause == platform::kFileEndOfFile && std::memcmp(header.magic, kListMagic, sizeof kListMagic) != 0)
+    return kListBadMagic;
+  if (cause != platform::kFileOk) {
+    lastFileError = cause;
+    return kListFileError;
+  }
+  if (std::memcmp(header.magic, kListMagic, sizeof kListMagic) != 0) return kListBadMagic;
+  if (header.headerSize != CMediaItemList::kHeaderSize) return kListBadHeaderSize;
+  if (header.version != CMediaItemList::kVersion && header.version != CMediaItemList::kVersion2000 &&
+      header.version != CMediaItemList::kVersion2001)
+    return kListBadVersion;
+  std::uint64_t length = 0;
+  if (in.GetLength(&length) == platform::kFileOk)
+    records.reserve(std::min<std::uint64_t>(header.itemCount, length / 64));
+  CMediaItem scratch;
+  for (std::uint32_t i = 0; i < header.itemCount; ++i) {
+    const std::uint64_t offset = reader.Position();
+    std::size_t have = 0, used = 0;
+    const char* at = reader.Window(kLongestRecord, &have);
+    CListFileScan::Record record;
+    if (ScanRecordInPlace(at, have, &record, &used)) {
+      record.offset = offset;
+      records.push_back(record);
+      reader.Advance(used);
+      continue;
+    }
+    RecordCheck check;
+    const Result read = ReadItemRecord(reader, &scratch.record, &cause, &check);
+    if (read != kResultOk) {
+      if (read == kItemReadFileError) lastFileError = cause;
+      return ListResultOfItem(read);
+    }
+    const MediaItemRecord& r = scratch.record;
+    records.push_back({r.itemId, r.playCount, r.lastPlayed, check.Value(), offset});
+  }
+  if ((cause = reader.ReadRest(&addition_)) != platform::kFileOk) {
+    lastFileError = cause;
+    return kListFileError;
+  }
+  return kResultOk;
+}
+
+Result CListFileScan::ReadItems(const std::vector<std::size_t>& which, CMediaItemList* items) const {
+  platform::File in;
+  int cause = in.Open(path.c_str(), platform::File::kRead);
+  platform::FileStamp now;
+  if (cause == platform::kFileOk) cause = in.GetStamp(&now);
+  // The file read must still be the one scanned.
+  if (cause == platform::kFileOk && now != stamp) cause = platform::kFileChangedSinceRead;
+  if (cause != platform::kFileOk) return kListFileError;
+  BufferedReader reader(in);
+  CMediaItem item;
+  for (const std::size_t i : which) {
+    if ((cause = reader.SkipTo(records[i].offset))) return kListFileError;
+    item.Reset();
+    RecordCheck check;
+    const Result read = ReadItemRecord(reader, &item.record, &cause, &check);
+    if (read != kResultOk) return ListResultOfItem(read);
+    item.record.flags |= ItemFlag::kNotChecked;
+    item.mergeBase = {item.record.playCount, MergeState::kInFile, check.Value()};
+    items->AddTail(item);
+  }
+  ApplyWholeTextAddition(*items, addition_);
+  return kResultOk;
+}
 
 Result CMediaItemList::Save(const char* path) {
   const MediaListHeader before = header;
@@ -495,6 +764,7 @@ Result CMediaItemList::Save(const char* path) {
   if (cause == platform::kFileOk) {
     filePath_ = path;
     if (platform::ReadFileStamp(path, &fileStamp_) != platform::kFileOk) filePath_.clear();
+    SetMergeBase();
     return kResultOk;
   }
 
@@ -504,8 +774,10 @@ Result CMediaItemList::Save(const char* path) {
   header = before;
   lastFileError = cause;
   if (failedItem) failedItem->lastFileError = cause;
-  // A taken name is the caller's to replace with another, not the user's news.
-  if (cause != platform::kFileAlreadyExists) ReportFileError(path, cause);
+  // A taken name is the caller's to replace with another, and a file changed
+  // since it was read the caller's to merge with (ListMerge.h): neither is
+  // the user's news.
+  if (cause != platform::kFileAlreadyExists && cause != platform::kFileChangedSinceRead) ReportFileError(path, cause);
   return cause == platform::kFileChangedSinceRead ? kListFileChanged : kListFileError;
 }
 
@@ -562,12 +834,14 @@ Result CMediaItemList::Load(const char* path, const IGenreNames* genres) {
     for (std::uint32_t i = 0; i < count; ++i) {
       if (batch.empty() && !maker.Next(&batch)) break;
       CMediaItem& item = batch.front();
-      const Result read = ReadItemRecord(in, &item.record, &cause);
+      RecordCheck check;
+      const Result read = ReadItemRecord(in, &item.record, &cause, &check);
       if (read != kResultOk) {
         if (read == kItemReadFileError) lastFileError = cause;
         return ListResultOfItem(read);
       }
       item.record.flags |= ItemFlag::kNotChecked;
+      item.mergeBase = {item.record.playCount, MergeState::kInFile, check.Value()};
       items_.splice(items_.end(), batch, batch.begin());
       ++header.itemCount;
     }
@@ -577,6 +851,8 @@ Result CMediaItemList::Load(const char* path, const IGenreNames* genres) {
     CopyText(header.savePath, sizeof header.savePath, path);
     filePath_ = path;
     fileStamp_ = stamp;
+    mergeBase.title = std::string(FieldText(header.title, sizeof header.title));
+    mergeBase.comment = std::string(FieldText(header.comment, sizeof header.comment));
     return kResultOk;
   } catch (const std::bad_alloc&) {
     platform::ShowMessage(platform::MessageKind::kError, "ﾒﾓﾘが不足しています。");

@@ -8,6 +8,7 @@
 #include "base/TextField.h"
 #include "base/results/EngineResults.h"
 #include "base/results/FileCheckResults.h"
+#include "catalogue/ListMerge.h"
 #include "catalogue/MediaList.h"
 #include "engine/FileCheck.h"
 #include "engine/FileTool.h"
@@ -18,8 +19,12 @@
 namespace {
 
 // What a re-read item keeps of its stored record: its id and its play
-// block (count, last played, reserve, and the words stored beside them).
-void KeepIdentity(const MediaItemRecord& stored, MediaItemRecord* read) {
+// block (count, last played, reserve, and the words stored beside them),
+// and the base a merge at the save compares it with.
+void KeepIdentity(const CMediaItem& item, CMediaItem* readItem) {
+  const MediaItemRecord& stored = item.record;
+  MediaItemRecord* read = &readItem->record;
+  readItem->mergeBase = item.mergeBase;
   read->itemId = stored.itemId;
   read->playCount = stored.playCount;
   read->reserved3 = stored.reserved3;
@@ -132,7 +137,8 @@ class Recheck {
           }
           // The item keeps its id and its play data; the rest is the new
           // read's.
-          KeepIdentity(item.record, &scratch_.record);
+          NoteContentChange(&item);
+          KeepIdentity(item, &scratch_);
           item = scratch_;
         }
         break;
@@ -176,6 +182,8 @@ class Recheck {
         job_->log->Add(kResultOk, path, "成功しました。");
         append = true;
       }
+      // A new file's item is this program's addition, in no file yet.
+      scratch_.mergeBase = CMediaItem::MergeBase{};
       if (append && Failed(AppendItem(items_, scratch_))) return kResultOutOfMemory;
       ++index_;
     }

@@ -35,8 +35,9 @@ class CRefTablePlayCatalogue : public IPlayCatalogue {
 // for a play request: replace plays them in place of the player's playlist,
 // else they are added to it. Play counts, last-played times and modified
 // marks change in the items' lists; saving them is the caller's
-// (CMediaListCollection::SaveModified). The TEMP folder of the temporary M3U
-// file is the settings' own.
+// (CMediaListCollection::SaveModified), which merges them with whatever
+// another program saved meanwhile, so a play handed over is never refused
+// afterwards. The TEMP folder of the temporary M3U file is the settings' own.
 PlayResult Play(const CSystemData& settings, const CRefTable& items, bool replace,
                 platform::IWindowMessaging& messaging = platform::WindowMessaging(),
                 CPlayDispatch::ShellOpenFunction shellOpen = platform::ShellOpen,

@@ -331,7 +331,7 @@ TEST_F(MediaItemListTest, ASaveOverwritesOnlyTheFileItReadAsItWas) {
   EXPECT_TRUE(messages.shown.empty()) << "the caller picks another name";
 
   // Two readers of one file: the first to save wins, the second is refused
-  // and keeps its changes in memory.
+  // and keeps its changes in memory, for its caller to merge (ListMerge.h).
   CMediaItemList first, second;
   ASSERT_EQ(first.Load(Path().c_str()), kResultOk);
   ASSERT_EQ(second.Load(Path().c_str()), kResultOk);
@@ -345,8 +345,7 @@ TEST_F(MediaItemListTest, ASaveOverwritesOnlyTheFileItReadAsItWas) {
   EXPECT_EQ(second.lastFileError, platform::kFileChangedSinceRead);
   EXPECT_TRUE(second.IsModified());
   EXPECT_EQ(second.GetAt(second.GetHeadPosition()).record.playCount, 2u);
-  ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_NE(messages.shown[0].text.find(Path()), std::string::npos) << "the message names the file";
+  EXPECT_TRUE(messages.shown.empty()) << "the caller merges: no news for the user";
   CMediaItemList now;
   ASSERT_EQ(now.Load(Path().c_str()), kResultOk);
   EXPECT_EQ(now.GetAt(now.GetHeadPosition()).record.playCount, 1u);

@@ -5,6 +5,7 @@
 #include "app/win/PlayerToolBar.h"
 #include "base/TextField.h"
 #include "base/results/ListFileResults.h"
+#include "catalogue/ListMerge.h"
 #include "engine/CollectionLoader.h"
 #include "platform/WindowMessaging.h"
 #include "res/Resource.h"
@@ -295,35 +296,61 @@ void CMainFrame::StoreLayout() {
   }
 }
 
+namespace {
+
+// A true conflict of two programs' changes goes to the user in the window.
+class AskInWindow : public IMergeConflicts {
+ public:
+  MergeChoice Choose(const CMediaItemList& list, const std::string& path,
+                     const std::vector<MergeConflict>& conflicts) override {
+    return ui::ShowMessage(platform::MessageKind::kQuestion, ConflictQuestion(list, path, conflicts)) ==
+                   platform::MessageAnswer::kYes
+               ? MergeChoice::kMine
+               : MergeChoice::kTheirs;
+  }
+};
+
+}  // namespace
+
 // Each list that fails is reported with its path; the others are still
 // saved. A list whose file another program changed since it was read is
-// not written over: the user may keep it as a new file.
+// merged with it; only what both changed is asked about.
 void CMainFrame::SaveModifiedLists() {
+  AskInWindow ask;
   for (CMediaList& list : collection_.lists()) {
     if (!list.items.IsModified()) continue;
     const MediaListHeader& header = list.items.header;
     const std::string path(FieldText(header.savePath, sizeof header.savePath));
-    const Result result = list.items.Save(path.c_str());
-    if (result == kListFileChanged) {
+    MergeReport report;
+    const Result result = SaveMerging(list, path.c_str(), ask, &report);
+    // A deleted file the user left deleted is not saved, as asked.
+    if (result == kListFileChanged && !report.deleted) {
       OfferToKeepChangedList(list, path);
-    } else if (Failed(result)) {
+    } else if (result != kListFileChanged && Failed(result)) {
       ui::ShowMessage(platform::MessageKind::kPlain, kSaveFailed + path);
     }
   }
 }
 
-// The list in memory goes under a new name into the TEMP folder, so
-// neither it nor the other program's file is lost.
+// A file that cannot be merged with (it is no longer this list, or another
+// program keeps writing it): the list in memory may go under a new name into
+// the TEMP folder, named in the question, so that neither is lost.
 void CMainFrame::OfferToKeepChangedList(CMediaList& list, const std::string& path) {
+  std::string base;
+  const std::string copy = list.items.FileBaseName(&base) ? NewListPath(base) : std::string();
+  if (copy.empty()) {
+    ui::ShowMessage(platform::MessageKind::kPlain, kSaveFailed + path);
+    return;
+  }
   const std::string question = "ﾒﾃﾞｨｱﾌｧｲﾙ " + path +
-                               " は、読み込んだ後にほかのﾌﾟﾛｸﾞﾗﾑによって変更されています。\n"
-                               "修正されたﾒﾃﾞｨｱﾘｽﾄを、TEMPﾌｫﾙﾀﾞに別の名前で保存しますか?";
+                               " は、読み込んだ後にほかのﾌﾟﾛｸﾞﾗﾑによって変更され、変更をまとめられませんでした。\n"
+                               "修正されたﾒﾃﾞｨｱﾘｽﾄを、TEMPﾌｫﾙﾀﾞに別の名前で保存しますか?\n保存先: " +
+                               copy;
   if (ui::ShowMessage(platform::MessageKind::kQuestion, question) != platform::MessageAnswer::kYes) {
     ui::ShowMessage(platform::MessageKind::kPlain, "修正されたﾒﾃﾞｨｱﾘｽﾄは保存されませんでした。\n" + path);
     return;
   }
-  std::string base;
-  const std::string saved = list.items.FileBaseName(&base) ? SaveAsNewList(list, base) : std::string();
+  const std::string saved = SaveAsNewList(list, base);
   if (saved.empty()) {
     ui::ShowMessage(platform::MessageKind::kPlain, kSaveFailed + path);
   } else {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <thread>
 
 #include "FrameFixtures.h"
@@ -281,10 +282,46 @@ TEST_F(MainFrameCommandsTest, DestructionSavesEveryModifiedListAndReportsEachFai
   EXPECT_EQ(messages.shown.back().kind, platform::MessageKind::kPlain);
 }
 
-// Another program wrote the list's file after it was read: the file stays
-// as it is, and the list in memory is kept under a new name if the user
-// says so.
-TEST_F(MainFrameCommandsTest, AListWhoseFileChangedIsKeptUnderANewNameWhenTheUserSaysSo) {
+// Another program saved the list after the window read it: at the end the
+// window's plays are merged with the other's, without a question and
+// without a second list.
+TEST_F(MainFrameCommandsTest, AListWhoseFileChangedIsMergedWithItAtTheEnd) {
+  library.AddSong("a.mp3", "一");
+  TempFolder temp;
+  CopyText(settings.record.tempFolder, sizeof settings.record.tempFolder, temp.path());
+  {
+    CMediaList list;
+    ASSERT_TRUE(ScanFolder(list, library.music.path()));
+    ASSERT_EQ(list.items.Save(temp.Join("a.MLF").c_str()), kResultOk);
+  }
+  auto frame = Open();
+  ASSERT_EQ(frame->Collection().lists().size(), 1u);
+  CMediaList& list = frame->Collection().lists().front();
+  list.items.GetAt(list.items.GetHeadPosition()).MarkPlayed();
+  list.items.SetModified();
+  CMediaItemList other;
+  ASSERT_EQ(other.Load(temp.Join("a.MLF").c_str()), kResultOk);
+  other.GetAt(other.GetHeadPosition()).MarkPlayed();
+  other.GetAt(other.GetHeadPosition()).MarkPlayed();
+  other.SetModified();
+  ASSERT_EQ(other.Save(temp.Join("a.MLF").c_str()), kResultOk);
+  messages.shown.clear();
+  DestroyWindow(frame->hwnd());
+
+  for (const auto& shown : messages.shown) ADD_FAILURE() << shown.text;
+  CMediaList reread;
+  ASSERT_EQ(reread.items.Load(temp.Join("a.MLF").c_str()), kResultOk);
+  EXPECT_EQ(reread.items.GetAt(reread.items.GetHeadPosition()).record.playCount, 3u);
+  int lists = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(temp.hostPath()))
+    lists += entry.path().extension() == ".MLF";
+  EXPECT_EQ(lists, 1);
+}
+
+// A file that cannot be merged with (another list took its name): the file
+// stays as it is, and the list in memory is kept under a new name, named in
+// the question, if the user says so.
+TEST_F(MainFrameCommandsTest, AListWhoseFileCannotBeMergedWithIsKeptUnderANewNameWhenTheUserSaysSo) {
   library.AddSong("a.mp3", "一");
   const std::string name = library.music.path().substr(library.music.path().rfind('\\') + 1);
   for (const bool yes : {true, false}) {
@@ -300,7 +337,15 @@ TEST_F(MainFrameCommandsTest, AListWhoseFileChangedIsKeptUnderANewNameWhenTheUse
     CMediaList& list = frame->Collection().lists().front();
     list.items.GetAt(list.items.GetHeadPosition()).record.playCount = 7;
     list.items.SetModified();
-    const std::string theirs = temp.ReadFile("a.MLF") + "other";
+    // Another scan of the folder (another list id) under the list's name.
+    std::string theirs;
+    {
+      CMediaList another;
+      ASSERT_TRUE(ScanFolder(another, library.music.path()));
+      ASSERT_EQ(another.items.Save(temp.Join("another.MLF").c_str()), kResultOk);
+      theirs = temp.ReadFile("another.MLF");
+      ASSERT_EQ(platform::RemoveFile(temp.Join("another.MLF").c_str()), platform::kFileOk);
+    }
     temp.WriteFile("a.MLF", theirs);
     messages.shown.clear();
     messages.answers.push_back(yes ? platform::MessageAnswer::kYes : platform::MessageAnswer::kNo);
@@ -312,6 +357,7 @@ TEST_F(MainFrameCommandsTest, AListWhoseFileChangedIsKeptUnderANewNameWhenTheUse
     const RecordingMessages::Shown& question = messages.shown[messages.shown.size() - 2];
     EXPECT_EQ(question.kind, platform::MessageKind::kQuestion);
     EXPECT_NE(question.text.find(temp.Join("a.MLF")), std::string::npos) << question.text;
+    EXPECT_NE(question.text.find("保存先: " + kept), std::string::npos) << question.text;
     const RecordingMessages::Shown& told = messages.shown.back();
     if (yes) {
       EXPECT_EQ(told.kind, platform::MessageKind::kInformation);

@@ -16,8 +16,11 @@
 #include <vector>
 
 #include "Commands.h"
+#include "base/TextField.h"
 #include "base/results/ListFileResults.h"
 #include "catalogue/MediaItemList.h"
+#include "player/PlayDispatch.h"
+#include "settings/SystemData.h"
 #include "support/CommandTest.h"
 
 namespace fs = std::filesystem;
@@ -79,6 +82,27 @@ class ConcurrentWritersTest : public CommandTest {
     ASSERT_TRUE(fs::exists(ToolPath())) << ToolPath();
     WriteMusic();
   }
+  // Opens the pipe for writing once a reader has it open: -1 after ten
+  // seconds without one.
+  static int OpenWhenRead(const std::string& pipe) {
+    int writer = -1;
+    for (int i = 0; i < 1000 && writer < 0; ++i) {
+      writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+      if (writer < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return writer;
+  }
+  static std::string ReadHost(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  static int Count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+  }
   int Lists() const {
     int n = 0;
     for (const auto& entry : fs::directory_iterator(home_.hostPath() + "/Temp"))
@@ -110,36 +134,78 @@ TEST_F(ConcurrentWritersTest, ScansAtOnceEachKeepTheirList) {
 
 // The recheck reads the list, and while it walks the folder (held up by a
 // named pipe among the files) the list is saved by another writer: the
-// recheck must not put its copy over that.
-TEST_F(ConcurrentWritersTest, ARecheckDoesNotOverwriteWhatAnotherWriterSavedMeanwhile) {
+// recheck merges with that instead of putting its copy over it.
+TEST_F(ConcurrentWritersTest, ARecheckKeepsWhatAnotherWriterSavedMeanwhile) {
   std::string out;
   ASSERT_EQ(Run(RunScan, {home_.hostPath() + "/music"}, &out), kExitOk) << errors_;
   const std::string list = home_.hostPath() + "/Temp/music.MLF";
   const std::string pipe = home_.hostPath() + "/music/slow.mp3";
   ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
 
-  Tool recheck(home_.hostPath(), {"recheck", list}, "recheck");
-  // The recheck is reading the pipe once a writer can open it.
-  int writer = -1;
-  for (int i = 0; i < 1000 && writer < 0; ++i) {
-    writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
-    if (writer < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  Tool recheck(home_.hostPath(), {"recheck", "--force", list}, "recheck");
+  const int writer = OpenWhenRead(pipe);
   ASSERT_GE(writer, 0) << "the recheck never read the pipe";
 
   CMediaItemList other;
   ASSERT_EQ(other.Load(home_.Join("Temp\\music.MLF").c_str()), kResultOk);
+  const std::size_t items = other.GetCount();
   other.GetAt(other.GetHeadPosition()).record.playCount = 42;
   other.SetModified();
   ASSERT_EQ(other.Save(home_.Join("Temp\\music.MLF").c_str()), kResultOk);
   close(writer);
 
-  EXPECT_NE(recheck.Wait(), 0);
-  EXPECT_NE(recheck.Err().find("changed by another program"), std::string::npos) << recheck.Err();
-  EXPECT_NE(recheck.Err().find("music.MLF"), std::string::npos) << recheck.Err();
+  EXPECT_EQ(recheck.Wait(), 0) << recheck.Err();
   CMediaItemList saved;
   ASSERT_EQ(saved.Load(home_.Join("Temp\\music.MLF").c_str()), kResultOk);
+  EXPECT_EQ(saved.GetCount(), items);
   EXPECT_EQ(saved.GetAt(saved.GetHeadPosition()).record.playCount, 42u) << "the other writer's save is kept";
+  EXPECT_EQ(Lists(), 1) << "no second list";
+}
+
+// The tool plays a list while another tool rechecks it. In the first rounds
+// the recheck is held on a named pipe until the play has saved, so that it
+// saves over a file changed since it read it (the case that lost the
+// plays); then both run freely. Every play that started the player is in
+// the file once.
+TEST_F(ConcurrentWritersTest, EveryPlayWhileARecheckRunsIsCountedOnce) {
+  std::string out;
+  ASSERT_EQ(Run(RunScan, {home_.hostPath() + "/music"}, &out), kExitOk) << errors_;
+  const std::string list = home_.hostPath() + "/Temp/music.MLF";
+  const std::string player = home_.hostPath() + "/player";
+  std::ofstream(player) << "#!/bin/sh\necho played >> \"$0.log\"\n";
+  chmod(player.c_str(), 0755);
+  CSystemData settings;
+  settings.record.playerWord = PlayerWord::kKindOtherFile;
+  CopyText(settings.record.otherPlayerFilePath, 260, home_.Join("player"));
+  ASSERT_EQ(settings.Save(), 0);
+
+  constexpr int kHeld = 4, kFree = 4;
+  const std::string pipe = home_.hostPath() + "/music/slow.mp3";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+  for (int round = 0; round < kHeld + kFree; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    if (round == kHeld) fs::remove(pipe);
+    Tool recheck(home_.hostPath(), {"recheck", "--force", "-q", list}, "recheck");
+    const int writer = round < kHeld ? OpenWhenRead(pipe) : -1;
+    if (round < kHeld) {
+      ASSERT_GE(writer, 0) << "the recheck never read the pipe";
+    }
+    Tool play(home_.hostPath(), {"play", list, "--add"}, "play");
+    EXPECT_EQ(play.Wait(), 0) << play.Err();
+    if (writer >= 0) close(writer);
+    EXPECT_EQ(recheck.Wait(), 0) << recheck.Err();
+  }
+  // The player runs on its own: wait for every start to be written.
+  std::string log;
+  for (int i = 0; i < 200 && Count(log = ReadHost(player + ".log"), "played") < kHeld + kFree; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  ASSERT_EQ(Count(log, "played"), kHeld + kFree);
+  CMediaItemList saved;
+  ASSERT_EQ(saved.Load(home_.Join("Temp\\music.MLF").c_str()), kResultOk);
+  std::uint32_t plays = 0;
+  for (ItemPosition at = saved.GetHeadPosition(); !saved.IsEnd(at);) plays += saved.GetNext(at).record.playCount;
+  EXPECT_EQ(plays, static_cast<std::uint32_t>(kHeld + kFree));
+  EXPECT_EQ(Lists(), 1) << "no second list";
 }
 
 }  // namespace
