@@ -95,7 +95,7 @@ AudioFileInfo Info() {
   info.stream.bitRate = 1411499;
   info.stream.audioBytes = 45000000;
   info.texts.title = u8"日本語のタイトル";
-  info.texts.artist = u8"Bj\u00F6rk";              // ö is not in code page 932
+  info.texts.artist = u8"Price \u20AC5";           // code page 932 has no euro sign
   info.texts.album = std::string(200, 'a') + "!";  // longer than the field
   info.texts.date = "2020 ";
   info.texts.trackNumber = 3;
@@ -108,7 +108,7 @@ TEST(AudioFile, FillMediaItemConvertsTheTextsAndMarksTheCoding) {
   readers::FillMediaItem(Info(), &item);
   const MediaItemRecord& r = item.record;
   EXPECT_STREQ(r.title, "日本語のタイトル");  // code page 932 at run time
-  EXPECT_STREQ(r.artist, "Bj?rk");
+  EXPECT_STREQ(r.artist, "Price ?5");
   EXPECT_EQ(std::strlen(r.album), 127u);  // cut as a UTF-8 text of an ID3v2 tag is
   EXPECT_STREQ(r.year, "2020");           // trailing blanks go, as for tags of MP3 files
   EXPECT_STREQ(r.comment, "");
