@@ -157,6 +157,103 @@ def corpus(folder, files, seed):
         write(path, one_file(rng, n))
 
 
+def vorbis_comment(fields):
+    out = struct.pack("<I", 4) + b"seed" + struct.pack("<I", len(fields))
+    for f in fields:
+        f = f.encode("utf-8")
+        out += struct.pack("<I", len(f)) + f
+    return out
+
+
+SEED_FIELDS = ["TITLE=夜明け", "ARTIST=Band", "album=Record", "DATE=1999", "COMMENT=c", "GENRE=Rock",
+               "TRACKNUMBER=3/12"]
+
+
+def flac_block(kind, body, last=False):
+    return bytes([kind | (0x80 if last else 0)]) + struct.pack(">I", len(body))[1:] + body
+
+
+def flac(picture):
+    info = bytearray(34)
+    rate, channels, bits, samples = 44100, 2, 16, 441000
+    info[10:14] = bytes([rate >> 12, (rate >> 4) & 0xFF, ((rate & 15) << 4) | ((channels - 1) << 1) | ((bits - 1) >> 4),
+                         (((bits - 1) & 15) << 4) | (samples >> 32)])
+    info[14:18] = struct.pack(">I", samples & 0xFFFFFFFF)
+    blocks = flac_block(0, bytes(info))
+    if picture:
+        blocks += flac_block(6, b"p" * 300)
+    blocks += flac_block(4, vorbis_comment(SEED_FIELDS)) + flac_block(1, bytes(16), True)
+    return b"fLaC" + blocks + b"\xFF\xF8" + bytes(100)
+
+
+def ogg_crc(data):
+    crc = 0
+    for c in data:
+        crc ^= c << 24
+        for _ in range(8):
+            crc = ((crc << 1) ^ 0x04C11DB7) & 0xFFFFFFFF if crc & 0x80000000 else (crc << 1) & 0xFFFFFFFF
+    return crc
+
+
+def ogg_page(sequence, kind, granule, packets):
+    table, body = b"", b""
+    for packet in packets:
+        n = len(packet)
+        table += b"\xFF" * (n // 255) + bytes([n % 255])
+        body += packet
+    page = b"OggS\0" + bytes([kind]) + struct.pack("<QIII", granule, 0x1234, sequence, 0) + bytes([len(table)])
+    page += table + body
+    return page[:22] + struct.pack("<I", ogg_crc(page)) + page[26:]
+
+
+def ogg(opus):
+    if opus:
+        head = b"OpusHead\x01\x02" + struct.pack("<HIhB", 312, 44100, 0, 0)
+        tags = b"OpusTags" + vorbis_comment(SEED_FIELDS)
+        granule = 48000 + 312
+    else:
+        head = b"\x01vorbis" + struct.pack("<IBIiiiB", 0, 2, 44100, 0, 128000, 0, 0xB8) + b"\x01"
+        tags = b"\x03vorbis" + vorbis_comment(SEED_FIELDS) + b"\x01"
+        granule = 44100
+    return ogg_page(0, 2, 0, [head]) + ogg_page(1, 0, 0, [tags]) + ogg_page(2, 4, granule, [b"a" * 50, b"b" * 60])
+
+
+def box(kind, body):
+    return struct.pack(">I", len(body) + 8) + kind + body
+
+
+def full_box(kind, body):
+    return box(kind, bytes(4) + body)
+
+
+def mp4(alac, moov_last):
+    if alac:
+        config = full_box(b"alac", struct.pack(">IBBBBBBHIII", 4096, 0, 16, 40, 10, 14, 2, 255, 0, 1000000, 44100))
+        entry = box(b"alac", bytes(6) + struct.pack(">H", 1) + bytes(8) + struct.pack(">HH", 2, 16) + bytes(4) +
+                    struct.pack(">I", 44100 << 16) + config)
+    else:
+        decoder = b"\x40\x15" + bytes(3) + struct.pack(">II", 256000, 128000) + b"\x05\x02\x12\x10"
+        es = b"\x00\x01\x00\x04" + bytes([len(decoder)]) + decoder + b"\x06\x01\x02"
+        entry = box(b"mp4a", bytes(6) + struct.pack(">H", 1) + bytes(8) + struct.pack(">HH", 2, 16) + bytes(4) +
+                    struct.pack(">I", 44100 << 16) + full_box(b"esds", b"\x03" + bytes([len(es)]) + es))
+    handler = full_box(b"hdlr", bytes(4) + b"soun" + bytes(13))
+    mdhd = full_box(b"mdhd", bytes(8) + struct.pack(">II", 44100, 44100 * 10) + bytes(4))
+    stbl = box(b"stbl", full_box(b"stsd", struct.pack(">I", 1) + entry))
+    trak = box(b"trak", box(b"mdia", mdhd + handler + box(b"minf", stbl)))
+
+    def atom(kind, data_kind, value):
+        return box(kind, box(b"data", struct.pack(">II", data_kind, 0) + value))
+
+    ilst = (atom(b"\xA9nam", 1, "夜明け".encode("utf-8")) + atom(b"\xA9ART", 1, b"Band") +
+            atom(b"trkn", 0, struct.pack(">HHHH", 0, 3, 12, 0)) + atom(b"gnre", 0, struct.pack(">H", 18)))
+    udta = box(b"udta", full_box(b"meta", full_box(b"hdlr", bytes(4) + b"mdir" + bytes(13)) + box(b"ilst", ilst)))
+    mvhd = full_box(b"mvhd", bytes(8) + struct.pack(">II", 1000, 10000) + bytes(80))
+    moov = box(b"moov", mvhd + trak + udta)
+    ftyp = box(b"ftyp", b"M4A \0\0\0\0M4A mp42isom")
+    mdat = box(b"mdat", bytes(200))
+    return ftyp + (mdat + moov if moov_last else moov + mdat)
+
+
 def seeds(folder):
     rng = random.Random(1)
     for n in range(12):
@@ -176,6 +273,13 @@ def seeds(folder):
     write(os.path.join(folder, "RiffInfoFuzz", "rmp3.bin"), rmp3)
     write(os.path.join(folder, "RiffInfoFuzz", "info.bin"), info)
     write(os.path.join(folder, "MediaFileFuzz", "rmp3.mp3"), rmp3 + id3v1("t", "a", "b", "2001", "c", 3, 17))
+    write(os.path.join(folder, "FlacFuzz", "plain.flac"), flac(False))
+    write(os.path.join(folder, "FlacFuzz", "picture.flac"), flac(True))
+    write(os.path.join(folder, "FlacFuzz", "id3v2.flac"), id3v2(rng, 3, ("t", "a", "b", "2001", "Rock", "1", "c"), 0, 0, 0) + flac(False))
+    write(os.path.join(folder, "OggFuzz", "vorbis.ogg"), ogg(False))
+    write(os.path.join(folder, "OggFuzz", "opus.opus"), ogg(True))
+    write(os.path.join(folder, "Mp4Fuzz", "aac.m4a"), mp4(False, False))
+    write(os.path.join(folder, "Mp4Fuzz", "alac-moov-last.m4a"), mp4(True, True))
     write(os.path.join(folder, "GenreTableFuzz", "genres.txt"),
           "// genres\r\n0.Blues\r\n17.Rock\r\n9. Top 40\r\n/x\r\n256.Foo\r\n12.ソル\r\n".encode("cp932"))
 
