@@ -21,6 +21,7 @@
 #include "platform/CodePage.h"
 #include "platform/File.h"
 #include "platform/FileCause.h"
+#include "settings/SystemData.h"
 
 namespace {
 
@@ -89,10 +90,12 @@ int RunScan(const CommandArgs& args) {
     return kExitFailed;
   }
 
+  CSystemData settings;
+  if (!LoadToolSettings(&settings)) return kExitFailed;
   CatchInterrupt();
   CMediaList working;
   JobListener listener(kName, quiet);
-  if (!StartCreation(working, folder, &listener, &listener)) {
+  if (!StartCreation(working, folder, &listener, &listener, {}, ScansOtherFormats(settings.record))) {
     std::fprintf(stderr, "velmodex-cli scan: the scan could not be started\n");
     return kExitFailed;
   }

@@ -26,6 +26,7 @@ constexpr const char* kSetNames =
     "  tempFolder FOLDER              the TEMP folder of the media lists (an existing folder)\n"
     "  playerKind winamp|scmpx|other-m3u|other-file\n"
     "  m3uAssociation on|off          play through the program associated with .m3u\n"
+    "  otherFormats on|off            scans take FLAC, Ogg and MP4 files beside MP3 and APE ones\n"
     "  winampPath FILE, scmpxPath FILE, otherPlayerM3uPath FILE, otherPlayerFilePath FILE\n"
     "                                 a player program (an existing file; \"\" clears it)\n"
     "  csvFields FIELDS               as csv --fields: names or numbers, comma-separated\n"
@@ -81,6 +82,11 @@ std::string SetField(const std::string& name, const std::string& value, SystemDa
     if (value != "on" && value != "off") return "m3uAssociation is on or off";
     r->playerWord = value == "on" ? r->playerWord | PlayerWord::kUseM3uAssociation
                                   : r->playerWord & ~PlayerWord::kUseM3uAssociation;
+    return "";
+  }
+  if (name == "otherFormats") {
+    if (value != "on" && value != "off") return "otherFormats is on or off";
+    SetScansOtherFormats(r, value == "on");
     return "";
   }
   if (name == "csvFields") {

@@ -104,6 +104,9 @@ struct EngineJob {
   IEngineListener* progress = nullptr;
   IEngineListener* done = nullptr;
   std::string folder;  // creation scan only: the folder's path
+  // Creation scan and recheck: the walk takes FLAC, Ogg and MP4 files too
+  // (the starter's option; off, MP3 and APE files only).
+  bool otherFormats = false;
   platform::Event* jobEvent = nullptr;
   CErrorLog* log = nullptr;
   Result* result = nullptr;

@@ -56,6 +56,11 @@ AudioReader AudioReaderFor(std::string_view extension) {
   return nullptr;
 }
 
+const char* ContainerName(std::string_view extension) {
+  const AudioReader reader = AudioReaderFor(extension);
+  return reader == ReadFlac ? "FLAC" : reader == ReadOgg ? "Ogg" : reader == ReadMp4 ? "MP4" : nullptr;
+}
+
 std::int32_t LeadingNumber(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;

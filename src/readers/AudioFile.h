@@ -48,6 +48,14 @@ Result ReadMp4(ByteSource& source, AudioFileInfo* info, int* cause);
 // "opus", "m4a", "mp4", in any letter case); null for every other.
 AudioReader AudioReaderFor(std::string_view extension);
 
+// Those extensions, for the walks that look for such files.
+constexpr const char* kAudioFileExtensions[] = {"FLAC", "OGG", "OGA", "OPUS", "M4A", "MP4"};
+
+// The name of the container a file's extension says it is ("FLAC", "Ogg",
+// "MP4"), for the message about a file its reader refused; null for an
+// extension no reader of these takes.
+const char* ContainerName(std::string_view extension);
+
 // The texts, track and genre code and the stream-facts block of an item from
 // what a reader found; the texts go through code page 932 with its fallback
 // for characters it lacks. The other fields stay as they are.

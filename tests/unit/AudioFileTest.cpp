@@ -81,8 +81,16 @@ TEST(AudioFile, AverageBitRateAndExtensions) {
   EXPECT_EQ(readers::AudioReaderFor("ogg"), &readers::ReadOgg);
   EXPECT_EQ(readers::AudioReaderFor("m4a"), &readers::ReadMp4);
   EXPECT_EQ(readers::AudioReaderFor("MP4"), &readers::ReadMp4);
-  for (const char* other : {"mp3", "ape", "aac", "wav", "", "flac2"})
+  for (const char* other : {"mp3", "ape", "aac", "wav", "", "flac2"}) {
     EXPECT_EQ(readers::AudioReaderFor(other), nullptr);
+    EXPECT_EQ(readers::ContainerName(other), nullptr);
+  }
+  // What the walks look for is what the readers take.
+  for (const char* extension : readers::kAudioFileExtensions)
+    EXPECT_NE(readers::AudioReaderFor(extension), nullptr) << extension;
+  EXPECT_STREQ(readers::ContainerName("Flac"), "FLAC");
+  EXPECT_STREQ(readers::ContainerName("opus"), "Ogg");
+  EXPECT_STREQ(readers::ContainerName("M4A"), "MP4");
 }
 
 AudioFileInfo Info() {

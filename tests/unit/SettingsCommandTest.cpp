@@ -81,6 +81,8 @@ TEST_F(SettingsCommandTest, SetChecksEachValueAndChangesOnlyItsField) {
       {"playerKind", "vlc", kExitUsage},
       {"m3uAssociation", "on", kExitOk},
       {"m3uAssociation", "yes", kExitUsage},
+      {"otherFormats", "off", kExitOk},
+      {"otherFormats", "no", kExitUsage},
       {"otherPlayerM3uPath", home_.hostPath() + "/player.exe", kExitOk},
       {"winampPath", home_.hostPath() + "/none.exe", kExitUsage},
       {"csvFields", "title,artist,16", kExitOk},
@@ -111,6 +113,7 @@ TEST_F(SettingsCommandTest, SetChecksEachValueAndChangesOnlyItsField) {
   r.favouritesWeeks = 2;
   r.favouritesCount = 25;
   r.initialSort = 1;
+  r.scanWord = ScanWord::kMp3Only;
   CSystemData stored;
   ASSERT_EQ(stored.Load(), 0);
   EXPECT_EQ(std::memcmp(&stored.record, &expected.record, sizeof expected.record), 0);

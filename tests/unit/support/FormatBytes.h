@@ -231,6 +231,61 @@ inline std::string Tags(const std::string& atoms) {
 
 inline std::string Ftyp() { return Box("ftyp", "M4A " + BigEndian(0) + "M4A mp42isom"); }
 
+// --- Whole small files of each coding, as a scan meets them
+
+// The tags every sample file carries (UTF-8).
+struct SampleTags {
+  std::string title, artist, album;
+  int track = 1;
+};
+
+inline std::vector<std::string> SampleFields(const SampleTags& t) {
+  return {"TITLE=" + t.title, "ARTIST=" + t.artist, "ALBUM=" + t.album, "TRACKNUMBER=" + std::to_string(t.track)};
+}
+
+// FLAC: STREAMINFO, the comment, then audio bytes.
+inline std::string FlacSample(const SampleTags& t, std::uint32_t rate, int channels, std::uint32_t seconds) {
+  return Flac(
+      {StreamInfo(rate, channels, 16, std::uint64_t{rate} * seconds), FlacBlock(4, VorbisComment(SampleFields(t)))},
+      4000);
+}
+
+// Ogg Vorbis: the three header packets, audio packets, the last granule.
+inline std::string VorbisSample(const SampleTags& t, std::uint32_t rate, int channels, std::uint32_t seconds) {
+  OggStream stream;
+  stream.Add(VorbisId(channels, rate, 128000), true);
+  stream.Add(VorbisCommentPacket(SampleFields(t)), true);
+  stream.Add("\x05vorbis" + std::string(300, 's'));
+  for (int i = 0; i < 8; ++i) stream.Add(std::string(400, static_cast<char>(i)), i == 0);
+  return stream.File(std::uint64_t{rate} * seconds);
+}
+
+// Ogg Opus (48 kHz granules, 312 samples of pre-skip).
+inline std::string OpusSample(const SampleTags& t, int channels, std::uint32_t seconds) {
+  OggStream stream(0x0505);
+  stream.Add(OpusHead(channels, 312, 44100), true);
+  stream.Add(OpusTags(SampleFields(t)), true);
+  for (int i = 0; i < 8; ++i) stream.Add(std::string(200, static_cast<char>(i)), i == 0);
+  return stream.File(48000ull * seconds + 312);
+}
+
+// MP4 with an AAC ("mp4a") or ALAC ("alac") sound track, moov first.
+inline std::string Mp4Sample(const SampleTags& t, bool alac, std::uint32_t rate, int channels, std::uint32_t seconds) {
+  const std::string entry = alac ? SoundEntry("alac", channels, 16, rate, AlacBox(16, channels, 900000, rate))
+                                 : SoundEntry("mp4a", channels, 16, rate, Esds(128000));
+  const std::string tags = Tags(TextAtom("\xA9nam", t.title) +
+                                TextAtom("\xA9"
+                                         "ART",
+                                         t.artist) +
+                                TextAtom("\xA9"
+                                         "alb",
+                                         t.album) +
+                                Trkn(static_cast<std::uint16_t>(t.track), 0));
+  const std::string movie = Box("moov", TimeBox("mvhd", 1000, std::uint64_t{seconds} * 1000) +
+                                            Track("soun", entry, rate, std::uint64_t{rate} * seconds) + tags);
+  return Ftyp() + movie + Box("mdat", std::string(6000, 'm'));
+}
+
 // A reader's source that counts what it is asked for: each fetch a read of
 // the file at most.
 class CountingSource : public readers::MemorySource {
