@@ -41,7 +41,7 @@ void PutField(std::string* line, std::int32_t code, const MediaItemRecord& r, in
     case CsvField::kFullPath: PutText(line, r.fullPath, sizeof r.fullPath); break;
     case CsvField::kLayer: PutNumber(line, s.layer); break;
     case CsvField::kVersion: PutNumber(line, s.version); break;
-    case CsvField::kSamplingRate: PutNumber(line, s.samplingRate); break;
+    case CsvField::kSamplingRate: PutNumber(line, s.SamplingRateHz()); break;
     case CsvField::kBitRate: PutNumber(line, s.bitRate); break;
     case CsvField::kChannelMode: PutNumber(line, s.channelMode); break;
     case CsvField::kPlayingTime: PutNumber(line, s.playingTime); break;
