@@ -36,8 +36,9 @@ class CRefTablePlayCatalogue : public IPlayCatalogue {
 // else they are added to it. Play counts, last-played times and modified
 // marks change in the items' lists; saving them is the caller's
 // (CMediaListCollection::SaveModified). The TEMP folder of the temporary M3U
-// file is the settings' own.
+// file is the settings' own. *skipped gets the paths the player was not
+// offered (CPlayDispatch::skipped).
 PlayResult Play(const CSystemData& settings, const CRefTable& items, bool replace,
                 platform::IWindowMessaging& messaging = platform::WindowMessaging(),
                 CPlayDispatch::ShellOpenFunction shellOpen = platform::ShellOpen,
-                CPlayDispatch::SleepFunction sleep = nullptr);
+                CPlayDispatch::SleepFunction sleep = nullptr, std::vector<std::string>* skipped = nullptr);
