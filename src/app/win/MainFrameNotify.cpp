@@ -5,6 +5,7 @@
 #include "app/win/MainFrame.h"
 #include "base/results/EngineResults.h"
 #include "base/results/ListFileResults.h"
+#include "base/results/PlayResults.h"
 #include "player/PlayItems.h"
 #include "ui/Text.h"
 
