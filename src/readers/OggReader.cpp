@@ -23,6 +23,11 @@ constexpr std::size_t kHeadSpan = 4096;
 constexpr std::size_t kMoreSpan = 65536;
 // The tail: the longest page, and an ID3v1 tag that some taggers append.
 constexpr std::size_t kTailSpan = 65536;
+// The first look at the tail, which holds the last page of most files: a
+// scan copies no more of a file than an MP3 file's reads do. The whole
+// tail span follows only where the reads allow it.
+constexpr std::size_t kTailLook = 8192;
+constexpr int kMaxFetches = 3;
 constexpr std::size_t kPageHeader = 27;
 // Candidates of the tail whose CRC is checked before the search gives up.
 constexpr int kMaxTailChecks = 16;
@@ -61,24 +66,39 @@ PageFit PageAt(const std::uint8_t* p, std::size_t n, Page* page) {
 }
 
 // The page's CRC (polynomial 0x04C11DB7, not reflected, over the page with
-// its CRC field as zero).
+// its CRC field as zero), four bytes a step: the tail's last page is
+// checked for every file a scan reads, and a byte a step would cost more
+// than the file's reads.
 bool CrcHolds(const std::uint8_t* p, std::size_t size) {
-  static const auto table = [] {
-    struct Table {
-      std::uint32_t v[256];
-    } t{};
+  struct Tables {
+    std::uint32_t v[4][256];
+  };
+  static const Tables t = [] {
+    Tables tables{};
     for (std::uint32_t i = 0; i < 256; ++i) {
       std::uint32_t r = i << 24;
       for (int k = 0; k < 8; ++k) r = (r & 0x80000000u) ? (r << 1) ^ 0x04C11DB7u : r << 1;
-      t.v[i] = r;
+      tables.v[0][i] = r;
     }
-    return t;
+    for (int k = 1; k < 4; ++k)
+      for (std::uint32_t i = 0; i < 256; ++i)
+        tables.v[k][i] = (tables.v[k - 1][i] << 8) ^ tables.v[0][tables.v[k - 1][i] >> 24];
+    return tables;
   }();
-  std::uint32_t crc = 0;
-  for (std::size_t i = 0; i < size; ++i) {
-    const std::uint8_t byte = i >= 22 && i < 26 ? 0 : p[i];
-    crc = (crc << 8) ^ table.v[((crc >> 24) ^ byte) & 0xFF];
-  }
+  auto update = [&](std::uint32_t crc, const std::uint8_t* bytes, std::size_t length) {
+    std::size_t i = 0;
+    for (; i + 4 <= length; i += 4) {
+      crc ^= static_cast<std::uint32_t>(bytes[i]) << 24 | static_cast<std::uint32_t>(bytes[i + 1]) << 16 |
+             static_cast<std::uint32_t>(bytes[i + 2]) << 8 | bytes[i + 3];
+      crc = t.v[3][crc >> 24] ^ t.v[2][(crc >> 16) & 0xFF] ^ t.v[1][(crc >> 8) & 0xFF] ^ t.v[0][crc & 0xFF];
+    }
+    for (; i < length; ++i) crc = (crc << 8) ^ t.v[0][((crc >> 24) ^ bytes[i]) & 0xFF];
+    return crc;
+  };
+  static constexpr std::uint8_t kZeros[4] = {};
+  std::uint32_t crc = update(0, p, 22);
+  crc = update(crc, kZeros, 4);
+  crc = update(crc, p + 26, size - 26);
   return crc == LittleEndian32(p + 22);
 }
 
@@ -124,11 +144,11 @@ Result ReadHead(SourceWindow& window, Head* head, int* cause) {
   return kResultOk;
 }
 
-// The granule position of the stream's last page in the file's tail; false
-// when the tail holds none (a chained or cut file).
-bool LastGranule(SourceWindow& window, std::uint32_t serial, std::uint64_t* granule, int* cause) {
+// The granule position of the stream's last page in the last span bytes of
+// the file; false when they hold none (a chained or cut file).
+bool LastGranuleIn(SourceWindow& window, std::size_t span, std::uint32_t serial, std::uint64_t* granule, int* cause) {
   const std::uint64_t size = window.size();
-  const std::uint64_t start = size > kTailSpan ? size - kTailSpan : 0;
+  const std::uint64_t start = size > span ? size - span : 0;
   const std::size_t n = static_cast<std::size_t>(size - start);
   const std::uint8_t* bytes = window.Get(start, n, n, cause);
   if (bytes == nullptr || n < kPageHeader) return false;
@@ -144,6 +164,15 @@ bool LastGranule(SourceWindow& window, std::uint32_t serial, std::uint64_t* gran
     return true;
   }
   return false;
+}
+
+// The same in the file's tail: a short look first, then the whole tail
+// span where the short one found no page and a read is left.
+bool LastGranule(SourceWindow& window, std::uint32_t serial, std::uint64_t* granule, int* cause) {
+  const bool shortLook = window.size() > kTailLook && window.fetches() + 2 <= kMaxFetches;
+  if (shortLook && LastGranuleIn(window, kTailLook, serial, granule, cause)) return true;
+  if (*cause) return false;
+  return LastGranuleIn(window, kTailSpan, serial, granule, cause);
 }
 
 }  // namespace
