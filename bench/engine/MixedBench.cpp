@@ -91,8 +91,8 @@ int main(int argc, char** argv) {
   }
   fs::remove_all(store);
   const double a = Median(mp3.times), b = Median(mixed.times);
-  std::printf("MP3 corpus: %zu items, scan %.1f ms; mixed corpus: %zu items, scan %.1f ms (medians of %d)\n",
-              mp3.items, a * 1e3, mixed.items, b * 1e3, rounds);
+  std::printf("MP3 corpus: %zu items, scan %.1f ms; mixed corpus: %zu items, scan %.1f ms (medians of %d)\n", mp3.items,
+              a * 1e3, mixed.items, b * 1e3, rounds);
   std::printf("ratio: mixed / MP3 = %.2f\n", b / a);
 
   // Bare reads by extension, over both corpora's files.
