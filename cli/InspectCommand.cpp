@@ -15,8 +15,8 @@ constexpr const char* kName = "inspect";
 }  // namespace
 
 // inspect FILE...: reads each file as a scan would and prints one JSON line
-// per file; FLAC, Ogg and MP4 files are read as such already, before the
-// scan takes them. A bad file gets its line like any other; the exit status tells
+// per file; FLAC, Ogg and MP4 files are read as such, whatever the
+// settings' option for the scans. A bad file gets its line like any other; the exit status tells
 // whether every file was read completely.
 int RunInspect(const CommandArgs& args) {
   std::vector<std::string> files;

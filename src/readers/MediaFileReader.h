@@ -53,8 +53,8 @@ class CMediaFileReader {
   Result formatResult = 0;
   readers::AudioFileInfo audio;
 
-  // Off until the scan has its option: every file but an APE one is then
-  // read as MPEG, as it always was.
+  // The scans' option (MediaFileJobReader sets it from their starter's);
+  // off, every file but an APE one is read as MPEG, as it always was.
   bool otherFormats = false;
 
  private:
