@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
   double walk = 0, keys = 0, save = 0;
   for (int round = 0; round < kRounds; ++round) {
     auto start = std::chrono::steady_clock::now();
-    std::vector<std::vector<std::string>> found;
+    std::vector<std::vector<JobPath>> found;
     tool.WalkFiles(folder.c_str(), {"MP3", "APE"}, &found);
     walk += Seconds(start);
     CMediaList list;
