@@ -15,7 +15,8 @@ constexpr const char* kName = "inspect";
 }  // namespace
 
 // inspect FILE...: reads each file as a scan would and prints one JSON line
-// per file. A bad file gets its line like any other; the exit status tells
+// per file; FLAC, Ogg and MP4 files are read as such, whatever the
+// settings' option for the scans. A bad file gets its line like any other; the exit status tells
 // whether every file was read completely.
 int RunInspect(const CommandArgs& args) {
   std::vector<std::string> files;
@@ -31,6 +32,7 @@ int RunInspect(const CommandArgs& args) {
   for (const std::string& hostFile : files) {
     std::string path, error;
     CMediaFileReader reader;
+    reader.otherFormats = true;
     CMediaItem item;
     Result result = kMediaFileError;  // a file without a program path cannot be opened
     if (!platform::Utf8FitsCp932(hostFile)) {
@@ -51,6 +53,10 @@ int RunInspect(const CommandArgs& args) {
     line.Add("id3v2", HexJson(static_cast<std::uint32_t>(reader.id3v2Result)));
     line.Add("riff", HexJson(static_cast<std::uint32_t>(reader.riffResult)));
     line.Add("mpeg_result", HexJson(static_cast<std::uint32_t>(reader.mpegResult)));
+    line.Add("format", Json::String(readers::FormatName(item.record)));
+    line.Add("format_result", HexJson(static_cast<std::uint32_t>(reader.formatResult)));
+    line.Add("channels", Json::Number(item.record.streamFacts.channels));
+    line.Add("sampling_rate_hz", Json::Number(item.record.streamFacts.SamplingRateHz()));
     AddItemNames(&line, item);
     const std::string text = line.DumpLine();
     std::fwrite(text.data(), 1, text.size(), stdout);

@@ -52,7 +52,8 @@ void AddItemTags(Json* object, const CMediaItem& item) {
   mpeg.Add("layer", Json::Number(s.layer));
   mpeg.Add("channel_mode", Json::Number(s.channelMode));
   mpeg.Add("bitrate", Json::Number(s.bitRate));
-  mpeg.Add("sampling_rate", Json::Number(s.samplingRate));
+  mpeg.Add("sampling_rate", Json::Number(s.SamplingRateHz()));
+  mpeg.Add("channels", Json::Number(s.channels));
   mpeg.Add("mode_ext", Json::Number(s.modeExtension));
   mpeg.Add("emphasis", Json::Number(s.emphasis));
   mpeg.Add("stream_length", Json::Number(s.streamLength));

@@ -4,6 +4,7 @@
 
 #include "ItemJson.h"
 #include "base/TextField.h"
+#include "readers/AudioFile.h"
 
 std::string GuidText(const platform::Guid& g) {
   char text[40];
@@ -50,6 +51,7 @@ Json StoredItemJson(const CMediaItem& item) {
   Json out = Json::Object();
   AddItemPath(&out, item);
   AddItemTags(&out, item);
+  out.Add("format", Json::String(readers::FormatName(item.record)));
   AddItemNames(&out, item);
   out.Add("item_id", GuidJson(r.itemId))
       .Add("list_id", GuidJson(r.listId))
@@ -66,6 +68,7 @@ Json FoundItemJson(const MediaListHeader& header, const CMediaItem& item) {
   line.Add("list", FieldJson(header.title, sizeof header.title));
   AddItemPath(&line, item);
   AddItemTags(&line, item);
+  line.Add("format", Json::String(readers::FormatName(item.record)));
   AddItemNames(&line, item);
   return line;
 }

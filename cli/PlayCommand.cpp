@@ -54,7 +54,10 @@ int RunPlay(const CommandArgs& args) {
   for (const ItemRef& ref : found)
     if (ref.list->items.GetAt(ref.position).IsValid()) playable.AddTail(ref);
 
-  const PlayResult result = Play(settings, playable, replace);
+  std::vector<std::string> skipped;
+  const PlayResult result =
+      Play(settings, playable, replace, platform::WindowMessaging(), platform::ShellOpen, nullptr, &skipped);
+  if (!skipped.empty()) ReportFailure("", PlaySkippedMessage(skipped), "");
   // Dispatch counts the items as it hands them over; when no player took
   // them, nothing was played and the lists stay as they were on disk.
   if (Failed(result)) {
@@ -69,6 +72,7 @@ int RunPlay(const CommandArgs& args) {
   line.Add("result", ResultJson(result))
       .Add("found", Json::Number(static_cast<std::int64_t>(found.GetCount())))
       .Add("playable", Json::Number(static_cast<std::int64_t>(playable.GetCount())))
+      .Add("skipped", Json::Number(static_cast<std::int64_t>(skipped.size())))
       .Add("saved", Json::Bool(saved));
   const std::string text = line.DumpLine();
   std::fwrite(text.data(), 1, text.size(), stdout);

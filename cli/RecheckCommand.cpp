@@ -20,6 +20,7 @@
 #include "platform/CodePage.h"
 #include "platform/Event.h"
 #include "platform/FileCause.h"
+#include "settings/SystemData.h"
 
 namespace {
 
@@ -72,6 +73,8 @@ int RunRecheck(const CommandArgs& args) {
       status != kGoOn)
     return status;
   if (!CatalogueTempFolder(&temp)) return kExitFailed;
+  CSystemData settings;
+  if (!LoadToolSettings(&settings)) return kExitFailed;
   if (force) source.items.SetItemFlags(ItemFlag::kRereadRequested, 0);
 
   // The loaded list is the working copy: it is saved only when the recheck
@@ -82,7 +85,7 @@ int RunRecheck(const CommandArgs& args) {
   // The listener skips a file whose re-read fails: it keeps its item.
   CatchInterrupt();
   JobListener listener("recheck", quiet);
-  if (!StartRecheck(working, &listener, &listener, &ended)) {
+  if (!StartRecheck(working, &listener, &listener, &ended, {}, ScansOtherFormats(settings.record))) {
     std::fprintf(stderr, "velmodex-cli recheck: the recheck could not be started\n");
     return kExitFailed;
   }

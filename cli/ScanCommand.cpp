@@ -21,6 +21,7 @@
 #include "platform/CodePage.h"
 #include "platform/File.h"
 #include "platform/FileCause.h"
+#include "settings/SystemData.h"
 
 namespace {
 
@@ -89,12 +90,14 @@ int RunScan(const CommandArgs& args) {
     return kExitFailed;
   }
 
+  CSystemData settings;
+  if (!LoadToolSettings(&settings)) return kExitFailed;
   CatchInterrupt();
   CMediaList working;
   JobListener listener(kName, quiet);
   // A folder code page 932 cannot name is walked by its whole path.
   const JobPath root = wholeFolder.empty() ? JobPath(folder) : JobPath(folder, platform::WholePath{wholeFolder});
-  if (!StartCreation(working, root, &listener, &listener)) {
+  if (!StartCreation(working, root, &listener, &listener, {}, ScansOtherFormats(settings.record))) {
     std::fprintf(stderr, "velmodex-cli scan: the scan could not be started\n");
     return kExitFailed;
   }

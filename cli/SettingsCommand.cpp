@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 #include "Catalogue.h"
@@ -26,12 +28,18 @@ constexpr const char* kSetNames =
     "  tempFolder FOLDER              the TEMP folder of the media lists (an existing folder)\n"
     "  playerKind winamp|scmpx|other-m3u|other-file\n"
     "  m3uAssociation on|off          play through the program associated with .m3u\n"
+    "  otherFormats on|off            scans take FLAC, Ogg and MP4 files beside MP3 and APE ones\n"
     "  winampPath FILE, scmpxPath FILE, otherPlayerM3uPath FILE, otherPlayerFilePath FILE\n"
     "                                 a player program (an existing file; \"\" clears it)\n"
     "  csvFields FIELDS               as csv --fields: names or numbers, comma-separated\n"
     "  favouritesWindow none|N days|N weeks|N months   (N from 1 to 999)\n"
     "  favouritesCount N              how many favourites (0 to 4294967295)\n"
-    "  initialSort album|artist|file-name\n";
+    "  initialSort album|artist|file-name\n"
+    "  mediaListColumns COLUMNS, playListColumns COLUMNS\n"
+    "                                 a list view's columns in order, comma-separated, each NAME or\n"
+    "                                 NAME:WIDTH (width 100 without one); names: title, album, track,\n"
+    "                                 artist, genre, comment, date, file-name, full-path, bit-rate,\n"
+    "                                 sampling-rate, playing-time, format\n";
 
 // A whole number from low to high; false for anything else.
 bool ParseNumber(const std::string& text, long long low, long long high, long long* value) {
@@ -55,6 +63,37 @@ std::string SetPath(const std::string& value, bool folder, char (&field)[N]) {
     return value + (folder ? ": no such folder" : ": no such file");
   if (path.size() >= N) return value + ": the path is too long for the settings";
   CopyText(field, N, path);
+  return "";
+}
+
+// A list view's layout from "title,format:60,...": the problem, or empty.
+std::string SetColumns(const std::string& value, ColumnEntry (&layout)[SystemDataRecord::kColumnCount]) {
+  static const char* const kNames[] = {"",         "title",         "album",        "track",     "artist",
+                                       "genre",    "comment",       "date",         "file-name", "full-path",
+                                       "bit-rate", "sampling-rate", "playing-time", "format"};
+  static_assert(sizeof kNames / sizeof kNames[0] == ColumnType::kLast + 1, "one name per column type");
+  ColumnEntry columns[SystemDataRecord::kColumnCount] = {};
+  std::size_t count = 0;
+  for (std::size_t at = 0; at <= value.size();) {
+    std::size_t comma = value.find(',', at);
+    if (comma == std::string::npos) comma = value.size();
+    const std::string word = value.substr(at, comma - at);
+    at = comma + 1;
+    const std::size_t colon = word.find(':');
+    const std::string name = word.substr(0, colon);
+    long long width = 100;
+    if (colon != std::string::npos && !ParseNumber(word.substr(colon + 1), 5, 2000, &width))
+      return "a column's width is a number from 5 to 2000: " + word;
+    int type = 0;
+    for (int t = ColumnType::kTitle; t <= ColumnType::kLast; ++t)
+      if (name == kNames[t]) type = t;
+    if (type == 0) return "no column " + name;
+    if (count >= SystemDataRecord::kColumnCount) return "at most 16 columns";
+    columns[count++] = ColumnEntry{static_cast<std::int32_t>(width), type};
+  }
+  // A full layout needs no end.
+  if (count < SystemDataRecord::kColumnCount) columns[count] = ColumnEntry{100, ColumnType::kEnd};
+  std::copy(std::begin(columns), std::end(columns), layout);
   return "";
 }
 
@@ -83,6 +122,13 @@ std::string SetField(const std::string& name, const std::string& value, SystemDa
                                   : r->playerWord & ~PlayerWord::kUseM3uAssociation;
     return "";
   }
+  if (name == "otherFormats") {
+    if (value != "on" && value != "off") return "otherFormats is on or off";
+    SetScansOtherFormats(r, value == "on");
+    return "";
+  }
+  if (name == "mediaListColumns") return SetColumns(value, r->mediaListColumns);
+  if (name == "playListColumns") return SetColumns(value, r->playListColumns);
   if (name == "csvFields") {
     std::string problem;
     std::int32_t slots[SystemDataRecord::kCsvFieldCount];

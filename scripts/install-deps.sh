@@ -10,7 +10,8 @@ if [ "${1:-all}" != native ]; then
   packages+=(clang clang-format libclang-rt-14-dev googletest
              g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64
              wine wine64 wine32:i386 fonts-wine xvfb xauth fonts-ipafont-gothic locales imagemagick
-             fp-utils-3.2.2 python3-chm)
+             fp-utils-3.2.2 python3-chm
+             flac vorbis-tools opus-tools)  # the encoders whose files the reader tests read back
 fi
 
 missing=()

@@ -5,7 +5,8 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="$root/build/bench-engine"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVEL_BENCH=ON -DVEL_TESTS=OFF ${VEL_BENCH_CMAKE_ARGS:-} >/dev/null
-cmake --build "$build" -j"$(nproc)" --target bench_engine_scan bench_engine_search bench_engine_recheck bench_engine_floor >/dev/null
+cmake --build "$build" -j"$(nproc)" --target bench_engine_scan bench_engine_search bench_engine_recheck bench_engine_floor \
+  bench_engine_mixed >/dev/null
 # The readers benchmark's corpus (bench/run-readers.sh makes the same one).
 corpus="$root/build/bench-corpus"
 if [ ! -f "$corpus/.complete" ]; then
@@ -13,11 +14,20 @@ if [ ! -f "$corpus/.complete" ]; then
   python3 "$root/bench/make-corpus.py" corpus "$corpus" --files 10000
   touch "$corpus/.complete"
 fi
-find "$corpus" -type f -exec cat {} + >/dev/null  # warm the cache
+# The same folders and file count, of every coding a scan takes.
+mixed="$root/build/bench-corpus-mixed"
+if [ ! -f "$mixed/.complete" ]; then
+  rm -rf "$mixed"
+  python3 "$root/bench/make-corpus.py" mixed "$mixed" --files 10000
+  touch "$mixed/.complete"
+fi
+find "$corpus" "$mixed" -type f -exec cat {} + >/dev/null  # warm the cache
 echo "== creation scan of the readers' corpus"
 "$build/bench/engine/bench_engine_scan" "$corpus"
 echo "== creation scan of 10,000 small files"
 "$build/bench/engine/bench_engine_scan"
+echo "== creation scan of the mixed corpus against the MP3 corpus"
+"$build/bench/engine/bench_engine_mixed" "$corpus" "$mixed" --rounds 9
 echo "== search"
 "$build/bench/engine/bench_engine_search"
 echo "== recheck of an unchanged list against a fresh scan"

@@ -78,7 +78,8 @@ class CreationScan {
 
     job.Notify(EngineEvent::kSearchStarted);
     // The MP3 files come first in the walk's order: their reading starts as
-    // the walk finds them, the others' once it is done.
+    // the walk finds them, the others' (APE, then FLAC, Ogg and MP4) once it
+    // is done.
     CReadAhead ahead(read_, header.listId, header.volume);
     tool.onFirstFound = [&ahead](JobPath path) { ahead.Add(std::move(path)); };
     std::vector<JobPath> others;
@@ -161,14 +162,15 @@ class CreationScan {
 }  // namespace
 
 bool StartCreation(CMediaList& list, const JobPath& folder, IEngineListener* progress, IEngineListener* done,
-                   JobFileReader reader) {
+                   JobFileReader reader, bool otherFormats) {
   CListJob& slot = JobOf(list);
   if (slot.worker.IsBusy()) return false;
   EngineJob& job = PrepareJob(list, progress, done, nullptr);
   job.folder = folder.path;
   job.wholeFolder = folder.whole;
+  job.otherFormats = otherFormats;
   list.items.Reset();
-  if (!reader) reader = MediaFileJobReader();
+  if (!reader) reader = MediaFileJobReader(otherFormats);
   return slot.worker.Start([&list, &slot, reader] {
     CreationScan scan(list, reader);
     const Result result = scan.Run(slot.job);

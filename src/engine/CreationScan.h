@@ -8,8 +8,12 @@
 class CMediaList;
 
 // Starts the creation scan of folder (a path: this system has no shell
-// identifiers; a whole one where code page 932 cannot name it) into list, which is reset first. progress gets the
-// events, done the end (kind 4); either may be null. False, starting nothing, when the list is busy or the thread
-// cannot be started. reader: see JobReader.h (empty: the one-file reader).
+// identifiers; a whole one where code page 932 cannot name it) into list,
+// which is reset first. progress gets the events, done the end (kind 4);
+// either may be null. False, starting nothing, when the list is busy or the
+// thread cannot be started. reader: see JobReader.h (empty: the one-file
+// reader). otherFormats: FLAC, Ogg and MP4 files are found and read too (the
+// starter's settings, ScansOtherFormats); off, the scan finds MP3 and APE
+// files only.
 bool StartCreation(CMediaList& list, const JobPath& folder, IEngineListener* progress, IEngineListener* done,
-                   JobFileReader reader = {});
+                   JobFileReader reader = {}, bool otherFormats = false);

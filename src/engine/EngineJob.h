@@ -107,6 +107,9 @@ struct EngineJob {
   std::string folder;               // creation scan only: the folder's path (code page 932, a fallback where
                                     // wholeFolder is set)
   platform::WholePath wholeFolder;  // its whole path where code page 932 cannot hold it
+  // Creation scan and recheck: the walk takes FLAC, Ogg and MP4 files too
+  // (the starter's option; off, MP3 and APE files only).
+  bool otherFormats = false;
   platform::Event* jobEvent = nullptr;
   CErrorLog* log = nullptr;
   Result* result = nullptr;

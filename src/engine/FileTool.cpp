@@ -17,13 +17,21 @@ bool CFileTool::WalkFiles(const char* folder, const char* extension, std::vector
 
 namespace {
 
-bool SameAscii(const char* a, const char* b) {
-  for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-    const char x = *a >= 'a' && *a <= 'z' ? static_cast<char>(*a - 'a' + 'A') : *a;
-    const char y = *b >= 'a' && *b <= 'z' ? static_cast<char>(*b - 'a' + 'A') : *b;
-    if (x != y) return false;
+// Whether own is one of the extensions of wanted ("MP3", or "FLAC|OGG"),
+// letter case aside.
+bool SameAscii(const char* own, const char* wanted) {
+  for (;;) {
+    const char* a = own;
+    for (; *a != '\0' && *wanted != '\0' && *wanted != '|'; ++a, ++wanted) {
+      const char x = *a >= 'a' && *a <= 'z' ? static_cast<char>(*a - 'a' + 'A') : *a;
+      const char y = *wanted >= 'a' && *wanted <= 'z' ? static_cast<char>(*wanted - 'a' + 'A') : *wanted;
+      if (x != y) break;
+    }
+    if (*a == '\0' && (*wanted == '\0' || *wanted == '|')) return true;
+    while (*wanted != '\0' && *wanted != '|') ++wanted;
+    if (*wanted == '\0') return false;
+    ++wanted;
   }
-  return *a == *b;
 }
 
 // The index of the extension a file's name has (compared without case), or

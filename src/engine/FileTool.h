@@ -41,6 +41,8 @@ class CFileTool {
   bool WalkFiles(const char* folder, const char* extension, std::vector<std::string>* paths);
   // The same walk for several extensions at once: the files of extension i
   // go to paths[i], each list in walk order, as separate walks would give.
+  // An entry may name several extensions, separated by '|' ("FLAC|OGG"):
+  // their files go to its one list, in walk order.
   bool WalkFiles(const char* folder, const std::vector<const char*>& extensions,
                  std::vector<std::vector<JobPath>>* paths);
   // The same from a folder named by its whole path where it has one.

@@ -61,13 +61,14 @@ JobPath JobPath::Of(const CMediaItem& item) {
   return JobPath(std::move(path), platform::WholePath{item.WholeText(WholeField::kFullPath)});
 }
 
-JobFileReader MediaFileJobReader() {
+JobFileReader MediaFileJobReader(bool otherFormats) {
   // A reader reads one file at a time; a job that reads ahead on several
   // threads takes one from the pool for each file.
   auto pool = std::make_shared<ReaderPool>();
-  return [pool](const JobPath& path, CMediaItem* item, const platform::Guid& listId, const VolumeRecord& volume,
-                int* errorCause) {
+  return [pool, otherFormats](const JobPath& path, CMediaItem* item, const platform::Guid& listId,
+                              const VolumeRecord& volume, int* errorCause) {
     std::unique_ptr<CMediaFileReader> reader = pool->Take();
+    reader->otherFormats = otherFormats;
     const Result result = path.whole.empty() ? reader->ReadMediaFile(path.path.c_str(), item, listId, volume)
                                              : reader->ReadMediaFile(path.whole, path.path, item, listId, volume);
     *errorCause = reader->errorCause;

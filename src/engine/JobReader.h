@@ -35,5 +35,6 @@ using JobFileReader = std::function<Result(const JobPath& path, CMediaItem* item
                                            const VolumeRecord& volume, int* errorCause)>;
 
 // A reader over the one-file reader that may be called from several
-// threads at once (a CMediaFileReader for each read in progress).
-JobFileReader MediaFileJobReader();
+// threads at once (a CMediaFileReader for each read in progress); with
+// otherFormats, FLAC, Ogg and MP4 files are read by their own readers.
+JobFileReader MediaFileJobReader(bool otherFormats = false);

@@ -8,6 +8,7 @@
 #include "catalogue/FileErrorReport.h"
 #include "catalogue/MediaList.h"
 #include "engine/FileTool.h"
+#include "readers/AudioFile.h"
 
 EngineJob& PrepareJob(CMediaList& list, IEngineListener* progress, IEngineListener* done, platform::Event* jobEvent) {
   CListJob& slot = JobOf(list);
@@ -30,9 +31,27 @@ Result FailJob(const EngineJob& job, Result code, const char* text) {
   return code;
 }
 
+namespace {
+
+// "FLAC|OGG|...": the other formats as one entry of a walk, so that their
+// files come in walk order among themselves.
+const std::string& OtherFormatExtensions() {
+  static const std::string joined = [] {
+    std::string text;
+    for (const char* extension : readers::kAudioFileExtensions)
+      text += (text.empty() ? "" : "|") + std::string(extension);
+    return text;
+  }();
+  return joined;
+}
+
+}  // namespace
+
 Result FindAudioFiles(const EngineJob& job, CFileTool& tool, const JobPath& folder, std::vector<JobPath>* paths) {
   std::vector<std::vector<JobPath>> found;
-  const bool walked = tool.WalkFiles(folder, {"MP3", "APE"}, &found);
+  std::vector<const char*> extensions{"MP3", "APE"};
+  if (job.otherFormats) extensions.push_back(OtherFormatExtensions().c_str());
+  const bool walked = tool.WalkFiles(folder, extensions, &found);
   for (const WalkSkip& skip : tool.skipped)
     job.log->AddSkipped(kMediaFileError, SkippedFile{skip.path, skip.utf8Path, skip.cause});
   if (!walked) {
@@ -48,7 +67,7 @@ Result FindAudioFiles(const EngineJob& job, CFileTool& tool, const JobPath& fold
     return kJobWalkFailed;
   }
   paths->swap(found[0]);
-  paths->insert(paths->end(), found[1].begin(), found[1].end());
+  for (std::size_t i = 1; i < found.size(); ++i) paths->insert(paths->end(), found[i].begin(), found[i].end());
   if (paths->empty() && tool.handedOver == 0)
     return FailJob(job, kJobNoAudioFiles, "指定されたﾊﾟｽには、MP3ﾌｧｲﾙが存在しませんでした。");
   return kResultOk;

@@ -24,8 +24,9 @@ EngineJob& PrepareJob(CMediaList& list, IEngineListener* progress, IEngineListen
 // entry text. Answers code.
 Result FailJob(const EngineJob& job, Result code, const char* text);
 
-// Every MP3 file below folder in walk order, then every APE file, into
-// paths. One walk gives what a walk for MP3 files and one for APE files
+// Every MP3 file below folder in walk order, then every APE file, then,
+// with the job's otherFormats, every FLAC, Ogg and MP4 file (in walk order
+// among themselves), into paths. One walk gives what a walk for MP3 files and one for APE files
 // would; a failed walk is the failure of the MP3 walk. Fails the job when
 // the walk fails (event 17 and the log name the folder it could not list
 // and why) or finds nothing; the folders and files it passed over are

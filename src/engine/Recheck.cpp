@@ -204,11 +204,11 @@ class Recheck {
 }  // namespace
 
 bool StartRecheck(CMediaList& list, IEngineListener* progress, IEngineListener* done, platform::Event* jobEvent,
-                  JobFileReader reader) {
+                  JobFileReader reader, bool otherFormats) {
   CListJob& slot = JobOf(list);
   if (slot.worker.IsBusy()) return false;
-  PrepareJob(list, progress, done, jobEvent);
-  if (!reader) reader = MediaFileJobReader();
+  PrepareJob(list, progress, done, jobEvent).otherFormats = otherFormats;
+  if (!reader) reader = MediaFileJobReader(otherFormats);
   return slot.worker.Start([&list, &slot, reader] {
     Recheck recheck(list, reader);
     const Result result = recheck.Run(slot.job);

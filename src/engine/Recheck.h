@@ -14,6 +14,8 @@ class Event;
 // item ids and play data, new files below the search folder are appended in walk order.
 // progress gets the events, done the end (kind 15), jobEvent is set at the
 // end; each may be null. False when the list is busy or the thread cannot be
-// started.
+// started. otherFormats: as for the creation scan, for the new files the
+// walk finds and for every item read again (a changed FLAC file is read as
+// FLAC only with it).
 bool StartRecheck(CMediaList& list, IEngineListener* progress, IEngineListener* done, platform::Event* jobEvent,
-                  JobFileReader reader = {});
+                  JobFileReader reader = {}, bool otherFormats = false);

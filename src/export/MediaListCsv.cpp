@@ -51,7 +51,7 @@ void PutField(std::string* line, std::int32_t code, const CMediaItem& item, int 
     case CsvField::kFullPath: PutItemText(line, item, WholeField::kFullPath, texts); break;
     case CsvField::kLayer: PutNumber(line, s.layer); break;
     case CsvField::kVersion: PutNumber(line, s.version); break;
-    case CsvField::kSamplingRate: PutNumber(line, s.samplingRate); break;
+    case CsvField::kSamplingRate: PutNumber(line, s.SamplingRateHz()); break;
     case CsvField::kBitRate: PutNumber(line, s.bitRate); break;
     case CsvField::kChannelMode: PutNumber(line, s.channelMode); break;
     case CsvField::kPlayingTime: PutNumber(line, s.playingTime); break;

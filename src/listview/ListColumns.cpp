@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/TextField.h"
+#include "readers/AudioFile.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ const char* const kCaptions[] = {
     "ﾋﾞｯﾄﾚｰﾄ[bps]",  // bit rate
     "ｻﾝﾌﾟﾙ[kHz]",    // sampling rate
     "曲時間[sec]",   // playing time
+    "形式",          // format
 };
 static_assert(sizeof kCaptions / sizeof kCaptions[0] == ColumnType::kLast + 1, "one caption per type");
 
@@ -61,12 +63,13 @@ std::string CellText(const MediaItemRecord& item, int type, std::size_t limit) {
     case ColumnType::kBitRate:
       // The first word of the stream facts is negative for a variable bit rate.
       return Format(static_cast<std::int32_t>(facts.flags) < 0 ? "\r~%u" : "\r%u", unsigned{facts.bitRate});
-    case ColumnType::kSamplingRate: return Format("\r%6.3f", facts.samplingRate * 0.001);
+    case ColumnType::kSamplingRate: return Format("\r%6.3f", facts.SamplingRateHz() * 0.001);
     case ColumnType::kPlayingTime: {
       const unsigned seconds = facts.playingTime;
       if (seconds < 60) return Format("\r%u", seconds);
       return Format("\r%u:%02u", seconds / 60, seconds % 60);
     }
+    case ColumnType::kFormat: return readers::FormatName(item);
     default: return std::string();
   }
 }

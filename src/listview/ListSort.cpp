@@ -4,6 +4,7 @@
 #include "listview/ListColumns.h"
 #include "listview/ListStyles.h"
 #include "platform/CodePage.h"
+#include "readers/AudioFile.h"
 
 namespace {
 
@@ -28,7 +29,8 @@ enum Key {
   kFullPath,
   kBitRate,
   kRate,
-  kTime
+  kTime,
+  kFormat
 };
 
 // The keys of each column type, in order; kNone ends a row.
@@ -46,6 +48,7 @@ const Key kKeys[ColumnType::kLast + 1][7] = {
     {kBitRate, kAlbum, kTrack, kArtist, kTitle, kFileName, kNone},
     {kRate, kAlbum, kTrack, kArtist, kTitle, kFileName, kNone},
     {kTime, kAlbum, kTrack, kArtist, kTitle, kFileName, kNone},
+    {kFormat, kAlbum, kTrack, kArtist, kTitle, kFileName, kNone},
 };
 
 const Key* KeysOf(int type) { return type >= 0 && type <= ColumnType::kLast ? kKeys[type] : kKeys[0]; }
@@ -66,6 +69,8 @@ std::string_view TextKey(const MediaItemRecord& item, Key key) {
     case kComment: return Text(item.comment);
     case kYear: return Text(item.year);
     case kFullPath: return Text(item.fullPath);
+    // By the name the column shows.
+    case kFormat: return readers::FormatName(item);
     default: return std::string_view();
   }
 }
@@ -75,7 +80,7 @@ bool NumberKey(const MediaItemRecord& item, Key key, std::uint32_t* value) {
   switch (key) {
     case kTrack: *value = static_cast<std::uint32_t>(item.trackNumber); return true;
     case kBitRate: *value = item.streamFacts.bitRate; return true;
-    case kRate: *value = item.streamFacts.samplingRate; return true;
+    case kRate: *value = item.streamFacts.SamplingRateHz(); return true;
     case kTime: *value = item.streamFacts.playingTime; return true;
     default: return false;
   }

@@ -37,6 +37,19 @@ const char* PlayResultMessage(PlayResult result) {
   return "再生に失敗しました。";
 }
 
+std::string PlaySkippedMessage(const std::vector<std::string>& skipped) {
+  if (skipped.empty()) return std::string();
+  constexpr std::size_t kNamed = 5;
+  std::string text = "SCMPXで再生できるのはMP3ﾌｧｲﾙだけです。次の " + std::to_string(skipped.size()) +
+                     " 個のﾌｧｲﾙはSCMPXに渡しませんでした。";
+  for (std::size_t i = 0; i < skipped.size() && i < kNamed; ++i) {
+    const int slash = LastBackslash(skipped[i].c_str(), skipped[i].size());
+    text += "\n" + skipped[i].substr(static_cast<std::size_t>(slash + 1));
+  }
+  if (skipped.size() > kNamed) text += "\nほか " + std::to_string(skipped.size() - kNamed) + " 個";
+  return text;
+}
+
 std::string TempM3uPath(const char* folder) {
   std::string path = folder ? folder : "";
   AddBackslash(&path);
@@ -59,6 +72,7 @@ CPlayDispatch::CPlayDispatch(const CSystemData& settings, IPlayCatalogue& catalo
       sleep_(sleep ? std::move(sleep) : SleepFor) {}
 
 PlayResult CPlayDispatch::Play(const std::vector<CMediaItem*>& items, bool replace) {
+  skipped_.clear();
   if (items.empty()) return kPlayEmptyList;
   if (settings_.playerWord & PlayerWord::kUseM3uAssociation) return PlayByAssociation();
   if (const std::unique_ptr<IPlayerChannel> channel = MakePlayerChannel(settings_.playerWord, messaging_))
@@ -133,6 +147,10 @@ PlayResult CPlayDispatch::PlayThrough(IPlayerChannel& channel, const std::vector
   if (replace) channel.BeginReplace();
   int added = 0;
   for (std::size_t entry = 0; entry < items.size(); ++entry) {
+    if (items[entry]->IsValid() && !channel.Plays(items[entry]->record)) {
+      skipped_.push_back(catalogue_.ResolvedPath(entry));
+      continue;
+    }
     const std::string path = HandOver(items[entry], entry);
     if (!items[entry]->IsValid()) continue;
     // A name the player refuses still counts: it was handed over.

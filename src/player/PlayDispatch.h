@@ -52,6 +52,11 @@ class CPlayDispatch {
   // and playback starts (false appends).
   PlayResult Play(const std::vector<CMediaItem*>& items, bool replace);
 
+  // The paths of the items the last Play left out because the player does
+  // not play their coding (SCMPX and a FLAC file): neither handed over nor
+  // counted as played.
+  const std::vector<std::string>& skipped() const { return skipped_; }
+
  private:
   PlayResult PlayByAssociation();
   PlayResult PlayOtherWithM3u();
@@ -69,11 +74,17 @@ class CPlayDispatch {
   platform::IWindowMessaging& messaging_;
   ShellOpenFunction shellOpen_;
   SleepFunction sleep_;
+  std::vector<std::string> skipped_;
 };
 
 // The text the program shows for a failed Play (code page 932), nullptr for
 // success.
 const char* PlayResultMessage(PlayResult result);
+
+// The text the program shows for the files a player was not offered
+// (code page 932): how many and which, the first few by name; empty for
+// none.
+std::string PlaySkippedMessage(const std::vector<std::string>& skipped);
 
 // The temporary M3U file in folder, with a backslash between unless the
 // folder ends with one; empty when the path would not fit in 260 bytes.

@@ -25,8 +25,10 @@ Result CRefTablePlayCatalogue::WriteM3u(const char* path) { return WriteM3U(tabl
 
 PlayResult Play(const CSystemData& settings, const CRefTable& items, bool replace,
                 platform::IWindowMessaging& messaging, CPlayDispatch::ShellOpenFunction shellOpen,
-                CPlayDispatch::SleepFunction sleep) {
+                CPlayDispatch::SleepFunction sleep, std::vector<std::string>* skipped) {
   CRefTablePlayCatalogue catalogue(items);
   CPlayDispatch dispatch(settings, catalogue, messaging, std::move(shellOpen), std::move(sleep));
-  return dispatch.Play(catalogue.items(), replace);
+  const PlayResult result = dispatch.Play(catalogue.items(), replace);
+  if (skipped) *skipped = dispatch.skipped();
+  return result;
 }

@@ -38,7 +38,8 @@ class CRefTablePlayCatalogue : public IPlayCatalogue {
 // (CMediaListCollection::SaveModified), which merges them with whatever
 // another program saved meanwhile, so a play handed over is never refused
 // afterwards. The TEMP folder of the temporary M3U file is the settings' own.
+// *skipped gets the paths the player was not offered (CPlayDispatch::skipped).
 PlayResult Play(const CSystemData& settings, const CRefTable& items, bool replace,
                 platform::IWindowMessaging& messaging = platform::WindowMessaging(),
                 CPlayDispatch::ShellOpenFunction shellOpen = platform::ShellOpen,
-                CPlayDispatch::SleepFunction sleep = nullptr);
+                CPlayDispatch::SleepFunction sleep = nullptr, std::vector<std::string>* skipped = nullptr);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/Result.h"
+#include "catalogue/MediaItem.h"
 #include "platform/WindowMessaging.h"
 #include "player/PlayerMessages.h"
 #include "settings/SystemData.h"
@@ -49,6 +50,9 @@ class IPlayerChannel {
   // Restores and raises the player's window where the player is raised at
   // all (the settings' bring-forward bit is Winamp's).
   virtual void BringForward() = 0;
+  // Whether the player plays an item of that coding; play dispatch hands
+  // it no other.
+  virtual bool Plays(const MediaItemRecord& /*item*/) const { return true; }
 };
 
 // The channel of the settings' player kind; nullptr for the kinds started

@@ -7,8 +7,8 @@
 // The channel to SCMPX's main window (class "SCMPX"). It differs from
 // Winamp's where SCMPX does: names travel one byte per message, the transport
 // is posted with lParam 1, there is a start-playing request and no pause, no
-// playlist position to set and no time to jump to, and an entry is read as
-// its file path.
+// playlist position to set and no time to jump to, an entry is read as its
+// file path, and it plays MPEG audio only.
 class CScmpxControl : public CPlayerChannel {
  public:
   explicit CScmpxControl(platform::IWindowMessaging& messaging = platform::WindowMessaging())
@@ -34,4 +34,7 @@ class CScmpxControl : public CPlayerChannel {
   Result StartReplaced(bool added) override;
   // SCMPX is left where it is.
   void BringForward() override {}
+  // MPEG items (and APE ones, as ever); FLAC, Vorbis, Opus, AAC and ALAC
+  // items are not for SCMPX.
+  bool Plays(const MediaItemRecord& item) const override { return item.streamFacts.coding == StreamFacts::kCodingMpeg; }
 };

@@ -2,6 +2,7 @@
 
 #include "base/PathTools.h"
 #include "base/TextField.h"
+#include "base/results/AudioFormatResults.h"
 #include "base/results/Id3v1Results.h"
 #include "base/results/Id3v2Results.h"
 #include "base/results/MediaFileResults.h"
@@ -61,6 +62,43 @@ Result CMediaFileReader::ReadMediaBytes(readers::ByteSource& file, std::uint64_t
                                         CMediaItem* item, const platform::Guid& listId, const VolumeRecord& volume,
                                         const platform::WholePath* whole) {
   item->Reset();
+  const PathParts parts = SplitPath(path);
+  const readers::AudioReader readOther = otherFormats ? readers::AudioReaderFor(parts.extension) : nullptr;
+  formatResult = 0;
+  if (readOther) {
+    id3v1Result = id3v2Result = riffResult = mpegResult = 0;
+    formatResult = readOther(file, &audio, &errorCause);
+    if (formatResult == kAudioFileError) return kMediaFileError;
+    if (Succeeded(formatResult)) readers::FillMediaItem(audio, item);
+  } else if (const Result result = ReadTags(file, item)) {
+    return result;
+  }
+
+  MediaItemRecord& r = item->record;
+  r.flags &= ~ItemFlag::kNotRead;
+  r.volume = volume;
+  r.lastWriteTime.Set(lastWriteTime);
+  CopyText(r.folderName, sizeof r.folderName, parts.folderName);
+  CopyText(r.fileName, sizeof r.fileName, parts.fileTitle);
+  CopyText(r.fullPath, sizeof r.fullPath, path);
+  if (whole) KeepWholeNames(whole->text, item);
+  if (!item->AssignIds(listId)) return kMediaNoGuid;
+
+  if (readOther) {
+    if (Failed(formatResult)) return kMediaStreamFailed;
+  } else if (ExtensionIs(parts.extension, "APE")) {
+    r.flags |= ItemFlag::kApe;
+  } else {
+    CMpegFrameHeader stream;
+    mpegResult = stream.ReadFile(file);
+    if (Failed(mpegResult)) return kMediaStreamFailed;
+    r.streamFacts = stream.facts;
+  }
+  r.flags |= ItemFlag::kReadComplete;
+  return kResultOk;
+}
+
+Result CMediaFileReader::ReadTags(readers::ByteSource& file, CMediaItem* item) {
   CId3v1Reader& id3v1 = id3v1_;
   CId3v2Reader& id3v2 = id3v2_;
   CRiffInfoReader& riff = riff_;
@@ -100,24 +138,5 @@ Result CMediaFileReader::ReadMediaBytes(readers::ByteSource& file, std::uint64_t
     r.flags |= id3v1.record.flags & kId3v1Bits;
   }
 
-  r.flags &= ~ItemFlag::kNotRead;
-  r.volume = volume;
-  r.lastWriteTime.Set(lastWriteTime);
-  const PathParts parts = SplitPath(path);
-  CopyText(r.folderName, sizeof r.folderName, parts.folderName);
-  CopyText(r.fileName, sizeof r.fileName, parts.fileTitle);
-  CopyText(r.fullPath, sizeof r.fullPath, path);
-  if (whole) KeepWholeNames(whole->text, item);
-  if (!item->AssignIds(listId)) return kMediaNoGuid;
-
-  if (ExtensionIs(parts.extension, "APE")) {
-    r.flags |= ItemFlag::kApe;
-  } else {
-    CMpegFrameHeader stream;
-    mpegResult = stream.ReadFile(file);
-    if (Failed(mpegResult)) return kMediaStreamFailed;
-    r.streamFacts = stream.facts;
-  }
-  r.flags |= ItemFlag::kReadComplete;
   return kResultOk;
 }

@@ -163,6 +163,7 @@
 #define IDB_OPT_PLAYLIST_FOLDER 1019
 #define IDB_OPT_M3U_FOLDER 1020
 #define IDX_OPT_PLAYER_TOOLBAR 1021
+#define IDX_OPT_OTHER_FORMATS 1022
 
 // ---- Options pages 142 and 143: colour swatches (row by row, three to a
 // row) and the other controls

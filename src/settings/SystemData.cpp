@@ -257,8 +257,8 @@ std::uint32_t CSystemData::CompareSettings(const SystemDataRecord& a, const Syst
   };
   static constexpr Group kGroups[] = {
       {offsetof(R, magic), offsetof(R, tempFolder), SettingsChange::kHeader},
-      {offsetof(R, optionFlags), offsetof(R, reserved2), SettingsChange::kOptionFlags},
-      {offsetof(R, reserved2), offsetof(R, mainWindow), SettingsChange::kReserved},
+      {offsetof(R, optionFlags), offsetof(R, scanWord), SettingsChange::kOptionFlags},
+      {offsetof(R, scanWord), offsetof(R, mainWindow), SettingsChange::kReserved},
       {offsetof(R, mainWindow), offsetof(R, mediaListColumns), SettingsChange::kLayout},
       {offsetof(R, mediaListColumns), offsetof(R, playListColumns), SettingsChange::kMediaListColumns},
       {offsetof(R, playListColumns), offsetof(R, initialSort), SettingsChange::kPlayListColumns},

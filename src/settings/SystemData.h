@@ -41,7 +41,10 @@ struct SystemDataRecord {
   std::uint32_t reserved1;
   char lastCreationFolder[kPathSize];
   std::uint32_t optionFlags;
-  std::uint32_t reserved2;
+  // The word at 540, reserved (0) in the older format: a bit set here turns
+  // something off (ScanWord), so that 0, a file of that format and the
+  // defaults alike, keeps everything on.
+  std::uint32_t scanWord;
   WindowRect mainWindow;
   std::int32_t treeColumnWidth;
   std::int32_t listRowHeight;
@@ -80,7 +83,7 @@ static_assert(offsetof(SystemDataRecord, tempFolder) == 12, "");
 static_assert(offsetof(SystemDataRecord, reserved1) == 272, "");
 static_assert(offsetof(SystemDataRecord, lastCreationFolder) == 276, "");
 static_assert(offsetof(SystemDataRecord, optionFlags) == 536, "");
-static_assert(offsetof(SystemDataRecord, reserved2) == 540, "");
+static_assert(offsetof(SystemDataRecord, scanWord) == 540, "");
 static_assert(offsetof(SystemDataRecord, mainWindow) == 544, "");
 static_assert(offsetof(SystemDataRecord, treeColumnWidth) == 560, "");
 static_assert(offsetof(SystemDataRecord, listRowHeight) == 564, "");
@@ -121,6 +124,19 @@ constexpr std::uint32_t kTreeCommentTips = 0x20;
 constexpr std::uint32_t kPlayerToolbar = 0x40;
 }  // namespace OptionFlag
 
+// Bits of SystemDataRecord::scanWord.
+namespace ScanWord {
+// The scans look for MP3 and APE files only, as the older format's program
+// did; clear (the default), they take FLAC, Ogg and MP4 files too.
+constexpr std::uint32_t kMp3Only = 0x1;
+}  // namespace ScanWord
+
+// Whether the scans take the formats beyond MP3 ("MP3以外の形式も登録する").
+inline bool ScansOtherFormats(const SystemDataRecord& record) { return (record.scanWord & ScanWord::kMp3Only) == 0; }
+inline void SetScansOtherFormats(SystemDataRecord* record, bool on) {
+  record->scanWord = on ? record->scanWord & ~ScanWord::kMp3Only : record->scanWord | ScanWord::kMp3Only;
+}
+
 // The codes the record stores, each list defined here only, so that the
 // bounds a load applies (CSystemData::BoundValues) are the codes the rest of
 // the program knows.
@@ -141,7 +157,10 @@ constexpr int kFullPath = 9;
 constexpr int kBitRate = 10;
 constexpr int kSamplingRate = 11;
 constexpr int kPlayingTime = 12;
-constexpr int kLast = kPlayingTime;
+// Added after the twelve of the older format, which such a program's load
+// would refuse (it puts the layout back to the defaults).
+constexpr int kFormat = 13;  // "形式": MP3, FLAC, Vorbis, Opus, AAC, ALAC, APE
+constexpr int kLast = kFormat;
 }  // namespace ColumnType
 
 // The field codes of SystemDataRecord::csvFields, in the order the field

@@ -27,6 +27,7 @@
 #include "platform/Processors.h"
 #include "support/AudioFixtures.h"
 #include "support/FieldString.h"
+#include "support/FormatBytes.h"
 #include "support/JobFixtures.h"
 #include "support/ScriptedListener.h"
 #include "support/TempFolder.h"
@@ -115,6 +116,75 @@ TEST_F(CreationScanTest, ReadsMp3FilesFirstThenApeAndBuildsTheList) {
   EXPECT_EQ(done.dones[0].recordCode, 0);
   EXPECT_EQ(LastLogMessage(list_), "-処理終了-");
   EXPECT_FALSE(list_.keyMaps[0].empty());
+}
+
+// With the option the scan takes a file of each other coding after the MP3
+// and APE files, read by its own reader; without it the scan is today's,
+// item for item.
+TEST_F(CreationScanTest, TheOtherFormatsComeAfterMp3AndApeOnlyWithTheOption) {
+  using namespace formats;
+  const SampleTags tags{u8"夜明け", "Artist", "Album", 2};
+  temp_.WriteFile("f.flac", FlacSample(tags, 96000, 2, 200));
+  temp_.WriteFile("g.ogg", VorbisSample(tags, 44100, 1, 61));
+  temp_.WriteFile("sub\\h.opus", OpusSample(tags, 2, 30));
+  temp_.WriteFile("i.M4A", Mp4Sample(tags, false, 48000, 2, 125));
+  temp_.WriteFile("j.mp4", Mp4Sample(tags, true, 44100, 2, 90));
+  temp_.WriteFile("k.aac", "no reader takes a bare AAC stream");
+
+  CMediaList today;
+  ASSERT_TRUE(ScanFolder(today, temp_.path()));
+  ASSERT_TRUE(StartCreation(list_, temp_.path(), nullptr, nullptr, {}, false));
+  JobOf(list_).worker.Join();
+  ASSERT_EQ(JobOf(list_).result, kResultOk);
+  EXPECT_EQ(ItemPaths(list_), ItemPaths(today));
+  EXPECT_EQ(ItemPaths(list_).size(), 4u);
+
+  ScriptedListener progress;
+  ASSERT_TRUE(StartCreation(list_, temp_.path(), &progress, nullptr, {}, true));
+  JobOf(list_).worker.Join();
+  ASSERT_EQ(JobOf(list_).result, kResultOk);
+  EXPECT_EQ(progress.Of(2)[0].total, 9);
+  for (const auto& read : progress.Of(3)) EXPECT_EQ(read.recordCode, 0) << read.text;
+  const std::vector<std::string> paths = ItemPaths(list_);
+  ASSERT_EQ(paths.size(), 9u);
+  EXPECT_EQ(std::vector<std::string>(paths.begin(), paths.begin() + 4), ItemPaths(today))
+      << "MP3 files in walk order, then the APE file, as today";
+  EXPECT_EQ(Sorted(std::vector<std::string>(paths.begin() + 4, paths.end())),
+            Sorted({temp_.Join("f.flac"), temp_.Join("g.ogg"), temp_.Join("sub\\h.opus"), temp_.Join("i.M4A"),
+                    temp_.Join("j.mp4")}));
+
+  struct Expected {
+    const char* file;
+    std::uint8_t coding;
+    std::uint32_t rate;
+    int channels;
+    int seconds;
+  };
+  const Expected expected[] = {{"f.flac", StreamFacts::kCodingFlac, 96000, 2, 200},
+                               {"g.ogg", StreamFacts::kCodingVorbis, 44100, 1, 61},
+                               {"sub\\h.opus", StreamFacts::kCodingOpus, 48000, 2, 30},
+                               {"i.M4A", StreamFacts::kCodingAac, 48000, 2, 125},
+                               {"j.mp4", StreamFacts::kCodingAlac, 44100, 2, 90}};
+  for (const Expected& e : expected) {
+    SCOPED_TRACE(e.file);
+    const CMediaItem* found = nullptr;
+    for (ItemPosition p = list_.items.GetHeadPosition(); !list_.items.IsEnd(p);) {
+      const CMediaItem& item = list_.items.GetNext(p);
+      if (Text(item.record.fullPath, MediaItemRecord::kPathSize) == temp_.Join(e.file)) found = &item;
+    }
+    ASSERT_NE(found, nullptr);
+    const MediaItemRecord& r = found->record;
+    EXPECT_EQ(r.streamFacts.coding, e.coding);
+    EXPECT_EQ(r.streamFacts.SamplingRateHz(), e.rate);
+    EXPECT_EQ(r.streamFacts.channels, e.channels);
+    EXPECT_EQ(r.streamFacts.playingTime, e.seconds);
+    EXPECT_STREQ(r.title, "夜明け");
+    EXPECT_EQ(found->WholeText(WholeField::kTitle), u8"夜明け");
+    EXPECT_STREQ(r.artist, "Artist");
+    EXPECT_EQ(r.trackNumber, 2);
+    EXPECT_TRUE(r.flags & ItemFlag::kReadComplete);
+    EXPECT_EQ(r.listId, list_.items.header.listId);
+  }
 }
 
 TEST_F(CreationScanTest, AFolderOfApeFilesAloneIsScannedToo) {

@@ -63,6 +63,21 @@ TEST_F(CsvExportTest, EveryFieldHasItsFormat) {
             "\"D:\\music\\Album\\track4.mp3\",1,1,44100,128,1,204,\r\n");
 }
 
+// Another coding's rate is the whole one, where the 16-bit field holds 0;
+// its version and layer are the 0 it stores.
+TEST_F(CsvExportTest, ARateAbove65535HzIsWrittenWhole) {
+  list.Clear();
+  CMediaItem item = fixtures::MakeItem(1);
+  StreamFacts& f = item.record.streamFacts;
+  f.version = 0;
+  f.layer = 0;
+  f.coding = StreamFacts::kCodingFlac;
+  f.samplingRate = 0;
+  f.fullSamplingRate = 192000;
+  list.items.AddTail(item);
+  EXPECT_EQ(Write({11, 12, 13, 17}), "0,0,192000,\r\n");
+}
+
 TEST_F(CsvExportTest, ACdRomListInDriveFGivesFPaths) {
   list.items.header.listFlags = ListFlag::kRemovable | ListFlag::kScanned;
   list.items.driveLetter = 'F';

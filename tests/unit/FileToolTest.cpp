@@ -63,6 +63,30 @@ TEST_F(FileToolTest, WalksDepthFirstAndMatchesTheExtensionInAnyCase) {
   EXPECT_FALSE(tool.WalkFiles(temp_.Join("missing").c_str(), {"MP3", "APE"}, &both));
 }
 
+// An entry may name several extensions: their files come to its one list
+// in the walk's order, whatever the extension, and no file to two lists.
+TEST_F(FileToolTest, AnEntryOfSeveralExtensionsGathersTheirFilesInWalkOrder) {
+  Folder("a");
+  for (const char* name :
+       {"a\\1.flac", "a\\2.OGG", "a\\3.mp3", "a\\4.m4a", "5.opus", "6.aac", "7.fla", "8.oggx", "9.MP4", "10."})
+    temp_.WriteFile(name, "x");
+  CFileTool tool;
+  std::vector<std::vector<JobPath>> found;
+  ASSERT_TRUE(tool.WalkFiles(temp_.path().c_str(), {"MP3", "FLAC|OGG|OGA|OPUS|M4A|MP4"}, &found));
+  ASSERT_EQ(found.size(), 2u);
+  ASSERT_EQ(found[0].size(), 1u);
+  EXPECT_EQ(Relative(found[0][0].path), "a\\3.mp3");
+  std::vector<std::string> names;
+  for (const JobPath& file : found[1]) names.push_back(Relative(file.path));
+  std::vector<std::string> sorted = names;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(sorted, (std::vector<std::string>{"5.opus", "9.MP4", "a\\1.flac", "a\\2.OGG", "a\\4.m4a"}));
+  // The folder's three stand together, as its own walk met them.
+  const auto first = std::find_if(names.begin(), names.end(), [](const std::string& n) { return n[0] == 'a'; });
+  ASSERT_LE(first + 3, names.end());
+  EXPECT_TRUE(std::all_of(first, first + 3, [](const std::string& n) { return n[0] == 'a'; }));
+}
+
 TEST_F(FileToolTest, EmptyAndMissingFolders) {
   Folder("empty");
   CFileTool tool;

@@ -9,6 +9,7 @@
 #include "catalogue/FileErrorReport.h"
 #include "platform/FileCause.h"
 #include "support/AudioBytes.h"
+#include "support/FormatBytes.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -80,6 +81,27 @@ TEST(InspectCommand, ANameOutsideTheCodePageHasACauseOfItsOwn) {
   EXPECT_NE(FileErrorText("caf?.mp3", platform::kFileNameNotRepresentable).find("ｺｰﾄﾞﾍﾟｰｼﾞ932で表せない"),
             std::string::npos);
   EXPECT_EQ(FileErrorText("x.mp3", platform::kFileNotFound), "x.mp3\nﾌｧｲﾙが見つかりません。 (2)");
+}
+
+TEST(InspectCommand, ReadsFlacOggAndMp4FilesAsSuch) {
+  using namespace formats;
+  TempFolder temp;
+  OggStream opus;
+  opus.Add(OpusHead(2, 0), true);
+  opus.Add(OpusTags({"TITLE=o"}), true);
+  temp.WriteFile("a.flac", Flac({StreamInfo(96000, 2, 24, 96000), FlacBlock(4, VorbisComment({"TITLE=f"}))}));
+  temp.WriteFile("b.opus", opus.File(48000));
+  const std::string host = temp.hostPath() + "/";
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(RunInspect({host + "a.flac", host + "b.opus"}), kExitOk);
+  const std::vector<std::string> lines = Lines(testing::internal::GetCapturedStdout());
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[0].find("\"title\": \"f\""), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("\"format\": \"FLAC\", \"format_result\": \"0x00000000\", \"channels\": 2, "
+                          "\"sampling_rate_hz\": 96000"),
+            std::string::npos)
+      << lines[0];
+  EXPECT_NE(lines[1].find("\"format\": \"Opus\""), std::string::npos) << lines[1];
 }
 
 TEST(InspectCommand, NeedsAFile) { EXPECT_EQ(RunInspect({}), kExitUsage); }

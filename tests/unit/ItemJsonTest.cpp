@@ -68,4 +68,19 @@ TEST(ItemJson, ItemMembersComeInInspectOrderOnOneLine) {
   }
 }
 
+// The whole rate and the channel count of another coding, whose 16-bit
+// rate field holds 0.
+TEST(ItemJson, TheStreamGivesTheWholeRateAndTheChannels) {
+  CMediaItem item;
+  StreamFacts& f = item.record.streamFacts;
+  f.coding = StreamFacts::kCodingFlac;
+  f.samplingRate = 0;
+  f.fullSamplingRate = 96000;
+  f.channels = 6;
+  Json object = Json::Object();
+  AddItemTags(&object, item);
+  const std::string line = object.DumpLine();
+  EXPECT_NE(line.find("\"sampling_rate\": 96000, \"channels\": 6"), std::string::npos) << line;
+}
+
 }  // namespace

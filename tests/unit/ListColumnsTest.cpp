@@ -63,7 +63,33 @@ const CellCase kCells[] = {
     {"3599 s", [](MediaItemRecord& r) { Time(r, 3599); }, ColumnType::kPlayingTime, "\r59:59"},
     {"3600 s", [](MediaItemRecord& r) { Time(r, 3600); }, ColumnType::kPlayingTime, "\r60:00"},
     {"65535 s", [](MediaItemRecord& r) { Time(r, 65535); }, ColumnType::kPlayingTime, "\r1092:15"},
-    {"unknown type", [](MediaItemRecord&) {}, 13, ""},
+    // The whole rate of another coding, where the 16-bit field holds 0.
+    {"96 kHz FLAC",
+     [](MediaItemRecord& r) {
+       r.streamFacts.coding = StreamFacts::kCodingFlac;
+       r.streamFacts.samplingRate = 0;
+       r.streamFacts.fullSamplingRate = 96000;
+     },
+     ColumnType::kSamplingRate, "\r96.000"},
+    {"192 kHz ALAC",
+     [](MediaItemRecord& r) {
+       r.streamFacts.coding = StreamFacts::kCodingAlac;
+       r.streamFacts.fullSamplingRate = 192000;
+     },
+     ColumnType::kSamplingRate, "\r192.000"},
+    {"format of an MPEG item", [](MediaItemRecord&) {}, ColumnType::kFormat, "MP3"},
+    {"format of an APE item", [](MediaItemRecord& r) { r.flags |= ItemFlag::kApe; }, ColumnType::kFormat, "APE"},
+    {"format FLAC", [](MediaItemRecord& r) { r.streamFacts.coding = StreamFacts::kCodingFlac; }, ColumnType::kFormat,
+     "FLAC"},
+    {"format Vorbis", [](MediaItemRecord& r) { r.streamFacts.coding = StreamFacts::kCodingVorbis; },
+     ColumnType::kFormat, "Vorbis"},
+    {"format Opus", [](MediaItemRecord& r) { r.streamFacts.coding = StreamFacts::kCodingOpus; }, ColumnType::kFormat,
+     "Opus"},
+    {"format AAC", [](MediaItemRecord& r) { r.streamFacts.coding = StreamFacts::kCodingAac; }, ColumnType::kFormat,
+     "AAC"},
+    {"format ALAC", [](MediaItemRecord& r) { r.streamFacts.coding = StreamFacts::kCodingAlac; }, ColumnType::kFormat,
+     "ALAC"},
+    {"unknown type", [](MediaItemRecord&) {}, 14, ""},
     {"end type", [](MediaItemRecord&) {}, ColumnType::kEnd, ""},
 };
 
@@ -107,7 +133,8 @@ TEST(ListColumnsTest, CaptionsOfTheTypes) {
   EXPECT_STREQ(ColumnCaption(ColumnType::kTitle), "ﾄﾗｯｸ名");
   EXPECT_STREQ(ColumnCaption(ColumnType::kBitRate), "ﾋﾞｯﾄﾚｰﾄ[bps]");
   EXPECT_STREQ(ColumnCaption(ColumnType::kPlayingTime), "曲時間[sec]");
-  EXPECT_STREQ(ColumnCaption(13), "");
+  EXPECT_STREQ(ColumnCaption(ColumnType::kFormat), "形式");
+  EXPECT_STREQ(ColumnCaption(14), "");
   EXPECT_STREQ(ColumnCaption(-1), "");
 }
 

@@ -64,6 +64,17 @@ Setter FileName(const char* text) {
 Setter Track(int number) {
   return [=](MediaItemRecord& r) { r.trackNumber = number; };
 }
+Setter Coding(std::uint8_t coding) {
+  return [=](MediaItemRecord& r) { r.streamFacts.coding = coding; };
+}
+// The whole rate of a coding other than MPEG, whose 16-bit field holds 0.
+Setter FullRate(std::uint32_t hz) {
+  return [=](MediaItemRecord& r) {
+    r.streamFacts.coding = StreamFacts::kCodingFlac;
+    r.streamFacts.samplingRate = 0;
+    r.streamFacts.fullSamplingRate = hz;
+  };
+}
 Setter Missing() {
   return [](MediaItemRecord& r) { r.flags |= 0x80000000u; };
 }
@@ -128,6 +139,24 @@ const SortCase kSorts[] = {
     {"bit rate then album", ColumnType::kBitRate, false, Album("b"), Album("a"), 1},
     {"sampling rate", ColumnType::kSamplingRate, false, [](MediaItemRecord& r) { r.streamFacts.samplingRate = 48000; },
      [](MediaItemRecord& r) { r.streamFacts.samplingRate = 8000; }, 1},
+    {"sampling rate above 65535 Hz after 48 kHz", ColumnType::kSamplingRate, false, FullRate(96000),
+     [](MediaItemRecord& r) { r.streamFacts.samplingRate = 48000; }, 1},
+    {"96 kHz before 192 kHz", ColumnType::kSamplingRate, false, FullRate(96000), FullRate(192000), -1},
+    // By the name shown: AAC, ALAC, APE, FLAC, MP3, Opus, Vorbis.
+    {"format: FLAC before MP3", ColumnType::kFormat, false, Coding(StreamFacts::kCodingFlac), Coding(0), -1},
+    {"format: MP3 before Vorbis", ColumnType::kFormat, false, Coding(0), Coding(StreamFacts::kCodingVorbis), -1},
+    {"format: AAC before ALAC before APE", ColumnType::kFormat, false, Coding(StreamFacts::kCodingAac),
+     Coding(StreamFacts::kCodingAlac), -1},
+    {"format: APE by its flag before FLAC", ColumnType::kFormat, false,
+     [](MediaItemRecord& r) { r.flags |= ItemFlag::kApe; }, Coding(StreamFacts::kCodingFlac), -1},
+    {"format then album", ColumnType::kFormat, false, Both(Coding(StreamFacts::kCodingOpus), Album("b")),
+     Both(Coding(StreamFacts::kCodingOpus), Album("a")), 1},
+    {"format, album, then track", ColumnType::kFormat, false, Both(Album("a"), Track(2)), Both(Album("a"), Track(1)),
+     1},
+    {"format, album, track, then artist", ColumnType::kFormat, false, Artist("a"), Artist("b"), -1},
+    {"format ... then title before file name", ColumnType::kFormat, false, Both(Title("a"), FileName("z")),
+     Both(Title("b"), FileName("a")), -1},
+    {"format ... file name last", ColumnType::kFormat, false, FileName("b"), FileName("a"), 1},
     {"playing time unsigned", ColumnType::kPlayingTime, false,
      [](MediaItemRecord& r) { r.streamFacts.playingTime = 40000; },
      [](MediaItemRecord& r) { r.streamFacts.playingTime = 59; }, 1},

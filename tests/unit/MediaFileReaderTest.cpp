@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/results/AudioFormatResults.h"
 #include "base/results/Id3v1Results.h"
 #include "base/results/Id3v2Results.h"
 #include "base/results/MediaFileResults.h"
@@ -12,6 +13,7 @@
 #include "base/results/RiffInfoResults.h"
 #include "platform/File.h"
 #include "support/AudioBytes.h"
+#include "support/FormatBytes.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -143,6 +145,47 @@ TEST_F(MediaFileReaderTest, ReadsInMemoryAsFromTheFile) {
   EXPECT_EQ(std::memcmp(&item.record, &fromFile, sizeof fromFile), 0);
   EXPECT_STREQ(fromFile.album, "Behind the picture");
   EXPECT_EQ(fromFile.streamFacts.streamLength, 834u);
+}
+
+// FLAC, Ogg and MP4 files by their extension, only with the switch on; off,
+// they are read as MPEG files as they always were.
+TEST_F(MediaFileReaderTest, OtherFormatsByExtensionBehindTheSwitch) {
+  using namespace formats;
+  const std::string flac =
+      Flac({StreamInfo(44100, 2, 16, 44100 * 3), FlacBlock(4, VorbisComment({u8"TITLE=日本", "TRACKNUMBER=5"}))}, 3000);
+  ASSERT_EQ(Read("a.flac", flac), kMediaStreamFailed);
+  EXPECT_EQ(reader_.mpegResult, kMpegNoSync);
+  EXPECT_EQ(reader_.formatResult, kResultOk);
+
+  reader_.otherFormats = true;
+  ASSERT_EQ(Read("a.FLAC", flac), kResultOk);
+  EXPECT_STREQ(r().title, "日本");
+  EXPECT_EQ(r().trackNumber, 5);
+  EXPECT_EQ(r().flags, ItemFlag::kReadComplete);  // no tag bits of MP3 files
+  EXPECT_EQ(r().streamFacts.coding, StreamFacts::kCodingFlac);
+  EXPECT_EQ(r().streamFacts.playingTime, 3);
+  EXPECT_EQ(r().volume.serial, 0xCAFEu);
+  EXPECT_STREQ(r().fileName, "a");
+  EXPECT_EQ(reader_.audio.texts.title, u8"日本");  // the whole text stays with the reader
+  EXPECT_EQ(reader_.id3v1Result, kResultOk);       // not run
+
+  // A damaged file: its reader's code, the file's identity, no stream facts.
+  ASSERT_EQ(Read("b.ogg", flac), kMediaStreamFailed);
+  EXPECT_EQ(reader_.formatResult, kOggNoStream);
+  EXPECT_STREQ(r().fileName, "b");
+  EXPECT_EQ(r().streamFacts.coding, StreamFacts::kCodingMpeg);
+  EXPECT_EQ(r().flags & ItemFlag::kReadComplete, 0u);
+
+  // An MP3 is still an MP3, and the format result goes back to 0.
+  ASSERT_EQ(Read("c.mp3", Audio()), kResultOk);
+  EXPECT_EQ(reader_.formatResult, kResultOk);
+  EXPECT_EQ(r().streamFacts.version, 1);
+  const std::string moov =
+      Box("moov", TimeBox("mvhd", 1000, 2000) + Track("soun", SoundEntry("mp4a", 2, 16, 48000, Esds(0)), 48000, 96000));
+  ASSERT_EQ(Read("d.m4a", Ftyp() + Box("mdat", std::string(16000, 'm')) + moov), kResultOk);
+  EXPECT_EQ(r().streamFacts.coding, StreamFacts::kCodingAac);
+  EXPECT_EQ(r().streamFacts.bitRate, 64);
+  EXPECT_EQ(r().streamFacts.samplingRate, 48000);
 }
 
 }  // namespace

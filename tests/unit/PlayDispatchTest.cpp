@@ -314,6 +314,57 @@ TEST_F(PlayDispatchTest, ScmpxWithNothingPlayableStillStartsPlaying) {
   EXPECT_TRUE(Received(scmpx).empty());
 }
 
+// SCMPX plays MPEG audio only: an item of another coding is neither sent
+// nor counted as played, and dispatch names it; Winamp takes every one.
+TEST_F(PlayDispatchTest, ScmpxIsOfferedMp3FilesOnlyAndTheOthersAreNamed) {
+  const platform::WindowHandle scmpx = fake.AddWindow("SCMPX");
+  const platform::WindowHandle winamp = fake.AddWindow("Winamp v1.x");
+  AddItems({true, true, true, false});
+  store[1]->record.streamFacts.coding = StreamFacts::kCodingFlac;
+  catalogue.paths[1] = "D:\\\x89\xB9\\b.flac";                     // 音\b.flac
+  store[2]->record.flags |= ItemFlag::kApe;                        // APE items go to SCMPX as ever
+  store[3]->record.streamFacts.coding = StreamFacts::kCodingOpus;  // unplayable anyway: not named
+
+  settings.record.playerWord = PlayerWord::kKindScmpx;
+  CPlayDispatch dispatch(
+      settings, catalogue, fake, [](const char*, const char*) { return 42; }, [](int) {});
+  EXPECT_EQ(dispatch.Play(pointers, false), kResultOk);
+  EXPECT_EQ(dispatch.skipped(), std::vector<std::string>{"D:\\\x89\xB9\\b.flac"});
+  EXPECT_EQ(store[0]->record.playCount, 1u);
+  EXPECT_EQ(store[1]->record.playCount, 0u) << "not handed over, not played";
+  EXPECT_EQ(store[2]->record.playCount, 1u);
+  EXPECT_EQ(catalogue.marked, (std::vector<std::size_t>{0, 2, 3}));
+  std::string sent;
+  for (const Message& m : Received(scmpx))
+    if (m.lParam == 100 && m.wParam != 0) sent += static_cast<char>(m.wParam);
+  EXPECT_EQ(sent, "D:\\a.mp3D:\\c.mp3");
+  EXPECT_EQ(PlaySkippedMessage(dispatch.skipped()),
+            "SCMPXで再生できるのはMP3ﾌｧｲﾙだけです。次の 1 個のﾌｧｲﾙはSCMPXに渡しませんでした。\nb.flac");
+
+  // Nothing left for SCMPX: nothing is played, and the skipped are named.
+  std::vector<CMediaItem*> flacOnly = {pointers[1]};
+  EXPECT_EQ(dispatch.Play(flacOnly, true), kPlayNothingPlayable);
+  EXPECT_EQ(dispatch.skipped().size(), 1u);
+
+  settings.record.playerWord = PlayerWord::kKindWinamp;
+  EXPECT_EQ(dispatch.Play(pointers, false), kResultOk);
+  EXPECT_TRUE(dispatch.skipped().empty());
+  EXPECT_EQ(store[1]->record.playCount, 1u);
+  std::size_t added = 0;
+  for (const Message& m : Received(winamp)) added += m.kind == Message::kCopyData;
+  EXPECT_EQ(added, 3u);
+}
+
+TEST(PlaySkippedMessage, NamesTheFirstFiveAndCountsTheRest) {
+  EXPECT_EQ(PlaySkippedMessage({}), "");
+  std::vector<std::string> many;
+  for (int i = 0; i < 7; ++i) many.push_back("C:\\m\\" + std::to_string(i) + ".ogg");
+  const std::string text = PlaySkippedMessage(many);
+  EXPECT_NE(text.find("次の 7 個"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n0.ogg\n1.ogg\n2.ogg\n3.ogg\n4.ogg\nほか 2 個"), std::string::npos) << text;
+  EXPECT_EQ(text.find("5.ogg"), std::string::npos);
+}
+
 TEST_F(PlayDispatchTest, UnknownPlayerKinds) {
   AddItems({true});
   for (std::uint32_t kind : {4u, 9u, 15u}) {

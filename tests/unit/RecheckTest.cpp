@@ -13,10 +13,12 @@
 #include "base/results/ListFileResults.h"
 #include "base/results/MediaFileResults.h"
 #include "catalogue/MediaList.h"
+#include "engine/CreationScan.h"
 #include "engine/EngineJob.h"
 #include "platform/Event.h"
 #include "support/AudioFixtures.h"
 #include "support/FieldString.h"
+#include "support/FormatBytes.h"
 #include "support/JobFixtures.h"
 #include "support/ScriptedListener.h"
 #include "support/TempFolder.h"
@@ -156,6 +158,46 @@ TEST_F(RecheckTest, RemovedChangedAndNewFiles) {
   const auto fresh = progress.Of(14);
   EXPECT_EQ(fresh[0].index, 3) << "new files count on after every item, removed ones too";
   EXPECT_EQ(progress.Of(13)[0].total, 3);
+}
+
+// A list scanned with the other formats: a changed FLAC file is read again
+// as FLAC keeping its item id, a new Ogg file joins; without the option the recheck finds no new Ogg file.
+TEST_F(RecheckTest, AChangedFlacIsReadAgainAndANewOggFileJoinsWithTheOption) {
+  using namespace formats;
+  temp_.WriteFile("d.flac", FlacSample({"Old", "A", "B", 1}, 44100, 2, 100));
+  source_.items.Reset();
+  ASSERT_TRUE(StartCreation(source_, temp_.path(), nullptr, nullptr, {}, true));
+  JobOf(source_).worker.Join();
+  ASSERT_EQ(JobOf(source_).result, kResultOk);
+  ASSERT_NE(FindSource("d.flac"), nullptr);
+  const platform::Guid id = FindSource("d.flac")->record.itemId;
+  temp_.WriteFile("d.flac", FlacSample({"New", "A", "B", 1}, 96000, 1, 50));
+  Touch("d.flac");
+  temp_.WriteFile("e.ogg", VorbisSample({"Fresh", "A", "B", 2}, 44100, 2, 20));
+
+  working_.CopyFrom(source_);
+  platform::Event ended;
+  ASSERT_TRUE(StartRecheck(working_, nullptr, &done_, &ended, {}, false));
+  ASSERT_TRUE(ended.Wait(20000));
+  JobOf(working_).worker.Join();
+  EXPECT_EQ(Find("e.ogg"), nullptr) << "without the option no Ogg file is found";
+
+  working_.CopyFrom(source_);
+  ASSERT_TRUE(StartRecheck(working_, nullptr, &done_, &ended, {}, true));
+  ASSERT_TRUE(ended.Wait(20000));
+  JobOf(working_).worker.Join();
+  ASSERT_EQ(JobOf(working_).result, kResultOk);
+  const CMediaItem* flac = Find("d.flac");
+  ASSERT_NE(flac, nullptr);
+  EXPECT_STREQ(flac->record.title, "New");
+  EXPECT_EQ(flac->record.streamFacts.SamplingRateHz(), 96000u);
+  EXPECT_EQ(flac->record.streamFacts.channels, 1);
+  EXPECT_EQ(flac->record.streamFacts.playingTime, 50);
+  EXPECT_EQ(flac->record.itemId, id);
+  const CMediaItem* ogg = Find("e.ogg");
+  ASSERT_NE(ogg, nullptr);
+  EXPECT_EQ(ogg->record.streamFacts.coding, StreamFacts::kCodingVorbis);
+  EXPECT_EQ(Names().back(), "e") << "a new file comes last";
 }
 
 TEST_F(RecheckTest, ForcedModifyReadsEveryFileAgain) {

@@ -81,6 +81,12 @@ TEST_F(SettingsCommandTest, SetChecksEachValueAndChangesOnlyItsField) {
       {"playerKind", "vlc", kExitUsage},
       {"m3uAssociation", "on", kExitOk},
       {"m3uAssociation", "yes", kExitUsage},
+      {"otherFormats", "off", kExitOk},
+      {"otherFormats", "no", kExitUsage},
+      {"playListColumns", "title,format:60,sampling-rate:80", kExitOk},
+      {"playListColumns", "title,nosuch", kExitUsage},
+      {"playListColumns", "title:3", kExitUsage},
+      {"mediaListColumns", "", kExitUsage},
       {"otherPlayerM3uPath", home_.hostPath() + "/player.exe", kExitOk},
       {"winampPath", home_.hostPath() + "/none.exe", kExitUsage},
       {"csvFields", "title,artist,16", kExitOk},
@@ -111,6 +117,12 @@ TEST_F(SettingsCommandTest, SetChecksEachValueAndChangesOnlyItsField) {
   r.favouritesWeeks = 2;
   r.favouritesCount = 25;
   r.initialSort = 1;
+  r.scanWord = ScanWord::kMp3Only;
+  std::fill(std::begin(r.playListColumns), std::end(r.playListColumns), ColumnEntry{0, 0});
+  r.playListColumns[0] = {100, ColumnType::kTitle};
+  r.playListColumns[1] = {60, ColumnType::kFormat};
+  r.playListColumns[2] = {80, ColumnType::kSamplingRate};
+  r.playListColumns[3] = {100, ColumnType::kEnd};
   CSystemData stored;
   ASSERT_EQ(stored.Load(), 0);
   EXPECT_EQ(std::memcmp(&stored.record, &expected.record, sizeof expected.record), 0);

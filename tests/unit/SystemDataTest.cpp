@@ -170,6 +170,31 @@ TEST_F(SystemDataTest, MissingFileGivesDefaultsAndFirstSaveWritesTodaysFile) {
   EXPECT_TRUE(messages.shown.empty());
 }
 
+// The word at 540 was reserved (0) in every file of today's format: such a
+// file, like the defaults, takes the other formats; the bit that turns them
+// off is kept through a save and a load, the word's other bits untouched.
+TEST_F(SystemDataTest, TheScanWordTakesTheOtherFormatsUnlessItsBitSaysMp3Only) {
+  EXPECT_EQ(defaults.record.scanWord, 0u);
+  EXPECT_TRUE(ScansOtherFormats(defaults.record));
+  R r = defaults.record;
+  r.scanWord = 0;
+  folder.WriteFile("today.ini", Bytes(r));
+  CSystemData loaded;
+  ASSERT_EQ(loaded.Load(Path("today.ini").c_str()), SettingsLoad::kOk);
+  EXPECT_TRUE(ScansOtherFormats(loaded.record));
+
+  loaded.record.scanWord = 0x80000000u;
+  SetScansOtherFormats(&loaded.record, false);
+  EXPECT_EQ(loaded.record.scanWord, 0x80000001u);
+  ASSERT_EQ(loaded.Save(Path("off.ini").c_str()), 0);
+  CSystemData again;
+  ASSERT_EQ(again.Load(Path("off.ini").c_str()), SettingsLoad::kOk);
+  EXPECT_FALSE(ScansOtherFormats(again.record));
+  EXPECT_EQ(WordAt(folder.ReadFile("off.ini"), 540), 0x80000001u);
+  SetScansOtherFormats(&again.record, true);
+  EXPECT_EQ(again.record.scanWord, 0x80000000u);
+}
+
 TEST_F(SystemDataTest, SavedFieldsComeBack) {
   std::strcpy(data.record.tempFolder, "データ");
   data.record.optionFlags = OptionFlag::kSingleInstance | OptionFlag::kPlayerToolbar;
@@ -356,7 +381,12 @@ TEST_F(SystemDataTest, ValuesThatIndexOrCountAreBoundedOnLoad) {
          r.mediaListColumns[2] = {50, 99};
        },
        [](const R& r) { return r.mediaListColumns[0].type == 12 && r.mediaListColumns[2].type == 99; }},
-      {"media list column type 13", [](R& r) { r.mediaListColumns[3].type = 13; },
+      {"column type 13 (the format) kept",
+       [](R& r) {
+         r.mediaListColumns[11] = {60, 13};
+       },
+       [](const R& r) { return r.mediaListColumns[11].type == 13 && r.mediaListColumns[11].width == 60; }},
+      {"media list column type 14", [](R& r) { r.mediaListColumns[3].type = 14; },
        [&](const R& r) { return columnsAre(r.mediaListColumns, d.mediaListColumns); }},
       {"playlist column type -2, the media list layout kept",
        [](R& r) {
@@ -509,7 +539,7 @@ TEST(SystemDataCompare, EachGroupSetsItsBit) {
       {"reserved at 272", [](R& r) { r.reserved1 = 1; }, 0},
       {"last creation folder", [](R& r) { std::strcpy(r.lastCreationFolder, "C:\\"); }, 0},
       {"option flags", [](R& r) { r.optionFlags = OptionFlag::kPlayableFirst; }, 0x4},
-      {"reserved at 540", [](R& r) { r.reserved2 = 1; }, 0x8},
+      {"scan word at 540", [](R& r) { SetScansOtherFormats(&r, false); }, 0x8},
       {"window rectangle", [](R& r) { r.mainWindow.bottom = 300; }, 0x10},
       {"tree column width", [](R& r) { r.treeColumnWidth = 1; }, 0x10},
       {"list row height", [](R& r) { r.listRowHeight = 1; }, 0x10},

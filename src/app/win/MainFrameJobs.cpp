@@ -158,10 +158,12 @@ bool CMainFrame::StartPresenceCheckJob(CRefTable* items) {
   return StartPresenceCheck(working_, items, &frameListener_, nullptr, &jobEvent_);
 }
 
-bool CMainFrame::StartRecheckJob() { return StartRecheck(working_, &progressListener_, nullptr, &jobEvent_); }
+bool CMainFrame::StartRecheckJob() {
+  return StartRecheck(working_, &progressListener_, nullptr, &jobEvent_, {}, ScansOtherFormats(settings_.record));
+}
 
 bool CMainFrame::StartCreationJob(const std::string& folder) {
-  return StartCreation(working_, folder, &progressListener_, &frameListener_);
+  return StartCreation(working_, folder, &progressListener_, &frameListener_, {}, ScansOtherFormats(settings_.record));
 }
 
 bool CMainFrame::OpenProgressDialog() {

@@ -5,6 +5,7 @@
 #include "app/win/MainFrame.h"
 #include "base/results/EngineResults.h"
 #include "base/results/ListFileResults.h"
+#include "base/results/PlayResults.h"
 #include "player/PlayItems.h"
 #include "ui/Text.h"
 
@@ -125,8 +126,14 @@ void CMainFrame::AskToShowLog(const char* question, const std::string& logPath) 
 // its copy-back are refused: their play counts would be lost.
 LRESULT CMainFrame::PlayItems(CRefTable* items, bool replace) {
   if (rechecking_ && Names(*items, rechecking_)) return ViewNotifyAnswer::kBusy;
-  const PlayResult result = Play(settings_, *items, replace, platform::WindowMessaging(), shellOpen_);
+  std::vector<std::string> skipped;
+  const PlayResult result =
+      Play(settings_, *items, replace, platform::WindowMessaging(), shellOpen_, nullptr, &skipped);
+  // The files SCMPX was not offered are named, also when nothing was left
+  // for it (that is then why nothing plays).
+  if (!skipped.empty()) ui::ShowMessage(platform::MessageKind::kInformation, PlaySkippedMessage(skipped));
   if (const char* text = PlayResultMessage(result)) {
+    if (!skipped.empty() && result == kPlayNothingPlayable) return ViewNotifyAnswer::kFailed;
     ui::ShowMessage(platform::MessageKind::kError, text);
     return ViewNotifyAnswer::kFailed;
   }

@@ -64,6 +64,8 @@ void COptionPP1::AddToolTips() {
   for (const Program& program : kPrograms) AddToolTip(program.edit, "ﾌﾟﾚｰﾔのﾌﾙﾊﾟｽを指定してください。");
   AddToolTip(IDX_OPT_SINGLE_INSTANCE, "2重起動の場合以前起動したｱﾌﾟﾘｹｰｼｮﾝをﾌｫｱｸﾞﾗｳﾝﾄﾞにします。");
   AddToolTip(IDX_OPT_PLAYER_TOOLBAR, "簡易ﾌﾟﾚｰﾔｰｺﾝﾄﾛｰﾙを使用します。(再起動後有効)");
+  AddToolTip(IDX_OPT_OTHER_FORMATS,
+             "ﾒﾃﾞｨｱﾘｽﾄの作成と更新で、FLAC、Ogg(Vorbis、Opus)、MP4(AAC、ALAC)のﾌｧｲﾙも登録します。");
 }
 
 bool COptionPP1::OnInitDialog() {
@@ -85,6 +87,7 @@ bool COptionPP1::Exchange(bool toControls) {
       SetItemText(program.edit, std::string(FieldText(PathField(r, program.field), SystemDataRecord::kPathSize)));
     Check(IDX_OPT_SINGLE_INSTANCE, r->optionFlags & OptionFlag::kSingleInstance);
     Check(IDX_OPT_PLAYER_TOOLBAR, r->optionFlags & OptionFlag::kPlayerToolbar);
+    Check(IDX_OPT_OTHER_FORMATS, ScansOtherFormats(*r));
     const bool association = r->playerWord & PlayerWord::kUseM3uAssociation;
     Check(IDO_OPT_M3U_ASSOCIATION, association);
     Check(IDO_OPT_OWN_PLAYER, !association);
@@ -113,6 +116,7 @@ bool COptionPP1::Exchange(bool toControls) {
     CopyText(PathField(r, program.field), SystemDataRecord::kPathSize, paths[n++]);
   SetFlag(OptionFlag::kSingleInstance, IsChecked(IDX_OPT_SINGLE_INSTANCE));
   SetFlag(OptionFlag::kPlayerToolbar, IsChecked(IDX_OPT_PLAYER_TOOLBAR));
+  SetScansOtherFormats(r, IsChecked(IDX_OPT_OTHER_FORMATS));
   if (IsChecked(IDO_OPT_M3U_ASSOCIATION)) {
     r->playerWord |= PlayerWord::kUseM3uAssociation;
   } else {

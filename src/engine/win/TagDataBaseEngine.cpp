@@ -3,11 +3,14 @@
 #include <commctrl.h>
 
 #include <cstdio>
+#include <cstring>
 
+#include "base/PathTools.h"
 #include "base/TextField.h"
 #include "catalogue/FileErrorReport.h"
 #include "catalogue/MediaItem.h"
 #include "engine/win/WindowListener.h"
+#include "readers/AudioFile.h"
 #include "res/Resource.h"
 #include "ui/Application.h"
 #include "ui/Text.h"
@@ -39,6 +42,18 @@ std::string Format(const char* format, ...) {
 std::string Text(const EngineEventRecord& record) { return std::string(FieldText(record.text, sizeof record.text)); }
 
 std::string ItemField(const char* field, std::size_t size) { return std::string(FieldText(field, size)); }
+
+// What a file whose stream could not be read was taken for: MPEG, or the
+// container its extension names (a FLAC, Ogg or MP4 file its own reader
+// refused), with what that reader looks for.
+std::string StreamFailureText(const std::string& path) {
+  const char* container = readers::ContainerName(SplitPath(path.c_str()).extension);
+  if (!container) return "MPEG情報の取得に失敗しました。";
+  std::string text = std::string(container) + "情報の取得に失敗しました。";
+  if (std::strcmp(container, "Ogg") == 0) return text + "(VorbisかOpusのﾍｯﾀﾞｰがないか、壊れています)";
+  if (std::strcmp(container, "MP4") == 0) return text + "(AACかALACの音声ﾄﾗｯｸがないか、壊れています)";
+  return text + "(STREAMINFOがないか、壊れています)";
+}
 
 }  // namespace
 
@@ -237,7 +252,7 @@ int CTagDataBaseEngine::FileReport(const EngineEventRecord& record) {
                                   : EngineAnswer::kCancel;
   } else {
     if (record.code == kMpegInfoFailed) {
-      SetStatus("MPEG情報の取得に失敗しました。\n検索中のﾌｧｲﾙ : " + path);
+      SetStatus(StreamFailureText(path) + "\n検索中のﾌｧｲﾙ : " + path);
     } else if (record.code == kLastWriteFailed) {
       SetStatus("最終書き込み時間の取得に失敗しました。\n検索中のﾌｧｲﾙ : " + path);
     } else if (record.code == kGuidFailed) {

@@ -337,13 +337,20 @@ TEST_F(OptionSheetTest, ChecksAndRadiosReachTheirBits) {
   settings.record.initialSort = 1;
   std::vector<bool> exclusiveEnabled;
   auto look = [&] { exclusiveEnabled.push_back(Enabled(CurrentPage(), IDX_OPT_EXCLUSIVE_EXPAND)); };
-  EXPECT_TRUE(Run({Click(0, IDX_OPT_SINGLE_INSTANCE), Click(0, IDX_OPT_PLAYER_TOOLBAR), Click(1, IDX_OPT_COMMENT_TIPS),
-                   Visit(2), look, Click(2, IDX_OPT_EXCLUSIVE_EXPAND), Click(2, IDX_OPT_FOLLOW_IN_TREE), look,
+  bool otherFormatsShown = false;
+  auto lookFormats = [&] { otherFormatsShown = IsDlgButtonChecked(ShowPage(0), IDX_OPT_OTHER_FORMATS) == BST_CHECKED; };
+  EXPECT_TRUE(Run({lookFormats, Click(0, IDX_OPT_OTHER_FORMATS), Click(0, IDX_OPT_SINGLE_INSTANCE),
+                   Click(0, IDX_OPT_PLAYER_TOOLBAR), Click(1, IDX_OPT_COMMENT_TIPS), Visit(2), look,
+                   Click(2, IDX_OPT_EXCLUSIVE_EXPAND), Click(2, IDX_OPT_FOLLOW_IN_TREE), look,
                    Click(2, IDX_OPT_PLAYABLE_FIRST), Click(2, IDO_OPT_SORT_FILE), Ok()}));
   EXPECT_EQ(exclusiveEnabled, (std::vector<bool>{true, false}));
   EXPECT_EQ(settings.record.optionFlags, OptionFlag::kSingleInstance | OptionFlag::kPlayerToolbar |
                                              OptionFlag::kExclusiveTreeExpand | OptionFlag::kPlayableFirst);
   EXPECT_EQ(settings.record.initialSort, 2);
+  // The default takes the other formats; unchecked, the scans take MP3 and
+  // APE files only.
+  EXPECT_TRUE(otherFormatsShown);
+  EXPECT_EQ(settings.record.scanWord, ScanWord::kMp3Only);
   // Option flags are no colour: no message.
   EXPECT_TRUE(messages.shown.empty());
 }
@@ -417,6 +424,7 @@ TEST_F(OptionSheetTest, ControlsCarryTheirToolTips) {
       {0, IDE_OPT_TEMP_FOLDER, "ﾒﾃﾞｨｱﾘｽﾄなどを格納するﾌｫﾙﾀﾞを設定してください。"},
       {0, IDE_OPT_SCMPX, "ﾌﾟﾚｰﾔのﾌﾙﾊﾟｽを指定してください。"},
       {0, IDX_OPT_PLAYER_TOOLBAR, "簡易ﾌﾟﾚｰﾔｰｺﾝﾄﾛｰﾙを使用します。(再起動後有効)"},
+      {0, IDX_OPT_OTHER_FORMATS, "ﾒﾃﾞｨｱﾘｽﾄの作成と更新で、FLAC、Ogg(Vorbis、Opus)、MP4(AAC、ALAC)のﾌｧｲﾙも登録します。"},
       {1, IDB_OPT_SYSTEM_COLORS, "文字の配色をｼｽﾃﾑｶﾗｰに設定します。"},
       {2, IDB_OPT_SYNC_TO_PLAYLIST, "ﾌﾟﾚｲﾘｽﾄのｶﾗﾑ設定をﾒﾃﾞｨｱﾘｽﾄと同じにします。"},
       {2, IDO_OPT_SORT_ARTIST, "ﾘｽﾄが更新された場合の初期ｿｰﾄです。"},

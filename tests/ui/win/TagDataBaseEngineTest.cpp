@@ -169,6 +169,22 @@ TEST_F(TagDataBaseEngineTest, FileErrorsByCauseAndReadFailuresByCode) {
   EXPECT_EQ(statuses[3], "InfoIDｴﾗｰ : GUIDの発行に失敗しました。\n検索中のﾌｧｲﾙ : C:\\x.mp3");
 }
 
+// A FLAC, Ogg or MP4 file its reader refused is not called MPEG.
+TEST_F(TagDataBaseEngineTest, AReadFailureOfAnotherFormatNamesItsContainer) {
+  const std::int32_t failed = static_cast<std::int32_t>(0x80010802);
+  Run({{EngineEvent::kFileRead, Record(failed, 3, 0, "C:\\音楽\\a.FLAC"), IDB_ENGINE_BUTTON1},
+       {EngineEvent::kItemReread, Record(failed, 3, 1, "C:\\b.opus"), IDB_ENGINE_BUTTON1},
+       {EngineEvent::kNewFileRead, Record(failed, 3, 2, "C:\\video.mp4"), IDB_ENGINE_BUTTON1}});
+  EXPECT_EQ(answers, (std::vector<int>{EngineAnswer::kSkip, EngineAnswer::kSkip, EngineAnswer::kSkip}));
+  EXPECT_EQ(statuses[0],
+            "FLAC情報の取得に失敗しました。(STREAMINFOがないか、壊れています)\n検索中のﾌｧｲﾙ : C:\\音楽\\a.FLAC");
+  EXPECT_EQ(statuses[1],
+            "Ogg情報の取得に失敗しました。(VorbisかOpusのﾍｯﾀﾞｰがないか、壊れています)\n検索中のﾌｧｲﾙ : C:\\b.opus");
+  EXPECT_EQ(statuses[2],
+            "MP4情報の取得に失敗しました。(AACかALACの音声ﾄﾗｯｸがないか、壊れています)\n検索中のﾌｧｲﾙ : C:\\video.mp4");
+  for (const std::string& status : statuses) EXPECT_EQ(status.find("MPEG"), std::string::npos) << status;
+}
+
 TEST_F(TagDataBaseEngineTest, ChecksGoOnUnlessCancelledOrUnknown) {
   CMediaItem item;
   CopyText(item.record.title, sizeof item.record.title, "曲名");
