@@ -1,6 +1,7 @@
 // WriteM3U: the playlist of a table, one full path a line.
 #include "references/RefTableM3U.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,24 +11,44 @@
 #include "catalogue/MediaList.h"
 #include "catalogue/RefTable.h"
 #include "platform/ReplacingFile.h"
+#include "platform/WholePath.h"
 
-Result WriteM3U(CRefTable& table, const char* path, bool playableOnly, bool countAsPlayed) {
-  if (table.IsEmpty()) return kRefFileEmpty;
-  // Paths are resolved through their lists, so a list on a removable medium
-  // gives the drive it is in now. A reference not yet resolved to a list
-  // names no file and is left out.
-  std::string text;
-  std::vector<const ItemRef*> written;
+namespace {
+
+// Each item WriteM3U writes, in order. Paths are resolved through their
+// lists, so a list on a removable medium gives the drive it is in now. A
+// reference not yet resolved to a list names no file and is left out.
+void EachWritten(const CRefTable& table, bool playableOnly,
+                 const std::function<void(const ItemRef&, const CMediaItem&)>& take) {
   for (const ItemRef& ref : table) {
     if (!ref.list) continue;
     const CMediaItem& item = ref.list->items.GetAt(ref.position);
     if (playableOnly && !item.IsValid()) continue;
-    text += FieldText(item.record.fullPath, sizeof item.record.fullPath);
-    text += "\r\n";
-    written.push_back(&ref);
+    take(ref, item);
   }
+}
 
-  const int cause = platform::ReplaceFileContents(path, text.data(), text.size());
+std::string LineOf(const CMediaItem& item, M3uText text) {
+  const bool whole = item.HasWholeText(WholeField::kFullPath);
+  if (text == M3uText::kWholeUtf8) return item.WholeText(WholeField::kFullPath);
+  std::string shortPath;
+  if (whole && platform::ShortPathCp932(item.WholeText(WholeField::kFullPath), &shortPath)) return shortPath;
+  return std::string(FieldText(item.record.fullPath, sizeof item.record.fullPath));
+}
+
+}  // namespace
+
+Result WriteM3U(CRefTable& table, const char* path, bool playableOnly, bool countAsPlayed, M3uText text) {
+  if (table.IsEmpty()) return kRefFileEmpty;
+  std::string lines;
+  std::vector<const ItemRef*> written;
+  EachWritten(table, playableOnly, [&](const ItemRef& ref, const CMediaItem& item) {
+    lines += LineOf(item, text);
+    lines += "\r\n";
+    written.push_back(&ref);
+  });
+
+  const int cause = platform::ReplaceFileContents(path, lines.data(), lines.size());
   if (cause != platform::kFileOk) {
     table.errorCause = cause;
     ReportFileError(path, cause);
@@ -41,4 +62,22 @@ Result WriteM3U(CRefTable& table, const char* path, bool playableOnly, bool coun
     }
   }
   return written.empty() ? kRefNothingWritten : kResultOk;
+}
+
+bool M3uHasWholePaths(const CRefTable& table, bool playableOnly) {
+  bool found = false;
+  EachWritten(table, playableOnly, [&](const ItemRef&, const CMediaItem& item) {
+    found = found || item.HasWholeText(WholeField::kFullPath);
+  });
+  return found;
+}
+
+std::vector<std::string> M3uPathsWithoutCp932Form(const CRefTable& table, bool playableOnly) {
+  std::vector<std::string> paths;
+  EachWritten(table, playableOnly, [&](const ItemRef&, const CMediaItem& item) {
+    if (!item.HasWholeText(WholeField::kFullPath)) return;
+    std::string whole = item.WholeText(WholeField::kFullPath), shortPath;
+    if (!platform::ShortPathCp932(whole, &shortPath)) paths.push_back(std::move(whole));
+  });
+  return paths;
 }

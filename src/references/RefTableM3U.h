@@ -1,14 +1,35 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "base/Result.h"
 
 class CRefTable;
 
+// How an M3U file holds its paths.
+enum class M3uText {
+  // Code page 932, as the format always had it: a path code page 932 lacks
+  // goes by its short (8.3) form where its volume has one, else by the
+  // fallback its item keeps.
+  kCp932,
+  // Every path whole, in UTF-8: an .m3u8 file.
+  kWholeUtf8,
+};
+
 // Writes the full path of every item table refers to, one a line (CR LF),
-// code page 932: 0 when a line was written; kRefFileEmpty for an empty table
+// as text says: 0 when a line was written; kRefFileEmpty for an empty table
 // (no file made); kRefNothingWritten when no item passed playableOnly (the
 // file is there, empty); kRefFileError (cause in the table's errorCause,
 // reported). countAsPlayed marks each written item played and its list
 // modified once the file is in place. A failed write leaves an existing file
 // whole.
-Result WriteM3U(CRefTable& table, const char* path, bool playableOnly, bool countAsPlayed);
+Result WriteM3U(CRefTable& table, const char* path, bool playableOnly, bool countAsPlayed,
+                M3uText text = M3uText::kCp932);
+
+// Whether an item WriteM3U would write has a path code page 932 lacks.
+bool M3uHasWholePaths(const CRefTable& table, bool playableOnly);
+
+// The whole paths (UTF-8) of the items WriteM3U would write that code page
+// 932 cannot name at all: no short form either.
+std::vector<std::string> M3uPathsWithoutCp932Form(const CRefTable& table, bool playableOnly);
