@@ -1,9 +1,9 @@
 #include "player/PlayDispatch.h"
 
 #include <chrono>
-#include <cstdio>
 #include <thread>
 
+#include "base/FileNameLines.h"
 #include "base/PathTools.h"
 #include "base/TextField.h"
 #include "base/results/PlayResults.h"
@@ -50,16 +50,8 @@ std::string TempM3uPath(const char* folder, bool whole) {
 }
 
 std::string NotHandedOverMessage(const std::vector<std::string>& paths) {
-  constexpr std::size_t kNamed = 10;
-  std::string text =
-      platform::Cp932ToUtf8("次のﾌｧｲﾙはﾌﾟﾚｰﾔに渡せませんでした。ﾌﾟﾚｰﾔが開ける名前(短い名前)がありません。");
-  for (std::size_t i = 0; i < paths.size() && i < kNamed; ++i) text += "\n" + paths[i];
-  if (paths.size() > kNamed) {
-    char more[64];
-    std::snprintf(more, sizeof more, "\nほか %zu ﾌｧｲﾙ", paths.size() - kNamed);
-    text += platform::Cp932ToUtf8(more);
-  }
-  return text;
+  return platform::Cp932ToUtf8("次のﾌｧｲﾙはﾌﾟﾚｰﾔに渡せませんでした。ﾌﾟﾚｰﾔが開ける名前(短い名前)がありません。") +
+         FileNameLines(paths);
 }
 
 bool QuoteArgument(const std::string& path, std::string* argument) {
