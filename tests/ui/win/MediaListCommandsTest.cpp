@@ -439,6 +439,15 @@ TEST_F(MediaListCommandsTest, SelectAllThenCopyTakesTheWholeCellTextFromTheItem)
   for (int i = 0; i < 3; ++i) SendMessageW(view.hwnd(), WM_KEYDOWN, VK_LEFT, 0);
   view.OnCommandRouted(ID_LIST_COPY_TEXT);
   EXPECT_EQ(tools.clipboard.texts.back(), "128");
+  EXPECT_EQ(tools.clipboard.wholeTexts.back(), "128");
+  EXPECT_EQ(tools.clipboard.wholeTexts[0], platform::Cp932ToUtf8(longPath)) << "a text that fits is the same";
+  // A whole path: whole on the clipboard, the item's fallback beside it.
+  const std::string whole = u8"D:\\Bj\u00f6rk \ud55c\uad6d.mp3";
+  const_cast<CMediaItem&>(*rows[0].position).SetWholeText(WholeField::kFullPath, whole);
+  for (int i = 0; i < 3; ++i) SendMessageW(view.hwnd(), WM_KEYDOWN, VK_RIGHT, 0);
+  view.OnCommandRouted(ID_LIST_COPY_TEXT);
+  EXPECT_EQ(tools.clipboard.wholeTexts.back(), whole);
+  EXPECT_EQ(tools.clipboard.texts.back(), std::string(FieldText(rows[0].position->record.fullPath, 260)));
 }
 
 TEST_F(MediaListCommandsTest, RowsDraggedWithinTheViewMoveAfterTheDropRow) {
