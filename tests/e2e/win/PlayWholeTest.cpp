@@ -58,8 +58,8 @@ TEST(PlayWhole, ASongNamedOutsideCodePage932ReachesWinampByAName) {
     const wchar_t* version;  // the double's
     std::string line;        // what its log shows
   };
-  for (const Case& c : {Case{L"5066", "addedw " + HexOf(Utf8(song)) + " opens"},
-                        Case{L"2095", "added " + HexOf(Narrow(shortForm))}}) {
+  for (const Case& c :
+       {Case{L"5066", "addedw " + HexOf(Utf8(song)) + " opens"}, Case{L"2095", "added " + HexOf(Narrow(shortForm))}}) {
     SCOPED_TRACE(Narrow(c.version));
     SetEnvironmentVariableW(L"VEL_WINAMP_VERSION", c.version);
     DeleteFileW(log.c_str());
@@ -76,8 +76,7 @@ TEST(PlayWhole, ASongNamedOutsideCodePage932ReachesWinampByAName) {
     ASSERT_TRUE(SelectRow(views.list, 0));
     Sleep(200);
     PostMessageW(frame, WM_COMMAND, ID_LIST_PLAY, 0);
-    EXPECT_TRUE(WaitUntil([&] { return ReadBytes(log).find(c.line + "\r\n") != std::string::npos; }))
-        << ReadBytes(log);
+    EXPECT_TRUE(WaitUntil([&] { return ReadBytes(log).find(c.line + "\r\n") != std::string::npos; })) << ReadBytes(log);
     EXPECT_EQ(AnswerBoxes(program.Pid(), IDOK, 500), std::vector<std::string>{}) << "nothing refused";
     EXPECT_EQ(CloseAnswering(program, frame), std::vector<std::string>{});
     CloseWinampDoubles();
