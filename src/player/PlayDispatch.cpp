@@ -50,8 +50,9 @@ std::string TempM3uPath(const char* folder, bool whole) {
 }
 
 std::string NotHandedOverMessage(const std::vector<std::string>& paths) {
-  return platform::Cp932ToUtf8("次のﾌｧｲﾙはﾌﾟﾚｰﾔに渡せませんでした。ﾌﾟﾚｰﾔが開ける名前(短い名前)がありません。") +
-         FileNameLines(paths);
+  // Mostly a name the player cannot take and that has no short form; also
+  // a name too long for SCMPX, or a player that went away meanwhile.
+  return platform::Cp932ToUtf8("次のﾌｧｲﾙはﾌﾟﾚｰﾔに渡せませんでした。") + FileNameLines(paths);
 }
 
 bool QuoteArgument(const std::string& path, std::string* argument) {

@@ -3,10 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/CodePage.h"
-
 #include "base/TextField.h"
 #include "base/results/PlayerResults.h"
+#include "platform/CodePage.h"
 
 using namespace player;
 
