@@ -184,7 +184,7 @@ wine_lane() {
   unset VEL_LISTVIEW_SHOT VEL_SCREENSHOTS VEL_LISTCMDS_SHOT VEL_PLAYER_SHOT
   # The program's own files under a system code page other than 932 (Wine
   # takes it from the locale; C.UTF-8 gives 1252 and still UTF-8 file names).
-  LC_ALL=C.UTF-8 run_wine_tests "$target e2e tests under a C locale" "build/$target/tests/e2e/e2e_tests.exe" \
+  LC_ALL=C.UTF-8 VEL_EXPECT_CODE_PAGE=1252 run_wine_tests "$target e2e tests under a C locale" "build/$target/tests/e2e/e2e_tests.exe" \
     "$logs/e2e-c-locale-$target.log" 300 'AnyLocale.*'
   for shot in build/"$target"/e2e-*.bmp build/"$target"/ui-shots/*.bmp; do
     [ -f "$shot" ] && convert "$shot" "${shot%.bmp}.png" 2>/dev/null

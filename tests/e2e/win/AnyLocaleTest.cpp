@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,21 @@
 
 using namespace e2e;
 
+namespace {
+
+// The run under the C locale says which code page it is meant to have, so
+// that a run that did not get it fails instead of proving nothing.
+void ExpectTheIntendedCodePage() {
+  wchar_t wanted[16] = {};
+  if (GetEnvironmentVariableW(L"VEL_EXPECT_CODE_PAGE", wanted, 16) > 0) {
+    EXPECT_EQ(GetACP(), std::wcstoul(wanted, nullptr, 10));
+  }
+}
+
+}  // namespace
+
 TEST(AnyLocale, AListWithAJapaneseNameInAJapaneseTempFolderLoads) {
-  RecordProperty("system_code_page", static_cast<int>(GetACP()));
+  ExpectTheIntendedCodePage();
   const std::wstring folder = NewFolder();
   const std::wstring temp = folder + L"\\一覧表";  // 表 ends in byte 5C in code page 932
   ASSERT_TRUE(CreateDirectoryW(temp.c_str(), nullptr));
@@ -53,6 +67,7 @@ TEST(AnyLocale, AListWithAJapaneseNameInAJapaneseTempFolderLoads) {
 // current folder, here one named in letters code page 932 lacks. The
 // catalogue is made in a folder of plain name and moved there.
 TEST(AnyLocale, TheRelativeTempFolderOfAFolderNamedOutsideCodePage932Loads) {
+  ExpectTheIntendedCodePage();
   const std::wstring stage = NewFolder();
   ASSERT_TRUE(CreateDirectoryW((stage + L"\\Temp").c_str(), nullptr));
   WriteCatalogueSettings(stage, [](SystemDataRecord& r) { lstrcpynA(r.tempFolder, "Temp", sizeof r.tempFolder); });
