@@ -125,13 +125,16 @@ run_watched() {
 # make is left out (the failed build is counted already). A test that hangs
 # or crashes the program counts as failed, and the tests it kept from
 # running get a round of their own.
+# A fifth argument runs only the tests its GoogleTest filter names.
 run_wine_tests() {
-  local name="$1" exe="$2" log="$3" seconds="$4"
+  local name="$1" exe="$2" log="$3" seconds="$4" only="${5:-}"
   [ -f "$exe" ] || return 0
   local round=1 rc excluded="" ended hung
   : >"$log"
   while :; do
-    run_watched "$seconds" 150 "$log.$round" wine "$exe" ${excluded:+--gtest_filter=-$excluded}
+    local filter=""
+    [ -n "$only$excluded" ] && filter="--gtest_filter=${only:-*}${excluded:+-$excluded}"
+    run_watched "$seconds" 150 "$log.$round" wine "$exe" $filter
     rc=$?
     cat "$log.$round" >>"$log"
     if grep -qaE '^\[  PASSED  \] [0-9]+ test' "$log.$round" || [ $round -ge 3 ]; then
@@ -179,6 +182,10 @@ wine_lane() {
       "$logs/$suite-$target.log" 600
   done
   unset VEL_LISTVIEW_SHOT VEL_SCREENSHOTS VEL_LISTCMDS_SHOT VEL_PLAYER_SHOT
+  # The program's own files under a system code page other than 932 (Wine
+  # takes it from the locale; C.UTF-8 gives 1252 and still UTF-8 file names).
+  LC_ALL=C.UTF-8 VEL_EXPECT_CODE_PAGE=1252 run_wine_tests "$target e2e tests under a C locale" "build/$target/tests/e2e/e2e_tests.exe" \
+    "$logs/e2e-c-locale-$target.log" 300 'AnyLocale.*'
   for shot in build/"$target"/e2e-*.bmp build/"$target"/ui-shots/*.bmp; do
     [ -f "$shot" ] && convert "$shot" "${shot%.bmp}.png" 2>/dev/null
   done

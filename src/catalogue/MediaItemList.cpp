@@ -51,7 +51,14 @@ void CMediaItemList::RemoveAt(ItemPosition position) {
 }
 
 void CMediaItemList::ApplyDriveLetter(CMediaItem& item) const {
-  if ((header.listFlags & ListFlag::kRemovable) && driveLetter != 0) item.record.fullPath[0] = driveLetter;
+  if (!(header.listFlags & ListFlag::kRemovable) || driveLetter == 0 || item.record.fullPath[0] == driveLetter) return;
+  // The whole path moves with its fallback, which it is kept against.
+  const bool whole = item.HasWholeText(WholeField::kFullPath);
+  item.record.fullPath[0] = driveLetter;
+  if (!whole) return;
+  std::string text = item.wholeTexts.Find(WholeField::kFullPath)->text;
+  if (!text.empty()) text[0] = driveLetter;
+  item.KeepWholeText(WholeField::kFullPath, std::move(text));
 }
 
 void CMediaItemList::ApplyGenreNames(const IGenreNames& genres) {

@@ -268,13 +268,13 @@ Result CMediaListCollection::ResolveReferences(CRefTable* table) {
   return kept == 0 ? kResolveNoneResolved : kResultOk;
 }
 
-Result CMediaListCollection::PlayablePaths(const CRefTable& table, std::vector<std::string>* paths) const {
+Result CMediaListCollection::PlayablePaths(const CRefTable& table, std::vector<platform::WholePath>* paths) const {
   paths->clear();
   if (table.GetCount() == 0) return kPlayEmptyList;
   for (const ItemRef& ref : table) {
     if (ref.list == nullptr) continue;
     const CMediaItem& item = ref.list->items.GetAt(ref.position);
-    if (item.IsValid()) paths->push_back(std::string(FieldText(item.record.fullPath, sizeof item.record.fullPath)));
+    if (item.IsValid()) paths->push_back(platform::WholePath{item.WholeText(WholeField::kFullPath)});
   }
   return paths->empty() ? kPlayNothingPlayable : kResultOk;
 }

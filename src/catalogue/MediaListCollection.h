@@ -8,6 +8,7 @@
 #include "catalogue/ListMerge.h"
 #include "catalogue/MediaList.h"
 #include "catalogue/RefTable.h"
+#include "platform/WholePath.h"
 
 // What Search looks for.
 struct SearchRequest {
@@ -55,8 +56,9 @@ class CMediaListCollection {
   // Fills in list and position of every reference from its ids, dropping
   // those that name nothing: 0, kResolveEmptyTable or kResolveNoneResolved.
   Result ResolveReferences(CRefTable* table);
-  // Full paths of the playable items the table names, in its order.
-  Result PlayablePaths(const CRefTable& table, std::vector<std::string>* paths) const;
+  // Full paths of the playable items the table names, in its order, whole
+  // (as the system names the files, whatever code page 932 holds).
+  Result PlayablePaths(const CRefTable& table, std::vector<platform::WholePath>* paths) const;
 
   std::list<CMediaList>& lists() { return lists_; }
   const std::list<CMediaList>& lists() const { return lists_; }

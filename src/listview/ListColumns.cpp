@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/TextField.h"
+#include "platform/CodePage.h"
 #include "readers/AudioFile.h"
 
 namespace {
@@ -72,6 +73,28 @@ std::string CellText(const MediaItemRecord& item, int type, std::size_t limit) {
     case ColumnType::kFormat: return readers::FormatName(item);
     default: return std::string();
   }
+}
+
+std::string WholeCellText(const CMediaItem& item, int type) {
+  WholeField field;
+  switch (type) {
+    case ColumnType::kTitle: field = WholeField::kTitle; break;
+    case ColumnType::kAlbum: field = WholeField::kAlbum; break;
+    case ColumnType::kArtist: field = WholeField::kArtist; break;
+    case ColumnType::kComment: field = WholeField::kComment; break;
+    case ColumnType::kYear: field = WholeField::kYear; break;
+    case ColumnType::kFileName: field = WholeField::kFileName; break;
+    case ColumnType::kFullPath: field = WholeField::kFullPath; break;
+    // A genre without a name shows its code.
+    case ColumnType::kGenre:
+      if (item.record.genreName[0] != '\0') {
+        field = WholeField::kGenreName;
+        break;
+      }
+      [[fallthrough]];
+    default: return platform::Cp932ToUtf8(ShownText(CellText(item.record, type, MediaItemRecord::kPathSize)));
+  }
+  return item.WholeText(field);
 }
 
 std::string ShownText(const std::string& cellText, bool* rightAligned) {

@@ -24,6 +24,9 @@ const char* ColumnCaption(int type);
 std::string CellText(const MediaItemRecord& item, int type, std::size_t limit = kCellTextLimit);
 // The text as shown: without the mark, and whether it was there.
 std::string ShownText(const std::string& cellText, bool* rightAligned = nullptr);
+// The cell's text whole, as copied (UTF-8, no mark, not cut): the item's
+// whole text where the column shows one that code page 932 lacks.
+std::string WholeCellText(const CMediaItem& item, int type);
 
 // One column after the image column, as built from a layout entry.
 struct ListColumn {

@@ -20,6 +20,8 @@ bool Utf16ToCp932(std::u16string_view text, std::string* out);
 std::string Cp932ToUtf8(std::string_view text);
 std::string Utf8ToCp932(std::string_view text);
 std::string Utf16ToUtf8(std::u16string_view text);
+// Ill-formed UTF-8 becomes U+FFFD.
+std::u16string Utf8ToUtf16(std::string_view text);
 
 // Whether code page 932 holds every character of text, so that the text
 // comes back unchanged from it (no '?', no look-alike): a name that does not

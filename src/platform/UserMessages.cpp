@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "platform/CodePage.h"
+
 namespace platform {
 namespace {
 
@@ -26,6 +28,14 @@ void SetApplicationName(const std::string& name) { Name() = name; }
 
 MessageAnswer ShowMessage(MessageKind kind, const std::string& text) {
   return UserMessages().Show(kind, text, ApplicationName());
+}
+
+MessageAnswer ShowWholeMessage(MessageKind kind, const std::string& utf8Text) {
+  return UserMessages().ShowWhole(kind, utf8Text, ApplicationName());
+}
+
+MessageAnswer IUserMessages::ShowWhole(MessageKind kind, const std::string& utf8Text, const std::string& caption) {
+  return Show(kind, Utf8ToCp932(utf8Text), caption);
 }
 
 }  // namespace platform

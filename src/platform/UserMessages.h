@@ -19,6 +19,9 @@ class IUserMessages {
  public:
   virtual ~IUserMessages() = default;
   virtual MessageAnswer Show(MessageKind kind, const std::string& text, const std::string& caption) = 0;
+  // A text (UTF-8) that names things code page 932 lacks (whole file
+  // names); by default shown through code page 932, with its look-alikes.
+  virtual MessageAnswer ShowWhole(MessageKind kind, const std::string& utf8Text, const std::string& caption);
 };
 
 // Installs the receiver of the messages; nullptr puts back the platform's
@@ -32,6 +35,8 @@ void SetApplicationName(const std::string& name);
 
 // Shows text with the application name as caption.
 MessageAnswer ShowMessage(MessageKind kind, const std::string& text);
+// The same for a text in UTF-8.
+MessageAnswer ShowWholeMessage(MessageKind kind, const std::string& utf8Text);
 
 // The platform's own receiver.
 IUserMessages& PlatformUserMessages();

@@ -1,7 +1,6 @@
 #include "platform/CodePage.h"
 
 namespace platform {
-namespace {
 
 std::u16string Utf8ToUtf16(std::string_view text) {
   std::u16string out;
@@ -32,8 +31,6 @@ std::u16string Utf8ToUtf16(std::string_view text) {
   }
   return out;
 }
-
-}  // namespace
 
 std::string Utf16ToUtf8(std::u16string_view text) {
   std::string out;

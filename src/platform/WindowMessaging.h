@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/WholePath.h"
+
 namespace platform {
 
 // A top-level window of another process; 0 names none.
@@ -57,6 +59,11 @@ IWindowMessaging& WindowMessaging();
 // quoted text, whose Windows path is turned into the host's), and a document
 // is handed to xdg-open when there is one.
 int ShellOpen(const char* file, const char* parameters);
+// Opens program the same way with one argument, path in double quotes,
+// whole: a name code page 932 lacks reaches the program as the system
+// names the file. A path that holds a double quote (no Windows path does)
+// is refused with kShellFileNotFound before anything starts.
+int ShellOpenWithPath(const char* program, const WholePath& path);
 
 // The shell's answers below 32 that the backends give.
 constexpr int kShellFileNotFound = 2;

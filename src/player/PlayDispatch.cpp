@@ -3,9 +3,13 @@
 #include <chrono>
 #include <thread>
 
+#include "base/FileNameLines.h"
 #include "base/PathTools.h"
 #include "base/TextField.h"
 #include "base/results/PlayResults.h"
+#include "base/results/PlayerResults.h"
+#include "platform/CodePage.h"
+#include "platform/UserMessages.h"
 
 namespace {
 
@@ -23,7 +27,8 @@ void SleepFor(int milliseconds) { std::this_thread::sleep_for(std::chrono::milli
 
 const char* PlayResultMessage(PlayResult result) {
   switch (result) {
-    case kResultOk: return nullptr;
+    case kResultOk:
+    case kPlayNothingHandedOver: return nullptr;
     // Without a TEMP folder the temporary file cannot be made either.
     case kPlayM3uFailed:
     case kPlayNoTempFolder: return "ﾃﾝﾎﾟﾗﾘM3Uﾌｧｲﾙの作成に失敗しました。";
@@ -50,11 +55,17 @@ std::string PlaySkippedMessage(const std::vector<std::string>& skipped) {
   return text;
 }
 
-std::string TempM3uPath(const char* folder) {
+std::string TempM3uPath(const char* folder, bool whole) {
   std::string path = folder ? folder : "";
   AddBackslash(&path);
-  path += CPlayDispatch::kTempM3uName;
+  path += whole ? CPlayDispatch::kTempM3u8Name : CPlayDispatch::kTempM3uName;
   return path.size() < kMaxPath ? path : std::string();
+}
+
+std::string NotHandedOverMessage(const std::vector<std::string>& paths) {
+  // Mostly a name the player cannot take and that has no short form; also
+  // a name too long for SCMPX, or a player that went away meanwhile.
+  return platform::Cp932ToUtf8("次のﾌｧｲﾙはﾌﾟﾚｰﾔに渡せませんでした。") + FileNameLines(paths);
 }
 
 bool QuoteArgument(const std::string& path, std::string* argument) {
@@ -64,12 +75,14 @@ bool QuoteArgument(const std::string& path, std::string* argument) {
 }
 
 CPlayDispatch::CPlayDispatch(const CSystemData& settings, IPlayCatalogue& catalogue,
-                             platform::IWindowMessaging& messaging, ShellOpenFunction shellOpen, SleepFunction sleep)
+                             platform::IWindowMessaging& messaging, ShellOpenFunction shellOpen, SleepFunction sleep,
+                             ShellOpenWithPathFunction shellOpenWithPath)
     : settings_(settings.record),
       catalogue_(catalogue),
       messaging_(messaging),
       shellOpen_(std::move(shellOpen)),
-      sleep_(sleep ? std::move(sleep) : SleepFor) {}
+      sleep_(sleep ? std::move(sleep) : SleepFor),
+      shellOpenWithPath_(std::move(shellOpenWithPath)) {}
 
 PlayResult CPlayDispatch::Play(const std::vector<CMediaItem*>& items, bool replace) {
   skipped_.clear();
@@ -84,20 +97,21 @@ PlayResult CPlayDispatch::Play(const std::vector<CMediaItem*>& items, bool repla
   return kPlayBadPlayerKind;
 }
 
-std::string CPlayDispatch::HandOver(CMediaItem* item, std::size_t entry) {
-  const std::string path = catalogue_.ResolvedPath(entry);
+void CPlayDispatch::HandOver(CMediaItem* item, std::size_t entry) {
   catalogue_.MarkListModified(entry);
   item->MarkPlayed();
-  return path;
 }
 
 PlayResult CPlayDispatch::WriteTempM3u(std::string* path) {
   const std::string folder = Field(settings_.tempFolder);
   if (folder.empty()) return kPlayNoTempFolder;
-  *path = TempM3uPath(folder.c_str());
+  // A playlist with a path code page 932 lacks is written whole, in UTF-8,
+  // under the extension that says so; one without stays as it always was.
+  const bool whole = catalogue_.HasWholePaths();
+  *path = TempM3uPath(folder.c_str(), whole);
   // A path that does not fit cannot be written as the program builds it.
   if (path->empty()) return kPlayM3uFailed;
-  return Failed(catalogue_.WriteM3u(path->c_str())) ? kPlayM3uFailed : kResultOk;
+  return Failed(catalogue_.WriteM3u(path->c_str(), whole)) ? kPlayM3uFailed : kResultOk;
 }
 
 PlayResult CPlayDispatch::OpenWithArgument(const std::string& program, const std::string& path) {
@@ -123,8 +137,14 @@ PlayResult CPlayDispatch::PlayOtherWithM3u() {
 PlayResult CPlayDispatch::PlayOtherWithFile(const std::vector<CMediaItem*>& items) {
   const std::string program = Field(settings_.otherPlayerFilePath);
   if (program.empty()) return kPlayNoProgramPath;
-  // Only the first entry goes, playable or not.
-  return OpenWithArgument(program, HandOver(items[0], 0));
+  // Only the first entry goes, playable or not; a path code page 932 lacks
+  // goes whole on the program's command line.
+  const platform::WholePath whole = catalogue_.ResolvedWholePath(0);
+  const PlayResult opened =
+      whole.empty() ? OpenWithArgument(program, catalogue_.ResolvedPath(0))
+                    : (ShellFailed(shellOpenWithPath_(program.c_str(), whole)) ? kPlayStartFailed : kResultOk);
+  if (opened == kResultOk) HandOver(items[0], 0);
+  return opened;
 }
 
 PlayResult CPlayDispatch::StartAndWait(const std::string& program, const std::function<bool()>& find) {
@@ -146,17 +166,35 @@ PlayResult CPlayDispatch::PlayThrough(IPlayerChannel& channel, const std::vector
   if (settings_.playerWord & PlayerWord::kBringWinampForward) channel.BringForward();
   if (replace) channel.BeginReplace();
   int added = 0;
+  std::vector<std::string> refused;  // whole paths, UTF-8
   for (std::size_t entry = 0; entry < items.size(); ++entry) {
     if (items[entry]->IsValid() && !channel.Plays(items[entry]->record)) {
       skipped_.push_back(catalogue_.ResolvedPath(entry));
       continue;
     }
-    const std::string path = HandOver(items[entry], entry);
     if (!items[entry]->IsValid()) continue;
-    // A name the player refuses still counts: it was handed over.
-    channel.AddFile(path.c_str());
+    if (Failed(AddTo(channel, entry))) {
+      const platform::WholePath whole = catalogue_.ResolvedWholePath(entry);
+      refused.push_back(whole.empty() ? platform::Cp932ToUtf8(catalogue_.ResolvedPath(entry)) : whole.text);
+      continue;
+    }
+    HandOver(items[entry], entry);
     ++added;
   }
   if (replace) channel.StartReplaced(added > 0);
-  return added == 0 ? kPlayNothingPlayable : kResultOk;
+  if (!refused.empty()) platform::ShowWholeMessage(platform::MessageKind::kError, NotHandedOverMessage(refused));
+  if (added > 0) return kResultOk;
+  return refused.empty() ? kPlayNothingPlayable : kPlayNothingHandedOver;
+}
+
+Result CPlayDispatch::AddTo(IPlayerChannel& channel, std::size_t entry) {
+  const platform::WholePath whole = catalogue_.ResolvedWholePath(entry);
+  if (whole.empty()) return channel.AddFile(catalogue_.ResolvedPath(entry).c_str());
+  const Result wide = channel.AddWholeFile(whole);
+  if (wide != kPlayerNoSuchCommand) return wide;
+  // A player of code page 932 names only opens the file by its short form,
+  // asked now: the drive or the volume may differ from the scan's.
+  std::string shortPath;
+  if (!platform::ShortPathCp932(whole.text, &shortPath)) return kPlayerBadFileName;
+  return channel.AddFile(shortPath.c_str());
 }

@@ -22,9 +22,11 @@ class CRefTablePlayCatalogue : public IPlayCatalogue {
   const std::vector<CMediaItem*>& items() const { return items_; }
 
   std::string ResolvedPath(std::size_t entry) override;
+  platform::WholePath ResolvedWholePath(std::size_t entry) override;
   void MarkListModified(std::size_t entry) override;
+  bool HasWholePaths() override;
   // Playable items only, each one written counted as played.
-  Result WriteM3u(const char* path) override;
+  Result WriteM3u(const char* path, bool whole) override;
 
  private:
   CRefTable table_;
@@ -42,4 +44,5 @@ class CRefTablePlayCatalogue : public IPlayCatalogue {
 PlayResult Play(const CSystemData& settings, const CRefTable& items, bool replace,
                 platform::IWindowMessaging& messaging = platform::WindowMessaging(),
                 CPlayDispatch::ShellOpenFunction shellOpen = platform::ShellOpen,
-                CPlayDispatch::SleepFunction sleep = nullptr, std::vector<std::string>* skipped = nullptr);
+                CPlayDispatch::SleepFunction sleep = nullptr, std::vector<std::string>* skipped = nullptr,
+                CPlayDispatch::ShellOpenWithPathFunction shellOpenWithPath = platform::ShellOpenWithPath);

@@ -27,6 +27,11 @@ Result CPlayerChannel::ClearPlaylist() {
   return kResultOk;
 }
 
+Result CPlayerChannel::AddWholeFile(const platform::WholePath&) {
+  if (const Result guard = Guard(); Failed(guard)) return guard;
+  return kPlayerNoSuchCommand;
+}
+
 Result CPlayerChannel::Query(std::uintptr_t wParam, std::intptr_t request, int* answer) {
   if (const Result guard = Guard(); Failed(guard)) return guard;
   if (answer == nullptr) return kPlayerNullArgument;

@@ -28,7 +28,11 @@ class IPlayerChannel {
   virtual std::string ProgramPath(const SystemDataRecord& settings) const = 0;
 
   virtual Result ClearPlaylist() = 0;
+  // Appends the file by its code page 932 path.
   virtual Result AddFile(const char* path) = 0;
+  // Appends the file by its whole path where the running player takes one;
+  // kPlayerNoSuchCommand, nothing sent, where it does not.
+  virtual Result AddWholeFile(const platform::WholePath& path) = 0;
   // PlayerCommand 0 to 4. A command the player lacks (CanTransport false)
   // sends nothing.
   virtual Result Transport(int command) = 0;
@@ -71,6 +75,8 @@ class CPlayerChannel : public IPlayerChannel {
   bool IsRunning() override;
   platform::WindowHandle window() const override { return window_; }
   Result ClearPlaylist() override;
+  // Takes no whole names.
+  Result AddWholeFile(const platform::WholePath& path) override;
   Result GetPlaylistPosition(int* index) override;
   Result GetPlaylistLength(int* count) override;
   Result GetPosition(int* milliseconds) override;

@@ -13,7 +13,10 @@
 // WM_COPYDATA record of kind 100; SCMPX takes it one byte per WM_USER 100,
 // ending with a zero. A playlist entry is read by asking the player for the
 // address of its text (WM_USER 211 file, 212 title), which lies in the
-// player's own process, and copying 260 bytes from there.
+// player's own process, and copying 260 bytes from there. Winamp from
+// version 5.3 on also takes a whole name: a copy-data record of kind 1100
+// holding the path in UTF-16; its version is the answer to WM_USER 0
+// (0x5030 for 5.3, 0x2095 for 2.95).
 
 namespace player {
 
@@ -24,6 +27,7 @@ constexpr std::uint32_t kWmUser = 0x400;
 constexpr std::uintptr_t kScRestore = 0xF120;
 
 // lParam of WM_USER.
+constexpr std::intptr_t kRequestVersion = 0;    // Winamp
 constexpr std::intptr_t kRequestAddFile = 100;  // SCMPX: one byte of the name; Winamp: the copy-data kind
 constexpr std::intptr_t kRequestClearPlaylist = 101;
 constexpr std::intptr_t kRequestStartPlaying = 102;  // SCMPX only
@@ -34,6 +38,11 @@ constexpr std::intptr_t kRequestPlaylistLength = 124;
 constexpr std::intptr_t kRequestPlaylistPosition = 125;
 constexpr std::intptr_t kRequestEntryFile = 211;
 constexpr std::intptr_t kRequestEntryTitle = 212;
+
+// Winamp's copy-data kind of a file to append by its UTF-16 name, and the
+// first version that takes it.
+constexpr std::uintptr_t kCopyDataAddFileWide = 1100;
+constexpr std::intptr_t kWinampFirstWideVersion = 0x5030;
 
 constexpr const char* kWinampClass = "Winamp v1.x";
 constexpr const char* kScmpxClass = "SCMPX";

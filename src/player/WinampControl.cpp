@@ -1,9 +1,11 @@
 #include "player/WinampControl.h"
 
 #include <cstring>
+#include <string>
 
 #include "base/TextField.h"
 #include "base/results/PlayerResults.h"
+#include "platform/CodePage.h"
 
 using namespace player;
 
@@ -25,6 +27,23 @@ Result CWinampControl::AddFile(const char* path) {
   if (path == nullptr) return kPlayerNullArgument;
   const std::uint32_t size = static_cast<std::uint32_t>(std::strlen(path) + 1);
   messaging_.SendCopyData(window_, kRequestAddFile, path, size);
+  return kResultOk;
+}
+
+std::intptr_t CWinampControl::Version() {
+  // The answer is an int; a 64-bit one keeps only those bits.
+  if (version_ < 0 && window_ != 0)
+    version_ = static_cast<std::int32_t>(messaging_.Send(window_, kWmUser, 0, kRequestVersion));
+  return version_ < 0 ? 0 : version_;
+}
+
+Result CWinampControl::AddWholeFile(const platform::WholePath& path) {
+  if (const Result guard = Guard(); Failed(guard)) return guard;
+  if (path.empty()) return kPlayerNullArgument;
+  if (Version() < kWinampFirstWideVersion) return kPlayerNoSuchCommand;
+  const std::u16string wide = platform::Utf8ToUtf16(path.text);
+  const std::uint32_t size = static_cast<std::uint32_t>((wide.size() + 1) * sizeof(char16_t));
+  messaging_.SendCopyData(window_, kCopyDataAddFileWide, wide.c_str(), size);
   return kResultOk;
 }
 

@@ -15,6 +15,11 @@ class CWinampControl : public CPlayerChannel {
   std::string ProgramPath(const SystemDataRecord& settings) const override;
   // Appends the file in one copy-data record (kind 100, the path with its zero).
   Result AddFile(const char* path) override;
+  // From version 5.3 on: one copy-data record of kind 1100, the path in
+  // UTF-16 with its zero.
+  Result AddWholeFile(const platform::WholePath& path) override;
+  // The running Winamp's version (asked once); 0 when it does not say.
+  std::intptr_t Version();
   Result SetPlaylistPosition(int index) override;
   // PlayerCommand 0 to 4; 5 to 14 are Winamp's further buttons.
   Result Transport(int command) override;
@@ -29,4 +34,7 @@ class CWinampControl : public CPlayerChannel {
   Result BeginReplace() override;
   Result StartReplaced(bool added) override;
   void BringForward() override;
+
+ private:
+  std::intptr_t version_ = -1;  // not asked yet
 };

@@ -1,8 +1,8 @@
 // WriteM3U: the playlist of a table, one full path a line.
 #include "references/RefTableM3U.h"
 
+#include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "base/TextField.h"
@@ -12,11 +12,33 @@
 #include "catalogue/RefTable.h"
 #include "platform/ReplacingFile.h"
 #include "platform/UserMessages.h"
+#include "platform/WholePath.h"
 
 namespace {
 
 // Paths named in the message before the rest are only counted.
 constexpr std::size_t kNamedPaths = 10;
+
+// Each item WriteM3U writes, in order. Paths are resolved through their
+// lists, so a list on a removable medium gives the drive it is in now. A
+// reference not yet resolved to a list names no file and is left out.
+void EachWritten(const CRefTable& table, bool playableOnly,
+                 const std::function<void(const ItemRef&, const CMediaItem&)>& take) {
+  for (const ItemRef& ref : table) {
+    if (!ref.list) continue;
+    const CMediaItem& item = ref.list->items.GetAt(ref.position);
+    if (playableOnly && !item.IsValid()) continue;
+    take(ref, item);
+  }
+}
+
+std::string LineOf(const CMediaItem& item, M3uText text) {
+  const bool whole = item.HasWholeText(WholeField::kFullPath);
+  if (text == M3uText::kWholeUtf8) return item.WholeText(WholeField::kFullPath);
+  std::string shortPath;
+  if (whole && platform::ShortPathCp932(item.WholeText(WholeField::kFullPath), &shortPath)) return shortPath;
+  return std::string(FieldText(item.record.fullPath, sizeof item.record.fullPath));
+}
 
 }  // namespace
 
@@ -33,30 +55,25 @@ std::string LineBreakPathsMessage(const std::vector<std::string>& paths) {
   return text;
 }
 
-Result WriteM3U(CRefTable& table, const char* path, bool playableOnly, bool countAsPlayed) {
+Result WriteM3U(CRefTable& table, const char* path, bool playableOnly, bool countAsPlayed, M3uText text) {
   if (table.IsEmpty()) return kRefFileEmpty;
-  // Paths are resolved through their lists, so a list on a removable medium
-  // gives the drive it is in now. A reference not yet resolved to a list
-  // names no file and is left out; so is a path with a line break, which
-  // would be read as two lines, each naming no file.
-  std::string text;
+  std::string lines;
   std::vector<const ItemRef*> written;
   std::vector<std::string> refused;
-  for (const ItemRef& ref : table) {
-    if (!ref.list) continue;
-    const CMediaItem& item = ref.list->items.GetAt(ref.position);
-    if (playableOnly && !item.IsValid()) continue;
-    const std::string_view line = FieldText(item.record.fullPath, sizeof item.record.fullPath);
+  // A path with a line break would be read as two lines, each naming no
+  // file: it is left out, and the user told which.
+  EachWritten(table, playableOnly, [&](const ItemRef& ref, const CMediaItem& item) {
+    const std::string line = LineOf(item, text);
     if (HasLineBreak(line)) {
-      refused.emplace_back(line);
-      continue;
+      refused.emplace_back(FieldText(item.record.fullPath, sizeof item.record.fullPath));
+      return;
     }
-    text += line;
-    text += "\r\n";
+    lines += line;
+    lines += "\r\n";
     written.push_back(&ref);
-  }
+  });
 
-  const int cause = platform::ReplaceFileContents(path, text.data(), text.size());
+  const int cause = platform::ReplaceFileContents(path, lines.data(), lines.size());
   if (cause != platform::kFileOk) {
     table.errorCause = cause;
     ReportFileError(path, cause);
@@ -71,4 +88,22 @@ Result WriteM3U(CRefTable& table, const char* path, bool playableOnly, bool coun
     }
   }
   return written.empty() ? kRefNothingWritten : kResultOk;
+}
+
+bool M3uHasWholePaths(const CRefTable& table, bool playableOnly) {
+  bool found = false;
+  EachWritten(table, playableOnly, [&](const ItemRef&, const CMediaItem& item) {
+    found = found || item.HasWholeText(WholeField::kFullPath);
+  });
+  return found;
+}
+
+std::vector<std::string> M3uPathsWithoutCp932Form(const CRefTable& table, bool playableOnly) {
+  std::vector<std::string> paths;
+  EachWritten(table, playableOnly, [&](const ItemRef&, const CMediaItem& item) {
+    if (!item.HasWholeText(WholeField::kFullPath)) return;
+    std::string whole = item.WholeText(WholeField::kFullPath), shortPath;
+    if (!platform::ShortPathCp932(whole, &shortPath)) paths.push_back(std::move(whole));
+  });
+  return paths;
 }

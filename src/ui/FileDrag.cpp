@@ -8,11 +8,11 @@
 
 namespace ui {
 
-HGLOBAL MakeDropFiles(const std::vector<std::string>& paths) {
+HGLOBAL MakeDropFiles(const std::vector<platform::WholePath>& paths) {
   if (paths.empty()) return nullptr;
   std::wstring list;
-  for (const std::string& path : paths) {
-    list += Wide(path.c_str());
+  for (const platform::WholePath& path : paths) {
+    list += platform::win::WideOfWhole(path);
     list.push_back(L'\0');
   }
   list.push_back(L'\0');
@@ -35,7 +35,7 @@ bool IsDropFormat(const FORMATETC* format) {
 
 class FileDataObject : public IDataObject {
  public:
-  explicit FileDataObject(std::vector<std::string> paths) : paths_(std::move(paths)) {}
+  explicit FileDataObject(std::vector<platform::WholePath> paths) : paths_(std::move(paths)) {}
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
     if (!object) return E_POINTER;
@@ -89,13 +89,13 @@ class FileDataObject : public IDataObject {
 
  private:
   virtual ~FileDataObject() = default;
-  std::vector<std::string> paths_;
+  std::vector<platform::WholePath> paths_;
   ULONG references_ = 1;
 };
 
 }  // namespace
 
-IDataObject* NewFileDataObject(const std::vector<std::string>& paths) {
+IDataObject* NewFileDataObject(const std::vector<platform::WholePath>& paths) {
   if (paths.empty()) return nullptr;
   return new FileDataObject(paths);
 }

@@ -7,16 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/WholePath.h"
+
 namespace ui {
 
-// The file-drop block (CF_HDROP) for the paths: a DROPFILES header, then
-// each path as UTF-16 with its NUL, then one more NUL. Fixed memory, or
+// The file-drop block (CF_HDROP) for the whole paths: a DROPFILES header,
+// then each path as UTF-16 with its NUL, then one more NUL. Fixed memory, or
 // nullptr for no paths.
-HGLOBAL MakeDropFiles(const std::vector<std::string>& paths);
+HGLOBAL MakeDropFiles(const std::vector<platform::WholePath>& paths);
 
 // A data object that offers the paths as CF_HDROP only (one reference,
 // owned by the caller); nullptr for no paths.
-IDataObject* NewFileDataObject(const std::vector<std::string>& paths);
+IDataObject* NewFileDataObject(const std::vector<platform::WholePath>& paths);
 
 // The drop source of every file drag out of a window: Escape cancels,
 // releasing the button that started the drag drops, other buttons and keys

@@ -219,12 +219,12 @@ bool PutClipboard(UINT format, const void* data, std::size_t size) {
 
 class SystemClipboard : public IClipboard {
  public:
-  bool SetText(HWND owner, const std::string& text) override {
-    const std::wstring wide = Wide(text.c_str());
+  bool SetText(HWND owner, const std::string& wholeText, const std::string& text) override {
+    const std::wstring wide = platform::win::WideOfWhole({wholeText});
     if (!OpenClipboard(owner)) return false;
     const bool emptied = EmptyClipboard() != FALSE;
     // An empty text leaves the clipboard empty: nothing for a paste.
-    if (text.empty()) {
+    if (wholeText.empty()) {
       CloseClipboard();
       return emptied;
     }
@@ -242,7 +242,7 @@ class SystemClipboard : public IClipboard {
 
 class OleFileDrag : public IFileDrag {
  public:
-  DWORD DragFiles(const std::vector<std::string>& paths, const FileDragStart& start) override {
+  DWORD DragFiles(const std::vector<platform::WholePath>& paths, const FileDragStart& start) override {
     if (paths.empty()) return DROPEFFECT_NONE;
     IDataObject* data = NewFileDataObject(paths);
     if (!data) return DROPEFFECT_NONE;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/WholePath.h"
+
 namespace ui {
 
 // The shell's dialogs and services the views use, behind one small
@@ -63,10 +65,10 @@ class IHelp {
 class IClipboard {
  public:
   virtual ~IClipboard() = default;
-  // Replaces the clipboard's contents with the text as CF_UNICODETEXT,
-  // CF_TEXT (code page 932) and CF_LOCALE 0x0411; an empty text only
-  // empties the clipboard.
-  virtual bool SetText(HWND owner, const std::string& text) = 0;
+  // Replaces the clipboard's contents with the text: whole (UTF-8) as
+  // CF_UNICODETEXT, its code page 932 form as CF_TEXT, and CF_LOCALE
+  // 0x0411; an empty text only empties the clipboard.
+  virtual bool SetText(HWND owner, const std::string& wholeText, const std::string& cp932Text) = 0;
 };
 
 // How a file drag started: the button whose release drops, and the window
@@ -80,10 +82,10 @@ struct FileDragStart {
 class IFileDrag {
  public:
   virtual ~IFileDrag() = default;
-  // Offers the files as CF_HDROP (copy only) in an OLE drag from here;
-  // answers the drop effect (DROPEFFECT_NONE when nothing was dropped or
-  // the drag was handed back).
-  virtual DWORD DragFiles(const std::vector<std::string>& paths, const FileDragStart& start) = 0;
+  // Offers the files (whole paths) as CF_HDROP (copy only) in an OLE drag
+  // from here; answers the drop effect (DROPEFFECT_NONE when nothing was
+  // dropped or the drag was handed back).
+  virtual DWORD DragFiles(const std::vector<platform::WholePath>& paths, const FileDragStart& start) = 0;
 };
 
 // The tools in use; each defaults to the real one. Tests install doubles

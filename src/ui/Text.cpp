@@ -31,4 +31,8 @@ platform::MessageAnswer ShowMessage(platform::MessageKind kind, const std::strin
   return platform::ShowMessage(kind, text);
 }
 
+platform::MessageAnswer ShowWholeMessage(platform::MessageKind kind, const std::string& utf8Text) {
+  return platform::ShowWholeMessage(kind, utf8Text);
+}
+
 }  // namespace ui

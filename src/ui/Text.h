@@ -26,5 +26,7 @@ void SetWindowText(HWND hwnd, const std::string& text);
 // Every message box of the program goes through the platform's message
 // seam, so that tests see each text and answer each question.
 platform::MessageAnswer ShowMessage(platform::MessageKind kind, const std::string& text);
+// The same for a text in UTF-8 (whole file names).
+platform::MessageAnswer ShowWholeMessage(platform::MessageKind kind, const std::string& utf8Text);
 
 }  // namespace ui

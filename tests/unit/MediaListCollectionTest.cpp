@@ -1,6 +1,7 @@
 // The collection: loading every list of the TEMP folder with its messages,
 // saving, searching, resolving references, playable paths, unique names.
 #include "catalogue/MediaListCollection.h"
+#include "platform/CodePage.h"
 
 #include <gtest/gtest.h>
 
@@ -247,7 +248,7 @@ TEST_F(MediaListCollectionTest, ResolveReferencesAndPlayablePaths) {
   ASSERT_NE(list, nullptr);
   CRefTable table;
   EXPECT_EQ(collection.ResolveReferences(&table), kResolveEmptyTable);
-  std::vector<std::string> paths;
+  std::vector<platform::WholePath> paths;
   EXPECT_EQ(collection.PlayablePaths(table, &paths), kPlayEmptyList);
 
   for (ItemPosition p = list->items.GetHeadPosition(); !list->items.IsEnd(p); ++p) {
@@ -265,13 +266,15 @@ TEST_F(MediaListCollectionTest, ResolveReferencesAndPlayablePaths) {
   ItemPosition second = table[1].position;
   CMediaItem& missing = list->items.GetAt(second);
   missing.record.flags |= ItemFlag::kMissing;
+  // The last one's path is whole: it goes so, the others as their fields.
+  list->items.GetAt(table[2].position).SetWholeText(WholeField::kFullPath, u8"D:\\Bj\u00f6rk.mp3");
   EXPECT_EQ(collection.PlayablePaths(table, &paths), kResultOk);
-  std::vector<std::string> expected;
-  for (std::size_t i : {0u, 2u}) {
-    ItemPosition p = table[i].position;
-    expected.push_back(Text(list->items.GetNext(p).record.fullPath, 260));
-  }
-  EXPECT_EQ(paths, expected) << "in the table's order, without the missing item";
+  std::vector<std::string> got, expected;
+  for (const platform::WholePath& path : paths) got.push_back(path.text);
+  ItemPosition first = table[0].position;
+  expected.push_back(platform::Cp932ToUtf8(Text(list->items.GetNext(first).record.fullPath, 260)));
+  expected.push_back(u8"D:\\Bj\u00f6rk.mp3");
+  EXPECT_EQ(got, expected) << "in the table's order, without the missing item";
   for (ItemPosition p = list->items.GetHeadPosition(); !list->items.IsEnd(p);)
     list->items.GetNext(p).record.flags |= ItemFlag::kMissing;
   EXPECT_EQ(collection.PlayablePaths(table, &paths), kPlayNothingPlayable);

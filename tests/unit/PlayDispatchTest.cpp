@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "base/results/PlayResults.h"
 #include "platform/CodePage.h"
 #include "support/FakeWindowMessaging.h"
+#include "support/RecordingMessages.h"
 
 namespace {
 
@@ -19,12 +21,19 @@ using Message = FakeWindowMessaging::Message;
 class FakeCatalogue : public IPlayCatalogue {
  public:
   std::string ResolvedPath(std::size_t entry) override { return paths.at(entry); }
+  platform::WholePath ResolvedWholePath(std::size_t entry) override {
+    return {entry < wholes.size() ? wholes[entry] : std::string()};
+  }
   void MarkListModified(std::size_t entry) override { marked.push_back(entry); }
-  Result WriteM3u(const char* path) override {
-    written.push_back(path);
+  bool HasWholePaths() override {
+    return std::any_of(wholes.begin(), wholes.end(), [](const std::string& w) { return !w.empty(); });
+  }
+  Result WriteM3u(const char* path, bool whole) override {
+    written.push_back(std::string(path) + (whole ? " (whole)" : ""));
     return writeResult;
   }
   std::vector<std::string> paths;
+  std::vector<std::string> wholes;  // UTF-8, by entry; none for most
   std::vector<std::size_t> marked;
   std::vector<std::string> written;
   Result writeResult = 0;
@@ -68,6 +77,10 @@ class PlayDispatchTest : public ::testing::Test {
         [this](int milliseconds) {
           sleeps.push_back(milliseconds);
           if (onSleep) onSleep();
+        },
+        [this](const char* program, const platform::WholePath& path) {
+          shell.push_back({program, "whole " + path.text});
+          return shellAnswer;
         });
     return dispatch.Play(pointers, replace);
   }
@@ -161,6 +174,34 @@ TEST_F(PlayDispatchTest, AnOtherPlayerGetsTheM3uFileAsOneQuotedArgument) {
   EXPECT_EQ(shell.size(), 2u);
 }
 
+TEST_F(PlayDispatchTest, AWholePathMakesTheTemporaryPlaylistUtf8) {
+  settings.record.playerWord = PlayerWord::kKindOtherM3u;
+  AddItems({true, true});
+  catalogue.wholes = {"", u8"D:\\Bj\u00f6rk.mp3"};
+  EXPECT_EQ(Play(true), kResultOk);
+  EXPECT_EQ(catalogue.written, std::vector<std::string>{"Temp\\Temp_m3u.m3u8 (whole)"});
+  EXPECT_EQ(shell, (std::vector<ShellCall>{{"C:\\other\\m3u.exe", "\"Temp\\Temp_m3u.m3u8\""}}));
+  EXPECT_EQ(TempM3uPath("C:\\tmp", true), "C:\\tmp\\Temp_m3u.m3u8");
+  // The association opens the UTF-8 file by its own extension.
+  settings.record.playerWord = PlayerWord::kUseM3uAssociation;
+  shell.clear(), catalogue.written.clear();
+  EXPECT_EQ(Play(true), kResultOk);
+  EXPECT_EQ(catalogue.written, std::vector<std::string>{"Temp\\Temp_m3u.m3u8 (whole)"});
+  EXPECT_EQ(shell, (std::vector<ShellCall>{{"Temp\\Temp_m3u.m3u8", "<none>"}}));
+}
+
+TEST_F(PlayDispatchTest, AnOtherPlayerGetsAWholeFileWhole) {
+  settings.record.playerWord = PlayerWord::kKindOtherFile;
+  AddItems({true});
+  catalogue.wholes = {u8"D:\\\ud55c.mp3"};
+  EXPECT_EQ(Play(true), kResultOk);
+  EXPECT_EQ(shell, (std::vector<ShellCall>{{"C:\\other\\mp3.exe", u8"whole D:\\\ud55c.mp3"}}));
+  EXPECT_EQ(store[0]->record.playCount, 1u);
+  shellAnswer = 2;
+  EXPECT_EQ(Play(true), kPlayStartFailed);
+  EXPECT_EQ(store[0]->record.playCount, 1u) << "a program that did not start got nothing";
+}
+
 TEST_F(PlayDispatchTest, AnOtherPlayerGetsOnlyTheFirstItem) {
   settings.record.playerWord = PlayerWord::kKindOtherFile;
   AddItems({false, true, true, true, true});
@@ -198,9 +239,11 @@ TEST_F(PlayDispatchTest, ReplacingWinampsPlaylist) {
   AddItems({true, false, true});
   EXPECT_EQ(Play(true), kResultOk);
   EXPECT_EQ(Received(winamp), (std::vector<Message>{kStop, kClear, Add("D:\\a.mp3"), Add("D:\\c.mp3"), kPlay}));
-  // Every entry is handed over, the unplayable one too.
-  for (const auto& item : store) EXPECT_EQ(item->record.playCount, 1u);
-  EXPECT_EQ(catalogue.marked, (std::vector<std::size_t>{0, 1, 2}));
+  // What reached the player counts; the unplayable entry never went.
+  EXPECT_EQ(store[0]->record.playCount, 1u);
+  EXPECT_EQ(store[1]->record.playCount, 0u);
+  EXPECT_EQ(store[2]->record.playCount, 1u);
+  EXPECT_EQ(catalogue.marked, (std::vector<std::size_t>{0, 2}));
   EXPECT_TRUE(shell.empty());
   EXPECT_TRUE(sleeps.empty());
 }
@@ -217,7 +260,7 @@ TEST_F(PlayDispatchTest, WinampWithNothingPlayable) {
   AddItems({false, false});
   EXPECT_EQ(Play(true), kPlayNothingPlayable);
   EXPECT_EQ(Received(winamp), (std::vector<Message>{kStop, kClear})) << "no play command";
-  EXPECT_EQ(store[1]->record.playCount, 1u);
+  EXPECT_EQ(store[1]->record.playCount, 0u);
 }
 
 TEST_F(PlayDispatchTest, BringingWinampForward) {
@@ -300,7 +343,79 @@ TEST_F(PlayDispatchTest, ReplacingScmpxsPlaylist) {
                                          {Message::kSend, 0x400, 0, 100, {}},
                                          {Message::kSend, 0x400, 0, 102, {}}};
   EXPECT_EQ(Received(scmpx), expected);
-  EXPECT_EQ(store[1]->record.playCount, 1u);
+  EXPECT_EQ(store[0]->record.playCount, 1u);
+  EXPECT_EQ(store[1]->record.playCount, 0u);
+}
+
+// Winamp says its version once; from 5.3 on a whole path goes whole, in
+// UTF-16 (kind 1100), before that no form of it is left here (the names
+// have no short form: no such files), so it is named and not counted.
+TEST_F(PlayDispatchTest, AWholePathGoesToAWinampThatTakesIt) {
+  struct Case {
+    std::intptr_t version;
+    bool whole;
+  };
+  for (const Case& c : {Case{0x5066, true}, Case{0x5030, true}, Case{0x5024, false}, Case{0x2095, false}}) {
+    SCOPED_TRACE(c.version);
+    FakeWindowMessaging messaging;
+    const platform::WindowHandle winamp = messaging.AddWindow("Winamp v1.x", 1234, [&](const Message& m) {
+      return m.kind == Message::kSend && m.message == 0x400 && m.lParam == 0 ? c.version : 0;
+    });
+    FakeCatalogue entries;
+    entries.paths = {"D:\\a.mp3", "D:\\Bj?rk.mp3", "D:\\?.mp3"};
+    entries.wholes = {"", u8"D:\\Bj\u00f6rk.mp3", u8"D:\\\ud55c.mp3"};
+    std::vector<std::unique_ptr<CMediaItem>> owned;
+    std::vector<CMediaItem*> items;
+    for (int i = 0; i < 3; ++i) {
+      items.push_back(owned.emplace_back(std::make_unique<CMediaItem>()).get());
+      items.back()->record.flags = ItemFlag::kReadComplete;
+    }
+    RecordingMessages messages;
+    CPlayDispatch dispatch(settings, entries, messaging, nullptr, nullptr);
+    EXPECT_EQ(dispatch.Play(items, false), kResultOk);
+    const std::u16string wide = u"D:\\Bj\u00f6rk.mp3";
+    const Message version{Message::kSend, 0x400, 0, 0, {}};
+    std::vector<Message> expected = {Add("D:\\a.mp3"), version};
+    if (c.whole) {
+      expected.push_back({Message::kCopyData, 0x4A, 0, 1100,
+                          std::string(reinterpret_cast<const char*>(wide.c_str()), (wide.size() + 1) * 2)});
+      const std::u16string korean = u"D:\\\ud55c.mp3";
+      expected.push_back({Message::kCopyData, 0x4A, 0, 1100,
+                          std::string(reinterpret_cast<const char*>(korean.c_str()), (korean.size() + 1) * 2)});
+    }
+    EXPECT_EQ(messaging.window(winamp).received, expected);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(items[i]->record.playCount, i == 0 || c.whole ? 1u : 0u) << i;
+    if (c.whole) {
+      EXPECT_TRUE(messages.shown.empty());
+    } else {
+      ASSERT_EQ(messages.shown.size(), 1u);
+      EXPECT_EQ(messages.shown[0].whole, NotHandedOverMessage({entries.wholes[1], entries.wholes[2]}));
+    }
+  }
+}
+
+TEST_F(PlayDispatchTest, ANameScmpxRefusesIsNamedAndNotCounted) {
+  const platform::WindowHandle scmpx = fake.AddWindow("SCMPX");
+  settings.record.playerWord = PlayerWord::kKindScmpx;
+  AddItems({true, true});
+  catalogue.paths[1] = "D:\\" + std::string(258, 'x');  // 261 bytes
+  RecordingMessages messages;
+  EXPECT_EQ(Play(true), kResultOk);
+  EXPECT_EQ(store[0]->record.playCount, 1u);
+  EXPECT_EQ(store[1]->record.playCount, 0u);
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_NE(messages.shown[0].whole.find(catalogue.paths[1]), std::string::npos);
+  EXPECT_EQ(Received(scmpx).back(), (Message{Message::kSend, 0x400, 0, 102, {}}));
+}
+
+TEST(NotHandedOverMessage, NamesTenFilesAndCountsTheRest) {
+  std::vector<std::string> paths;
+  for (int i = 0; i < 12; ++i) paths.push_back(u8"C:\\\u00e9t\u00e9 " + std::to_string(i) + ".mp3");
+  const std::string text = NotHandedOverMessage(paths);
+  EXPECT_EQ(text.find(platform::Cp932ToUtf8("次のﾌｧｲﾙはﾌﾟﾚｰﾔに渡せませんでした。")), 0u);
+  EXPECT_NE(text.find(paths[9]), std::string::npos);
+  EXPECT_EQ(text.find(paths[10]), std::string::npos);
+  EXPECT_NE(text.find(platform::Cp932ToUtf8("ほか 2 ﾌｧｲﾙ")), std::string::npos);
 }
 
 TEST_F(PlayDispatchTest, ScmpxWithNothingPlayableStillStartsPlaying) {
@@ -333,7 +448,7 @@ TEST_F(PlayDispatchTest, ScmpxIsOfferedMp3FilesOnlyAndTheOthersAreNamed) {
   EXPECT_EQ(store[0]->record.playCount, 1u);
   EXPECT_EQ(store[1]->record.playCount, 0u) << "not handed over, not played";
   EXPECT_EQ(store[2]->record.playCount, 1u);
-  EXPECT_EQ(catalogue.marked, (std::vector<std::size_t>{0, 2, 3}));
+  EXPECT_EQ(catalogue.marked, (std::vector<std::size_t>{0, 2}));
   std::string sent;
   for (const Message& m : Received(scmpx))
     if (m.lParam == 100 && m.wParam != 0) sent += static_cast<char>(m.wParam);

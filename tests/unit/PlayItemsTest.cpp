@@ -76,7 +76,7 @@ class PlayItemsTest : public ::testing::Test {
   int seed_ = 0;
 };
 
-TEST_F(PlayItemsTest, WinampGetsThePathsAsTheListsGiveThemAndEveryItemIsCounted) {
+TEST_F(PlayItemsTest, WinampGetsThePathsAsTheListsGiveThemAndWhatItGotIsCounted) {
   CMediaList* fixed = AddList({true, false});
   CMediaList* disc = AddList({true}, true);
   disc->items.driveLetter = 'E';  // the disc was found in E: on load
@@ -87,13 +87,38 @@ TEST_F(PlayItemsTest, WinampGetsThePathsAsTheListsGiveThemAndEveryItemIsCounted)
   EXPECT_EQ(PlayTable(false), kResultOk);
   EXPECT_EQ(fake_.window(winamp).received,
             (std::vector<Message>{Add("D:\\music\\Album\\track0.mp3"), Add("E:\\music\\Album\\track2.mp3")}));
-  EXPECT_EQ(Counts(fixed), (Counted{1, 1})) << "handed over, the unplayable one too";
+  EXPECT_EQ(Counts(fixed), (Counted{1, 0})) << "the unplayable one never reached it";
   EXPECT_EQ(Counts(disc), Counted{1});
   EXPECT_NE(disc->items.GetHeadPosition()->record.lastPlayed, 0);
   EXPECT_TRUE(fixed->items.IsModified());
   EXPECT_TRUE(disc->items.IsModified());
   EXPECT_EQ(Counts(untouched), Counted{0});
   EXPECT_FALSE(untouched->items.IsModified());
+}
+
+// A whole path on a disc found in another drive: the whole path takes the
+// drive letter too, and goes whole to a Winamp that takes it, or into a
+// UTF-8 playlist.
+TEST_F(PlayItemsTest, AWholePathOfADiscGoesWholeWithTheDriveItIsIn) {
+  CMediaList* disc = AddList({true}, true);
+  disc->items.GetHeadPosition()->SetWholeText(WholeField::kFullPath, u8"D:\\music\\Bj\u00f6rk.mp3");
+  disc->items.driveLetter = 'E';
+  Refer(disc);
+  const platform::WindowHandle winamp =
+      fake_.AddWindow("Winamp v1.x", 1234, [](const Message& m) { return m.lParam == 0 ? 0x5066 : 0; });
+  EXPECT_EQ(PlayTable(false), kResultOk);
+  const std::u16string wide = u"E:\\music\\Bj\u00f6rk.mp3";
+  const std::vector<Message> expected = {
+      {Message::kSend, 0x400, 0, 0, {}},
+      {Message::kCopyData, 0x4A, 0, 1100,
+       std::string(reinterpret_cast<const char*>(wide.c_str()), (wide.size() + 1) * 2)}};
+  EXPECT_EQ(fake_.window(winamp).received, expected);
+  EXPECT_EQ(Counts(disc), Counted{1});
+
+  settings_.record.playerWord = PlayerWord::kKindOtherM3u;
+  EXPECT_EQ(PlayTable(true), kResultOk);
+  EXPECT_EQ(temp_.ReadFile("Temp_m3u.m3u8"), u8"E:\\music\\Bj\u00f6rk.mp3\r\n");
+  EXPECT_EQ(shell_, std::vector<std::string>{"C:\\other\\m3u.exe|\"" + temp_.Join("Temp_m3u.m3u8") + "\""});
 }
 
 TEST_F(PlayItemsTest, TheAssociationWayWritesAndCountsOnlyThePlayableItems) {

@@ -93,6 +93,33 @@ TEST(RefTableM3UMessage, NamesTenPathsAndCountsTheRest) {
   EXPECT_NE(text.find(" 3 "), std::string::npos) << "the three not named are counted";
 }
 
+// A whole path: whole in the UTF-8 form; in code page 932 by its short
+// form where the volume gives one, else the item's fallback, and then
+// named as one code page 932 cannot name. A path that fits is never whole.
+TEST_F(RefTableM3UTest, WholePathsInUtf8AndWhatCodePage932CannotName) {
+  CMediaItem whole = fixtures::MakeItem(8);
+  whole.SetWholeText(WholeField::kFullPath, u8"D:\\Bj\u00f6rk\\\ud55c.mp3");
+  list.items.AddTail(whole);
+  CRefTable fitting = AllItems();
+  fitting.RemoveAt(3);
+  EXPECT_FALSE(M3uHasWholePaths(fitting, false));
+  EXPECT_TRUE(M3uPathsWithoutCp932Form(fitting, false).empty());
+  CRefTable table = AllItems();
+  EXPECT_TRUE(M3uHasWholePaths(table, false));
+  EXPECT_EQ(M3uPathsWithoutCp932Form(table, false), std::vector<std::string>{u8"D:\\Bj\u00f6rk\\\ud55c.mp3"})
+      << "no such file, no short form";
+  ASSERT_EQ(WriteM3U(table, Path("out.m3u8").c_str(), false, false, M3uText::kWholeUtf8), kResultOk);
+  EXPECT_EQ(folder.ReadFile("out.m3u8"),
+            "D:\\music\\Album\\track0.mp3\r\nD:\\music\\Album\\track1.mp3\r\nD:\\music\\Album\\track2.mp3\r\n" +
+                std::string(u8"D:\\Bj\u00f6rk\\\ud55c.mp3\r\n"));
+  ASSERT_EQ(WriteM3U(table, Path().c_str(), false, false), kResultOk);
+  const std::string text = folder.ReadFile("out.m3u");
+  EXPECT_EQ(text.substr(text.rfind("D:")), std::string(FieldText(whole.record.fullPath, 260)) + "\r\n");
+  // An unplayable item is not asked for where only playable ones go.
+  list.items.GetTailPosition()->record.flags |= ItemFlag::kMissing;
+  EXPECT_FALSE(M3uHasWholePaths(table, true));
+}
+
 TEST_F(RefTableM3UTest, AnEmptyTableMakesNoFile) {
   CRefTable empty;
   EXPECT_EQ(WriteM3U(empty, Path().c_str(), false, false), kRefFileEmpty);

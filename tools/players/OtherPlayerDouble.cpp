@@ -1,6 +1,6 @@
 // A pretend "other player": logs the command line it was started with, as
 // one text and as the arguments the system splits it into (code page 932,
-// in hex), and ends.
+// in hex; each argument also whole, in UTF-8), and ends.
 
 #include <windows.h>
 // After windows.h, which it needs.
@@ -12,14 +12,16 @@
 
 namespace {
 
-std::string Cp932(const wchar_t* text) {
-  const int size = WideCharToMultiByte(932, 0, text, -1, nullptr, 0, nullptr, nullptr);
+std::string Narrow(UINT codePage, const wchar_t* text) {
+  const int size = WideCharToMultiByte(codePage, 0, text, -1, nullptr, 0, nullptr, nullptr);
   if (size <= 1) return std::string();
   std::string out(size, '\0');
-  WideCharToMultiByte(932, 0, text, -1, &out[0], size, nullptr, nullptr);
+  WideCharToMultiByte(codePage, 0, text, -1, &out[0], size, nullptr, nullptr);
   out.resize(size - 1);
   return out;
 }
+
+std::string Cp932(const wchar_t* text) { return Narrow(932, text); }
 
 }  // namespace
 
@@ -34,6 +36,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   for (int i = 1; arguments && i < count; ++i) {
     const std::string argument = Cp932(arguments[i]);
     log.Line("arg %s", DoubleLog::Hex(argument.data(), argument.size()).c_str());
+    const std::string whole = Narrow(CP_UTF8, arguments[i]);
+    log.Line("argw %s", DoubleLog::Hex(whole.data(), whole.size()).c_str());
   }
   LocalFree(arguments);
   return 0;

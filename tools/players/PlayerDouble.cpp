@@ -5,12 +5,17 @@
 //
 // Environment: VEL_PLAYER_LOG the log file; VEL_PLAYER_DELAY_MS a wait
 // before the window exists (a player that starts slowly);
-// VEL_PLAYER_SHOW=minimised or normal shows the window so.
+// VEL_PLAYER_SHOW=minimised or normal shows the window so. The Winamp
+// double answers its version as 5.66, which takes whole names (copy-data
+// kind 1100, UTF-16); VEL_WINAMP_VERSION (hex, "2095" for 2.95) makes it an
+// older one that ignores them, as such a Winamp would.
 
 #include <windows.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
+#include <string>
 
 #include "DoubleLog.h"
 
@@ -36,6 +41,10 @@ struct Entry {
 Entry entries[64];
 int count = 0;
 int current = 0;
+#ifdef PLAYER_DOUBLE_WINAMP
+LRESULT version = 0x5066;
+constexpr LRESULT kFirstWideVersion = 0x5030;
+#endif
 bool playing = false;
 int positionMs = 0;
 #ifndef PLAYER_DOUBLE_WINAMP
@@ -59,15 +68,41 @@ void SetTitle(Entry* entry) {
   std::strncpy(entry->title, name, sizeof entry->title - 1);
 }
 
-void Append(const char* name, std::size_t length) {
-  if (count == static_cast<int>(sizeof entries / sizeof entries[0])) return;
+Entry* NewEntry() {
+  if (count == static_cast<int>(sizeof entries / sizeof entries[0])) return nullptr;
   Entry& entry = entries[count++];
   std::memset(&entry, 0, sizeof entry);
-  if (length > sizeof entry.file - 1) length = sizeof entry.file - 1;
-  std::memcpy(entry.file, name, length);
-  SetTitle(&entry);
-  logFile->Line("added %s", DoubleLog::Hex(entry.file, length).c_str());
+  return &entry;
 }
+
+void Append(const char* name, std::size_t length) {
+  Entry* entry = NewEntry();
+  if (!entry) return;
+  if (length > sizeof entry->file - 1) length = sizeof entry->file - 1;
+  std::memcpy(entry->file, name, length);
+  SetTitle(entry);
+  logFile->Line("added %s", DoubleLog::Hex(entry->file, length).c_str());
+}
+
+#ifdef PLAYER_DOUBLE_WINAMP
+// A file added by its whole name: the log has it in UTF-8, and whether this
+// process can open it; the playlist's narrow texts are its code page 932
+// form, as a player's narrow interface gives them.
+void AppendWide(const wchar_t* name, std::size_t length) {
+  const std::wstring text(name, length);
+  char utf8[1024] = {};
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, utf8, sizeof utf8, nullptr, nullptr);
+  const HANDLE file =
+      CreateFileW(text.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  const bool opens = file != INVALID_HANDLE_VALUE;
+  if (opens) CloseHandle(file);
+  logFile->Line("addedw %s%s", DoubleLog::Hex(utf8, size > 0 ? size - 1 : 0).c_str(), opens ? " opens" : "");
+  Entry* entry = NewEntry();
+  if (!entry) return;
+  WideCharToMultiByte(932, 0, text.c_str(), -1, entry->file, sizeof entry->file - 1, nullptr, nullptr);
+  SetTitle(entry);
+}
+#endif
 
 LRESULT EntryAddress(WPARAM index, bool title) {
   if (index == kUnreadableEntry) return 0x1000;
@@ -93,6 +128,9 @@ void Transport(WPARAM id) {
 
 LRESULT Request(WPARAM wParam, LPARAM lParam) {
   switch (lParam) {
+#ifdef PLAYER_DOUBLE_WINAMP
+    case 0: return version;
+#endif
 #ifndef PLAYER_DOUBLE_WINAMP
     case 100: {
       const char byte = static_cast<char>(wParam & 0xFF);
@@ -146,8 +184,15 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       if (record->dwData == 100 && record->cbData > 0) {
         const char* text = static_cast<const char*>(record->lpData);
         Append(text, strnlen(text, record->cbData));
+        return TRUE;
       }
-      return TRUE;
+      // An older Winamp knows no whole names: the record goes unanswered.
+      if (record->dwData == 1100 && version >= kFirstWideVersion && record->cbData >= sizeof(wchar_t)) {
+        const wchar_t* text = static_cast<const wchar_t*>(record->lpData);
+        AppendWide(text, wcsnlen(text, record->cbData / sizeof(wchar_t)));
+        return TRUE;
+      }
+      return FALSE;
     }
 #endif
     case WM_DESTROY: PostQuitMessage(0); return 0;
@@ -162,6 +207,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   logFile = &log;
   wchar_t value[64];
   if (GetEnvironmentVariableW(L"VEL_PLAYER_DELAY_MS", value, 64) > 0) Sleep(std::wcstoul(value, nullptr, 10));
+#ifdef PLAYER_DOUBLE_WINAMP
+  if (GetEnvironmentVariableW(L"VEL_WINAMP_VERSION", value, 64) > 0)
+    version = static_cast<LRESULT>(std::wcstoul(value, nullptr, 16));
+#endif
 
   WNDCLASSW windowClass{};
   windowClass.lpfnWndProc = WindowProc;

@@ -15,3 +15,6 @@ constexpr Result kPlayNoTempFolder = ResultCode(0x80010907);
 // The shell could not open the M3U file: no program is associated with it
 // (a fresh system), or the associated one failed.
 constexpr Result kPlayAssociationFailed = ResultCode(0x80010908);
+// Winamp or SCMPX: none of the playable items could be handed over (their
+// names were shown).
+constexpr Result kPlayNothingHandedOver = ResultCode(0x80010909);

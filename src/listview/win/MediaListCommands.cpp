@@ -238,10 +238,12 @@ void CMediaListView::CopyText() {
   if (focusedRow_ < 0 || static_cast<std::size_t>(focusedRow_) >= rows_.size() || focusedColumn_ < 1) return;
   const std::vector<int> order = ColumnOrder();
   if (static_cast<std::size_t>(focusedColumn_) >= order.size()) return;
-  // The whole text from the item, not the drawn cell's 255 bytes.
-  const std::string text = ShownText(
-      CellText(rows_[focusedRow_].Item().record, TypeOfColumn(order[focusedColumn_]), MediaItemRecord::kPathSize));
-  if (ui::IClipboard* clipboard = ui::Tools().clipboard) clipboard->SetText(hwnd(), text);
+  // The whole text from the item, not the drawn cell's 255 bytes; beside it
+  // the code page 932 form the item keeps (for a path its short form).
+  const CMediaItem& item = rows_[focusedRow_].Item();
+  const int type = TypeOfColumn(order[focusedColumn_]);
+  const std::string text = ShownText(CellText(item.record, type, MediaItemRecord::kPathSize));
+  if (ui::IClipboard* clipboard = ui::Tools().clipboard) clipboard->SetText(hwnd(), WholeCellText(item, type), text);
 }
 
 void CMediaListView::ResetCounters() {

@@ -100,7 +100,7 @@ void CMediaListView::OnDragMove(POINT screen) {
 }
 
 void CMediaListView::DragFilesOut() {
-  std::vector<std::string> paths;
+  std::vector<platform::WholePath> paths;
   if (Failed(collection_.PlayablePaths(workList_, &paths)) || paths.empty()) return;
   SetDropRow(-1);
   inFileDrag_ = true;

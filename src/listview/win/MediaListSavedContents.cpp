@@ -3,11 +3,13 @@
 // export, and the presence check a loaded table goes through.
 #include <windows.h>
 
+#include "base/FileNameLines.h"
 #include "base/PathTools.h"
 #include "base/TextField.h"
 #include "base/results/RefFileResults.h"
 #include "catalogue/MediaListCollection.h"
 #include "listview/win/MediaListView.h"
+#include "platform/CodePage.h"
 #include "references/RefTableM3U.h"
 #include "ui/ShellTools.h"
 #include "ui/Text.h"
@@ -20,6 +22,16 @@ const char* const kCheckFailedMessage = "ﾌｧｲﾙﾁｪｯｸに失敗しま
 const char* const kM3uFailedMessage = "\nM3Uﾌｧｲﾙの作成に失敗しました。";
 const char* const kReferenceFilter = "Medialist files(*.rt)|*.rt|All files(*.*)|*.*||";
 const char* const kM3uFilter = "M3U files(*.m3u)|*.m3u|All files(*.*)|*.*||";
+const char* const kNoCp932NameQuestion = "次のﾌｧｲﾙはM3Uﾌｧｲﾙに書ける名前(ｺｰﾄﾞﾍﾟｰｼﾞ932の名前か短い名前)がありません。";
+const char* const kWriteM3u8Question = "\nに UTF-8 の M3U8 ﾌｧｲﾙとして書き出しますか?";
+
+// The UTF-8 playlist's name: ".m3u" becomes ".m3u8", another name gets it.
+std::string M3u8PathOf(const std::string& path) {
+  const std::size_t n = path.size();
+  if (n >= 4 && path[n - 4] == '.' && (path[n - 3] | 0x20) == 'm' && path[n - 2] == '3' && (path[n - 1] | 0x20) == 'u')
+    return path + "8";
+  return path + ".m3u8";
+}
 
 bool FileExists(const std::string& path) {
   return GetFileAttributesW(ui::Wide(path.c_str()).c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -101,11 +113,23 @@ void CMediaListView::LoadList() {
     notifier_.ToPlayListCombo(ViewNotifyCode::kAddHistory, reinterpret_cast<LPARAM>(path.c_str()));
 }
 
+// Code page 932 as always, a whole path by its short form. A path without
+// one would name no file there: the user may have the UTF-8 form instead,
+// beside the chosen name, or nothing.
 void CMediaListView::ExportM3u() {
-  const std::string path = AskForFile(hwnd(), true, "M3U書き出し", kM3uFilter, "m3u", "m3u",
-                                      std::string(FieldText(settings_.record.m3uSaveFolder)));
+  std::string path = AskForFile(hwnd(), true, "M3U書き出し", kM3uFilter, "m3u", "m3u",
+                                std::string(FieldText(settings_.record.m3uSaveFolder)));
   if (path.empty()) return;
   TakeRows(SelectedIndices(), false);
-  if (Failed(WriteM3U(workList_, path.c_str(), false, false)))
+  M3uText text = M3uText::kCp932;
+  if (const std::vector<std::string> lacking = M3uPathsWithoutCp932Form(workList_, false); !lacking.empty()) {
+    const std::string utf8Path = M3u8PathOf(path);
+    const std::string question = platform::Cp932ToUtf8(kNoCp932NameQuestion) + FileNameLines(lacking) + "\n\n" +
+                                 platform::Cp932ToUtf8(utf8Path + kWriteM3u8Question);
+    if (ui::ShowWholeMessage(platform::MessageKind::kQuestion, question) != platform::MessageAnswer::kYes) return;
+    path = utf8Path;
+    text = M3uText::kWholeUtf8;
+  }
+  if (Failed(WriteM3U(workList_, path.c_str(), false, false, text)))
     ui::ShowMessage(platform::MessageKind::kPlain, path + kM3uFailedMessage);
 }

@@ -15,6 +15,10 @@ class ConsoleMessages : public IUserMessages {
     std::fprintf(stderr, "[%s] %s\n", Cp932ToUtf8(caption).c_str(), Cp932ToUtf8(text).c_str());
     return kind == MessageKind::kQuestion ? MessageAnswer::kNo : MessageAnswer::kOk;
   }
+  MessageAnswer ShowWhole(MessageKind kind, const std::string& utf8Text, const std::string& caption) override {
+    std::fprintf(stderr, "[%s] %s\n", Cp932ToUtf8(caption).c_str(), utf8Text.c_str());
+    return kind == MessageKind::kQuestion ? MessageAnswer::kNo : MessageAnswer::kOk;
+  }
 };
 
 }  // namespace

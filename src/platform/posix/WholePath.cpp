@@ -26,4 +26,6 @@ std::string PathFallbackCp932(std::string_view wholePath) {
   return out;
 }
 
+bool ShortPathCp932(std::string_view, std::string*) { return false; }
+
 }  // namespace platform

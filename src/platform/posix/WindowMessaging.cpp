@@ -130,4 +130,14 @@ int ShellOpen(const char* file, const char* parameters) {
   return Start({opener, host});
 }
 
+int ShellOpenWithPath(const char* program, const WholePath& path) {
+  std::string host;
+  if (program == nullptr || path.text.find('"') != std::string::npos ||
+      posix::DriveTable::Instance().ToHostPath(program, &host) != 0 || !IsExecutableFile(host))
+    return kShellFileNotFound;
+  std::string argument;
+  if (posix::DriveTable::Instance().ToHostPath(path, &argument) != 0) argument = path.text;
+  return Start({host, argument});
+}
+
 }  // namespace platform

@@ -62,7 +62,13 @@ std::string CurrentFolder() {
   const DWORD n = GetCurrentDirectoryW(0, nullptr);
   if (n == 0) return "";
   std::vector<wchar_t> buffer(n + 1);
-  if (GetCurrentDirectoryW(n + 1, buffer.data()) == 0) return "";
+  const DWORD length = GetCurrentDirectoryW(n + 1, buffer.data());
+  if (length == 0) return "";
+  // A folder whose name code page 932 lacks (a user's folder on a Western
+  // system) goes by its short form: the conversion's look-alikes would name
+  // another folder, and every relative path is made absolute on this one.
+  const std::u16string wide(buffer.begin(), buffer.begin() + length);
+  if (!Utf16FitsCp932(wide)) return PathFallbackCp932(Utf16ToUtf8(wide));
   return win::Narrow(buffer.data());
 }
 

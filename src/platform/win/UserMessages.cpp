@@ -10,6 +10,14 @@ namespace {
 class MessageBoxes : public IUserMessages {
  public:
   MessageAnswer Show(MessageKind kind, const std::string& text, const std::string& caption) override {
+    return Box(kind, win::Wide(text.c_str()), caption);
+  }
+  MessageAnswer ShowWhole(MessageKind kind, const std::string& utf8Text, const std::string& caption) override {
+    return Box(kind, win::WideOfWhole(WholePath{utf8Text}), caption);
+  }
+
+ private:
+  static MessageAnswer Box(MessageKind kind, const std::wstring& text, const std::string& caption) {
     UINT type = MB_OK | MB_ICONEXCLAMATION;
     switch (kind) {
       case MessageKind::kError: type = MB_OK | MB_ICONEXCLAMATION; break;
@@ -18,8 +26,7 @@ class MessageBoxes : public IUserMessages {
       case MessageKind::kWarning: type = MB_OK | MB_ICONWARNING; break;
       case MessageKind::kPlain: type = MB_OK; break;
     }
-    const int answer =
-        MessageBoxW(GetActiveWindow(), win::Wide(text.c_str()).c_str(), win::Wide(caption.c_str()).c_str(), type);
+    const int answer = MessageBoxW(GetActiveWindow(), text.c_str(), win::Wide(caption.c_str()).c_str(), type);
     if (kind != MessageKind::kQuestion) return MessageAnswer::kOk;
     return answer == IDYES ? MessageAnswer::kYes : MessageAnswer::kNo;
   }

@@ -17,19 +17,24 @@ std::string Cp932OfWide(const std::wstring& wide) {
 
 }  // namespace
 
-std::string PathFallbackCp932(std::string_view wholePath) {
+bool ShortPathCp932(std::string_view wholePath, std::string* shortPath) {
   const std::wstring wide = win::WideOfWhole(WholePath{std::string(wholePath)});
   const DWORD n = GetShortPathNameW(wide.c_str(), nullptr, 0);
-  if (n > 0) {
-    std::wstring shortPath(n, L'\0');
-    const DWORD done = GetShortPathNameW(wide.c_str(), &shortPath[0], n);
-    if (done > 0 && done < n) {
-      shortPath.resize(done);
-      // A volume without short names gives the long path back.
-      if (Utf16FitsCp932(std::u16string(shortPath.begin(), shortPath.end()))) return Cp932OfWide(shortPath);
-    }
-  }
-  return Cp932OfWide(wide);
+  if (n == 0) return false;
+  std::wstring found(n, L'\0');
+  const DWORD done = GetShortPathNameW(wide.c_str(), &found[0], n);
+  if (done == 0 || done >= n) return false;
+  found.resize(done);
+  // A volume without short names gives the long path back.
+  if (!Utf16FitsCp932(std::u16string(found.begin(), found.end()))) return false;
+  *shortPath = Cp932OfWide(found);
+  return true;
+}
+
+std::string PathFallbackCp932(std::string_view wholePath) {
+  std::string shortPath;
+  if (ShortPathCp932(wholePath, &shortPath)) return shortPath;
+  return Cp932OfWide(win::WideOfWhole(WholePath{std::string(wholePath)}));
 }
 
 }  // namespace platform

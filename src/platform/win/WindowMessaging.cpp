@@ -80,4 +80,12 @@ int ShellOpen(const char* file, const char* parameters) {
   return static_cast<int>(reinterpret_cast<INT_PTR>(answer));
 }
 
+int ShellOpenWithPath(const char* program, const WholePath& path) {
+  if (path.text.find('"') != std::string::npos) return kShellFileNotFound;
+  const std::wstring parameters = L"\"" + win::WideOfWhole(path) + L"\"";
+  HINSTANCE answer =
+      ShellExecuteW(GetDesktopWindow(), L"open", win::Wide(program).c_str(), parameters.c_str(), nullptr, SW_SHOW);
+  return static_cast<int>(reinterpret_cast<INT_PTR>(answer));
+}
+
 }  // namespace platform

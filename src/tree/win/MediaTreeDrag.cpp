@@ -20,7 +20,7 @@ void CMediaTreeView::OnBeginDrag(const NMTREEVIEWW& info) {
   if (!node || dragging_) return;
   if (NodeType(node->kind) == NODE_GROUP) {
     // Out of the program as files; the control's own drag is not used.
-    std::vector<std::string> paths;
+    std::vector<platform::WholePath> paths;
     if (node->groupItems) collection_.PlayablePaths(*node->groupItems, &paths);
     if (!paths.empty()) {
       if (ui::IFileDrag* drag = ui::Tools().fileDrag) drag->DragFiles(paths, {MK_LBUTTON, nullptr});

@@ -16,6 +16,9 @@
 #include "base/TextField.h"
 #include "catalogue/MediaListCollection.h"
 #include "listview/win/MediaListView.h"
+#include "platform/CodePage.h"
+#include "platform/WholePath.h"
+#include "platform/win/WinText.h"
 #include "player/PlayerChannel.h"
 #include "res/Resource.h"
 #include "support/RecordingMessages.h"
@@ -357,6 +360,45 @@ TEST_F(MediaListCommandsTest, M3uExportAsksForAFileAndWritesTheSelectedRows) {
   EXPECT_EQ(messages.shown.size(), 1u);
 }
 
+// A whole path goes into the code page 932 file by its short form; one
+// without a short form (no such file here) gets the question, whose Yes
+// writes the UTF-8 .m3u8 beside the chosen name and whose No writes nothing.
+TEST_F(MediaListCommandsTest, M3uExportOfWholePathsByShortFormOrAsUtf8) {
+  CRefTable rows = Items(0, 0, 2);
+  const std::string folder = platform::Cp932ToUtf8(temp.path());
+  const std::string there = folder + u8"\\Bj\u00f6rk.mp3";
+  const HANDLE file =
+      CreateFileW(platform::win::WideOfWhole({there}).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  CloseHandle(file);
+  rows[0].position->SetWholeText(WholeField::kFullPath, there);
+  std::string shortPath;
+  ASSERT_TRUE(platform::ShortPathCp932(there, &shortPath));
+  Show(view, rows);
+  Select(view, 0);
+  tools.fileDialogs.answers.push_back(temp.Join("short.m3u"));
+  view.OnCommandRouted(ID_LIST_M3U_EXPORT);
+  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_EQ(temp.ReadFile("short.m3u"), shortPath + "\r\n");
+
+  const std::string gone = folder + u8"\\\ud55c\uad6d.mp3";
+  rows[1].position->SetWholeText(WholeField::kFullPath, gone);
+  Select(view, 1);
+  for (const platform::MessageAnswer answer : {platform::MessageAnswer::kNo, platform::MessageAnswer::kYes}) {
+    messages.shown.clear();
+    messages.answers.push_back(answer);
+    tools.fileDialogs.answers.push_back(temp.Join("both.M3U"));
+    view.OnCommandRouted(ID_LIST_M3U_EXPORT);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].kind, platform::MessageKind::kQuestion);
+    EXPECT_NE(messages.shown[0].whole.find(gone), std::string::npos) << "the file is named whole";
+    EXPECT_EQ(messages.shown[0].whole.find(there), std::string::npos) << "a file with a short form is not";
+    EXPECT_NE(messages.shown[0].whole.find(platform::Cp932ToUtf8(temp.Join("both.M3U8"))), std::string::npos);
+  }
+  EXPECT_EQ(GetFileAttributesW(ui::Wide(temp.Join("both.M3U").c_str()).c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(temp.ReadFile("both.M3U8"), there + "\r\n" + gone + "\r\n");
+}
+
 TEST_F(MediaListCommandsTest, SelectAllThenCopyTakesTheWholeCellTextFromTheItem) {
   CRefTable rows = Items(0, 0, 2);
   // The longest full path a record holds: past the 255 bytes a cell shows.
@@ -397,6 +439,15 @@ TEST_F(MediaListCommandsTest, SelectAllThenCopyTakesTheWholeCellTextFromTheItem)
   for (int i = 0; i < 3; ++i) SendMessageW(view.hwnd(), WM_KEYDOWN, VK_LEFT, 0);
   view.OnCommandRouted(ID_LIST_COPY_TEXT);
   EXPECT_EQ(tools.clipboard.texts.back(), "128");
+  EXPECT_EQ(tools.clipboard.wholeTexts.back(), "128");
+  EXPECT_EQ(tools.clipboard.wholeTexts[0], platform::Cp932ToUtf8(longPath)) << "a text that fits is the same";
+  // A whole path: whole on the clipboard, the item's fallback beside it.
+  const std::string whole = u8"D:\\Bj\u00f6rk \ud55c\uad6d.mp3";
+  const_cast<CMediaItem&>(*rows[0].position).SetWholeText(WholeField::kFullPath, whole);
+  for (int i = 0; i < 3; ++i) SendMessageW(view.hwnd(), WM_KEYDOWN, VK_RIGHT, 0);
+  view.OnCommandRouted(ID_LIST_COPY_TEXT);
+  EXPECT_EQ(tools.clipboard.wholeTexts.back(), whole);
+  EXPECT_EQ(tools.clipboard.texts.back(), std::string(FieldText(rows[0].position->record.fullPath, 260)));
 }
 
 TEST_F(MediaListCommandsTest, RowsDraggedWithinTheViewMoveAfterTheDropRow) {

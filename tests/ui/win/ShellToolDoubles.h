@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/CodePage.h"
 #include "ui/ShellTools.h"
 
 // Doubles of the shell tools: each records its calls and answers from a
@@ -82,23 +83,29 @@ class HelpDouble : public ui::IHelp {
 
 class ClipboardDouble : public ui::IClipboard {
  public:
-  std::vector<std::string> texts;
-  bool answer = true;  // false: the clipboard could not be opened
+  std::vector<std::string> texts;       // the code page 932 forms
+  std::vector<std::string> wholeTexts;  // UTF-8
+  bool answer = true;                   // false: the clipboard could not be opened
 
-  bool SetText(HWND, const std::string& text) override {
+  bool SetText(HWND, const std::string& wholeText, const std::string& text) override {
     texts.push_back(text);
+    wholeTexts.push_back(wholeText);
     return answer;
   }
 };
 
 class FileDragDouble : public ui::IFileDrag {
  public:
-  std::vector<std::vector<std::string>> drags;
+  std::vector<std::vector<std::string>> drags;  // each path in code page 932
+  std::vector<std::vector<platform::WholePath>> wholeDrags;
   std::vector<ui::FileDragStart> starts;  // one for each drag
   DWORD answer = DROPEFFECT_COPY;
 
-  DWORD DragFiles(const std::vector<std::string>& paths, const ui::FileDragStart& start) override {
-    drags.push_back(paths);
+  DWORD DragFiles(const std::vector<platform::WholePath>& paths, const ui::FileDragStart& start) override {
+    std::vector<std::string> narrow;
+    for (const platform::WholePath& path : paths) narrow.push_back(platform::Utf8ToCp932(path.text));
+    drags.push_back(narrow);
+    wholeDrags.push_back(paths);
     starts.push_back(start);
     return answer;
   }

@@ -13,6 +13,7 @@
 #include "FileDropTarget.h"
 #include "ShellToolDoubles.h"
 #include "UiTest.h"
+#include "platform/CodePage.h"
 #include "res/HelpContext.h"
 #include "support/RecordingMessages.h"
 #include "support/TempFolder.h"
@@ -21,6 +22,13 @@
 #include "ui/Text.h"
 
 namespace {
+
+// Code page 932 paths as the whole paths a drag takes.
+std::vector<platform::WholePath> WholePaths(const std::vector<std::string>& cp932Paths) {
+  std::vector<platform::WholePath> whole;
+  for (const std::string& path : cp932Paths) whole.push_back({platform::Cp932ToUtf8(path)});
+  return whole;
+}
 
 // Answers the next dialog box this thread shows: a thread timer (its
 // messages run inside the dialog's own loop) waits for a visible #32770,
@@ -192,7 +200,7 @@ std::string ClipboardBytes(UINT format) {
 
 TEST(ShellToolsTest, ClipboardHoldsUnicodeTextCodePage932AndTheJapaneseLocale) {
   const std::string text = "ｱﾙﾊﾞﾑ 表示\\能";  // 0x5C second bytes and a backslash
-  ASSERT_TRUE(ui::Tools().clipboard->SetText(nullptr, text));
+  ASSERT_TRUE(ui::Tools().clipboard->SetText(nullptr, platform::Cp932ToUtf8(text), text));
   ASSERT_TRUE(OpenClipboard(nullptr));
   const std::wstring wide = ui::Wide(text.c_str());
   const std::string unicode = ClipboardBytes(CF_UNICODETEXT);
@@ -205,9 +213,21 @@ TEST(ShellToolsTest, ClipboardHoldsUnicodeTextCodePage932AndTheJapaneseLocale) {
   CloseClipboard();
 }
 
+// A text code page 932 lacks: whole as Unicode, the given code page 932
+// form (a path's short form, say) for the readers of CF_TEXT.
+TEST(ShellToolsTest, ClipboardHoldsAWholeTextAndItsCodePage932Form) {
+  const std::string whole = u8"C:\\Bj\u00f6rk \ud55c\uad6d.mp3";
+  ASSERT_TRUE(ui::Tools().clipboard->SetText(nullptr, whole, "C:\\BJRK~1.MP3"));
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  const std::string unicode = ClipboardBytes(CF_UNICODETEXT);
+  EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(unicode.data())), L"C:\\Bj\u00f6rk \ud55c\uad6d.mp3");
+  EXPECT_EQ(std::string(ClipboardBytes(CF_TEXT).c_str()), "C:\\BJRK~1.MP3");
+  CloseClipboard();
+}
+
 TEST(ShellToolsTest, ClipboardWithEmptyTextIsEmptied) {
-  ASSERT_TRUE(ui::Tools().clipboard->SetText(nullptr, "before"));
-  ASSERT_TRUE(ui::Tools().clipboard->SetText(nullptr, ""));
+  ASSERT_TRUE(ui::Tools().clipboard->SetText(nullptr, "before", "before"));
+  ASSERT_TRUE(ui::Tools().clipboard->SetText(nullptr, "", ""));
   EXPECT_EQ(CountClipboardFormats(), 0);
   EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
   EXPECT_FALSE(IsClipboardFormatAvailable(CF_UNICODETEXT));
@@ -215,7 +235,7 @@ TEST(ShellToolsTest, ClipboardWithEmptyTextIsEmptied) {
 
 TEST(ShellToolsTest, FileDataObjectOffersTheFilesAsOneDrop) {
   const std::vector<std::string> paths = {"C:\\曲\\表示.mp3", "D:\\ｿﾌﾄ\\b.mp3", "E:\\c.wav"};
-  IDataObject* data = ui::NewFileDataObject(paths);
+  IDataObject* data = ui::NewFileDataObject(WholePaths(paths));
   ASSERT_NE(data, nullptr);
   FORMATETC drop = {CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
   FORMATETC text = {CF_TEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
@@ -238,6 +258,20 @@ TEST(ShellToolsTest, FileDataObjectOffersTheFilesAsOneDrop) {
   EXPECT_EQ(data->Release(), 0u);
 }
 
+TEST(ShellToolsTest, TheDropBlockHoldsWholePaths) {
+  const std::vector<platform::WholePath> paths = {{u8"C:\\Bj\u00f6rk\\\ud55c.mp3"}, {u8"D:\\\u66f2.mp3"}};
+  HGLOBAL block = ui::MakeDropFiles(paths);
+  ASSERT_NE(block, nullptr);
+  auto* drop = reinterpret_cast<HDROP>(block);
+  ASSERT_EQ(DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0), 2u);
+  wchar_t path[MAX_PATH] = {};
+  DragQueryFileW(drop, 0, path, MAX_PATH);
+  EXPECT_STREQ(path, L"C:\\Bj\u00f6rk\\\ud55c.mp3");
+  DragQueryFileW(drop, 1, path, MAX_PATH);
+  EXPECT_STREQ(path, L"D:\\\u66f2.mp3");
+  GlobalFree(block);
+}
+
 TEST(ShellToolsTest, NoFilesMakeNoDropAndNoDrag) {
   EXPECT_EQ(ui::MakeDropFiles({}), nullptr);
   EXPECT_EQ(ui::NewFileDataObject({}), nullptr);
@@ -254,7 +288,7 @@ TEST(ShellToolsTest, DraggedFilesReachADropTargetAsACopy) {
   Pump();
   const std::vector<std::string> paths = {"C:\\曲\\表示.mp3", "C:\\b.mp3"};
   // No mouse button is down: the drag drops where the cursor is at once.
-  EXPECT_EQ(ui::Tools().fileDrag->DragFiles(paths, {}), static_cast<DWORD>(DROPEFFECT_COPY));
+  EXPECT_EQ(ui::Tools().fileDrag->DragFiles(WholePaths(paths), {}), static_cast<DWORD>(DROPEFFECT_COPY));
   EXPECT_EQ(target.offered, static_cast<DWORD>(DROPEFFECT_COPY));
   EXPECT_EQ(target.files, paths);
   RevokeDragDrop(window.hwnd());
@@ -334,7 +368,7 @@ TEST(ShellToolsTest, AFileDragIsHandedBackInsideItsWindowAndDropsBesideIt) {
     SetWindowPos(window.hwnd(), HWND_TOPMOST, c.at.x - 20, c.at.y - 20, 40, 40, SWP_SHOWWINDOW);
     SetCursorPos(c.at.x, c.at.y);
     Pump();
-    EXPECT_EQ(ui::Tools().fileDrag->DragFiles(paths, {MK_LBUTTON, main.hwnd()}), c.effect) << c.at.x;
+    EXPECT_EQ(ui::Tools().fileDrag->DragFiles(WholePaths(paths), {MK_LBUTTON, main.hwnd()}), c.effect) << c.at.x;
     EXPECT_EQ(target.files, c.files);
   }
   RevokeDragDrop(window.hwnd());

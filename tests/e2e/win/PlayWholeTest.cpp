@@ -1,0 +1,89 @@
+// A song named in letters code page 932 lacks, played from the real
+// program: a Winamp that takes whole names gets it whole and can open it,
+// an older one gets its short form; the play is counted either way.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CatalogueRun.h"
+#include "E2eSupport.h"
+#include "res/Resource.h"
+
+using namespace e2e;
+
+namespace {
+
+std::string HexOf(const std::string& bytes) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : bytes) {
+    out.push_back(digits[c >> 4]);
+    out.push_back(digits[c & 15]);
+  }
+  return out;
+}
+
+std::string Utf8(const std::wstring& text) {
+  const int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  std::string out(n > 0 ? n - 1 : 0, '\0');
+  if (n > 1) WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, &out[0], n, nullptr, nullptr);
+  return out;
+}
+
+}  // namespace
+
+TEST(PlayWhole, ASongNamedOutsideCodePage932ReachesWinampByAName) {
+  const std::wstring folder = NewFolder();
+  const std::wstring log = folder + L"\\player.log";
+  SetEnvironmentVariableW(L"VEL_PLAYER_LOG", log.c_str());
+  const std::string winamp = Narrow((ModuleFolder() + L"\\..\\..\\bin\\winamp_double.exe").c_str());
+  WriteCatalogueSettings(folder, [&](SystemDataRecord& r) {
+    r.playerWord = 0;  // Winamp, started from its path
+    lstrcpynA(r.winampPath, winamp.c_str(), sizeof r.winampPath);
+  });
+  const std::wstring music = folder + L"\\music";
+  CreateDirectoryW(music.c_str(), nullptr);
+  const std::wstring song = music + L"\\Bj\u00f6rk \ud55c\uad6d.mp3";
+  ASSERT_TRUE(WriteBytes(song, Mp3File("Joga", "Bjork", "Homogenic", 1)));
+  std::string out;
+  ASSERT_EQ(RunCli(folder, L"scan -q \"" + music + L"\"", &out), 0) << out;
+  wchar_t shortForm[MAX_PATH] = {};
+  ASSERT_GT(GetShortPathNameW(song.c_str(), shortForm, MAX_PATH), 0u);
+
+  struct Case {
+    const wchar_t* version;  // the double's
+    std::string line;        // what its log shows
+  };
+  for (const Case& c :
+       {Case{L"5066", "addedw " + HexOf(Utf8(song)) + " opens"}, Case{L"2095", "added " + HexOf(Narrow(shortForm))}}) {
+    SCOPED_TRACE(Narrow(c.version));
+    SetEnvironmentVariableW(L"VEL_WINAMP_VERSION", c.version);
+    DeleteFileW(log.c_str());
+    Program program;
+    ASSERT_TRUE(program.Start(folder));
+    HWND frame = WaitForMainWindow(program.Pid());
+    ASSERT_NE(frame, nullptr);
+    const Views views = ViewsOf(frame);
+    HTREEITEM album = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (album = FindTreeItem(views.tree, "Homogenic")) != nullptr; }))
+        << TreeDump(views.tree);
+    SendMessageW(views.tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(album));
+    ASSERT_TRUE(WaitUntil([&] { return ListItemCount(views.list) == 1; }));
+    ASSERT_TRUE(SelectRow(views.list, 0));
+    Sleep(200);
+    PostMessageW(frame, WM_COMMAND, ID_LIST_PLAY, 0);
+    EXPECT_TRUE(WaitUntil([&] { return ReadBytes(log).find(c.line + "\r\n") != std::string::npos; })) << ReadBytes(log);
+    EXPECT_EQ(AnswerBoxes(program.Pid(), IDOK, 500), std::vector<std::string>{}) << "nothing refused";
+    EXPECT_EQ(CloseAnswering(program, frame), std::vector<std::string>{});
+    CloseWinampDoubles();
+  }
+  std::string dump;
+  ASSERT_EQ(RunCli(folder, L"dump \"" + FilesEndingIn(folder, L".MLF").at(0) + L"\"", &dump), 0) << dump;
+  EXPECT_EQ(JsonNumbers(dump, "play_count"), std::vector<long>{2});
+  SetEnvironmentVariableW(L"VEL_WINAMP_VERSION", nullptr);
+  SetEnvironmentVariableW(L"VEL_PLAYER_LOG", nullptr);
+}
