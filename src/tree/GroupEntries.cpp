@@ -25,7 +25,6 @@ std::vector<GroupEntry> BuildGroups(CMediaList& list, NodeKind mode) {
       group.label = whole.substr(0, WholeCharacterLength(whole, CMediaTreeNode::kLabelSize - 1));
     }
     group.kind = mode | NODE_GROUP | (TableHasNoPlayableItem(table) ? NODE_UNPLAYABLE : 0);
-    group.unchecked = TableHasUncheckedItem(table);
     groups.push_back(group);
   }
   std::sort(groups.begin(), groups.end(), [](const GroupEntry& a, const GroupEntry& b) {

@@ -269,6 +269,62 @@ TEST_F(CatalogueWindow, GroupsFillTheListAndTheGroupingExpansionAndSelectionOutl
   CloseAndWait(again, frame);
 }
 
+// The screen's colour at the top left corner of a tree item's label, which
+// the tree fills with the node's background colour.
+COLORREF LabelBackground(HWND tree, HTREEITEM item) {
+  RemoteMemory memory(tree);
+  RECT rect = {};
+  *reinterpret_cast<HTREEITEM*>(&rect) = item;
+  if (!memory.Write(&rect, sizeof rect) ||
+      !SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(memory.StructAddress())) ||
+      !memory.Read(&rect, sizeof rect))
+    return CLR_INVALID;
+  POINT corner = {rect.left + 1, rect.top + 1};
+  ClientToScreen(tree, &corner);
+  HDC screen = GetDC(nullptr);
+  const COLORREF color = GetPixel(screen, corner.x, corner.y);
+  ReleaseDC(nullptr, screen);
+  return color;
+}
+
+// A search checks every item of a group for presence: the group leaves its
+// "before search" colours at once, a group the search did not reach keeps
+// them.
+TEST_F(CatalogueWindow, AGroupWhoseItemsASearchCheckedIsDrawnNormal) {
+  constexpr COLORREF kNormal = RGB(0, 160, 0), kBeforeSearch = RGB(200, 0, 0);
+  CSystemData settings;
+  const std::string path = Narrow((folder_ + L"\\Velmodex.ini").c_str());
+  ASSERT_EQ(settings.Load(path.c_str()), SettingsLoad::kOk);
+  settings.record.treeColors[1] = kNormal;
+  settings.record.treeColors[9] = kBeforeSearch;
+  ASSERT_EQ(settings.Save(path.c_str()), 0);
+  Program program;
+  ASSERT_TRUE(program.Start(folder_));
+  HWND frame = WaitForMainWindow(program.Pid());
+  ASSERT_NE(frame, nullptr);
+  Views views(frame);
+  ASSERT_TRUE(WaitUntil([&] { return Shape(views.tree) == kLibraryTree; })) << Describe(TreeItems(views.tree));
+  SendMessageW(views.tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(FindItem(views.tree, "music", 1)));
+  const HTREEITEM blue = FindItem(views.tree, "Blue Hour", 2), red = FindItem(views.tree, "Red Sky", 2);
+  ASSERT_TRUE(WaitUntil([&] { return LabelBackground(views.tree, blue) == kBeforeSearch; }))
+      << std::hex << LabelBackground(views.tree, blue);
+  EXPECT_EQ(LabelBackground(views.tree, red), kBeforeSearch);
+
+  HWND toolbar = GetDlgItem(frame, IDW_TOOLBAR);
+  SendMessageW(GetDlgItem(toolbar, IDC_SEARCH_FIELD), CB_SETCURSEL, 1, 0);  // album
+  HWND edit = FindWindowExW(GetDlgItem(toolbar, IDC_SEARCH_TEXT), nullptr, L"Edit", nullptr);
+  ASSERT_NE(edit, nullptr);
+  SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Blue Hour"));
+  SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
+  ASSERT_TRUE(WaitUntil([&] { return ListItemCount(views.list) == 3; }));
+  EXPECT_EQ(StatusTexts(GetDlgItem(frame, IDW_STATUS_BAR))[0], "ﾌｧｲﾙﾁｪｯｸ完了");
+  EXPECT_TRUE(WaitUntil([&] { return LabelBackground(views.tree, blue) == kNormal; }, 3000))
+      << std::hex << LabelBackground(views.tree, blue);
+  EXPECT_EQ(LabelBackground(views.tree, red), kBeforeSearch);
+  Screenshot(frame, L"e2e-catalogue-searched-group.bmp");
+  CloseAndWait(program, frame);
+}
+
 // Chooses folder in the program's folder browser from outside: the path
 // goes into the program's memory for BFFM_SETSELECTIONW, again until the
 // browser's tree has filled and shows it selected, then OK.
