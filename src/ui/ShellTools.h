@@ -21,7 +21,8 @@ class IFolderBrowser {
  public:
   virtual ~IFolderBrowser() = default;
   // The shell's folder browser (new-style dialog, flag 0x40) owned by owner,
-  // opened at start.
+  // opened at start, with title as its prompt (an empty title: the
+  // program's prompt, see SetFolderBrowserTexts).
   virtual BrowseResult Browse(HWND owner, const std::string& title, const std::string& start) = 0;
 };
 
@@ -98,6 +99,10 @@ struct ShellTools {
 };
 ShellTools& Tools();
 void SetFolderBrowser(IFolderBrowser* browser);
+// The program's texts of the real folder browser: its window caption and
+// the prompt of a browser asked for without a title. Empty texts leave the
+// system's.
+void SetFolderBrowserTexts(const std::string& caption, const std::string& prompt);
 void SetFileDialogs(IFileDialogs* dialogs);
 void SetColorDialog(IColorDialog* dialog);
 void SetHelp(IHelp* help);

@@ -77,6 +77,7 @@ bool CMediaCatalogApp::InitInstance() {
   INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_WIN95_CLASSES | ICC_BAR_CLASSES | ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&controls);
   ui::SetHelpPages(&HelpPageOf);
+  ui::SetFolderBrowserTexts(ui::LoadText(IDS_BROWSE_CAPTION), ui::LoadText(IDS_BROWSE_PROMPT));
   const std::string name = ui::LoadText(IDS_APP_NAME);
   if (!name.empty()) platform::SetApplicationName(name);
 

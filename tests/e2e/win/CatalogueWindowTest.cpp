@@ -364,6 +364,7 @@ TEST_F(CatalogueWindow, ANewListFromTheFolderBrowserAppearsInTheTreeAndFillsTheL
   PostMessageW(frame, WM_COMMAND, ID_TREE_NEW_LIST, 0);
   HWND browser = WaitForDialog(program.Pid());
   ASSERT_NE(browser, nullptr);
+  EXPECT_EQ(TextOf(browser), "ﾌｫﾙﾀﾞ選択");
   EXPECT_TRUE(Contains(ChildTexts(browser), "ﾌｫﾙﾀﾞを選択してください。"));
   ASSERT_TRUE(ChooseInFolderBrowser(browser, folder_ + L"\\choir", "choir"));
 
@@ -381,6 +382,44 @@ TEST_F(CatalogueWindow, ANewListFromTheFolderBrowserAppearsInTheTreeAndFillsTheL
 
   // At exit the new list has its placement beside the old one.
   EXPECT_EQ(PlacementsIn(folder_).size(), 2u);
+}
+
+// A visible dialog of pid other than known; nullptr when none comes.
+HWND WaitForOtherDialog(DWORD pid, HWND known) {
+  HWND found = nullptr;
+  WaitUntil([&] {
+    for (HWND dialog : Dialogs(pid))
+      if (dialog != known) found = dialog;
+    return found != nullptr;
+  });
+  return found;
+}
+
+// The conversion dialog's two "..." buttons ask for a folder without a
+// prompt of their own: the browser shows the program's caption and prompt.
+TEST(FolderBrowser, TheConversionDialogsButtonsOpenItWithTheProgramsCaptionAndPrompt) {
+  const std::wstring folder = NewFolder();
+  Program program;
+  HWND frame = StartWithSettings(folder, 0, &program);
+  ASSERT_NE(frame, nullptr);
+  PostMessageW(frame, WM_COMMAND, ID_CONVERT_OLD_LISTS, 0);
+  HWND conversion = WaitForDialog(program.Pid());
+  ASSERT_NE(conversion, nullptr);
+  for (int button : {IDB_CONV_ADD_FOLDER, IDB_CONV_DESTINATION}) {
+    SCOPED_TRACE(button);
+    PostMessageW(conversion, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(conversion, button)));
+    HWND browser = WaitForOtherDialog(program.Pid(), conversion);
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(TextOf(browser), "ﾌｫﾙﾀﾞ選択");
+    EXPECT_TRUE(Contains(ChildTexts(browser), "ﾌｫﾙﾀﾞを選択してください。"));
+    if (button == IDB_CONV_ADD_FOLDER) Screenshot(browser, L"e2e-folder-browser.bmp");
+    PostMessageW(browser, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(browser); }));
+  }
+  PostMessageW(conversion, WM_COMMAND, IDCANCEL, 0);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(conversion); }));
+  CloseAndWait(program, frame);
 }
 
 // ---- A list of a CD-ROM whose disc went into another drive

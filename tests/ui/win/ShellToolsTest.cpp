@@ -6,9 +6,11 @@
 #include <htmlhelp.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "FileDropTarget.h"
 #include "ShellToolDoubles.h"
@@ -168,6 +170,33 @@ TEST(ShellToolsTest, CancelledFolderBrowserWasStartedButChoseNothing) {
   EXPECT_TRUE(result.started);
   EXPECT_FALSE(result.chosen);
   EXPECT_EQ(result.folder, "");
+}
+
+BOOL CALLBACK CollectTexts(HWND child, LPARAM texts) {
+  reinterpret_cast<std::vector<std::string>*>(texts)->push_back(ui::WindowText(child));
+  return TRUE;
+}
+
+// The caption and the default prompt are the program's: a browser asked
+// for without a title (the conversion dialog's) shows the program's prompt.
+TEST(ShellToolsTest, FolderBrowserShowsTheProgramsCaptionAndItsPromptWhenGivenNoTitle) {
+  TempFolder start;
+  ui::SetFolderBrowserTexts("ﾌｫﾙﾀﾞ選択", "ﾌｫﾙﾀﾞを選択してください。");
+  struct Case {
+    std::string title, prompt;
+  } cases[] = {{"", "ﾌｫﾙﾀﾞを選択してください。"}, {"TEMPﾌｫﾙﾀﾞを選んでください。", "TEMPﾌｫﾙﾀﾞを選んでください。"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    std::vector<std::string> texts;
+    DialogDriver driver([&](HWND dialog) {
+      EnumChildWindows(dialog, &CollectTexts, reinterpret_cast<LPARAM>(&texts));
+      PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_TRUE(ui::Tools().folderBrowser->Browse(nullptr, c.title, start.path()).started);
+    EXPECT_EQ(driver.caption, "ﾌｫﾙﾀﾞ選択");
+    EXPECT_NE(std::find(texts.begin(), texts.end(), c.prompt), texts.end()) << testing::PrintToString(texts);
+  }
+  ui::SetFolderBrowserTexts("", "");
 }
 
 TEST(ShellToolsTest, ColourDialogStartsWithTheGivenColour) {
