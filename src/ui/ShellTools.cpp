@@ -118,13 +118,13 @@ class CommonFileDialogs : public IFileDialogs {
 
 class CommonColorDialog : public IColorDialog {
  public:
-  bool Choose(HWND owner, COLORREF* color) override {
+  bool Choose(HWND owner, COLORREF* color, bool customColorsShown) override {
     CHOOSECOLORW dialog = {};
     dialog.lStructSize = sizeof(dialog);
     dialog.hwndOwner = owner;
     dialog.rgbResult = *color;
     dialog.lpCustColors = custom_;
-    dialog.Flags = CC_RGBINIT;
+    dialog.Flags = CC_RGBINIT | (customColorsShown ? CC_FULLOPEN : 0);
     if (!ChooseColorW(&dialog)) return false;
     *color = dialog.rgbResult;
     return true;

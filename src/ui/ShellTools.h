@@ -47,8 +47,9 @@ class IFileDialogs {
 class IColorDialog {
  public:
   virtual ~IColorDialog() = default;
-  // Answers true with *color changed when the user chose one.
-  virtual bool Choose(HWND owner, COLORREF* color) = 0;
+  // Answers true with *color changed when the user chose one. The dialog
+  // opens compact, or with its custom colour part shown.
+  virtual bool Choose(HWND owner, COLORREF* color, bool customColorsShown) = 0;
 };
 
 enum class HelpCommand { kContents, kIndex, kContext };

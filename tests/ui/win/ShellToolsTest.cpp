@@ -199,15 +199,34 @@ TEST(ShellToolsTest, FolderBrowserShowsTheProgramsCaptionAndItsPromptWhenGivenNo
   ui::SetFolderBrowserTexts("", "");
 }
 
-TEST(ShellToolsTest, ColourDialogStartsWithTheGivenColour) {
-  COLORREF color = RGB(12, 34, 56);
-  DialogDriver driver([](HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDOK, 0); });
-  EXPECT_TRUE(ui::Tools().colorDialog->Choose(nullptr, &color));
-  EXPECT_TRUE(driver.answered());
-  EXPECT_EQ(color, RGB(12, 34, 56));
+// Whether the custom colour part of an open colour dialog lies inside its
+// window: its "add to custom colours" button (712) does only when it was
+// opened whole.
+bool CustomColoursShown(HWND dialog) {
+  HWND add = GetDlgItem(dialog, 712);
+  RECT window = {}, button = {};
+  GetWindowRect(dialog, &window);
+  GetWindowRect(add, &button);
+  return add && button.right <= window.right;
+}
 
+TEST(ShellToolsTest, ColourDialogStartsWithTheGivenColourCompactOrWhole) {
+  for (bool whole : {false, true}) {
+    SCOPED_TRACE(whole);
+    COLORREF color = RGB(12, 34, 56);
+    bool shown = !whole;
+    DialogDriver driver([&](HWND dialog) {
+      shown = CustomColoursShown(dialog);
+      PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_TRUE(ui::Tools().colorDialog->Choose(nullptr, &color, whole));
+    EXPECT_TRUE(driver.answered());
+    EXPECT_EQ(color, RGB(12, 34, 56));
+    EXPECT_EQ(shown, whole);
+  }
+  COLORREF color = RGB(12, 34, 56);
   DialogDriver cancel([](HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0); });
-  EXPECT_FALSE(ui::Tools().colorDialog->Choose(nullptr, &color));
+  EXPECT_FALSE(ui::Tools().colorDialog->Choose(nullptr, &color, false));
 }
 
 std::string ClipboardBytes(UINT format) {
