@@ -83,7 +83,8 @@ bool CMediaCatalogApp::InitInstance() {
 
   // The settings come first: the single-instance option lives in them.
   settings.SetDefaults();
-  if (const char* message = SettingsLoadMessage(settings.Load())) {
+  const int loaded = settings.Load();
+  if (const char* message = SettingsLoadMessage(loaded)) {
     ui::ShowMessage(platform::MessageKind::kError, message);
   }
 
@@ -95,6 +96,7 @@ bool CMediaCatalogApp::InitInstance() {
 
   accelerators = LoadAcceleratorsW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME));
   frame_ = std::make_unique<CMainFrame>(settings);
+  frame_->placeInWorkArea = loaded != SettingsLoad::kOk;  // the defaults' 200 by 200 at the corner helps no one
   mainWindow = frame_.get();
   if (!frame_->LoadFrame()) {
     // Nothing defined here: end as if start-up had been refused.
