@@ -315,13 +315,25 @@ LRESULT CMediaTreeView::PlaceMediaList(CMediaList* list) {
     ShowError(kInsertItemsFailed);
     return ViewNotifyAnswer::kFailed;
   }
-  if (decision.expanded) TreeView_Expand(hwnd(), static_cast<HTREEITEM>(node->item), TVE_EXPAND);
+  const auto item = static_cast<HTREEITEM>(node->item);
+  if (decision.expanded) TreeView_Expand(hwnd(), item, TVE_EXPAND);
   model_.RememberSelection(node, decision.selectedChild);
+  if (placementFinished_) {
+    // After start-up a list comes only from the user's new-list command:
+    // it is shown, open and chosen, where a first list would otherwise
+    // hide under a folded root.
+    TreeView_Expand(hwnd(), static_cast<HTREEITEM>(node->parentItem), TVE_EXPAND);
+    TreeView_Expand(hwnd(), rootItem(), TVE_EXPAND);
+    TreeView_Expand(hwnd(), item, TVE_EXPAND);
+    TreeView_SelectItem(hwnd(), item);
+    TreeView_EnsureVisible(hwnd(), item);
+  }
   return ViewNotifyAnswer::kDone;
 }
 
 void CMediaTreeView::FinishPlacement() {
   if (!initialised_) return;
+  placementFinished_ = true;
   Suppress suppress(*this);
   TreeView_Expand(hwnd(), rootItem(), TVE_EXPAND);
   CMediaTreeNode* node = model_.rememberedNode();

@@ -384,6 +384,42 @@ TEST_F(CatalogueWindow, ANewListFromTheFolderBrowserAppearsInTheTreeAndFillsTheL
   EXPECT_EQ(PlacementsIn(folder_).size(), 2u);
 }
 
+// A new user's first catalogue: no list at start, so the root has nothing
+// to open; after Ctrl+N the new list is in sight, open and selected.
+TEST(FirstCatalogue, TheNewListIsShownOpenAndSelectedUnderTheOpenedRoot) {
+  const std::wstring folder = NewFolder();
+  WriteSettings(folder, 0);
+  WriteLibrary(folder + L"\\songs", kLibrary);
+  Program program;
+  ASSERT_TRUE(program.Start(folder));
+  HWND frame = WaitForMainWindow(program.Pid());
+  ASSERT_NE(frame, nullptr);
+  Views views(frame);
+  ASSERT_TRUE(WaitUntil([&] { return Shape(views.tree) == std::vector<std::string>{"0:ﾒﾃﾞｨｱﾙｰﾄ"}; }));
+  PostMessageW(frame, WM_COMMAND, ID_TREE_NEW_LIST, 0);  // Ctrl+N
+  HWND browser = WaitForDialog(program.Pid());
+  ASSERT_NE(browser, nullptr);
+  ASSERT_TRUE(ChooseInFolderBrowser(browser, folder + L"\\songs", "songs"));
+  const std::vector<std::string> shape = {"0:ﾒﾃﾞｨｱﾙｰﾄ", "1:songs", "2:Blue Hour", "2:Red Sky"};
+  ASSERT_TRUE(WaitUntil([&] { return Shape(views.tree) == shape; }, 20000)) << Describe(TreeItems(views.tree));
+  ASSERT_TRUE(WaitUntil([&] { return Dialogs(program.Pid()).empty(); }));
+  const HTREEITEM list = FindItem(views.tree, "songs", 1);
+  EXPECT_TRUE(IsExpanded(views.tree, TreeItems(views.tree)[0].item));
+  EXPECT_TRUE(IsExpanded(views.tree, list));
+  EXPECT_EQ(TreeSelection(views.tree), list);
+  // Its label and its groups' are on the screen, inside the tree.
+  for (const char* label : {"songs", "Blue Hour", "Red Sky"}) {
+    RemoteMemory memory(views.tree);
+    RECT rect = {};
+    *reinterpret_cast<HTREEITEM*>(&rect) = FindItem(views.tree, label, label == std::string("songs") ? 1 : 2);
+    ASSERT_TRUE(memory.Write(&rect, sizeof rect));
+    EXPECT_TRUE(SendMessageW(views.tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(memory.StructAddress())))
+        << label;
+  }
+  Screenshot(frame, L"e2e-first-catalogue.bmp");
+  CloseAndWait(program, frame);
+}
+
 // A visible dialog of pid other than known; nullptr when none comes.
 HWND WaitForOtherDialog(DWORD pid, HWND known) {
   HWND found = nullptr;

@@ -106,6 +106,42 @@ TEST_F(MediaTreeViewTest, AllMissingListShowsTheUnplayableImage) {
   EXPECT_EQ(Image(Children(Find(Root(), "gone"))[0]), 13);
 }
 
+// The first catalogue of a new user: start-up placed nothing, so the root
+// stayed folded; the list the new-list command places after it is shown
+// open and selected. Lists placed at start-up are not.
+TEST_F(MediaTreeViewTest, AListPlacedAfterStartUpIsShownOpenAndSelected) {
+  Start();
+  EXPECT_FALSE(Expanded(Root()));
+  CMediaList& list = AddList("First", ListFlag::kFixed, 1, {"a", "b"});
+  MediaListRecord record{&list, nullptr};
+  EXPECT_EQ(views.notifier.ToTree(ViewNotifyCode::kPlaceList, &record), ViewNotifyAnswer::kDone);
+  const HTREEITEM item = Find(Root(), "First");
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(Expanded(Root()));
+  EXPECT_TRUE(Expanded(item));
+  EXPECT_EQ(TreeView_GetSelection(Tree()), item);
+  RECT visible = {};
+  *reinterpret_cast<HTREEITEM*>(&visible) = item;
+  EXPECT_TRUE(SendMessageW(Tree(), TVM_GETITEMRECT, FALSE, reinterpret_cast<LPARAM>(&visible)));
+  EXPECT_EQ(views.list.CountOf(ViewNotifyCode::kShowTable), 0);  // a list node shows no group
+  Stop();
+
+  // The next start restores it open (Tree.DAT) and leaves a list without
+  // a placement folded; a new list goes into its place among them and is
+  // the one chosen.
+  AddList("Zweite", ListFlag::kFixed, 2, {"c"});
+  Start();
+  EXPECT_TRUE(Expanded(Find(Root(), "First")));
+  EXPECT_FALSE(Expanded(Find(Root(), "Zweite")));
+  CMediaList& again = AddList("Another", ListFlag::kFixed, 3, {"d"});
+  MediaListRecord another{&again, nullptr};
+  views.notifier.ToTree(ViewNotifyCode::kPlaceList, &another);
+  EXPECT_EQ(ChildTexts(Root()), (std::vector<std::string>{"Another", "First", "Zweite"}));
+  EXPECT_EQ(TreeView_GetSelection(Tree()), Find(Root(), "Another"));
+  EXPECT_TRUE(Expanded(Find(Root(), "Another")));
+  EXPECT_FALSE(Expanded(Find(Root(), "Zweite")));
+}
+
 TEST_F(MediaTreeViewTest, NoEntryFirstAndLabelsInOrderWithoutCase) {
   AddList("L", ListFlag::kFixed, 1, {"beta", "", "Alpha", "alpha", "表"});
   Start();
