@@ -33,6 +33,10 @@
 #define IDS_CONV_READ_FAILED 40110   // a file could not be read
 #define IDS_CONV_SUMMARY 40111       // printf form: files read
 
+// Texts of the shell's folder browser
+#define IDS_BROWSE_CAPTION 40120  // its window caption
+#define IDS_BROWSE_PROMPT 40121   // its prompt when the caller gives none
+
 // ---- Status texts of the main frame for a presence check (printf formats)
 #define IDS_CHECK_STARTED 57400  // %d: the number of files
 #define IDS_CHECK_FILE 57401     // %s: the file's path

@@ -34,7 +34,6 @@ std::vector<GroupEntry> BuildGroups(CMediaList& list, NodeKind mode) {
       }
     }
     group.kind = mode | NODE_GROUP | (TableHasNoPlayableItem(table) ? NODE_UNPLAYABLE : 0);
-    group.unchecked = TableHasUncheckedItem(table);
     groups.push_back(group);
   }
   if (!anyWhole) {

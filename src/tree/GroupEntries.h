@@ -11,7 +11,8 @@ class CRefTable;
 
 // One group of a media list as the tree shows it: the key map's table, the
 // label (the grouped field of the table's first item, a view into that
-// item, which does not move), and its state.
+// item, which does not move), and its kind. Whether an item still waits
+// for the presence check is asked of the node when it is drawn.
 struct GroupEntry {
   CRefTable* table = nullptr;
   std::string_view label;  // empty: the group shows " No Entry"
@@ -19,7 +20,6 @@ struct GroupEntry {
   // whole texts; empty when the label is all of it.
   std::string_view wholeLabel;
   NodeKind kind = 0;       // mode | NODE_GROUP, with NODE_UNPLAYABLE when no item is playable
-  bool unchecked = false;  // some item waits for the presence check
 };
 
 // The groups of list for mode, in the order the tree shows them (see

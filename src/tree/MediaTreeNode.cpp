@@ -59,8 +59,12 @@ bool TableHasNoPlayableItem(const CRefTable& table) {
   return true;
 }
 
-bool TableHasUncheckedItem(const CRefTable& table) {
-  for (const ItemRef& ref : table) {
+bool CMediaTreeNode::WaitsForCheck() {
+  if (!groupItems) return false;
+  const CRefTable& table = *groupItems;
+  if (checkedRefs > table.GetCount()) checkedRefs = 0;
+  for (; checkedRefs < table.GetCount(); ++checkedRefs) {
+    const ItemRef& ref = table[checkedRefs];
     if (ref.list && (ref.position->record.flags & ItemFlag::kNotChecked)) return true;
   }
   return false;

@@ -55,10 +55,8 @@ int GroupKeyIndex(NodeKind mode);
 // its zero); "Error" for a mode outside the four.
 const char* GroupLabelText(const MediaItemRecord& record, NodeKind mode, std::size_t* length);
 
-// Whether no referenced item is playable, and whether one still waits for
-// the presence check.
+// Whether no referenced item is playable.
 bool TableHasNoPlayableItem(const CRefTable& table);
-bool TableHasUncheckedItem(const CRefTable& table);
 
 // Images of the tree's image list (one strip of 16x16 cells).
 struct NodeImages {
@@ -98,6 +96,12 @@ class CMediaTreeNode {
   void SetLabel(const char* text, std::size_t length);
   // The text the item shows.
   const char* shownLabel() const { return emptyLabel ? kNoEntryLabel : label; }
+  // Group nodes: whether some item of the group still waits for the
+  // presence check, read from the items. An item loses the mark only while
+  // its group stands (what sets it again rebuilds the groups), so the walk
+  // goes on where the last one stopped: drawing a large group that was
+  // checked costs nothing after the first time.
+  bool WaitsForCheck();
 
   void* tree = nullptr;        // the control (HWND)
   void* item = nullptr;        // its item (HTREEITEM)
@@ -107,7 +111,7 @@ class CMediaTreeNode {
   CMediaList* mediaList = nullptr;  // the list shown (a group: its list), not owned
   CRefTable* groupItems = nullptr;  // group nodes: the key map's table, not owned
   bool emptyLabel = false;
-  bool unchecked = false;  // group nodes: some item waits for the presence check
+  std::size_t checkedRefs = 0;  // group nodes: the references before it are checked
   // Media-list nodes: their group nodes, in the order of their items.
   std::vector<CMediaTreeNode> groups;
 };

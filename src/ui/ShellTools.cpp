@@ -20,6 +20,7 @@ namespace {
 
 struct BrowseStart {
   std::wstring folder;
+  std::wstring caption;
   bool opened = false;  // BFFM_INITIALIZED came: the dialog was shown
 };
 
@@ -27,6 +28,8 @@ int CALLBACK BrowseCallback(HWND hwnd, UINT message, LPARAM, LPARAM data) {
   if (message == BFFM_INITIALIZED) {
     auto* start = reinterpret_cast<BrowseStart*>(data);
     start->opened = true;
+    // The shell gives the window no caption of the caller's choosing.
+    if (!start->caption.empty()) SetWindowTextW(hwnd, start->caption.c_str());
     if (!start->folder.empty())
       SendMessageW(hwnd, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(start->folder.c_str()));
   }
@@ -38,12 +41,13 @@ class ShellFolderBrowser : public IFolderBrowser {
   BrowseResult Browse(HWND owner, const std::string& title, const std::string& start) override {
     BrowseStart state;
     state.folder = Wide(start.c_str());
-    const std::wstring caption = Wide(title.c_str());
+    state.caption = Wide(caption.c_str());
+    const std::wstring shownPrompt = Wide(title.empty() ? prompt.c_str() : title.c_str());
     wchar_t display[MAX_PATH] = {};
     BROWSEINFOW info = {};
     info.hwndOwner = owner;
     info.pszDisplayName = display;
-    info.lpszTitle = caption.c_str();
+    info.lpszTitle = shownPrompt.c_str();
     info.ulFlags = BIF_NEWDIALOGSTYLE;  // 0x40
     info.lpfn = &BrowseCallback;
     info.lParam = reinterpret_cast<LPARAM>(&state);
@@ -64,6 +68,9 @@ class ShellFolderBrowser : public IFolderBrowser {
     if (SUCCEEDED(com)) CoUninitialize();
     return result;
   }
+
+  std::string caption;
+  std::string prompt;
 };
 
 // ---- Open and save dialogs
@@ -111,13 +118,13 @@ class CommonFileDialogs : public IFileDialogs {
 
 class CommonColorDialog : public IColorDialog {
  public:
-  bool Choose(HWND owner, COLORREF* color) override {
+  bool Choose(HWND owner, COLORREF* color, bool customColorsShown) override {
     CHOOSECOLORW dialog = {};
     dialog.lStructSize = sizeof(dialog);
     dialog.hwndOwner = owner;
     dialog.rgbResult = *color;
     dialog.lpCustColors = custom_;
-    dialog.Flags = CC_RGBINIT;
+    dialog.Flags = CC_RGBINIT | (customColorsShown ? CC_FULLOPEN : 0);
     if (!ChooseColorW(&dialog)) return false;
     *color = dialog.rgbResult;
     return true;
@@ -274,6 +281,10 @@ ShellTools& Tools() {
 }
 
 void SetFolderBrowser(IFolderBrowser* browser) { Tools().folderBrowser = browser ? browser : &g_folderBrowser; }
+void SetFolderBrowserTexts(const std::string& caption, const std::string& prompt) {
+  g_folderBrowser.caption = caption;
+  g_folderBrowser.prompt = prompt;
+}
 void SetFileDialogs(IFileDialogs* dialogs) { Tools().fileDialogs = dialogs ? dialogs : &g_fileDialogs; }
 void SetColorDialog(IColorDialog* dialog) { Tools().colorDialog = dialog ? dialog : &g_colorDialog; }
 void SetHelp(IHelp* help) { Tools().help = help ? help : &g_help; }

@@ -23,7 +23,8 @@ class IFolderBrowser {
  public:
   virtual ~IFolderBrowser() = default;
   // The shell's folder browser (new-style dialog, flag 0x40) owned by owner,
-  // opened at start.
+  // opened at start, with title as its prompt (an empty title: the
+  // program's prompt, see SetFolderBrowserTexts).
   virtual BrowseResult Browse(HWND owner, const std::string& title, const std::string& start) = 0;
 };
 
@@ -48,8 +49,9 @@ class IFileDialogs {
 class IColorDialog {
  public:
   virtual ~IColorDialog() = default;
-  // Answers true with *color changed when the user chose one.
-  virtual bool Choose(HWND owner, COLORREF* color) = 0;
+  // Answers true with *color changed when the user chose one. The dialog
+  // opens compact, or with its custom colour part shown.
+  virtual bool Choose(HWND owner, COLORREF* color, bool customColorsShown) = 0;
 };
 
 enum class HelpCommand { kContents, kIndex, kContext };
@@ -100,6 +102,10 @@ struct ShellTools {
 };
 ShellTools& Tools();
 void SetFolderBrowser(IFolderBrowser* browser);
+// The program's texts of the real folder browser: its window caption and
+// the prompt of a browser asked for without a title. Empty texts leave the
+// system's.
+void SetFolderBrowserTexts(const std::string& caption, const std::string& prompt);
 void SetFileDialogs(IFileDialogs* dialogs);
 void SetColorDialog(IColorDialog* dialog);
 void SetHelp(IHelp* help);

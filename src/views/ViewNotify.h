@@ -20,7 +20,7 @@ struct ItemRef;
 
 namespace ViewNotifyCode {
 constexpr int kInitialise = 0;       // tree: (0); list views: ViewIdRecord; combo: lParam 3
-constexpr int kPlaceList = 1;        // tree: MediaListRecord
+constexpr int kPlaceList = 1;        // tree: MediaListRecord; after code 2, a new list, shown selected
 constexpr int kFinishPlacement = 2;  // tree: (0)
 constexpr int kSetLayout = 3;        // list views: LayoutRecord
 constexpr int kShowTable = 4;        // list views: ShowTableRecord

@@ -46,9 +46,7 @@ TEST(GroupEntries, UnplayableOnlyWhenNoItemIsPlayable) {
   const std::vector<GroupEntry> groups = BuildGroups(list, GROUP_ALBUM);
   ASSERT_EQ(Labels(groups), (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(groups[0].kind, NODE_GROUP | GROUP_ALBUM);
-  EXPECT_TRUE(groups[0].unchecked);
   EXPECT_EQ(groups[1].kind, NODE_GROUP | GROUP_ALBUM | NODE_UNPLAYABLE);
-  EXPECT_TRUE(groups[1].unchecked);
 }
 
 TEST(GroupEntries, EachModeReadsItsMap) {

@@ -92,6 +92,32 @@ TEST(MediaTreeNode, ColoursUnplayableFirstThenBeforeSearch) {
   }
 }
 
+// A group's "before search" state follows its items as the check clears
+// their marks one by one, whichever item is left last.
+TEST(MediaTreeNode, AGroupWaitsForTheCheckWhileAnyOfItsItemsIsUnchecked) {
+  for (std::size_t last = 0; last < 3; ++last) {
+    SCOPED_TRACE(last);
+    CMediaList list;
+    fixtures::FillTreeList(&list, "L", ListFlag::kFixed, 1, {"a", "a", "a"}, ItemFlag::kNotChecked);
+    CMediaTreeNode group;
+    group.kind = NODE_GROUP | GROUP_ALBUM;
+    group.groupItems = &list.keyMaps[CMediaList::kAlbumKey].begin()->second;
+    ASSERT_EQ(group.groupItems->GetCount(), 3u);
+    EXPECT_TRUE(group.WaitsForCheck());
+    for (std::size_t i = 0; i < 3; ++i) {
+      if (i != last) (*group.groupItems)[i].position->record.flags &= ~ItemFlag::kNotChecked;
+    }
+    EXPECT_TRUE(group.WaitsForCheck());
+    EXPECT_TRUE(group.WaitsForCheck());  // asking again changes nothing
+    (*group.groupItems)[last].position->record.flags &= ~ItemFlag::kNotChecked;
+    EXPECT_FALSE(group.WaitsForCheck());
+    EXPECT_FALSE(group.WaitsForCheck());
+  }
+  CMediaTreeNode list;
+  list.kind = NODE_MEDIA_LIST | MEDIA_FIXED;
+  EXPECT_FALSE(list.WaitsForCheck());  // nodes without a group's table never wait
+}
+
 TEST(MediaTreeNode, ListKindCarriesTheUnplayableBit) {
   CMediaList list;
   fixtures::FillTreeList(&list, "L", ListFlag::kRemovable, 1, {"a", "b"}, ItemFlag::kMissing);

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "app/win/PlayerToolBar.h"
 #include "base/TextField.h"
 #include "base/results/ListFileResults.h"
@@ -71,12 +73,25 @@ bool CMainFrame::LoadFrame() {
   return true;
 }
 
+RECT FirstWindowPlace(const RECT& workArea) {
+  const LONG areaWidth = workArea.right - workArea.left, areaHeight = workArea.bottom - workArea.top;
+  const LONG width = std::max(areaWidth * 4 / 5, std::min<LONG>(1000, areaWidth));
+  const LONG height = std::max(areaHeight * 4 / 5, std::min<LONG>(700, areaHeight));
+  const LONG left = workArea.left + (areaWidth - width) / 2, top = workArea.top + (areaHeight - height) / 2;
+  return RECT{left, top, left + width, top + height};
+}
+
 bool CMainFrame::CreateClient() {
   WindowRect r = settings_.record.mainWindow;
   if (r.top < 0) r.top = 0;
   if (r.left < 0) r.left = 0;
   if (r.bottom - r.top < 100) r.bottom += 100;
   if (r.right - r.left < 100) r.right += 100;
+  RECT workArea = {};
+  if (placeInWorkArea && SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0)) {
+    const RECT place = FirstWindowPlace(workArea);
+    r = {place.left, place.top, place.right, place.bottom};
+  }
   MoveWindow(hwnd(), r.left, r.top, r.right - r.left, r.bottom - r.top, FALSE);
 
   if (!outer_.Create(hwnd(), 1, 2, WS_CHILD | WS_VISIBLE, IDW_PANE_FIRST)) return false;

@@ -27,6 +27,11 @@
 #include "views/win/ViewNotifier.h"
 #include "views/win/WindowMessages.h"
 
+// Where the window opens when the settings hold no place of their own:
+// centred in the work area, four fifths of it each way, but at least 1000
+// by 700 where the work area holds that.
+RECT FirstWindowPlace(const RECT& workArea);
+
 // A plain pane that stands where a view would be (for tests of the frame
 // alone).
 class CPaneWindow : public ui::Window {
@@ -67,6 +72,10 @@ class CMainFrame : public ui::FrameWindow {
 
   // Creates the window from resource 128 (menu, caption); not yet shown.
   bool LoadFrame();
+  // Set before LoadFrame when the settings came from no file: the window
+  // opens at FirstWindowPlace of the work area, not at the record's default
+  // rectangle (which stays the record's).
+  bool placeInWorkArea = false;
 
   // Busy while a job runs on the working list, while any list of the
   // collection is busy, or while a recheck's result waits to be copied back

@@ -58,10 +58,12 @@ LRESULT CMainFrame::OnViewNotify(int code, LPARAM lParam) {
 
 // The presence check of the items on the working list's job slot, with the
 // frame's status bar showing its progress; the view goes on when it is over.
+// The tree draws its groups from their items' check state, so it is redrawn.
 LRESULT CMainFrame::PresenceCheck(CRefTable* items) {
   if (IsBusy()) return ViewNotifyAnswer::kBusy;
   if (!StartPresenceCheckJob(items)) return ViewNotifyAnswer::kFailed;
   WaitForJob();
+  if (HWND tree = notifier_.Window(CViewNotifier::kTree)) InvalidateRect(tree, nullptr, FALSE);
   return ViewNotifyAnswer::kDone;
 }
 

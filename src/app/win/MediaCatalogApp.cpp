@@ -77,12 +77,14 @@ bool CMediaCatalogApp::InitInstance() {
   INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_WIN95_CLASSES | ICC_BAR_CLASSES | ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&controls);
   ui::SetHelpPages(&HelpPageOf);
+  ui::SetFolderBrowserTexts(ui::LoadText(IDS_BROWSE_CAPTION), ui::LoadText(IDS_BROWSE_PROMPT));
   const std::string name = ui::LoadText(IDS_APP_NAME);
   if (!name.empty()) platform::SetApplicationName(name);
 
   // The settings come first: the single-instance option lives in them.
   settings.SetDefaults();
-  if (const char* message = SettingsLoadMessage(settings.Load())) {
+  const int loaded = settings.Load();
+  if (const char* message = SettingsLoadMessage(loaded)) {
     ui::ShowMessage(platform::MessageKind::kError, message);
   }
 
@@ -94,6 +96,7 @@ bool CMediaCatalogApp::InitInstance() {
 
   accelerators = LoadAcceleratorsW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME));
   frame_ = std::make_unique<CMainFrame>(settings);
+  frame_->placeInWorkArea = loaded != SettingsLoad::kOk;  // the defaults' 200 by 200 at the corner helps no one
   mainWindow = frame_.get();
   if (!frame_->LoadFrame()) {
     // Nothing defined here: end as if start-up had been refused.

@@ -36,8 +36,12 @@ constexpr const char* kSystemColorsTip = "文字の配色をｼｽﾃﾑｶﾗ�
 // ---- Swatches
 
 COptionColorPage::COptionColorPage(int templateId, COptionPS& sheet, DWORD helpContext, std::uint32_t* colors,
-                                   const ColorSwatch* swatches, int swatchCount)
-    : COptionPage(templateId, sheet, helpContext), colors_(colors), swatches_(swatches), swatchCount_(swatchCount) {}
+                                   const ColorSwatch* swatches, int swatchCount, bool customColorsShown)
+    : COptionPage(templateId, sheet, helpContext),
+      colors_(colors),
+      swatches_(swatches),
+      swatchCount_(swatchCount),
+      customColorsShown_(customColorsShown) {}
 
 const ColorSwatch* COptionColorPage::Find(int id) const {
   for (int i = 0; i < swatchCount_; ++i) {
@@ -89,7 +93,7 @@ bool COptionColorPage::OnCommand(int id, int code, HWND /*control*/) {
   const ColorSwatch* swatch = Find(id);
   if (!swatch) return false;
   COLORREF color = colors_[swatch->colorIndex];
-  if (ui::Tools().colorDialog->Choose(hwnd(), &color)) {
+  if (ui::Tools().colorDialog->Choose(hwnd(), &color, customColorsShown_)) {
     colors_[swatch->colorIndex] = color & 0x00FFFFFF;
     InvalidateRect(GetDlgItem(hwnd(), id), nullptr, FALSE);
   }
@@ -100,7 +104,7 @@ bool COptionColorPage::OnCommand(int id, int code, HWND /*control*/) {
 
 COptionPP2::COptionPP2(COptionPS& sheet)
     : COptionColorPage(IDD_OPTION_TREE, sheet, IDH_OPTION_TREE, sheet.settings.record.treeColors, kTreeSwatches,
-                       static_cast<int>(std::size(kTreeSwatches))) {}
+                       static_cast<int>(std::size(kTreeSwatches)), false) {}
 
 void COptionPP2::AddToolTips() { AddToolTip(IDB_OPT_SYSTEM_COLORS, kSystemColorsTip); }
 
@@ -122,7 +126,7 @@ void COptionPP2::SetSystemColors() {
 
 COptionPP3::COptionPP3(COptionPS& sheet)
     : COptionColorPage(IDD_OPTION_LIST, sheet, IDH_OPTION_LIST, sheet.settings.record.listColors, kListSwatches,
-                       static_cast<int>(std::size(kListSwatches))) {}
+                       static_cast<int>(std::size(kListSwatches)), true) {}
 
 void COptionPP3::AddToolTips() {
   AddToolTip(IDB_OPT_SYNC_TO_PLAYLIST, "ﾌﾟﾚｲﾘｽﾄのｶﾗﾑ設定をﾒﾃﾞｨｱﾘｽﾄと同じにします。");

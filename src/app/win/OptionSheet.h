@@ -74,8 +74,9 @@ struct ColorSwatch {
 // Pages 2 and 3 edit one colour block each through their swatches.
 class COptionColorPage : public COptionPage {
  public:
+  // customColorsShown: the colour dialog opens with its custom colours.
   COptionColorPage(int templateId, COptionPS& sheet, DWORD helpContext, std::uint32_t* colors,
-                   const ColorSwatch* swatches, int swatchCount);
+                   const ColorSwatch* swatches, int swatchCount, bool customColorsShown);
 
  protected:
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -91,6 +92,7 @@ class COptionColorPage : public COptionPage {
   std::uint32_t* colors_;
   const ColorSwatch* swatches_;
   int swatchCount_;
+  bool customColorsShown_;
 };
 
 // Page 2, "ﾒﾃﾞｨｱﾂﾘｰ": the tree's tool tips and its colours.

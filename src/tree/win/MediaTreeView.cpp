@@ -192,7 +192,6 @@ CMediaTreeNode* CMediaTreeView::CreateMediaItems(CMediaTreeNode* node, NodeKind 
     group.SetLabel(entry.label.data(), entry.label.size());
     group.mediaList = node->mediaList;
     group.groupItems = entry.table;
-    group.unchecked = entry.unchecked;
     if (!Insert(&group, item, TVI_LAST)) {
       node->groups.resize(i);
       ShowError(kInsertGroupFailed);
@@ -316,13 +315,25 @@ LRESULT CMediaTreeView::PlaceMediaList(CMediaList* list) {
     ShowError(kInsertItemsFailed);
     return ViewNotifyAnswer::kFailed;
   }
-  if (decision.expanded) TreeView_Expand(hwnd(), static_cast<HTREEITEM>(node->item), TVE_EXPAND);
+  const auto item = static_cast<HTREEITEM>(node->item);
+  if (decision.expanded) TreeView_Expand(hwnd(), item, TVE_EXPAND);
   model_.RememberSelection(node, decision.selectedChild);
+  if (placementFinished_) {
+    // After start-up a list comes only from the user's new-list command:
+    // it is shown, open and chosen, where a first list would otherwise
+    // hide under a folded root.
+    TreeView_Expand(hwnd(), static_cast<HTREEITEM>(node->parentItem), TVE_EXPAND);
+    TreeView_Expand(hwnd(), rootItem(), TVE_EXPAND);
+    TreeView_Expand(hwnd(), item, TVE_EXPAND);
+    TreeView_SelectItem(hwnd(), item);
+    TreeView_EnsureVisible(hwnd(), item);
+  }
   return ViewNotifyAnswer::kDone;
 }
 
 void CMediaTreeView::FinishPlacement() {
   if (!initialised_) return;
+  placementFinished_ = true;
   Suppress suppress(*this);
   TreeView_Expand(hwnd(), rootItem(), TVE_EXPAND);
   CMediaTreeNode* node = model_.rememberedNode();
@@ -395,7 +406,7 @@ void CMediaTreeView::SelectGroupOfItem(const platform::Guid& itemId) {
 void CMediaTreeView::ShowGroup(CMediaTreeNode* group) {
   if (!group->groupItems || !group->mediaList) return;
   CRefTable* table = group->groupItems;
-  if (TableHasUncheckedItem(*table)) {
+  if (group->WaitsForCheck()) {
     ItemsRecord record{group->mediaList, table, group->shownLabel()};
     const unsigned generation = generation_;
     const LRESULT answer = notifier_.ToFrame(ViewNotifyCode::kPresenceCheck, &record);
@@ -408,7 +419,6 @@ void CMediaTreeView::ShowGroup(CMediaTreeNode* group) {
     // been rebuilt meanwhile, and this node with them.
     if (generation != generation_) return;
     group->kind = GroupMode(group->kind) | NODE_GROUP | (TableHasNoPlayableItem(*table) ? NODE_UNPLAYABLE : 0);
-    group->unchecked = TableHasUncheckedItem(*table);
     const NodeImages images = ImagesOf(group->kind);
     TVITEMW data = {};
     data.mask = TVIF_HANDLE | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
@@ -538,12 +548,12 @@ LRESULT CMediaTreeView::OnCustomDraw(NMTVCUSTOMDRAW* draw) {
   switch (draw->nmcd.dwDrawStage) {
     case CDDS_PREPAINT: return CDRF_NOTIFYITEMDRAW;
     case CDDS_ITEMPREPAINT: {
-      const auto* node = reinterpret_cast<const CMediaTreeNode*>(draw->nmcd.lItemlParam);
+      auto* node = reinterpret_cast<CMediaTreeNode*>(draw->nmcd.lItemlParam);
       if (!node) return CDRF_DODEFAULT;
       const auto item = reinterpret_cast<HTREEITEM>(draw->nmcd.dwItemSpec);
       const bool selected = (draw->nmcd.uItemState & (CDIS_SELECTED | CDIS_FOCUS)) != 0 ||
                             (TreeView_GetItemState(hwnd(), item, TVIS_DROPHILITED) & TVIS_DROPHILITED) != 0;
-      const NodeColors colors = ColorsOf(colors_, node->kind, node->unchecked, selected);
+      const NodeColors colors = ColorsOf(colors_, node->kind, node->WaitsForCheck(), selected);
       draw->clrText = colors.text;
       draw->clrTextBk = colors.background;
       return CDRF_NEWFONT;

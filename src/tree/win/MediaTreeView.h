@@ -153,7 +153,8 @@ class CMediaTreeView : public ui::Window {
   std::uint32_t colors_[12] = {};
   bool suppress_ = false;
   bool initialised_ = false;
-  bool failed_ = false;  // the tree could not go on; the program ends
+  bool placementFinished_ = false;  // start-up placed its lists (code 2)
+  bool failed_ = false;             // the tree could not go on; the program ends
   bool dragging_ = false;
   CMediaTreeNode* dragged_ = nullptr;
   HIMAGELIST dragImage_ = nullptr;

@@ -269,6 +269,62 @@ TEST_F(CatalogueWindow, GroupsFillTheListAndTheGroupingExpansionAndSelectionOutl
   CloseAndWait(again, frame);
 }
 
+// The screen's colour at the top left corner of a tree item's label, which
+// the tree fills with the node's background colour.
+COLORREF LabelBackground(HWND tree, HTREEITEM item) {
+  RemoteMemory memory(tree);
+  RECT rect = {};
+  *reinterpret_cast<HTREEITEM*>(&rect) = item;
+  if (!memory.Write(&rect, sizeof rect) ||
+      !SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(memory.StructAddress())) ||
+      !memory.Read(&rect, sizeof rect))
+    return CLR_INVALID;
+  POINT corner = {rect.left + 1, rect.top + 1};
+  ClientToScreen(tree, &corner);
+  HDC screen = GetDC(nullptr);
+  const COLORREF color = GetPixel(screen, corner.x, corner.y);
+  ReleaseDC(nullptr, screen);
+  return color;
+}
+
+// A search checks every item of a group for presence: the group leaves its
+// "before search" colours at once, a group the search did not reach keeps
+// them.
+TEST_F(CatalogueWindow, AGroupWhoseItemsASearchCheckedIsDrawnNormal) {
+  constexpr COLORREF kNormal = RGB(0, 160, 0), kBeforeSearch = RGB(200, 0, 0);
+  CSystemData settings;
+  const std::string path = Narrow((folder_ + L"\\Velmodex.ini").c_str());
+  ASSERT_EQ(settings.Load(path.c_str()), SettingsLoad::kOk);
+  settings.record.treeColors[1] = kNormal;
+  settings.record.treeColors[9] = kBeforeSearch;
+  ASSERT_EQ(settings.Save(path.c_str()), 0);
+  Program program;
+  ASSERT_TRUE(program.Start(folder_));
+  HWND frame = WaitForMainWindow(program.Pid());
+  ASSERT_NE(frame, nullptr);
+  Views views(frame);
+  ASSERT_TRUE(WaitUntil([&] { return Shape(views.tree) == kLibraryTree; })) << Describe(TreeItems(views.tree));
+  SendMessageW(views.tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(FindItem(views.tree, "music", 1)));
+  const HTREEITEM blue = FindItem(views.tree, "Blue Hour", 2), red = FindItem(views.tree, "Red Sky", 2);
+  ASSERT_TRUE(WaitUntil([&] { return LabelBackground(views.tree, blue) == kBeforeSearch; }))
+      << std::hex << LabelBackground(views.tree, blue);
+  EXPECT_EQ(LabelBackground(views.tree, red), kBeforeSearch);
+
+  HWND toolbar = GetDlgItem(frame, IDW_TOOLBAR);
+  SendMessageW(GetDlgItem(toolbar, IDC_SEARCH_FIELD), CB_SETCURSEL, 1, 0);  // album
+  HWND edit = FindWindowExW(GetDlgItem(toolbar, IDC_SEARCH_TEXT), nullptr, L"Edit", nullptr);
+  ASSERT_NE(edit, nullptr);
+  SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Blue Hour"));
+  SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
+  ASSERT_TRUE(WaitUntil([&] { return ListItemCount(views.list) == 3; }));
+  EXPECT_EQ(StatusTexts(GetDlgItem(frame, IDW_STATUS_BAR))[0], "ﾌｧｲﾙﾁｪｯｸ完了");
+  EXPECT_TRUE(WaitUntil([&] { return LabelBackground(views.tree, blue) == kNormal; }, 3000))
+      << std::hex << LabelBackground(views.tree, blue);
+  EXPECT_EQ(LabelBackground(views.tree, red), kBeforeSearch);
+  Screenshot(frame, L"e2e-catalogue-searched-group.bmp");
+  CloseAndWait(program, frame);
+}
+
 // Chooses folder in the program's folder browser from outside: the path
 // goes into the program's memory for BFFM_SETSELECTIONW, again until the
 // browser's tree has filled and shows it selected, then OK.
@@ -308,6 +364,7 @@ TEST_F(CatalogueWindow, ANewListFromTheFolderBrowserAppearsInTheTreeAndFillsTheL
   PostMessageW(frame, WM_COMMAND, ID_TREE_NEW_LIST, 0);
   HWND browser = WaitForDialog(program.Pid());
   ASSERT_NE(browser, nullptr);
+  EXPECT_EQ(TextOf(browser), "ﾌｫﾙﾀﾞ選択");
   EXPECT_TRUE(Contains(ChildTexts(browser), "ﾌｫﾙﾀﾞを選択してください。"));
   ASSERT_TRUE(ChooseInFolderBrowser(browser, folder_ + L"\\choir", "choir"));
 
@@ -325,6 +382,80 @@ TEST_F(CatalogueWindow, ANewListFromTheFolderBrowserAppearsInTheTreeAndFillsTheL
 
   // At exit the new list has its placement beside the old one.
   EXPECT_EQ(PlacementsIn(folder_).size(), 2u);
+}
+
+// A new user's first catalogue: no list at start, so the root has nothing
+// to open; after Ctrl+N the new list is in sight, open and selected.
+TEST(FirstCatalogue, TheNewListIsShownOpenAndSelectedUnderTheOpenedRoot) {
+  const std::wstring folder = NewFolder();
+  WriteSettings(folder, 0);
+  WriteLibrary(folder + L"\\songs", kLibrary);
+  Program program;
+  ASSERT_TRUE(program.Start(folder));
+  HWND frame = WaitForMainWindow(program.Pid());
+  ASSERT_NE(frame, nullptr);
+  Views views(frame);
+  ASSERT_TRUE(WaitUntil([&] { return Shape(views.tree) == std::vector<std::string>{"0:ﾒﾃﾞｨｱﾙｰﾄ"}; }));
+  PostMessageW(frame, WM_COMMAND, ID_TREE_NEW_LIST, 0);  // Ctrl+N
+  HWND browser = WaitForDialog(program.Pid());
+  ASSERT_NE(browser, nullptr);
+  ASSERT_TRUE(ChooseInFolderBrowser(browser, folder + L"\\songs", "songs"));
+  const std::vector<std::string> shape = {"0:ﾒﾃﾞｨｱﾙｰﾄ", "1:songs", "2:Blue Hour", "2:Red Sky"};
+  ASSERT_TRUE(WaitUntil([&] { return Shape(views.tree) == shape; }, 20000)) << Describe(TreeItems(views.tree));
+  ASSERT_TRUE(WaitUntil([&] { return Dialogs(program.Pid()).empty(); }));
+  const HTREEITEM list = FindItem(views.tree, "songs", 1);
+  EXPECT_TRUE(IsExpanded(views.tree, TreeItems(views.tree)[0].item));
+  EXPECT_TRUE(IsExpanded(views.tree, list));
+  EXPECT_EQ(TreeSelection(views.tree), list);
+  // Its label and its groups' are on the screen, inside the tree.
+  for (const char* label : {"songs", "Blue Hour", "Red Sky"}) {
+    RemoteMemory memory(views.tree);
+    RECT rect = {};
+    *reinterpret_cast<HTREEITEM*>(&rect) = FindItem(views.tree, label, label == std::string("songs") ? 1 : 2);
+    ASSERT_TRUE(memory.Write(&rect, sizeof rect));
+    EXPECT_TRUE(SendMessageW(views.tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(memory.StructAddress())))
+        << label;
+  }
+  Screenshot(frame, L"e2e-first-catalogue.bmp");
+  CloseAndWait(program, frame);
+}
+
+// A visible dialog of pid other than known; nullptr when none comes.
+HWND WaitForOtherDialog(DWORD pid, HWND known) {
+  HWND found = nullptr;
+  WaitUntil([&] {
+    for (HWND dialog : Dialogs(pid))
+      if (dialog != known) found = dialog;
+    return found != nullptr;
+  });
+  return found;
+}
+
+// The conversion dialog's two "..." buttons ask for a folder without a
+// prompt of their own: the browser shows the program's caption and prompt.
+TEST(FolderBrowser, TheConversionDialogsButtonsOpenItWithTheProgramsCaptionAndPrompt) {
+  const std::wstring folder = NewFolder();
+  Program program;
+  HWND frame = StartWithSettings(folder, 0, &program);
+  ASSERT_NE(frame, nullptr);
+  PostMessageW(frame, WM_COMMAND, ID_CONVERT_OLD_LISTS, 0);
+  HWND conversion = WaitForDialog(program.Pid());
+  ASSERT_NE(conversion, nullptr);
+  for (int button : {IDB_CONV_ADD_FOLDER, IDB_CONV_DESTINATION}) {
+    SCOPED_TRACE(button);
+    PostMessageW(conversion, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(conversion, button)));
+    HWND browser = WaitForOtherDialog(program.Pid(), conversion);
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(TextOf(browser), "ﾌｫﾙﾀﾞ選択");
+    EXPECT_TRUE(Contains(ChildTexts(browser), "ﾌｫﾙﾀﾞを選択してください。"));
+    if (button == IDB_CONV_ADD_FOLDER) Screenshot(browser, L"e2e-folder-browser.bmp");
+    PostMessageW(browser, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(browser); }));
+  }
+  PostMessageW(conversion, WM_COMMAND, IDCANCEL, 0);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(conversion); }));
+  CloseAndWait(program, frame);
 }
 
 // ---- A list of a CD-ROM whose disc went into another drive

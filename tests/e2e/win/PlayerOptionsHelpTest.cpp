@@ -407,6 +407,46 @@ TEST(PlayerOptionsHelp, OptionsChangedOnThePagesReachTheSettingsFile) {
   EXPECT_EQ(r.favouritesMonths, 2);
 }
 
+// A swatch of the tree page opens the colour dialog compact, one of the
+// list page with its custom colours shown (inside the dialog's window is
+// its "add to custom colours" button, 712).
+TEST(PlayerOptionsHelp, TheColourDialogOpensCompactFromTheTreePageAndWholeFromTheListPage) {
+  const std::wstring folder = NewFolder();
+  Program program;
+  HWND frame = StartWithSettings(folder, 0, &program);
+  ASSERT_NE(frame, nullptr);
+  PostMessageW(frame, WM_COMMAND, ID_TOOL_OPTIONS, 0);
+  HWND sheet = WaitForDialog(program.Pid(), 10000);
+  ASSERT_NE(sheet, nullptr);
+  struct Case {
+    int page, swatch;
+    bool whole;
+  } cases[] = {{1, 1044, false}, {2, 1046, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    HWND page = ShowPage(sheet, c.page);
+    ASSERT_NE(page, nullptr);
+    PostMessageW(page, WM_COMMAND, MAKEWPARAM(c.swatch, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(page, c.swatch)));
+    HWND dialog = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+      for (HWND each : Dialogs(program.Pid()))
+        if (each != sheet) dialog = each;
+      return dialog != nullptr;
+    }));
+    RECT window = {}, add = {};
+    GetWindowRect(dialog, &window);
+    ASSERT_TRUE(GetWindowRect(GetDlgItem(dialog, 712), &add));
+    EXPECT_EQ(add.right <= window.right, c.whole);
+    if (c.whole) Shoot(dialog, L"e2e-colour-dialog.bmp");
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }, 5000));
+  }
+  PostMessageW(GetDlgItem(sheet, IDCANCEL), BM_CLICK, 0, 0);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(sheet); }, 5000));
+  EXPECT_EQ(CloseAnswering(program, frame), std::vector<std::string>{});
+}
+
 // F1 opens the help viewer on the help file beside the program, at its
 // contents; after the user closed it, the index command opens one at the
 // index, and the program closed with that viewer open ends as usual. The

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,16 @@ TEST(Startup, FirstStartWithoutSettingsShowsTheFileErrorOnceAndWritesTheFileAtEx
   ASSERT_NE(frame, nullptr);
   Sleep(300);
   EXPECT_TRUE(Dialogs(program.Pid()).empty());  // each shown once only
+  // Not the record's 200 by 200 at the corner: centred in the work area, at
+  // least 1000 by 700 where that fits.
+  RECT area = {}, window = {};
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0));
+  GetWindowRect(frame, &window);
+  EXPECT_GE(window.right - window.left, std::min<LONG>(1000, area.right - area.left));
+  EXPECT_GE(window.bottom - window.top, std::min<LONG>(700, area.bottom - area.top));
+  EXPECT_LE(std::abs((window.left - area.left) - (area.right - window.right)), 1);
+  EXPECT_LE(std::abs((window.top - area.top) - (area.bottom - window.bottom)), 1);
+  Screenshot(frame, L"e2e-first-start.bmp");
   EXPECT_EQ(GetFileAttributesW((folder + L"\\Velmodex.ini").c_str()), INVALID_FILE_ATTRIBUTES);
   CloseAndWait(program, frame);
 

@@ -111,10 +111,14 @@ TEST_F(MainFrameNotifyTest, PresenceCheckMarksMissingFilesAndShowsItsEndInTheSta
   list.ReferToAll(&items);
   DeleteFileW(WideOf(library.music.Join("b.mp3")).c_str());
   ItemsRecord check{&frame->WorkingList(), &items, nullptr};
+  ShowWindow(frame->tree.hwnd(), SW_SHOWNA);  // a hidden window gathers no update region
+  ValidateRect(frame->tree.hwnd(), nullptr);
   EXPECT_EQ(Notify(*frame, ViewNotifyCode::kPresenceCheck, &check), ViewNotifyAnswer::kDone);
   EXPECT_EQ(CountFlagged(list, ItemFlag::kMissing), 1);
   EXPECT_EQ(ui::Narrow(frame->StatusBar().Text(0).c_str()), "ﾌｧｲﾙﾁｪｯｸ完了");
   EXPECT_FALSE(frame->IsBusy());
+  // The tree draws its groups' check state from the items: it is redrawn.
+  EXPECT_TRUE(GetUpdateRect(frame->tree.hwnd(), nullptr, FALSE));
 }
 
 // The three outcomes of a recheck, each with its question; Yes opens the

@@ -56,6 +56,43 @@ TEST_F(MainFrameTest, SavedRectangleIsCorrectedBeforeTheWindowOpens) {
   }
 }
 
+TEST(MainFrameFirstPlace, CentredFourFifthsOfTheWorkAreaButAtLeastTheDemosSizeWhereItFits) {
+  struct Case {
+    RECT area, expected;
+  } cases[] = {
+      {{0, 0, 1280, 1024}, {128, 102, 1152, 921}},
+      {{0, 0, 1100, 760}, {50, 30, 1050, 730}},        // four fifths are less than 1000 by 700
+      {{0, 0, 800, 600}, {0, 0, 800, 600}},            // nor does that fit: the whole work area
+      {{100, 40, 2020, 1080}, {292, 144, 1828, 976}},  // a task bar left and on top
+  };
+  for (const Case& c : cases) {
+    const RECT got = FirstWindowPlace(c.area);
+    EXPECT_EQ(got.left, c.expected.left);
+    EXPECT_EQ(got.top, c.expected.top);
+    EXPECT_EQ(got.right, c.expected.right);
+    EXPECT_EQ(got.bottom, c.expected.bottom);
+  }
+}
+
+// Settings from no file: the window opens in the work area, while the
+// record keeps its default rectangle until the window stores its own.
+TEST_F(MainFrameTest, WithoutASettingsFileTheWindowOpensInTheWorkArea) {
+  settings.SetDefaults();
+  RECT area = {};
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0));
+  const RECT expected = FirstWindowPlace(area);
+  auto frame = std::make_unique<TestFrame>(settings);
+  frame->placeInWorkArea = true;
+  ASSERT_TRUE(frame->LoadFrame());
+  const RECT rect = WindowRectOf(frame->hwnd());
+  EXPECT_EQ(rect.left, expected.left);
+  EXPECT_EQ(rect.top, expected.top);
+  EXPECT_EQ(rect.right, expected.right);
+  EXPECT_EQ(rect.bottom, expected.bottom);
+  EXPECT_EQ(settings.record.mainWindow.right, 200);
+  EXPECT_EQ(settings.record.mainWindow.bottom, 200);
+}
+
 TEST_F(MainFrameTest, FurnitureIsBuiltFromTheResourcesAndTheSettings) {
   settings.record.searchField = 5;
   settings.record.searchHistoryCount = 2;

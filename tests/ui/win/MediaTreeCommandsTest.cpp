@@ -724,6 +724,77 @@ TEST_F(CsvExportTest, FieldDialogRefusesNoFieldAndNoEndAndCancelKeepsTheSettings
   EXPECT_TRUE(saveDialog.requests.empty());
 }
 
+// The ids of the template's eighteen drop-down lists, slot 1 first, as the
+// resource script numbers them.
+constexpr int kCsvSlotBoxes[kCsvSlotCount] = {1027, 1029, 1030, 1031, 1032, 1033, 1034, 1035, 1036,
+                                              1037, 1038, 1039, 1040, 1041, 1042, 1043, 1046, 1047};
+
+struct NumberLabel {
+  int number;
+  RECT rect;
+};
+BOOL CALLBACK CollectNumberLabels(HWND child, LPARAM found) {
+  wchar_t name[16] = {};
+  GetClassNameW(child, name, 16);
+  const std::string text = ui::WindowText(child);
+  if (lstrcmpiW(name, L"Static") == 0 && !text.empty() && text.find_first_not_of("0123456789") == std::string::npos) {
+    RECT rect;
+    GetWindowRect(child, &rect);
+    reinterpret_cast<std::vector<NumberLabel>*>(found)->push_back({std::stoi(text), rect});
+  }
+  return TRUE;
+}
+
+// Each slot has a box of its own: the one the template puts beside the
+// slot's number, which shows the slot's field and gives back the field
+// chosen in it. Shown and read through the template's ids, so a slot that
+// another slot's box stood for shows as a wrong field in both directions.
+TEST_F(CsvExportTest, EachOfTheEighteenSlotsHasItsOwnBoxBesideItsNumber) {
+  AddList("L", ListFlag::kFixed, 1, {"a"});
+  std::vector<std::int32_t> codes;  // slot i shows field i; slot 18 the end
+  for (int code = 0; code < static_cast<int>(kCsvSlotCount); ++code) codes.push_back(code);
+  SetSlots(codes);
+  StartQuietly();
+  Select(Find(Root(), "L"));
+  saveDialog.answers.clear();
+  std::vector<std::string> shown;
+  std::vector<NumberLabel> labels;
+  std::vector<RECT> boxes;
+  DialogDriver driver;
+  driver.Then([&](HWND dialog) {
+    EnumChildWindows(dialog, &CollectNumberLabels, reinterpret_cast<LPARAM>(&labels));
+    for (std::size_t slot = 0; slot < kCsvSlotCount; ++slot) {
+      const HWND box = GetDlgItem(dialog, kCsvSlotBoxes[slot]);
+      RECT rect = {};
+      GetWindowRect(box, &rect);
+      boxes.push_back(rect);
+      wchar_t text[64] = {};
+      const LRESULT index = SendMessageW(box, CB_GETCURSEL, 0, 0);
+      if (index != CB_ERR) SendMessageW(box, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
+      shown.push_back(ui::Narrow(text));
+      // Each slot the next field: slot 17 the end, slot 18 field 0.
+      SendMessageW(box, CB_SETCURSEL, (slot + 1) % kCsvSlotCount, 0);
+    }
+    DialogDriver::Press(dialog, IDOK);
+  });
+  Run(ID_TREE_CSV_EXPORT);
+  ASSERT_TRUE(driver.done());
+  for (std::size_t slot = 0; slot < kCsvSlotCount; ++slot) {
+    SCOPED_TRACE(slot + 1);
+    EXPECT_EQ(shown[slot], CsvFieldName(static_cast<std::int32_t>(slot)));
+    EXPECT_EQ(Slots()[slot], static_cast<std::int32_t>((slot + 1) % kCsvSlotCount));
+    // The box stands to the right of its number's label, on its line.
+    const auto label = std::find_if(labels.begin(), labels.end(),
+                                    [&](const NumberLabel& l) { return l.number == static_cast<int>(slot + 1); });
+    ASSERT_NE(label, labels.end());
+    EXPECT_GE(boxes[slot].left, label->rect.right);
+    EXPECT_LT(boxes[slot].left - label->rect.right, 20);
+    const LONG middle = (label->rect.top + label->rect.bottom) / 2;
+    EXPECT_TRUE(middle > boxes[slot].top && middle < boxes[slot].bottom) << middle;
+  }
+  EXPECT_EQ(labels.size(), kCsvSlotCount);
+}
+
 TEST_F(CsvExportTest, ExportWritesWhatTheWriterWritesWithTheChosenFields) {
   CMediaList& list = AddList("L", ListFlag::kFixed, 1, {"a", "b", "c"});
   CopyText(list.items.GetAt(list.items.GetHeadPosition()).record.title, MediaItemRecord::kTextSize, "say \"hi\"");

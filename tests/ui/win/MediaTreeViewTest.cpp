@@ -106,6 +106,42 @@ TEST_F(MediaTreeViewTest, AllMissingListShowsTheUnplayableImage) {
   EXPECT_EQ(Image(Children(Find(Root(), "gone"))[0]), 13);
 }
 
+// The first catalogue of a new user: start-up placed nothing, so the root
+// stayed folded; the list the new-list command places after it is shown
+// open and selected. Lists placed at start-up are not.
+TEST_F(MediaTreeViewTest, AListPlacedAfterStartUpIsShownOpenAndSelected) {
+  Start();
+  EXPECT_FALSE(Expanded(Root()));
+  CMediaList& list = AddList("First", ListFlag::kFixed, 1, {"a", "b"});
+  MediaListRecord record{&list, nullptr};
+  EXPECT_EQ(views.notifier.ToTree(ViewNotifyCode::kPlaceList, &record), ViewNotifyAnswer::kDone);
+  const HTREEITEM item = Find(Root(), "First");
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(Expanded(Root()));
+  EXPECT_TRUE(Expanded(item));
+  EXPECT_EQ(TreeView_GetSelection(Tree()), item);
+  RECT visible = {};
+  *reinterpret_cast<HTREEITEM*>(&visible) = item;
+  EXPECT_TRUE(SendMessageW(Tree(), TVM_GETITEMRECT, FALSE, reinterpret_cast<LPARAM>(&visible)));
+  EXPECT_EQ(views.list.CountOf(ViewNotifyCode::kShowTable), 0);  // a list node shows no group
+  Stop();
+
+  // The next start restores it open (Tree.DAT) and leaves a list without
+  // a placement folded; a new list goes into its place among them and is
+  // the one chosen.
+  AddList("Zweite", ListFlag::kFixed, 2, {"c"});
+  Start();
+  EXPECT_TRUE(Expanded(Find(Root(), "First")));
+  EXPECT_FALSE(Expanded(Find(Root(), "Zweite")));
+  CMediaList& again = AddList("Another", ListFlag::kFixed, 3, {"d"});
+  MediaListRecord another{&again, nullptr};
+  views.notifier.ToTree(ViewNotifyCode::kPlaceList, &another);
+  EXPECT_EQ(ChildTexts(Root()), (std::vector<std::string>{"Another", "First", "Zweite"}));
+  EXPECT_EQ(TreeView_GetSelection(Tree()), Find(Root(), "Another"));
+  EXPECT_TRUE(Expanded(Find(Root(), "Another")));
+  EXPECT_FALSE(Expanded(Find(Root(), "Zweite")));
+}
+
 TEST_F(MediaTreeViewTest, NoEntryFirstAndLabelsInOrderWithoutCase) {
   AddList("L", ListFlag::kFixed, 1, {"beta", "", "Alpha", "alpha", "表"});
   Start();
@@ -329,6 +365,45 @@ TEST_F(MediaTreeViewTest, DamagedTreeFileGivesWhatItHoldsAndDefaults) {
   EXPECT_EQ(ChildTexts(Root()), (std::vector<std::string>{"three", "two", "F"}));
   EXPECT_FALSE(Expanded(Find(Root(), "two")));
   EXPECT_EQ(Image(Children(Find(Root(), "two"))[0]), 12);
+}
+
+// The colours the tree's custom draw gives item in the given state.
+NodeColors DrawnColours(const CMediaTreeView& tree, HWND host, HTREEITEM item, UINT state = 0) {
+  NMTVCUSTOMDRAW draw = {};
+  draw.nmcd.hdr = {tree.hwnd(), 1, static_cast<UINT>(NM_CUSTOMDRAW)};
+  draw.nmcd.dwDrawStage = CDDS_ITEMPREPAINT;
+  draw.nmcd.dwItemSpec = reinterpret_cast<DWORD_PTR>(item);
+  draw.nmcd.uItemState = state;
+  draw.nmcd.lItemlParam = reinterpret_cast<LPARAM>(tree.NodeOf(item));
+  EXPECT_EQ(SendMessageW(host, WM_NOTIFY, 1, reinterpret_cast<LPARAM>(&draw)), CDRF_NEWFONT);
+  return {draw.clrText, draw.clrTextBk};
+}
+
+// The items of a group checked by something else than the group's own
+// selection (a search's check, the list view's): the group is drawn by
+// what its items say now, before and after it is selected.
+TEST_F(MediaTreeViewTest, AGroupWhoseItemsWereCheckedElsewhereLosesItsBeforeSearchColours) {
+  for (std::uint32_t i = 0; i < 12; ++i) settings.record.treeColors[i] = 0x100 + i;
+  CMediaList& list = AddList("L", ListFlag::kFixed, 1, {"a", "a", "b"}, ItemFlag::kNotChecked);
+  Start();
+  const HTREEITEM listItem = Find(Root(), "L");
+  const HTREEITEM a = Find(listItem, "a");
+  EXPECT_EQ(DrawnColours(*tree, host.hwnd(), a).text, 0x108u);
+  CRefTable& items = list.keyMaps[CMediaList::kAlbumKey].begin()->second;
+  ASSERT_EQ(items.GetCount(), 2u);
+  items[0].position->record.flags = 0;
+  EXPECT_EQ(DrawnColours(*tree, host.hwnd(), a).text, 0x108u);  // one is still unchecked
+  items[1].position->record.flags = 0;
+  EXPECT_EQ(DrawnColours(*tree, host.hwnd(), a).text, 0x100u);
+  EXPECT_EQ(DrawnColours(*tree, host.hwnd(), a).background, 0x101u);
+  EXPECT_EQ(DrawnColours(*tree, host.hwnd(), Find(listItem, "b")).text, 0x108u);  // not checked
+
+  TreeView_SelectItem(Tree(), a);
+  EXPECT_EQ(views.frame.CountOf(ViewNotifyCode::kPresenceCheck), 0);  // nothing is left to check
+  EXPECT_EQ(views.list.CountOf(ViewNotifyCode::kShowTable), 1);
+  const NodeColors selected = DrawnColours(*tree, host.hwnd(), a, CDIS_SELECTED);
+  EXPECT_EQ(selected.text, 0x102u);
+  EXPECT_EQ(selected.background, 0x103u);
 }
 
 TEST_F(MediaTreeViewTest, CustomDrawColoursFromTheSettings) {

@@ -154,6 +154,7 @@ TEST_F(OptionSheetTest, EachSwatchEditsItsOwnColour) {
     const Case& c = cases[i];
     SCOPED_TRACE(c.id);
     EXPECT_EQ(colors.offered[i], (c.tree ? before.record.treeColors : before.record.listColors)[c.index]);
+    EXPECT_EQ(colors.customColorsShown[i], !c.tree);  // the list page's dialog opens whole, the tree's compact
   }
   EXPECT_EQ(messages.shown.size(), 1u);
 }

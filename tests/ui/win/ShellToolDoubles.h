@@ -54,11 +54,13 @@ class FileDialogsDouble : public ui::IFileDialogs {
 
 class ColorDialogDouble : public ui::IColorDialog {
  public:
-  std::vector<COLORREF> offered;  // the colour each call started with
-  std::deque<COLORREF> answers;   // empty: cancelled
+  std::vector<COLORREF> offered;        // the colour each call started with
+  std::vector<bool> customColorsShown;  // and how it opened
+  std::deque<COLORREF> answers;         // empty: cancelled
 
-  bool Choose(HWND, COLORREF* color) override {
+  bool Choose(HWND, COLORREF* color, bool customShown) override {
     offered.push_back(*color);
+    customColorsShown.push_back(customShown);
     if (answers.empty()) return false;
     *color = FolderBrowserDouble::Next(answers, *color);
     return true;

@@ -6,9 +6,11 @@
 #include <htmlhelp.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "FileDropTarget.h"
 #include "ShellToolDoubles.h"
@@ -178,15 +180,61 @@ TEST(ShellToolsTest, CancelledFolderBrowserWasStartedButChoseNothing) {
   EXPECT_EQ(result.folder, "");
 }
 
-TEST(ShellToolsTest, ColourDialogStartsWithTheGivenColour) {
-  COLORREF color = RGB(12, 34, 56);
-  DialogDriver driver([](HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDOK, 0); });
-  EXPECT_TRUE(ui::Tools().colorDialog->Choose(nullptr, &color));
-  EXPECT_TRUE(driver.answered());
-  EXPECT_EQ(color, RGB(12, 34, 56));
+BOOL CALLBACK CollectTexts(HWND child, LPARAM texts) {
+  reinterpret_cast<std::vector<std::string>*>(texts)->push_back(ui::WindowText(child));
+  return TRUE;
+}
 
+// The caption and the default prompt are the program's: a browser asked
+// for without a title (the conversion dialog's) shows the program's prompt.
+TEST(ShellToolsTest, FolderBrowserShowsTheProgramsCaptionAndItsPromptWhenGivenNoTitle) {
+  TempFolder start;
+  ui::SetFolderBrowserTexts("ﾌｫﾙﾀﾞ選択", "ﾌｫﾙﾀﾞを選択してください。");
+  struct Case {
+    std::string title, prompt;
+  } cases[] = {{"", "ﾌｫﾙﾀﾞを選択してください。"}, {"TEMPﾌｫﾙﾀﾞを選んでください。", "TEMPﾌｫﾙﾀﾞを選んでください。"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    std::vector<std::string> texts;
+    DialogDriver driver([&](HWND dialog) {
+      EnumChildWindows(dialog, &CollectTexts, reinterpret_cast<LPARAM>(&texts));
+      PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_TRUE(ui::Tools().folderBrowser->Browse(nullptr, c.title, start.path()).started);
+    EXPECT_EQ(driver.caption, "ﾌｫﾙﾀﾞ選択");
+    EXPECT_NE(std::find(texts.begin(), texts.end(), c.prompt), texts.end()) << testing::PrintToString(texts);
+  }
+  ui::SetFolderBrowserTexts("", "");
+}
+
+// Whether the custom colour part of an open colour dialog lies inside its
+// window: its "add to custom colours" button (712) does only when it was
+// opened whole.
+bool CustomColoursShown(HWND dialog) {
+  HWND add = GetDlgItem(dialog, 712);
+  RECT window = {}, button = {};
+  GetWindowRect(dialog, &window);
+  GetWindowRect(add, &button);
+  return add && button.right <= window.right;
+}
+
+TEST(ShellToolsTest, ColourDialogStartsWithTheGivenColourCompactOrWhole) {
+  for (bool whole : {false, true}) {
+    SCOPED_TRACE(whole);
+    COLORREF color = RGB(12, 34, 56);
+    bool shown = !whole;
+    DialogDriver driver([&](HWND dialog) {
+      shown = CustomColoursShown(dialog);
+      PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_TRUE(ui::Tools().colorDialog->Choose(nullptr, &color, whole));
+    EXPECT_TRUE(driver.answered());
+    EXPECT_EQ(color, RGB(12, 34, 56));
+    EXPECT_EQ(shown, whole);
+  }
+  COLORREF color = RGB(12, 34, 56);
   DialogDriver cancel([](HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0); });
-  EXPECT_FALSE(ui::Tools().colorDialog->Choose(nullptr, &color));
+  EXPECT_FALSE(ui::Tools().colorDialog->Choose(nullptr, &color, false));
 }
 
 std::string ClipboardBytes(UINT format) {
