@@ -93,9 +93,7 @@ bool CMediaListCollection::SaveModified(IMergeConflicts& conflicts) {
       // A file left deleted was the answer to a question: no news.
       if (!report.deleted)
         ReportError(
-            FileMessage("ﾒﾃﾞｨｱﾌｧｲﾙの保存に失敗しました。
-修正されたﾒﾃﾞｨｱﾌｧｲﾙは保存されませんでした。
-%s", path));
+            FileMessage("ﾒﾃﾞｨｱﾌｧｲﾙの保存に失敗しました。\n修正されたﾒﾃﾞｨｱﾌｧｲﾙは保存されませんでした。\n%s", path));
       all = false;
     }
   }
