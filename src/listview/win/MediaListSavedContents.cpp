@@ -8,6 +8,7 @@
 #include "base/results/RefFileResults.h"
 #include "catalogue/MediaListCollection.h"
 #include "listview/win/MediaListView.h"
+#include "platform/File.h"
 #include "references/RefTableM3U.h"
 #include "ui/ShellTools.h"
 #include "ui/Text.h"
@@ -20,6 +21,14 @@ const char* const kCheckFailedMessage = "ﾌｧｲﾙﾁｪｯｸに失敗しま
 const char* const kM3uFailedMessage = "\nM3Uﾌｧｲﾙの作成に失敗しました。";
 const char* const kReferenceFilter = "Medialist files(*.rt)|*.rt|All files(*.*)|*.*||";
 const char* const kM3uFilter = "M3U files(*.m3u)|*.m3u|All files(*.*)|*.*||";
+
+// The same items in the same order, whatever their selection marks.
+bool SameItems(const CRefTable& a, const CRefTable& b) {
+  if (a.GetCount() != b.GetCount()) return false;
+  for (std::size_t i = 0; i < a.GetCount(); ++i)
+    if (a[i].listId != b[i].listId || a[i].itemId != b[i].itemId) return false;
+  return true;
+}
 
 bool FileExists(const std::string& path) {
   return GetFileAttributesW(ui::Wide(path.c_str()).c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -78,11 +87,28 @@ LRESULT CMediaListView::LoadReferenceFile(const std::string& path) {
 void CMediaListView::LoadSavedContents() {
   if (viewId_ != ::ViewId::kMediaList && viewId_ != ::ViewId::kPlayList) return;
   const std::string path = SavedContentsPath();
+  // The stamp before the read: a write in between only keeps that file.
+  if (platform::ReadFileStamp(path.c_str(), &savedStamp_) != platform::kFileOk) savedStamp_ = {};
   // The first start has none yet: nothing to report.
-  if (!FileExists(path)) return;
-  // A file whose items are all gone stays for a later start (a list on a
-  // medium that comes back) unless the user changes the view.
-  if (LoadReferenceFile(path) != ViewNotifyAnswer::kDone) keepSavedContents_ = true;
+  if (FileExists(path)) {
+    // A file whose items are all gone stays for a later start (a list on a
+    // medium that comes back) unless the user changes the view.
+    if (LoadReferenceFile(path) != ViewNotifyAnswer::kDone) keepSavedContents_ = true;
+  }
+  savedRows_.RemoveAll();
+  rows_.Capture(&savedRows_);
+}
+
+void CMediaListView::StoreSavedContents() {
+  if (keepSavedContents_) return;
+  const std::string path = SavedContentsPath();
+  // Each window's view writes its rows at its shutdown: the last one closed
+  // wins only with rows it changed, else the other's stay.
+  platform::FileStamp now;
+  if (platform::ReadFileStamp(path.c_str(), &now) == platform::kFileOk && now != savedStamp_ &&
+      SameItems(workList_, savedRows_))
+    return;
+  workList_.SaveFile(path.c_str());
 }
 
 void CMediaListView::SaveList() {
