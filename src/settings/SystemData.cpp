@@ -17,6 +17,9 @@ constexpr std::uint32_t kPathsVersion = 1;
 // Far more than eight whole paths take.
 constexpr std::size_t kMostPathsBlock = 1 << 20;
 constexpr int kShadeSteps = 10;
+// How often a save merges with a file that keeps changing before it writes
+// over it.
+constexpr int kMostMerges = 8;
 
 // Each older version is a prefix of today's record; the fields it lacks keep
 // their defaults.
@@ -87,6 +90,23 @@ void CSystemData::SetDefaults() {
 }
 
 int CSystemData::Load(const char* fileName) {
+  // The stamp before the read: a write in between looks like a change at
+  // the save, which then merges with a file it could have written over.
+  platform::FileStamp stamp;
+  if (platform::ReadFileStamp(fileName, &stamp) != platform::kFileOk) stamp = {};
+  const int result = Read(fileName, true);
+  NoteBase(fileName, stamp);
+  return result;
+}
+
+void CSystemData::NoteBase(const char* fileName, const platform::FileStamp& stamp) {
+  baseRecord_ = record;
+  for (std::size_t i = 0; i < kSettingsPathCount; ++i) basePaths_[i] = wholePaths[i];
+  baseFile_ = fileName;
+  baseStamp_ = stamp;
+}
+
+int CSystemData::Read(const char* fileName, bool announce) {
   SetDefaults();
   platform::File file;
   int cause = file.Open(fileName, platform::File::kRead);
@@ -144,7 +164,7 @@ int CSystemData::Load(const char* fileName) {
       block.append(rest, 0, done);
     ApplyPaths(block);
   }
-  if (message) platform::ShowMessage(platform::MessageKind::kInformation, message);
+  if (message && announce) platform::ShowMessage(platform::MessageKind::kInformation, message);
   return SettingsLoad::kOk;
 }
 
@@ -239,14 +259,148 @@ void CSystemData::ApplyPaths(std::string_view bytes) {
 }
 
 int CSystemData::Save(const char* fileName) {
-  std::string bytes(reinterpret_cast<const char*>(&record), sizeof record);
-  bytes += PathsBlock();
-  const int cause = platform::ReplaceFileContents(fileName, bytes.data(), bytes.size());
+  const bool loadedFile = !baseFile_.empty() && baseFile_ == fileName;
+  CSystemData base;
+  base.record = baseRecord_;
+  for (std::size_t i = 0; i < kSettingsPathCount; ++i) base.wholePaths[i] = basePaths_[i];
+  // Each merge starts from this program's own settings again: the fields a
+  // merge took from the file are not changes of this program's.
+  const CSystemData mine = *this;
+  CSystemData written = mine;
+  platform::FileStamp expected = baseStamp_;
+  int cause = platform::kFileOk;
+  for (int merges = 0;; ++merges) {
+    platform::FileStamp now;
+    if (platform::ReadFileStamp(fileName, &now) != platform::kFileOk) now = {};
+    if (loadedFile && now != expected && merges < kMostMerges) {
+      // A file that no longer reads as settings is written over, as before.
+      CSystemData theirs;
+      if (theirs.Read(fileName, false) == SettingsLoad::kOk) written = MergeSettings(base, mine, theirs);
+      expected = now;
+    }
+    std::string bytes(reinterpret_cast<const char*>(&written.record), sizeof written.record);
+    bytes += written.PathsBlock();
+    platform::ReplacingFile file(fileName);
+    // Put in place only over the file merged with; another write in between
+    // is merged with in turn.
+    if (loadedFile && merges < kMostMerges) file.ExpectTarget(expected);
+    cause = file.Open();
+    if (cause == platform::kFileOk) cause = file.Write(bytes.data(), bytes.size());
+    if (cause == platform::kFileOk) cause = file.Commit();
+    if (cause != platform::kFileChangedSinceRead) break;
+  }
   if (cause != platform::kFileOk) {
     errorCause = cause;
     return SettingsLoad::kFileError;
   }
+  const int keptCause = errorCause;
+  *this = written;
+  errorCause = keptCause;
+  platform::FileStamp stamp;
+  if (platform::ReadFileStamp(fileName, &stamp) != platform::kFileOk) stamp = {};
+  if (loadedFile) NoteBase(fileName, stamp);
   return 0;
+}
+
+namespace {
+
+enum class Unit : std::uint8_t { kBytes, kText, kBits };
+struct MergeField {
+  std::size_t offset, size;
+  Unit unit;
+  int path;  // the SettingsPath of a path field, else -1
+};
+#define VEL_FIELD(name, unit) \
+  { offsetof(SystemDataRecord, name), sizeof(SystemDataRecord::name), unit, -1 }
+#define VEL_PATH(name, path) \
+  { offsetof(SystemDataRecord, name), sizeof(SystemDataRecord::name), Unit::kText, static_cast<int>(path) }
+#define VEL_BLOCK(first, end)                                                                               \
+  {                                                                                                         \
+    offsetof(SystemDataRecord, first), offsetof(SystemDataRecord, end) - offsetof(SystemDataRecord, first), \
+        Unit::kBytes, -1                                                                                    \
+  }
+// Every field after the header, in the record's order: a history goes with
+// its text and count, the favourites' condition with each of its values.
+constexpr MergeField kMergeFields[] = {
+    VEL_PATH(tempFolder, SettingsPath::kTempFolder),
+    VEL_FIELD(reserved1, Unit::kBytes),
+    VEL_PATH(lastCreationFolder, SettingsPath::kLastCreationFolder),
+    VEL_FIELD(optionFlags, Unit::kBits),
+    VEL_FIELD(scanWord, Unit::kBytes),
+    VEL_FIELD(mainWindow, Unit::kBytes),
+    VEL_FIELD(treeColumnWidth, Unit::kBytes),
+    VEL_FIELD(listRowHeight, Unit::kBytes),
+    VEL_FIELD(mediaListColumns, Unit::kBytes),
+    VEL_FIELD(playListColumns, Unit::kBytes),
+    VEL_FIELD(initialSort, Unit::kBytes),
+    VEL_FIELD(csvFields, Unit::kBytes),
+    VEL_FIELD(playerWord, Unit::kBytes),
+    VEL_PATH(winampPath, SettingsPath::kWinamp),
+    VEL_PATH(scmpxPath, SettingsPath::kScmpx),
+    VEL_FIELD(reservedPath, Unit::kText),
+    VEL_PATH(otherPlayerM3uPath, SettingsPath::kOtherPlayerM3u),
+    VEL_PATH(otherPlayerFilePath, SettingsPath::kOtherPlayerFile),
+    VEL_BLOCK(searchHistory, playListFileHistory),
+    VEL_BLOCK(playListFileHistory, treeColors),
+    VEL_FIELD(treeColors, Unit::kBytes),
+    VEL_FIELD(listColors, Unit::kBytes),
+    VEL_PATH(m3uSaveFolder, SettingsPath::kM3uSaveFolder),
+    VEL_PATH(playListSaveFolder, SettingsPath::kPlayListSaveFolder),
+    VEL_FIELD(favouritesTimeCondition, Unit::kBytes),
+    VEL_FIELD(favouritesDays, Unit::kBytes),
+    VEL_FIELD(favouritesWeeks, Unit::kBytes),
+    VEL_FIELD(favouritesMonths, Unit::kBytes),
+    VEL_FIELD(favouritesCount, Unit::kBytes),
+};
+#undef VEL_FIELD
+#undef VEL_PATH
+#undef VEL_BLOCK
+
+// A field added to the record needs its place in the table.
+constexpr bool CoversTheRecord() {
+  std::size_t at = offsetof(SystemDataRecord, tempFolder);
+  for (const MergeField& field : kMergeFields) {
+    if (field.offset != at) return false;
+    at += field.size;
+  }
+  return at == sizeof(SystemDataRecord);
+}
+static_assert(CoversTheRecord(), "every field of the settings record is merged");
+
+}  // namespace
+
+CSystemData CSystemData::MergeSettings(const CSystemData& base, const CSystemData& mine, const CSystemData& theirs) {
+  CSystemData merged = mine;
+  auto at = [](const CSystemData& data, const MergeField& field) {
+    return reinterpret_cast<const char*>(&data.record) + field.offset;
+  };
+  for (const MergeField& field : kMergeFields) {
+    char* out = reinterpret_cast<char*>(&merged.record) + field.offset;
+    if (field.unit == Unit::kBits) {
+      std::uint32_t b, m, t;
+      std::memcpy(&b, at(base, field), sizeof b);
+      std::memcpy(&m, at(mine, field), sizeof m);
+      std::memcpy(&t, at(theirs, field), sizeof t);
+      const std::uint32_t changed = b ^ m;
+      const std::uint32_t value = (m & changed) | (t & ~changed);
+      std::memcpy(out, &value, sizeof value);
+      continue;
+    }
+    bool changed;
+    if (field.unit == Unit::kText) {
+      changed = FieldText(at(base, field), field.size) != FieldText(at(mine, field), field.size);
+      if (field.path >= 0) {
+        const auto path = static_cast<SettingsPath>(field.path);
+        changed = changed || base.WholePath(path) != mine.WholePath(path);
+      }
+    } else {
+      changed = std::memcmp(at(base, field), at(mine, field), field.size) != 0;
+    }
+    if (changed) continue;
+    std::memcpy(out, at(theirs, field), field.size);
+    if (field.path >= 0) merged.wholePaths[field.path] = theirs.wholePaths[field.path];
+  }
+  return merged;
 }
 
 std::uint32_t CSystemData::CompareSettings(const SystemDataRecord& a, const SystemDataRecord& b) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/KeptText.h"
+#include "platform/File.h"
 
 // One column of a list view layout; a type of 0 ends the layout.
 struct ColumnEntry {
@@ -289,7 +290,18 @@ class CSystemData {
   // whatever it read.
   void BoundValues();
   // Answers 0, or 5 with errorCause set; the old file stays whole on failure.
+  // Where the file is the one loaded and another program (a second window)
+  // wrote it since, it is read again and what is written is MergeSettings of
+  // the two; the record then holds what was written.
   int Save(const char* fileName = kDefaultFileName);
+
+  // The settings of two programs that loaded base: each field mine changed
+  // since base keeps mine's value, every other field takes theirs (a field
+  // both changed: mine, the last writer). A field is a single value or a
+  // block read and written as one (a column layout, a history with its
+  // count, a colour block); the option flags go bit by bit. A path field
+  // travels with its whole text.
+  static CSystemData MergeSettings(const CSystemData& base, const CSystemData& mine, const CSystemData& theirs);
 
   static std::uint32_t CompareSettings(const SystemDataRecord& before, const SystemDataRecord& after);
   static std::uint32_t CompareSettings(const CSystemData& before, const CSystemData& after) {
@@ -315,6 +327,17 @@ class CSystemData {
   int errorCause = 0;                       // file cause of the last failed load or save
 
  private:
+  // Load without its messages: what a save merges with is read quietly.
+  int Read(const char* fileName, bool announce);
+  // The settings as last loaded or saved, and the stamp of that file (all
+  // zero: there was none), which a save merges against.
+  void NoteBase(const char* fileName, const platform::FileStamp& stamp);
+
+  SystemDataRecord baseRecord_{};
+  KeptText basePaths_[kSettingsPathCount];
+  std::string baseFile_;  // empty: never loaded, a save writes as it is
+  platform::FileStamp baseStamp_;
+
   // The block of the whole paths behind the record; empty when none is kept.
   std::string PathsBlock() const;
   void ApplyPaths(std::string_view bytes);

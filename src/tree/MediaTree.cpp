@@ -10,13 +10,31 @@
 
 namespace {
 
+// How often a save merges with a file that keeps changing before it writes
+// over it.
+constexpr int kMostMerges = 8;
+
 bool SameId(const TreePlacement& record, const platform::Guid& id) {
   return std::memcmp(&record.listId, &id, sizeof id) == 0;
+}
+
+// Whether a walked record says what the loaded one said: the bytes after a
+// label's end and the unused node type do not count.
+bool SamePlacement(const TreePlacement& a, const PlacementTexts& aTexts, const TreePlacement& b,
+                   const PlacementTexts& bTexts) {
+  constexpr std::size_t n = TreePlacement::kLabelSize;
+  return WholeFieldText(a.label, n, aTexts.label) == WholeFieldText(b.label, n, bTexts.label) &&
+         WholeFieldText(a.parentLabel, n, aTexts.parentLabel) == WholeFieldText(b.parentLabel, n, bTexts.parentLabel) &&
+         a.parentType == b.parentType && a.groupMode == b.groupMode && a.expanded == b.expanded &&
+         a.selected == b.selected && a.selectedChild == b.selectedChild;
 }
 
 }  // namespace
 
 int CMediaTree::LoadPlacements(const char* path) {
+  // The stamp before the read: a write in between only makes the save merge.
+  loadedFrom_ = path;
+  if (platform::ReadFileStamp(path, &loadedStamp_) != platform::kFileOk) loadedStamp_ = {};
   placementTexts_.resize(placements_.size());
   const int cause = ReadTreeFile(path, &placements_, &placementTexts_);
   if (cause != platform::kFileOk) ReportFileError(path, cause);
@@ -104,14 +122,84 @@ int CMediaTree::SavePlacements(std::vector<TreePlacement> walked, const char* pa
   return SavePlacements(std::move(walked), {}, path);
 }
 
+std::vector<TreePlacement> CMediaTree::MergedRecords(std::vector<TreePlacement> walked,
+                                                     std::vector<PlacementTexts>* texts,
+                                                     const std::vector<TreePlacement>& theirs,
+                                                     const std::vector<PlacementTexts>& theirTexts) const {
+  texts->resize(walked.size());
+  auto theirIndex = [&](const platform::Guid& id) {
+    return static_cast<std::size_t>(
+        std::find_if(theirs.begin(), theirs.end(), [&](const TreePlacement& r) { return SameId(r, id); }) -
+        theirs.begin());
+  };
+  auto theirText = [&](std::size_t i) { return i < theirTexts.size() ? theirTexts[i] : PlacementTexts{}; };
+  std::vector<TreePlacement> merged;
+  std::vector<PlacementTexts> mergedTexts;
+  std::vector<platform::Guid> done;
+  for (std::size_t w = 0; w < walked.size(); ++w) {
+    const TreePlacement& record = walked[w];
+    if (std::find(done.begin(), done.end(), record.listId) != done.end()) continue;
+    done.push_back(record.listId);
+    const std::size_t loaded = LoadedIndex(record.listId);
+    const bool unchanged =
+        loaded < placements_.size() && SamePlacement(record, (*texts)[w], placements_[loaded], placementTexts_[loaded]);
+    if (!unchanged) {
+      merged.push_back(record);
+      mergedTexts.push_back((*texts)[w]);
+      continue;
+    }
+    const std::size_t i = theirIndex(record.listId);
+    if (i == theirs.size()) continue;  // the other program dropped it
+    merged.push_back(theirs[i]);
+    mergedTexts.push_back(theirText(i));
+  }
+  for (std::size_t i = 0; i < theirs.size(); ++i) {
+    const platform::Guid& id = theirs[i].listId;
+    if (std::find(done.begin(), done.end(), id) != done.end()) continue;
+    done.push_back(id);
+    // Placed here with a record loaded and none walked: this run took it out.
+    if (WasPlaced(id) && LoadedIndex(id) < placements_.size()) continue;
+    merged.push_back(theirs[i]);
+    mergedTexts.push_back(theirText(i));
+  }
+  *texts = std::move(mergedTexts);
+  return merged;
+}
+
 int CMediaTree::SavePlacements(std::vector<TreePlacement> walked, std::vector<PlacementTexts> walkedTexts,
                                const char* path) const {
-  const std::vector<TreePlacement> records = RecordsToSave(std::move(walked), &walkedTexts);
-  const int cause = WriteTreeFile(path, records, &walkedTexts);
+  const bool loadedFile = !loadedFrom_.empty() && loadedFrom_ == path;
+  std::vector<PlacementTexts> texts = walkedTexts;
+  std::vector<TreePlacement> records = RecordsToSave(walked, &texts);
+  platform::FileStamp expected = loadedStamp_;
+  int cause = platform::kFileOk;
+  for (int merges = 0;; ++merges) {
+    platform::FileStamp now;
+    if (platform::ReadFileStamp(path, &now) != platform::kFileOk) now = {};
+    if (loadedFile && now != expected && merges < kMostMerges) {
+      // Another window wrote it: what it holds of the lists this one did not
+      // change stays. A file that cannot be read is written over, as before.
+      std::vector<TreePlacement> theirs;
+      std::vector<PlacementTexts> theirTexts;
+      if (ReadTreeFile(path, &theirs, &theirTexts) == platform::kFileOk) {
+        texts = walkedTexts;
+        records = MergedRecords(walked, &texts, theirs, theirTexts);
+      }
+      expected = now;
+    }
+    cause = WriteTreeFile(path, records, &texts, loadedFile && merges < kMostMerges ? &expected : nullptr);
+    if (cause != platform::kFileChangedSinceRead) break;
+  }
   if (cause != platform::kFileOk) ReportFileError(path, cause);
   return cause;
 }
 
 bool CMediaTree::WasPlaced(const platform::Guid& listId) const {
   return std::find(placed_.begin(), placed_.end(), listId) != placed_.end();
+}
+
+std::size_t CMediaTree::LoadedIndex(const platform::Guid& listId) const {
+  return static_cast<std::size_t>(std::find_if(placements_.begin(), placements_.end(),
+                                               [&](const TreePlacement& record) { return SameId(record, listId); }) -
+                                  placements_.begin());
 }

@@ -67,15 +67,32 @@ class CMediaTree {
   // The same with the records' whole texts: walkedTexts those of walked (by
   // index; fewer: the rest keep none), and the kept ones go along.
   std::vector<TreePlacement> RecordsToSave(std::vector<TreePlacement> walked, std::vector<PlacementTexts>* texts) const;
-  // Writes RecordsToSave(walked) beside the file, then replaces it; a
-  // failure is shown with the standard file-error message and keeps the
-  // old file. Answers the file cause.
+  // The records to write over a file another program (a second window)
+  // wrote since the load, which holds theirs: a list this run did not
+  // change (its walked record is the one loaded, texts and all) or did not
+  // place keeps the file's record, or none where the file dropped it; a
+  // list it changed, added or placed anew takes its walked record; one it
+  // placed and no longer records stays out; the file's other lists (added
+  // there) are kept. The walk's order, then the file's. texts as above,
+  // theirTexts by index of theirs.
+  std::vector<TreePlacement> MergedRecords(std::vector<TreePlacement> walked, std::vector<PlacementTexts>* texts,
+                                           const std::vector<TreePlacement>& theirs,
+                                           const std::vector<PlacementTexts>& theirTexts) const;
+  // Writes RecordsToSave(walked) beside the file, then replaces it; a file
+  // changed since LoadPlacements read it (the same path) is read again and
+  // MergedRecords written instead. A failure is shown with the standard
+  // file-error message and keeps the old file. Answers the file cause.
   int SavePlacements(std::vector<TreePlacement> walked, const char* path = kFileName) const;
   int SavePlacements(std::vector<TreePlacement> walked, std::vector<PlacementTexts> walkedTexts,
                      const char* path = kFileName) const;
 
  private:
   bool WasPlaced(const platform::Guid& listId) const;
+  // The index of the first loaded record of the list, or the count.
+  std::size_t LoadedIndex(const platform::Guid& listId) const;
+
+  std::string loadedFrom_;           // the file LoadPlacements read: empty, none
+  platform::FileStamp loadedStamp_;  // its stamp then (all zero: there was none)
 
   std::vector<TreePlacement> placements_;
   std::vector<PlacementTexts> placementTexts_;  // one for each placement

@@ -116,8 +116,13 @@ std::string TreeFileBytes(const std::vector<TreePlacement>& records, const std::
   return bytes;
 }
 
-int WriteTreeFile(const char* path, const std::vector<TreePlacement>& records,
-                  const std::vector<PlacementTexts>* texts) {
+int WriteTreeFile(const char* path, const std::vector<TreePlacement>& records, const std::vector<PlacementTexts>* texts,
+                  const platform::FileStamp* expected) {
   const std::string bytes = TreeFileBytes(records, texts);
-  return platform::ReplaceFileContents(path, bytes.data(), bytes.size());
+  platform::ReplacingFile file(path);
+  if (expected) file.ExpectTarget(*expected);
+  int cause = file.Open();
+  if (cause == platform::kFileOk) cause = file.Write(bytes.data(), bytes.size());
+  if (cause == platform::kFileOk) cause = file.Commit();
+  return cause;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/KeptText.h"
+#include "platform/File.h"
 #include "platform/Guid.h"
 
 // Tree.DAT: an int32 count, then that many 296-byte placement records, one
@@ -61,6 +62,8 @@ int ReadTreeFile(const char* path, std::vector<TreePlacement>* records, std::vec
 std::string TreeFileBytes(const std::vector<TreePlacement>& records,
                           const std::vector<PlacementTexts>* texts = nullptr);
 // Writes the records beside path and then replaces it, so a failed write
-// keeps the previous file; answers the file cause, 0 when written.
+// keeps the previous file; answers the file cause, 0 when written. With
+// expected, only the file of that stamp (or none) is replaced:
+// kFileChangedSinceRead when another writer came between.
 int WriteTreeFile(const char* path, const std::vector<TreePlacement>& records,
-                  const std::vector<PlacementTexts>* texts = nullptr);
+                  const std::vector<PlacementTexts>* texts = nullptr, const platform::FileStamp* expected = nullptr);

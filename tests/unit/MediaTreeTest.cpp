@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,105 @@ TEST(MediaTree, RecordsOfListsNotPlacedThisRunAreKept) {
   EXPECT_EQ(saved[0].groupMode, GROUP_ARTIST);
   EXPECT_EQ(saved[1].listId, ListId(2));
   EXPECT_STREQ(saved[1].parentLabel, "Away");  // the first record of the missing list
+}
+
+const TreePlacement* RecordOf(const std::vector<TreePlacement>& records, int id) {
+  for (const TreePlacement& record : records)
+    if (record.listId == ListId(id)) return &record;
+  return nullptr;
+}
+
+TEST(MediaTree, AFileWrittenByAnotherWindowKeepsTheListsThisOneDidNotChange) {
+  // Loaded: 1 to 4; this run placed 1 to 3 (4's disc is missing).
+  CMediaTree tree;
+  tree.SetPlacements({Record(1, NODE_ROOT, "R", GROUP_ALBUM), Record(2, NODE_MEDIA_FOLDER, "F", GROUP_GENRE),
+                      Record(3, NODE_ROOT, "R", GROUP_ARTIST), Record(4, NODE_MEDIA_FOLDER, "G", GROUP_ALBUM)});
+  for (int id : {1, 2, 3}) tree.Decide(ListId(id));
+  // Here: 1 as loaded, 2 moved, 3 no longer recorded, 5 new.
+  const std::vector<TreePlacement> walked = {Record(1, NODE_ROOT, "R", GROUP_ALBUM),
+                                             Record(2, NODE_MEDIA_FOLDER, "H", GROUP_GENRE),
+                                             Record(5, NODE_ROOT, "R", GROUP_FOLDER)};
+  // There: 1 expanded, 2 in artist groups, 3 as loaded, 4 in genre groups, 6 added.
+  const std::vector<TreePlacement> theirs = {
+      Record(6, NODE_MEDIA_FOLDER, "K", GROUP_ARTIST), Record(1, NODE_ROOT, "R", GROUP_ALBUM, true),
+      Record(2, NODE_MEDIA_FOLDER, "F", GROUP_ARTIST), Record(3, NODE_ROOT, "R", GROUP_ARTIST),
+      Record(4, NODE_MEDIA_FOLDER, "G", GROUP_GENRE)};
+  std::vector<PlacementTexts> texts;
+  const std::vector<TreePlacement> merged = tree.MergedRecords(walked, &texts, theirs, {});
+  EXPECT_EQ(texts.size(), merged.size());
+  struct Expected {
+    int id;
+    const char* parent;
+    NodeKind mode;
+    bool expanded;
+  };
+  const Expected expected[] = {
+      {1, "R", GROUP_ALBUM, true},    // not changed here: the file's
+      {2, "H", GROUP_GENRE, false},   // moved here: this window's, last writer
+      {5, "R", GROUP_FOLDER, false},  // new here
+      {6, "K", GROUP_ARTIST, false},  // added there
+      {4, "G", GROUP_GENRE, false},   // not placed here: the file's
+  };
+  ASSERT_EQ(merged.size(), std::size(expected));
+  for (std::size_t i = 0; i < merged.size(); ++i) {
+    const Expected& e = expected[i];
+    EXPECT_EQ(merged[i].listId, ListId(e.id)) << i;
+    EXPECT_STREQ(merged[i].parentLabel, e.parent) << e.id;
+    EXPECT_EQ(merged[i].groupMode, e.mode) << e.id;
+    EXPECT_EQ(merged[i].expanded != 0, e.expanded) << e.id;
+  }
+  EXPECT_EQ(RecordOf(merged, 3), nullptr) << "taken out here";
+
+  // A list this window did not change that the file no longer records was
+  // taken out there.
+  std::vector<PlacementTexts> none;
+  const std::vector<TreePlacement> dropped =
+      tree.MergedRecords({Record(1, NODE_ROOT, "R", GROUP_ALBUM)}, &none, {}, {});
+  EXPECT_TRUE(dropped.empty());
+}
+
+TEST(MediaTree, TwoWindowsSavingInEitherOrderKeepEachOthersPlacements) {
+  const std::string whole = u8"Música";
+  for (const bool firstLast : {true, false}) {
+    TempFolder folder;
+    RecordingMessages messages;
+    const std::string path = folder.Join("Tree.DAT");
+    const std::vector<TreePlacement> start = {Record(1, NODE_ROOT, "R", GROUP_ALBUM),
+                                              Record(2, NODE_MEDIA_FOLDER, "M?sica", GROUP_GENRE),
+                                              Record(3, NODE_ROOT, "R", GROUP_ARTIST)};
+    const std::vector<PlacementTexts> startTexts = {{}, CMediaTree::MakeTexts(start[1], "", whole), {}};
+    ASSERT_EQ(WriteTreeFile(path.c_str(), start, &startTexts), platform::kFileOk);
+    CMediaTree first, second;
+    ASSERT_EQ(first.LoadPlacements(path.c_str()), platform::kFileOk);
+    ASSERT_EQ(second.LoadPlacements(path.c_str()), platform::kFileOk);
+    for (CMediaTree* tree : {&first, &second})
+      for (int id : {1, 2, 3}) tree->Decide(ListId(id));
+    // The first moves 1 into a folder; the second shows 2 by album; both
+    // expand 3 with another group selected.
+    std::vector<TreePlacement> firstWalk = start, secondWalk = start;
+    firstWalk[0] = Record(1, NODE_MEDIA_FOLDER, "New", GROUP_ALBUM);
+    secondWalk[1].groupMode = GROUP_ALBUM;
+    firstWalk[2] = Record(3, NODE_ROOT, "R", GROUP_ARTIST, true, 1);
+    secondWalk[2] = Record(3, NODE_ROOT, "R", GROUP_ARTIST, true, 2);
+    CMediaTree& earlier = firstLast ? second : first;
+    CMediaTree& later = firstLast ? first : second;
+    const std::vector<TreePlacement>& earlierWalk = firstLast ? secondWalk : firstWalk;
+    const std::vector<TreePlacement>& laterWalk = firstLast ? firstWalk : secondWalk;
+    ASSERT_EQ(earlier.SavePlacements(earlierWalk, startTexts, path.c_str()), platform::kFileOk);
+    ASSERT_EQ(later.SavePlacements(laterWalk, startTexts, path.c_str()), platform::kFileOk);
+
+    CMediaTree back;
+    ASSERT_EQ(back.LoadPlacements(path.c_str()), platform::kFileOk);
+    ASSERT_EQ(back.placements().size(), 3u) << firstLast;
+    const PlacementDecision one = back.Decide(ListId(1)), two = back.Decide(ListId(2)), three = back.Decide(ListId(3));
+    EXPECT_TRUE(one.inFolder) << firstLast;
+    EXPECT_EQ(one.folderName, "New");
+    EXPECT_EQ(two.groupMode, GROUP_ALBUM) << firstLast;
+    EXPECT_EQ(two.wholeFolderName, whole) << "the whole label goes with the record";
+    EXPECT_TRUE(three.expanded);
+    EXPECT_EQ(three.selectedChild, firstLast ? 1 : 2) << "changed by both: the last writer's";
+    EXPECT_TRUE(messages.shown.empty());
+  }
 }
 
 TEST(MediaTree, MissingFileShowsTheFileErrorAndGoesOn) {

@@ -575,6 +575,207 @@ TEST(SystemDataCompare, EachGroupSetsItsBit) {
   }
 }
 
+// One field of the record each, set to a value of side 1 or 2; region is
+// the bytes the field holds (with the count of a history).
+struct FieldChange {
+  const char* name;
+  std::size_t begin, end;
+  std::function<void(CSystemData*, int)> set;
+  int path;  // a SettingsPath whose whole text goes with the field, else -1
+};
+
+std::vector<FieldChange> FieldChanges() {
+  auto text = [](const char* base, int side) { return std::string(base) + static_cast<char>('0' + side); };
+  return {
+      {"tempFolder", offsetof(R, tempFolder), offsetof(R, reserved1),
+       [](CSystemData* d, int side) {
+         d->SetWholePath(SettingsPath::kTempFolder, side == 1 ? u8"C:\\Música1" : u8"C:\\Música2");
+       },
+       static_cast<int>(SettingsPath::kTempFolder)},
+      {"reserved1", offsetof(R, reserved1), offsetof(R, lastCreationFolder),
+       [](CSystemData* d, int side) { d->record.reserved1 = 0x100u + side; }, -1},
+      {"lastCreationFolder", offsetof(R, lastCreationFolder), offsetof(R, optionFlags),
+       [=](CSystemData* d, int side) { std::strcpy(d->record.lastCreationFolder, text("D:\\music", side).c_str()); },
+       -1},
+      {"scanWord", offsetof(R, scanWord), offsetof(R, mainWindow),
+       [](CSystemData* d, int side) { d->record.scanWord = 0x200u + side; }, -1},
+      {"mainWindow", offsetof(R, mainWindow), offsetof(R, treeColumnWidth),
+       [](CSystemData* d, int side) {
+         d->record.mainWindow = {10 * side, 20, 600 + side, 400};
+       },
+       -1},
+      {"treeColumnWidth", offsetof(R, treeColumnWidth), offsetof(R, listRowHeight),
+       [](CSystemData* d, int side) { d->record.treeColumnWidth = 150 + side; }, -1},
+      {"mediaListColumns", offsetof(R, mediaListColumns), offsetof(R, playListColumns),
+       [](CSystemData* d, int side) { d->record.mediaListColumns[2].width = 30 + side; }, -1},
+      {"playListColumns", offsetof(R, playListColumns), offsetof(R, initialSort),
+       [](CSystemData* d, int side) {
+         d->record.playListColumns[0].type = side == 1 ? ColumnType::kYear : ColumnType::kGenre;
+       },
+       -1},
+      {"initialSort", offsetof(R, initialSort), offsetof(R, csvFields),
+       [](CSystemData* d, int side) { d->record.initialSort = side; }, -1},
+      {"csvFields", offsetof(R, csvFields), offsetof(R, playerWord),
+       [](CSystemData* d, int side) {
+         d->record.csvFields[0] = side == 1 ? CsvField::kTitle : CsvField::kAlbum;
+         d->record.csvFields[1] = CsvField::kEnd;
+       },
+       -1},
+      {"playerWord", offsetof(R, playerWord), offsetof(R, winampPath),
+       [](CSystemData* d, int side) {
+         d->record.playerWord = side == 1 ? PlayerWord::kKindScmpx : PlayerWord::kKindOtherM3u;
+       },
+       -1},
+      {"winampPath", offsetof(R, winampPath), offsetof(R, scmpxPath),
+       [](CSystemData* d, int side) {
+         d->SetWholePath(SettingsPath::kWinamp, side == 1 ? u8"C:\\Програми1\\w.exe" : u8"C:\\Програми2\\w.exe");
+       },
+       static_cast<int>(SettingsPath::kWinamp)},
+      {"reservedPath", offsetof(R, reservedPath), offsetof(R, otherPlayerM3uPath),
+       [=](CSystemData* d, int side) { std::strcpy(d->record.reservedPath, text("x", side).c_str()); }, -1},
+      {"otherPlayerFilePath", offsetof(R, otherPlayerFilePath), offsetof(R, searchHistory),
+       [=](CSystemData* d, int side) { std::strcpy(d->record.otherPlayerFilePath, text("C:\\p", side).c_str()); }, -1},
+      {"search", offsetof(R, searchHistory), offsetof(R, playListFileHistory),
+       [=](CSystemData* d, int side) {
+         std::strcpy(d->record.searchHistory[0], text("検索", side).c_str());
+         d->record.searchHistoryCount = side;
+       },
+       -1},
+      {"playListFiles", offsetof(R, playListFileHistory), offsetof(R, treeColors),
+       [=](CSystemData* d, int side) {
+         std::strcpy(d->record.playListFileHistory[0], text("a.rt", side).c_str());
+         d->record.playListFileHistoryCount = 1;
+       },
+       -1},
+      {"treeColors", offsetof(R, treeColors), offsetof(R, listColors),
+       [](CSystemData* d, int side) { d->record.treeColors[3] = 0x010101u * side; }, -1},
+      {"listColors", offsetof(R, listColors), offsetof(R, m3uSaveFolder),
+       [](CSystemData* d, int side) { d->record.listColors[20] = 0x020202u * side; }, -1},
+      {"playListSaveFolder", offsetof(R, playListSaveFolder), offsetof(R, favouritesTimeCondition),
+       [=](CSystemData* d, int side) { std::strcpy(d->record.playListSaveFolder, text("E:\\lists", side).c_str()); },
+       -1},
+      {"favouritesTimeCondition", offsetof(R, favouritesTimeCondition), offsetof(R, favouritesDays),
+       [](CSystemData* d, int side) { d->record.favouritesTimeCondition = side; }, -1},
+      {"favouritesCount", offsetof(R, favouritesCount), sizeof(R),
+       [](CSystemData* d, int side) { d->record.favouritesCount = 20 + side; }, -1},
+  };
+}
+
+std::string Region(const CSystemData& d, const FieldChange& f) {
+  return Bytes(d.record).substr(f.begin, f.end - f.begin);
+}
+
+// Which sides change each field: 0 none, 1 this side, 2 the other, 3 both.
+void ApplyChanges(const std::vector<FieldChange>& changes, int rotation, CSystemData* mine, CSystemData* theirs) {
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    const int who = static_cast<int>((i + rotation) % 4);
+    if (who & 1) changes[i].set(mine, 1);
+    if (who & 2) changes[i].set(theirs, 2);
+  }
+}
+
+TEST(SystemDataMerge, EachFieldChangedByOneSideKeepsThatSideAndOneChangedByBothTakesThisSide) {
+  const std::vector<FieldChange> changes = FieldChanges();
+  for (int rotation = 0; rotation < 4; ++rotation) {
+    CSystemData base;
+    base.SetWholePath(SettingsPath::kWinamp, u8"C:\\Програми0\\w.exe");
+    CSystemData mine = base, theirs = base;
+    ApplyChanges(changes, rotation, &mine, &theirs);
+    const CSystemData merged = CSystemData::MergeSettings(base, mine, theirs);
+    EXPECT_EQ(Bytes(merged.record).substr(0, offsetof(R, tempFolder)),
+              Bytes(mine.record).substr(0, offsetof(R, tempFolder)));
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+      const FieldChange& f = changes[i];
+      const int who = static_cast<int>((i + rotation) % 4);
+      const CSystemData& expected = who == 2 ? theirs : mine;  // none: all three agree
+      EXPECT_EQ(Region(merged, f), Region(expected, f)) << f.name << " changed by " << who;
+      if (f.path >= 0) {
+        const auto path = static_cast<SettingsPath>(f.path);
+        EXPECT_EQ(merged.WholePath(path), expected.WholePath(path)) << f.name << " changed by " << who;
+      }
+    }
+  }
+}
+
+TEST(SystemDataMerge, OptionFlagsGoBitByBitAndTextsByTheirTextAlone) {
+  CSystemData base;
+  base.record.optionFlags = OptionFlag::kSingleInstance | OptionFlag::kPlayerToolbar;
+  std::strcpy(base.record.m3uSaveFolder, "C:\\m3u");
+  CSystemData mine = base, theirs = base;
+  mine.record.optionFlags = (base.record.optionFlags | OptionFlag::kPlayableFirst) & ~OptionFlag::kSingleInstance;
+  theirs.record.optionFlags = base.record.optionFlags | OptionFlag::kTreeCommentTips;
+  // The same text with other bytes behind its end is no change of this side's.
+  std::memset(mine.record.m3uSaveFolder, 'z', sizeof mine.record.m3uSaveFolder);
+  std::strcpy(mine.record.m3uSaveFolder, "C:\\m3u");
+  std::strcpy(theirs.record.m3uSaveFolder, "C:\\theirs");
+  const CSystemData merged = CSystemData::MergeSettings(base, mine, theirs);
+  EXPECT_EQ(merged.record.optionFlags,
+            OptionFlag::kPlayerToolbar | OptionFlag::kPlayableFirst | OptionFlag::kTreeCommentTips);
+  EXPECT_STREQ(merged.record.m3uSaveFolder, "C:\\theirs");
+}
+
+TEST_F(SystemDataTest, TwoProgramsSavingInEitherOrderKeepEachOthersFields) {
+  const std::vector<FieldChange> changes = FieldChanges();
+  {
+    CSystemData first;
+    first.SetWholePath(SettingsPath::kWinamp, u8"C:\\Програми0\\w.exe");
+    ASSERT_EQ(first.Save(Path().c_str()), 0);
+  }
+  const std::string original = folder.ReadFile("Velmodex.ini");
+  for (int rotation = 0; rotation < 4; ++rotation) {
+    for (const bool mineLast : {true, false}) {
+      folder.WriteFile("Velmodex.ini", original);
+      CSystemData mine, theirs;
+      ASSERT_EQ(mine.Load(Path().c_str()), SettingsLoad::kOk);
+      ASSERT_EQ(theirs.Load(Path().c_str()), SettingsLoad::kOk);
+      ApplyChanges(changes, rotation, &mine, &theirs);
+      const CSystemData mineAsChanged = mine, theirsAsChanged = theirs;
+      CSystemData& earlier = mineLast ? theirs : mine;
+      CSystemData& later = mineLast ? mine : theirs;
+      ASSERT_EQ(earlier.Save(Path().c_str()), 0);
+      ASSERT_EQ(later.Save(Path().c_str()), 0);
+      CSystemData back;
+      ASSERT_EQ(back.Load(Path().c_str()), SettingsLoad::kOk);
+      EXPECT_EQ(Bytes(back.record), Bytes(later.record)) << "the later program holds what it wrote";
+      for (std::size_t i = 0; i < changes.size(); ++i) {
+        const FieldChange& f = changes[i];
+        const int who = static_cast<int>((i + rotation) % 4);
+        const CSystemData& expected = who == 1   ? mineAsChanged
+                                      : who == 2 ? theirsAsChanged
+                                      : mineLast ? mineAsChanged
+                                                 : theirsAsChanged;
+        EXPECT_EQ(Region(back, f), Region(expected, f)) << f.name << " changed by " << who << " last " << mineLast;
+        if (f.path >= 0) {
+          const auto path = static_cast<SettingsPath>(f.path);
+          EXPECT_EQ(back.WholePath(path), expected.WholePath(path)) << f.name << " changed by " << who;
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(SystemDataTest, TwoFirstStartsKeepEachOthersFieldsAndAnUnreadableFileIsWrittenOver) {
+  CSystemData a, b;
+  ASSERT_EQ(a.Load(Path().c_str()), SettingsLoad::kFileError);
+  ASSERT_EQ(b.Load(Path().c_str()), SettingsLoad::kFileError);
+  a.record.treeColumnWidth = 222;
+  b.record.favouritesCount = 33;
+  ASSERT_EQ(a.Save(Path().c_str()), 0);
+  ASSERT_EQ(b.Save(Path().c_str()), 0);
+  CSystemData back;
+  ASSERT_EQ(back.Load(Path().c_str()), SettingsLoad::kOk);
+  EXPECT_EQ(back.record.treeColumnWidth, 222);
+  EXPECT_EQ(back.record.favouritesCount, 33);
+
+  // A file that is no settings file any more takes this side's record whole.
+  folder.WriteFile("Velmodex.ini", "not settings");
+  b.record.listRowHeight = 77;
+  ASSERT_EQ(b.Save(Path().c_str()), 0);
+  EXPECT_EQ(folder.ReadFile("Velmodex.ini"), Bytes(b.record));
+  EXPECT_EQ(b.record.treeColumnWidth, 222);
+}
+
 TEST(SystemDataMessages, EachLoadResultHasItsText) {
   struct Case {
     int result;

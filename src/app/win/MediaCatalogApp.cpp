@@ -104,6 +104,7 @@ bool CMediaCatalogApp::InitInstance() {
     frame_.reset();
     return false;
   }
+  guard.MoveOffEarlier(frame_->hwnd());
   ShowWindow(frame_->hwnd(), SW_SHOW);
   UpdateWindow(frame_->hwnd());
 

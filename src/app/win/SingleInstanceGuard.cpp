@@ -18,7 +18,65 @@ BOOL CALLBACK CheckWindow(HWND window, LPARAM lParam) {
   return TRUE;
 }
 
+struct Marked {
+  const wchar_t* name;
+  HWND self;
+  std::vector<RECT> rects;
+};
+
+BOOL CALLBACK CollectMarked(HWND window, LPARAM lParam) {
+  auto* marked = reinterpret_cast<Marked*>(lParam);
+  RECT rect;
+  if (window != marked->self && GetPropW(window, marked->name) && GetWindowRect(window, &rect))
+    marked->rects.push_back(rect);
+  return TRUE;
+}
+
+bool SameRect(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// Enough steps to cross any work area; a few more than a user opens copies.
+constexpr int kMostSteps = 64;
+
 }  // namespace
+
+RECT CSingleInstanceGuard::OffsetFromTaken(RECT rect, const std::vector<RECT>& taken, const RECT& work, int step) {
+  auto isTaken = [&](const RECT& r) {
+    for (const RECT& t : taken)
+      if (SameRect(r, t)) return true;
+    return false;
+  };
+  if (step <= 0) return rect;
+  for (int n = 0; n < kMostSteps && isTaken(rect); ++n) {
+    RECT next = rect;
+    OffsetRect(&next, step, step);
+    if (next.right > work.right || next.bottom > work.bottom) {
+      next = rect;
+      OffsetRect(&next, work.left - rect.left, work.top - rect.top);
+      // Too large to step inside the work area, or its corner is where it is.
+      if (SameRect(next, rect) || next.right > work.right || next.bottom > work.bottom) return rect;
+    }
+    rect = next;
+  }
+  return rect;
+}
+
+bool CSingleInstanceGuard::MoveOffEarlier(HWND window) const {
+  if (name_.empty() || !window) return false;
+  const std::wstring name = ui::Wide(name_.c_str());
+  Marked marked = {name.c_str(), window, {}};
+  EnumWindows(&CollectMarked, reinterpret_cast<LPARAM>(&marked));
+  RECT rect;
+  if (marked.rects.empty() || !GetWindowRect(window, &rect)) return false;
+  MONITORINFO monitor = {};
+  monitor.cbSize = sizeof(monitor);
+  if (!GetMonitorInfoW(MonitorFromRect(&rect, MONITOR_DEFAULTTONEAREST), &monitor)) return false;
+  const RECT placed = OffsetFromTaken(rect, marked.rects, monitor.rcWork, GetSystemMetrics(SM_CYCAPTION));
+  if (SameRect(placed, rect)) return false;
+  return SetWindowPos(window, nullptr, placed.left, placed.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE) !=
+         FALSE;
+}
 
 bool CSingleInstanceGuard::Create(const std::string& name) {
   if (!name_.empty()) return false;

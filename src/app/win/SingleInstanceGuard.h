@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 // Marks a running copy of the program: a named mutex says that one runs,
 // a window property of the same name on its main window says where.
@@ -30,6 +31,16 @@ class CSingleInstanceGuard {
   static void BringForward(HWND window);
   // The first top-level window that carries the property name.
   static HWND FindMarked(const std::wstring& name);
+
+  // A second copy does not open exactly over an earlier one: moves window
+  // (not yet marked) off the rectangles of the marked windows, each step
+  // by a caption's height, within the work area. True when it moved.
+  bool MoveOffEarlier(HWND window) const;
+  // Where rect goes when the rectangles of taken are occupied: stepped down
+  // and right while it sits exactly on one, back to the work area's top
+  // left corner where a step would leave it (a rectangle larger than the
+  // work area stays where it is).
+  static RECT OffsetFromTaken(RECT rect, const std::vector<RECT>& taken, const RECT& work, int step);
 
  private:
   HWND window_ = nullptr;

@@ -10,6 +10,7 @@
 #include "catalogue/MediaListCollection.h"
 #include "listview/win/MediaListView.h"
 #include "platform/CodePage.h"
+#include "platform/File.h"
 #include "references/RefTableM3U.h"
 #include "ui/ShellTools.h"
 #include "ui/Text.h"
@@ -31,6 +32,14 @@ std::string M3u8PathOf(const std::string& path) {
   if (n >= 4 && path[n - 4] == '.' && (path[n - 3] | 0x20) == 'm' && path[n - 2] == '3' && (path[n - 1] | 0x20) == 'u')
     return path + "8";
   return path + ".m3u8";
+}
+
+// The same items in the same order, whatever their selection marks.
+bool SameItems(const CRefTable& a, const CRefTable& b) {
+  if (a.GetCount() != b.GetCount()) return false;
+  for (std::size_t i = 0; i < a.GetCount(); ++i)
+    if (a[i].listId != b[i].listId || a[i].itemId != b[i].itemId) return false;
+  return true;
 }
 
 bool FileExists(const std::string& path) {
@@ -90,11 +99,28 @@ LRESULT CMediaListView::LoadReferenceFile(const std::string& path) {
 void CMediaListView::LoadSavedContents() {
   if (viewId_ != ::ViewId::kMediaList && viewId_ != ::ViewId::kPlayList) return;
   const std::string path = SavedContentsPath();
+  // The stamp before the read: a write in between only keeps that file.
+  if (platform::ReadFileStamp(path.c_str(), &savedStamp_) != platform::kFileOk) savedStamp_ = {};
   // The first start has none yet: nothing to report.
-  if (!FileExists(path)) return;
-  // A file whose items are all gone stays for a later start (a list on a
-  // medium that comes back) unless the user changes the view.
-  if (LoadReferenceFile(path) != ViewNotifyAnswer::kDone) keepSavedContents_ = true;
+  if (FileExists(path)) {
+    // A file whose items are all gone stays for a later start (a list on a
+    // medium that comes back) unless the user changes the view.
+    if (LoadReferenceFile(path) != ViewNotifyAnswer::kDone) keepSavedContents_ = true;
+  }
+  savedRows_.RemoveAll();
+  rows_.Capture(&savedRows_);
+}
+
+void CMediaListView::StoreSavedContents() {
+  if (keepSavedContents_) return;
+  const std::string path = SavedContentsPath();
+  // Each window's view writes its rows at its shutdown: the last one closed
+  // wins only with rows it changed, else the other's stay.
+  platform::FileStamp now;
+  if (platform::ReadFileStamp(path.c_str(), &now) == platform::kFileOk && now != savedStamp_ &&
+      SameItems(workList_, savedRows_))
+    return;
+  workList_.SaveFile(path.c_str());
 }
 
 void CMediaListView::SaveList() {

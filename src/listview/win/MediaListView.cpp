@@ -375,7 +375,7 @@ void CMediaListView::OnDestroy() {
   SaveColumnLayout();
   if (viewId_ == ::ViewId::kMediaList || viewId_ == ::ViewId::kPlayList) {
     Capture();
-    if (!keepSavedContents_) workList_.SaveFile(SavedContentsPath().c_str());
+    StoreSavedContents();
   }
   quietSelection_ = true;
   rows_.Clear();

@@ -13,6 +13,7 @@
 #include "listview/ListColumns.h"
 #include "listview/ListRows.h"
 #include "listview/ListStyles.h"
+#include "platform/File.h"
 #include "platform/WindowMessaging.h"
 #include "settings/SystemData.h"
 #include "ui/Window.h"
@@ -174,6 +175,9 @@ class CMediaListView : public ui::Window {
   void SetDropRow(int row);
   void DrawInsertionMark(HDC dc);
   void LoadSavedContents();
+  // Writes the saved contents at shutdown, unless another window wrote the
+  // file since this one read it and the rows are still the ones read.
+  void StoreSavedContents();
   // The control's selection as it was before the rows moved.
   struct ControlSelection {
     std::vector<int> rows;  // the selected rows, unless all is set
@@ -210,6 +214,11 @@ class CMediaListView : public ui::Window {
   // The saved contents named items that are gone: the file stays as it is
   // at shutdown unless the view was changed since.
   bool keepSavedContents_ = false;
+  // The saved contents' file as read at the start (its stamp, all zero: there
+  // was none) and the rows shown from it, which a second window's file stands
+  // against at shutdown.
+  platform::FileStamp savedStamp_;
+  CRefTable savedRows_;
   bool dragging_ = false;
   bool inFileDrag_ = false;
   bool wasInside_ = false;      // the drag's cursor was inside the main window

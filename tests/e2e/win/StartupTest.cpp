@@ -85,3 +85,39 @@ TEST(Startup, WithTheOptionOffTwoCopiesRunSideBySide) {
   CloseAndWait(second, two);
   CloseAndWait(first, one);
 }
+
+TEST(Startup, TwoCopiesOpenApartAndTheLastClosedKeepsTheOthersSettings) {
+  const std::wstring folder = NewFolder();
+  Program first, second;
+  HWND one = StartWithSettings(folder, 0, &first);
+  ASSERT_NE(one, nullptr);
+  ASSERT_TRUE(second.Start(folder));
+  HWND two = WaitForMainWindow(second.Pid());
+  ASSERT_NE(two, nullptr);
+  RECT a, b;
+  GetWindowRect(one, &a);
+  GetWindowRect(two, &b);
+  EXPECT_FALSE(EqualRect(&a, &b)) << "the second opens off the first";
+  EXPECT_EQ(b.right - b.left, a.right - a.left);
+
+  // The second moves its window and closes; the first searches and closes
+  // last: both changes are in the file.
+  SetWindowPos(two, nullptr, 70, 55, 880, 620, SWP_NOZORDER | SWP_NOACTIVATE);
+  CloseAndWait(second, two);
+  HWND edit = FindWindowExW(GetDlgItem(GetDlgItem(one, 59392), 32799), nullptr, L"Edit", nullptr);
+  ASSERT_NE(edit, nullptr);
+  SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"jazz"));
+  SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
+  Sleep(300);
+  CloseAndWait(first, one);
+
+  CSystemData written;
+  ASSERT_EQ(written.Load(Narrow((folder + L"\\Velmodex.ini").c_str()).c_str()), SettingsLoad::kOk);
+  const SystemDataRecord& r = written.record;
+  EXPECT_EQ(r.mainWindow.left, 70);
+  EXPECT_EQ(r.mainWindow.top, 55);
+  EXPECT_EQ(r.mainWindow.right, 950);
+  EXPECT_EQ(r.mainWindow.bottom, 675);
+  EXPECT_EQ(r.searchHistoryCount, 1);
+  EXPECT_STREQ(r.searchHistory[0], "jazz");
+}

@@ -742,6 +742,55 @@ TEST_F(MediaListCommandsTest, ALoadThatResolvesNothingKeepsTheFileUnlessTheViewC
   EXPECT_TRUE(messages.shown.empty());
 }
 
+// Two windows on one folder: each view writes its rows at shutdown, and the
+// one closed last keeps the other's file unless it changed its own rows.
+TEST_F(MediaListCommandsTest, ASavedContentsFileAnotherWindowWroteStandsUnlessThisViewChangedItsRows) {
+  Show(view, Items(0, 0, 2));
+  DestroyWindow(view.hwnd());
+  const std::string ours = temp.ReadFile("MLV.RT");
+  ASSERT_EQ(ours.size(), 38u + 2 * 36u);
+  const std::string path = temp.Join("MLV.RT");
+  struct Case {
+    const char* what;
+    bool fileAtStart;
+    bool changeRows;
+    bool moveSelection;
+    bool theirsStands;
+  };
+  const Case cases[] = {
+      {"rows as read", true, false, false, true},
+      {"only the selection moved", true, false, true, true},
+      {"rows changed", true, true, false, false},
+      {"no file at the start and no rows since", false, false, false, true},
+      {"no file at the start, rows shown since", false, true, false, false},
+  };
+  for (const Case& c : cases) {
+    if (c.fileAtStart)
+      temp.WriteFile("MLV.RT", ours);
+    else
+      platform::RemoveFile(path.c_str());
+    CMediaListView next(settings, collection, doubles.notifier);
+    ASSERT_TRUE(next.Create(host.hwnd(), 59650));
+    doubles.notifier.SetWindow(CViewNotifier::kList, next.hwnd());
+    Start(next, ViewId::kMediaList, settings.record.mediaListColumns);
+    EXPECT_EQ(next.Rows().size(), c.fileAtStart ? 2u : 0u) << c.what;
+    // The other window closes first.
+    CRefTable theirs = Items(1, 0, 1);
+    ASSERT_EQ(theirs.SaveFile(path.c_str()), kResultOk);
+    const std::string theirBytes = temp.ReadFile("MLV.RT");
+    if (c.changeRows) Show(next, Items(0, 1, 3));
+    if (c.moveSelection) Select(next, 1);
+    DestroyWindow(next.hwnd());
+    const std::string saved = temp.ReadFile("MLV.RT");
+    if (c.theirsStands) {
+      EXPECT_EQ(saved, theirBytes) << c.what;
+    } else {
+      EXPECT_EQ(saved.size(), 38u + 3 * 36u) << c.what;
+    }
+  }
+  EXPECT_TRUE(messages.shown.empty());
+}
+
 TEST_F(MediaListCommandsTest, ReferenceFilesAreSavedAndLoadedInThePlaylistOnly) {
   CopyText(settings.record.playListSaveFolder, sizeof settings.record.playListSaveFolder, "C:\\lists");
   Show(view, Items(0));
