@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "ConsoleMessages.h"
 #include "Host.h"
 
 namespace {
@@ -59,6 +60,7 @@ const Command* FindCommand(const std::string& name) {
 }
 
 int RunCommand(const Command& command, const CommandArgs& args) {
+  SetRunningCommand(command.name);
   for (const std::string& arg : args) {
     if (arg == "--") break;
     if (arg == "--help" || arg == "-h") return CommandUsage(command.name, "");

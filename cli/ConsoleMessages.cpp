@@ -70,6 +70,8 @@ platform::MessageAnswer ConsoleMessages::Show(platform::MessageKind kind, const 
   return kind == platform::MessageKind::kQuestion ? platform::MessageAnswer::kNo : platform::MessageAnswer::kOk;
 }
 
+void SetRunningCommand(const char* command) { runningCommand = command; }
+
 void NoteOnce(const std::string& utf8Line) {
   if (std::find(notes.begin(), notes.end(), utf8Line) != notes.end()) return;
   notes.push_back(utf8Line);

@@ -24,6 +24,10 @@ class ConsoleMessages : public platform::IUserMessages {
   std::vector<std::string> shown;
 };
 
+// The command whose name the failures of this process carry (the tool
+// sets it before running one).
+void SetRunningCommand(const char* command);
+
 // The one form of a failure on stderr:
 //   velmodex-cli COMMAND: FILE: MESSAGE (CAUSE)
 // MESSAGE is the program's (code page 932, its lines joined); FILE (UTF-8)

@@ -6,6 +6,7 @@
 #include "Catalogue.h"
 #include "Commands.h"
 #include "ConsoleMessages.h"
+#include "Output.h"
 #include "CsvFieldList.h"
 #include "ItemJson.h"
 #include "ListFiles.h"
@@ -119,8 +120,8 @@ int RunCsv(const CommandArgs& args) {
     if (header) text.insert(0, HeaderLine(slots));
     if (utf8) text = platform::Cp932ToUtf8(text);
     if (toStdout) {
-      std::fwrite(text.data(), 1, text.size(), stdout);
-      return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
+      WriteOut(text);
+      return kExitOk;
     }
     const int cause = platform::ReplaceFileContents(out, text.data(), text.size());
     if (cause != platform::kFileOk) {
@@ -140,6 +141,6 @@ int RunCsv(const CommandArgs& args) {
       .Add("message", Json::String(platform::Cp932ToUtf8(CsvResultMessage(result))))
       .Add("lines", Json::Number(static_cast<std::int64_t>(media.items.GetCount())));
   const std::string json = line.DumpLine();
-  std::fwrite(json.data(), 1, json.size(), stdout);
-  return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
+  WriteOut(json);
+  return kExitOk;
 }

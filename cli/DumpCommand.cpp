@@ -2,6 +2,7 @@
 
 #include "Commands.h"
 #include "ConsoleMessages.h"
+#include "Output.h"
 #include "Host.h"
 #include "ItemJson.h"
 #include "ListFiles.h"
@@ -35,10 +36,10 @@ int RunDump(const CommandArgs& args) {
   for (ItemPosition at = list.GetHeadPosition(); !list.IsEnd(at);) {
     out += StoredItemJson(list.GetNext(at)).DumpLine();
     if (out.size() > 1 << 16) {
-      std::fwrite(out.data(), 1, out.size(), stdout);
+      if (!WriteOut(out)) return kExitFailed;
       out.clear();
     }
   }
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
+  WriteOut(out);
+  return kExitOk;
 }

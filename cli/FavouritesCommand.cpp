@@ -5,6 +5,7 @@
 #include "Catalogue.h"
 #include "Commands.h"
 #include "ConsoleMessages.h"
+#include "Output.h"
 #include "ItemSource.h"
 #include "Json.h"
 #include "ListJson.h"
@@ -84,7 +85,7 @@ int RunFavourites(const CommandArgs& args) {
         .Add("last_played", Json::Number(item.record.lastPlayed))
         .Add("last_played_time", TimeJson(item.record.lastPlayed));
     const std::string text = line.DumpLine();
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    WriteOut(text);
   }
-  return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
+  return kExitOk;
 }

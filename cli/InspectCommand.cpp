@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "Commands.h"
+#include "Output.h"
 #include "Host.h"
 #include "ItemJson.h"
 #include "base/results/MediaFileResults.h"
@@ -53,7 +54,7 @@ int RunInspect(const CommandArgs& args) {
     line.Add("mpeg_result", HexJson(static_cast<std::uint32_t>(reader.mpegResult)));
     AddItemNames(&line, item);
     const std::string text = line.DumpLine();
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    WriteOut(text);
   }
-  return std::fflush(stdout) == 0 ? status : kExitFailed;
+  return status;
 }

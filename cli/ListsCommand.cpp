@@ -4,6 +4,7 @@
 #include "Catalogue.h"
 #include "Commands.h"
 #include "ConsoleMessages.h"
+#include "Output.h"
 #include "Host.h"
 #include "ItemJson.h"
 #include "Json.h"
@@ -52,8 +53,7 @@ int RunLists(const CommandArgs& args) {
   if (!LoadTempLists("lists", temp, &collection)) return kExitFailed;
   for (const CMediaList& list : collection.lists()) {
     const std::string line = MediaListJson(list).DumpLine();
-    std::fwrite(line.data(), 1, line.size(), stdout);
+    WriteOut(line);
   }
-  if (std::fflush(stdout) != 0) return kExitFailed;
   return messages.shown.empty() ? kExitOk : kExitFailed;
 }

@@ -4,6 +4,7 @@
 
 #include "Commands.h"
 #include "ConsoleMessages.h"
+#include "Output.h"
 #include "Host.h"
 #include "ItemJson.h"
 #include "ItemSource.h"
@@ -103,6 +104,6 @@ int RunM3u(const CommandArgs& args) {
   AddPath(&line, "path", out);
   line.Add("result", ResultJson(result)).Add("lines", Json::Number(static_cast<std::int64_t>(table.GetCount())));
   const std::string text = line.DumpLine();
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
+  WriteOut(text);
+  return kExitOk;
 }

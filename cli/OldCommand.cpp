@@ -3,6 +3,7 @@
 
 #include "Commands.h"
 #include "ConsoleMessages.h"
+#include "Output.h"
 #include "ItemJson.h"
 #include "ListFiles.h"
 #include "ListJson.h"
@@ -46,7 +47,7 @@ int RunOld(const CommandArgs& args) {
     AddPath(&line, "path", path);
     line.Add("result", ResultJson(result)).Add("records", Json::Number(static_cast<std::int64_t>(list.records.size())));
     const std::string text = line.DumpLine();
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    WriteOut(text);
   }
-  return std::fflush(stdout) == 0 ? exit : kExitFailed;
+  return exit;
 }

@@ -4,6 +4,7 @@
 #include "Catalogue.h"
 #include "Commands.h"
 #include "ConsoleMessages.h"
+#include "Output.h"
 #include "ItemSource.h"
 #include "Json.h"
 #include "ListJson.h"
@@ -68,6 +69,6 @@ int RunPlay(const CommandArgs& args) {
       .Add("playable", Json::Number(static_cast<std::int64_t>(playable.GetCount())))
       .Add("saved", Json::Bool(saved));
   const std::string text = line.DumpLine();
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  return std::fflush(stdout) == 0 && saved ? kExitOk : kExitFailed;
+  WriteOut(text);
+  return saved ? kExitOk : kExitFailed;
 }

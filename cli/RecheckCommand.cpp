@@ -4,6 +4,7 @@
 #include "Catalogue.h"
 #include "Commands.h"
 #include "ConsoleMessages.h"
+#include "Output.h"
 #include "Host.h"
 #include "ItemJson.h"
 #include "Json.h"
@@ -51,8 +52,8 @@ Json LogJson(const CErrorLog& log) {
 
 int Print(const Json& out) {
   const std::string text = out.DumpLine();
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
+  WriteOut(text);
+  return kExitOk;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "Catalogue.h"
 #include "Commands.h"
 #include "ConsoleMessages.h"
+#include "Output.h"
 #include "Host.h"
 #include "ItemJson.h"
 #include "Json.h"
@@ -140,6 +141,6 @@ int RunScan(const CommandArgs& args) {
       .Add("skipped", Json::Number(listener.skipped + static_cast<std::int64_t>(working.errorLog.skipped().size())))
       .Add("skipped_files", skippedFiles);
   const std::string text = out.DumpLine();
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
+  WriteOut(text);
+  return kExitOk;
 }

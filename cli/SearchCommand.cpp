@@ -5,6 +5,7 @@
 #include "Catalogue.h"
 #include "Commands.h"
 #include "ConsoleMessages.h"
+#include "Output.h"
 #include "Json.h"
 #include "ListJson.h"
 #include "base/TextField.h"
@@ -54,7 +55,7 @@ int RunSearch(const CommandArgs& args) {
     const ItemRef& ref = found[i];
     const CMediaItem& item = ref.list->items.GetAt(ref.position);
     const std::string out = FoundItemJson(ref.list->items.header, item).DumpLine();
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    WriteOut(out);
   }
-  return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
+  return kExitOk;
 }

@@ -5,6 +5,7 @@
 #include "Catalogue.h"
 #include "Commands.h"
 #include "ConsoleMessages.h"
+#include "Output.h"
 #include "CsvFieldList.h"
 #include "Host.h"
 #include "ItemJson.h"
@@ -241,6 +242,6 @@ int RunSettings(const CommandArgs& args) {
       .Add("conversion", messages.shown.empty() ? Json::Null() : Json::String(platform::Cp932ToUtf8(messages.shown[0])))
       .Add("settings", SettingsToJson(settings.record));
   const std::string text = out.DumpLine();
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
+  WriteOut(text);
+  return kExitOk;
 }

@@ -1,15 +1,17 @@
 // velmodex-cli: the program's catalogue files from the command line.
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 
 #include "Catalogue.h"
 #include "Commands.h"
 #include "Host.h"
+#include "Output.h"
 
-int main(int argc, char** argv) {
-  PrepareConsole();
-  const std::vector<std::string> args = HostArguments(argc, argv);
+namespace {
+
+int Run(const std::vector<std::string>& args) {
   std::size_t i = 0;
   while (i < args.size() && !args[i].empty() && args[i][0] == '-') {
     if (args[i] == "--help" || args[i] == "-h") {
@@ -56,4 +58,16 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
   return RunCommand(*command, CommandArgs(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end()));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  PrepareConsole();
+#ifdef SIGXFSZ
+  // A file size limit makes the write fail, so that the tool can say so,
+  // instead of ending the process without a word.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
+  return FinishOutput(Run(HostArguments(argc, argv)));
 }
