@@ -28,7 +28,10 @@ constexpr Command kCommands[] = {
      RunRecheck},
     {"check", "LIST",
      "presence check of a media list: its missing and changed files (exit status 3 when files are missing)", RunCheck},
-    {"search", "TEXT [--field 0-7]", "search every media list (0 title ... 6 file name, 7 all fields)", RunSearch},
+    {"search", "TEXT [--field 0-7]",
+     "search every media list (0 title ... 6 file name, 7 all fields); finding nothing is no failure (exit status "
+     "0, no lines)",
+     RunSearch},
     {"csv", "LIST OUT.csv [--fields title,artist,...] [--header] [--utf8]",
      "write the items of a media list as the program's CSV lines (code page 932, CR LF; OUT - is standard "
      "output); the fields of --fields, else of the settings, else title,artist,album,track,genre,year,"
@@ -65,7 +68,11 @@ int RunCommand(const Command& command, const CommandArgs& args) {
     if (arg == "--") break;
     if (arg == "--help" || arg == "-h") return CommandUsage(command.name, "");
   }
-  return command.run(args);
+  // One rule for every command: what reported a failure (a damaged list
+  // among those of the TEMP folder, for one) did not succeed.
+  const int failures = FailuresReported();
+  const int status = command.run(args);
+  return status == kExitOk && FailuresReported() != failures ? kExitFailed : status;
 }
 
 bool CommandWords::Next() {

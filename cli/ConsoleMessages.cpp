@@ -12,6 +12,7 @@
 namespace {
 
 const char* runningCommand = nullptr;
+int failuresReported = 0;
 std::vector<std::string> notes;  // said during the running command
 
 // "OS Error code > 2", the line the program ends a file error with.
@@ -66,7 +67,10 @@ platform::MessageAnswer ConsoleMessages::Show(platform::MessageKind kind, const 
     }
     at = end + 1;
   }
-  ReportFailure(file, message, cause);
+  if (kind == platform::MessageKind::kInformation || kind == platform::MessageKind::kPlain)
+    PrintLine(file, message, cause);
+  else
+    ReportFailure(file, message, cause);
   return kind == platform::MessageKind::kQuestion ? platform::MessageAnswer::kNo : platform::MessageAnswer::kOk;
 }
 
@@ -79,6 +83,13 @@ void NoteOnce(const std::string& utf8Line) {
 }
 
 void ReportFailure(const std::string& utf8File, const std::string& message, const std::string& cause) {
+  ++failuresReported;
+  PrintLine(utf8File, message, cause);
+}
+
+int FailuresReported() { return failuresReported; }
+
+void PrintLine(const std::string& utf8File, const std::string& message, const std::string& cause) {
   std::string line = "velmodex-cli";
   if (runningCommand) line += std::string(" ") + runningCommand;
   line += ": ";

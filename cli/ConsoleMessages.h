@@ -7,8 +7,8 @@
 
 // The tool's receiver of the program's messages: each text goes to stderr
 // in UTF-8 on every host (the Windows default would open message boxes) in
-// the tool's one form of a failure, questions get their default answer,
-// No. The texts shown are kept so that a command can report them in its
+// the tool's one form of a failure (information in the same form, not
+// counted as one), questions get their default answer, No. The texts shown are kept so that a command can report them in its
 // output too.
 class ConsoleMessages : public platform::IUserMessages {
  public:
@@ -33,6 +33,12 @@ void SetRunningCommand(const char* command);
 // MESSAGE is the program's (code page 932, its lines joined); FILE (UTF-8)
 // and CAUSE (words) are left out when empty. COMMAND is the running one's.
 void ReportFailure(const std::string& utf8File, const std::string& message, const std::string& cause);
+// The same form for what is no failure (the program's information).
+void PrintLine(const std::string& utf8File, const std::string& message, const std::string& cause);
+
+// How many failures this process has reported: a command that reported
+// one has failed, whatever else it did.
+int FailuresReported();
 
 // A note on stderr that a command gives once however often it meets the
 // case (the defaults used for a settings file that is not there).

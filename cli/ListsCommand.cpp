@@ -55,5 +55,5 @@ int RunLists(const CommandArgs& args) {
     const std::string line = MediaListJson(list).DumpLine();
     WriteOut(line);
   }
-  return messages.shown.empty() ? kExitOk : kExitFailed;
+  return kExitOk;
 }

@@ -43,30 +43,36 @@ bool ParseNumber(const std::string& text, long long low, long long high, long lo
 }
 
 // An existing file or folder as a program path into field; "" clears a
-// file. A problem for the user otherwise.
+// file. A problem for the user otherwise, with *refused set: the words were
+// right, the file system refuses the value.
 template <std::size_t N>
-std::string SetPath(const std::string& value, bool folder, char (&field)[N]) {
+std::string SetPath(const std::string& value, bool folder, char (&field)[N], bool* refused) {
   std::string path, error;
   if (value.empty() && !folder) {
     field[0] = '\0';
     return "";
   }
+  *refused = true;
   if (!ToProgramPath(value, &path, &error)) return error;
   if (folder ? !platform::FolderExists(path.c_str()) : !platform::FileExists(path.c_str()))
     return value + (folder ? ": no such folder" : ": no such file");
   if (path.size() >= N) return value + ": the path is too long for the settings";
   CopyText(field, N, path);
+  *refused = false;
   return "";
 }
 
 // Sets one field the user may change; the problem with the value, or empty.
-std::string SetField(const std::string& name, const std::string& value, SystemDataRecord* r) {
+// *refused: a value of the right form that names no file or folder (else
+// the problem is one of the words).
+std::string SetField(const std::string& name, const std::string& value, SystemDataRecord* r, bool* refused) {
   long long number = 0;
-  if (name == "tempFolder") return SetPath(value, true, r->tempFolder);
-  if (name == "winampPath") return SetPath(value, false, r->winampPath);
-  if (name == "scmpxPath") return SetPath(value, false, r->scmpxPath);
-  if (name == "otherPlayerM3uPath") return SetPath(value, false, r->otherPlayerM3uPath);
-  if (name == "otherPlayerFilePath") return SetPath(value, false, r->otherPlayerFilePath);
+  *refused = false;
+  if (name == "tempFolder") return SetPath(value, true, r->tempFolder, refused);
+  if (name == "winampPath") return SetPath(value, false, r->winampPath, refused);
+  if (name == "scmpxPath") return SetPath(value, false, r->scmpxPath, refused);
+  if (name == "otherPlayerM3uPath") return SetPath(value, false, r->otherPlayerM3uPath, refused);
+  if (name == "otherPlayerFilePath") return SetPath(value, false, r->otherPlayerFilePath, refused);
   if (name == "playerKind") {
     const char* kinds[] = {"winamp", "scmpx", "other-m3u", "other-file"};
     static_assert(sizeof kinds / sizeof kinds[0] == PlayerWord::kKindLast + 1, "one name per player kind");
@@ -152,7 +158,12 @@ int SetSetting(const CommandArgs& args) {
     return kExitFailed;
   }
   if (platform::FileExists(file.c_str()) && !LoadToolSettings(&settings)) return kExitFailed;
-  const std::string problem = SetField(args[1], args[2], &settings.record);
+  bool refused = false;
+  const std::string problem = SetField(args[1], args[2], &settings.record, &refused);
+  if (refused) {
+    ReportFailure("", problem + "; " + args[1] + " is left as it was", "");
+    return kExitFailed;
+  }
   if (!problem.empty()) {
     std::fprintf(stderr, "velmodex-cli settings: %s\n", problem.c_str());
     if (problem.rfind("no setting ", 0) == 0) std::fprintf(stderr, "%s", kSetNames);

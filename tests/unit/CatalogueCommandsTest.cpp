@@ -239,13 +239,30 @@ TEST_F(CatalogueCommandsTest, AFolderWithoutAudioStoresNothing) {
   EXPECT_FALSE(fs::exists(home_.hostPath() + "/Temp/empty.MLF"));
 }
 
-TEST_F(CatalogueCommandsTest, ListsReportsDamagedFilesAndGoesOn) {
+// Every command that reads the lists of the TEMP folder goes on past a
+// damaged one, says so and fails: the answer is not the whole catalogue.
+TEST_F(CatalogueCommandsTest, ADamagedListOfTheTempFolderFailsEveryCommandThatReadsThem) {
   std::string out;
+  ASSERT_EQ(Run(RunSettings, {"--defaults"}, &out), kExitOk) << errors_;
   ASSERT_EQ(Run(RunScan, {home_.hostPath() + "/music"}, &out), kExitOk) << errors_;
   home_.WriteFile("Temp\\broken.MLF", "TDLE");
-  EXPECT_EQ(Run(RunLists, {}, &out), kExitFailed);
-  EXPECT_EQ(Lines(out), 1) << out;
-  EXPECT_NE(errors_.find("broken.MLF"), std::string::npos) << errors_;
+  const struct {
+    const char* name;
+    CommandArgs args;
+    int lines;  // of the lists that did load
+  } cases[] = {
+      {"lists", {}, 1},
+      {"search", {"band"}, 2},
+      {"favourites", {"--count", "10"}, 0},
+      {"m3u", {"out.m3u", "--search", "band"}, 1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RunWords(*FindCommand(c.name), c.args, &out), kExitFailed) << c.name;
+    EXPECT_EQ(Lines(out), c.lines) << c.name << ":\n" << out;
+    EXPECT_EQ(Lines(errors_), 1) << c.name << ":\n" << errors_;
+    EXPECT_NE(errors_.find("velmodex-cli " + std::string(c.name) + ": "), std::string::npos) << errors_;
+    EXPECT_NE(errors_.find("broken.MLF"), std::string::npos) << errors_;
+  }
 }
 
 }  // namespace

@@ -76,13 +76,14 @@ TEST_F(SettingsCommandTest, SetChecksEachValueAndChangesOnlyItsField) {
     int status;
   } cases[] = {
       {"tempFolder", home_.hostPath() + "/lists", kExitOk},
-      {"tempFolder", home_.hostPath() + "/none", kExitUsage},
+      // A value of the right form that names nothing is refused, no usage error.
+      {"tempFolder", home_.hostPath() + "/none", kExitFailed},
       {"playerKind", "other-m3u", kExitOk},
       {"playerKind", "vlc", kExitUsage},
       {"m3uAssociation", "on", kExitOk},
       {"m3uAssociation", "yes", kExitUsage},
       {"otherPlayerM3uPath", home_.hostPath() + "/player.exe", kExitOk},
-      {"winampPath", home_.hostPath() + "/none.exe", kExitUsage},
+      {"winampPath", home_.hostPath() + "/none.exe", kExitFailed},
       {"csvFields", "title,artist,16", kExitOk},
       {"csvFields", "title,nosuch", kExitUsage},
       {"csvFields", "end", kExitUsage},
