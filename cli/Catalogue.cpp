@@ -29,12 +29,11 @@ extern "C" void OnInterrupt(int) { interrupted.store(true); }
 
 }  // namespace
 
-bool LoadTempLists(const char* command, const std::string& tempFolder, CMediaListCollection* collection) {
+bool LoadTempLists(const std::string& tempFolder, CMediaListCollection* collection) {
   if (LoadAll(*collection, tempFolder)) return true;
   const std::string host = HostPathOf(tempFolder);
-  std::fprintf(stderr, "velmodex-cli %s: %s: cannot read the TEMP folder (%s)\n", command,
-               (host.empty() ? platform::Cp932ToUtf8(tempFolder) : host).c_str(),
-               platform::FolderExists(tempFolder.c_str()) ? "it cannot be listed" : "it does not exist");
+  ReportFailure(host.empty() ? platform::Cp932ToUtf8(tempFolder) : host, "cannot read the TEMP folder",
+                platform::FolderExists(tempFolder.c_str()) ? "it cannot be listed" : "it does not exist");
   return false;
 }
 
@@ -59,13 +58,13 @@ bool LoadToolSettings(CSystemData* settings, std::string* path) {
   std::string chosenBy, file, error;
   const std::string host = SettingsHostFile(&chosenBy);
   if (!ToProgramPath(host, &file, &error)) {
-    std::fprintf(stderr, "velmodex-cli: %s\n", error.c_str());
+    ReportFailure("", error, "");
     return false;
   }
   if (path) *path = file;
   if (!platform::FileExists(file.c_str())) {
     if (!chosenBy.empty()) {
-      std::fprintf(stderr, "velmodex-cli: %s: no such settings file (named by %s)\n", host.c_str(), chosenBy.c_str());
+      ReportFailure(host, "no such settings file", "named by " + chosenBy);
       return false;
     }
     NoteOnce("velmodex-cli: no settings file " + HostPathOf(file) +
@@ -94,7 +93,7 @@ bool CatalogueTempFolder(std::string* tempFolder) {
   *tempFolder = MakeAbsolute(temp.c_str());
   RemoveBackslash(tempFolder);
   if (!tempFolder->empty()) return true;
-  std::fprintf(stderr, "velmodex-cli: the settings name no usable TEMP folder\n");
+  ReportFailure(HostPathOf(file), "the settings name no usable TEMP folder", "");
   return false;
 }
 
@@ -133,9 +132,10 @@ int JobListener::Event(int code, const EngineEventRecord& record) {
   return EngineAnswer::kGoOn;
 }
 
-void JobListener::ReportFailedFolder() const {
-  if (failure != kJobWalkFailed || failedFolder.empty()) return;
+bool JobListener::ReportFailedFolder() const {
+  if (failure != kJobWalkFailed || failedFolder.empty()) return false;
   ReportFailure(HostPathOf(failedFolder), "MP3ﾌｧｲﾙの一覧取得に失敗しました。", FileCauseWords(failureCause));
+  return true;
 }
 
 TerminalProgress::TerminalProgress() : terminal_(StderrIsTerminal()) {}

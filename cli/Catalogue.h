@@ -28,9 +28,9 @@ bool LoadToolSettings(CSystemData* settings, std::string* path = nullptr);
 // taken from the settings file's folder. False after a message.
 bool CatalogueTempFolder(std::string* tempFolder);
 
-// Every media list of tempFolder into collection; false after telling that
-// command cannot read the folder.
-bool LoadTempLists(const char* command, const std::string& tempFolder, CMediaListCollection* collection);
+// Every media list of tempFolder into collection; false after saying that
+// the folder cannot be read.
+bool LoadTempLists(const std::string& tempFolder, CMediaListCollection* collection);
 
 // Tells of each file or folder the job left out without reading it, one
 // line on stderr ("velmodex-cli COMMAND: PATH: skipped, not catalogued
@@ -71,9 +71,9 @@ class JobListener : public IEngineListener {
   int Event(int code, const EngineEventRecord& record) override;
   void Done(int, const EngineEventRecord&) override { progress_.Finish(); }
 
-  // Writes the folder a failed walk could not list, and why, on stderr
-  // (nothing when the failure was another).
-  void ReportFailedFolder() const;
+  // Writes the folder a failed walk could not list, and why, on stderr;
+  // false, writing nothing, when the failure was another.
+  bool ReportFailedFolder() const;
 
   int total = 0;
   int skipped = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "ConsoleMessages.h"
 #include "Host.h"
@@ -111,13 +112,63 @@ void PrintUsage(std::FILE* out) {
 
 int CommandUsage(const char* name, const std::string& problem) {
   const Command* command = FindCommand(name);
-  std::FILE* out = problem.empty() ? stdout : stderr;
-  if (!problem.empty()) std::fprintf(out, "velmodex-cli %s: %s\n", name, problem.c_str());
-  if (command) {
-    std::fprintf(out, "usage: velmodex-cli %s %s\n  %s\n", command->name, command->synopsis, command->summary);
-    if (command->details && problem.empty()) std::fprintf(out, "%s", command->details);
+  if (problem.empty()) {
+    if (command) {
+      std::printf("usage: velmodex-cli %s %s\n  %s\n", command->name, command->synopsis, command->summary);
+      if (command->details) std::printf("%s", command->details);
+    }
+    return kExitOk;
   }
-  return problem.empty() ? kExitOk : kExitUsage;
+  // The problem, the command's usage line and where to read more: the whole
+  // help would bury the problem.
+  std::fprintf(stderr, "velmodex-cli %s: %s\n", name, problem.c_str());
+  if (command) std::fprintf(stderr, "usage: velmodex-cli %s %s\n", command->name, command->synopsis);
+  std::fprintf(stderr, "try 'velmodex-cli %s --help'\n", command ? command->name : "");
+  return kExitUsage;
+}
+
+int ToolUsage(const std::string& problem) {
+  std::fprintf(stderr,
+               "velmodex-cli: %s\n"
+               "usage: velmodex-cli [OPTIONS] COMMAND [ARGS]\n"
+               "try 'velmodex-cli --help'\n",
+               problem.c_str());
+  return kExitUsage;
+}
+
+namespace {
+
+// The edit distance of two short words (letters added, left out, changed,
+// or two side by side swapped).
+std::size_t Distance(const std::string& a, const std::string& b) {
+  std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+  for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+    }
+  }
+  return d[a.size()][b.size()];
+}
+
+}  // namespace
+
+int UnknownCommand(const std::string& name) {
+  const Command* nearest = nullptr;
+  std::size_t best = 3;  // more than two edits is another word
+  for (const Command& command : kCommands) {
+    const std::size_t distance = Distance(name, command.name);
+    const bool prefix = name.size() >= 2 && std::string(command.name).rfind(name, 0) == 0;
+    if (distance < best || (prefix && best > 1)) {
+      best = prefix ? 1 : distance;
+      nearest = &command;
+    }
+  }
+  std::string problem = "unknown command '" + name + "'";
+  if (nearest) problem += std::string("; did you mean '") + nearest->name + "'?";
+  return ToolUsage(problem);
 }
 
 bool OneOperand(const char* name, const CommandArgs& args, const char* kind, const char* missing, std::string* operand,

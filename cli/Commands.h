@@ -30,8 +30,14 @@ constexpr int kExitInterrupt = 130;  // cancelled by Ctrl+C, as a shell reports 
 extern const char* const kToolVersion;
 
 // The usage of one command: with no problem on stdout, answering kExitOk
-// (its --help); else the problem and the usage on stderr, kExitUsage.
+// (its --help); else the problem, its usage line and a pointer to its
+// --help on stderr, kExitUsage.
 int CommandUsage(const char* name, const std::string& problem);
+// The same for the tool's own words (its options, the command's name).
+int ToolUsage(const std::string& problem);
+// The usage error of a command name that is none, with the command it
+// most likely meant.
+int UnknownCommand(const std::string& name);
 
 // The words of a command, read one at a time as every command reads them:
 // a word that begins with '-', is longer than "-" and stands before the

@@ -110,11 +110,15 @@ std::string ResultWords(unsigned result) {
 
 std::string FileCauseWords(int cause) {
   switch (cause) {
+    case platform::kFileGeneric: return "the system refused it";
     case platform::kFileNotFound: return "no such file";
     case platform::kFileBadPath: return "no such folder";
     case platform::kFileTooManyOpen: return "too many open files";
     case platform::kFileAccessDenied: return "access denied";
     case platform::kFileInvalid: return "not a valid file";
+    case platform::kFileRemoveCurrentFolder: return "it is the current folder";
+    case platform::kFileFolderFull: return "the folder is full";
+    case platform::kFileBadSeek: return "a position the file does not have";
     case platform::kFileDiskFull: return "the disk is full";
     case platform::kFileEndOfFile: return "the file ends too early";
     case platform::kFileSharingViolation:
@@ -124,6 +128,6 @@ std::string FileCauseWords(int cause) {
     case platform::kFilePathTooLong: return "the path is too long";
     case platform::kFileAlreadyExists: return "the name is taken";
     case platform::kFileChangedSinceRead: return "changed by another program since it was read";
-    default: return "file cause " + std::to_string(cause);
+    default: return "an unknown file error, cause " + std::to_string(cause);
   }
 }

@@ -76,7 +76,7 @@ int RunFavourites(const CommandArgs& args) {
     if (condition == FavouritesTime::kMonths) r.favouritesMonths = value;
   }
   CMediaListCollection collection;
-  if (!LoadTempLists(kName, temp, &collection)) return kExitFailed;
+  if (!LoadTempLists(temp, &collection)) return kExitFailed;
   const CRefTable& found = FindFavourites(collection, MakeFavouritesRequest(r, platform::CurrentUnixTime()));
   for (const ItemRef& ref : found) {
     const CMediaItem& item = ref.list->items.GetAt(ref.position);

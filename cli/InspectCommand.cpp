@@ -2,6 +2,7 @@
 
 #include "Commands.h"
 #include "Output.h"
+#include "ConsoleMessages.h"
 #include "Host.h"
 #include "ItemJson.h"
 #include "base/results/MediaFileResults.h"
@@ -12,6 +13,16 @@
 namespace {
 
 constexpr const char* kName = "inspect";
+
+// What kept a file from being read whole.
+std::string MediaResultWords(Result result) {
+  std::string words = ResultWords(static_cast<unsigned>(result));
+  switch (result) {
+    case kMediaStreamFailed: return "no MPEG audio stream in it, " + words;
+    case kMediaTimeFailed: return "its time cannot be read, " + words;
+    default: return words;
+  }
+}
 
 }  // namespace
 
@@ -39,10 +50,17 @@ int RunInspect(const CommandArgs& args) {
       reader.errorCause = platform::kFileNameNotRepresentable;
     } else if (ToProgramPath(hostFile, &path, &error)) {
       result = reader.ReadMediaFile(path.c_str(), &item, platform::Guid{}, VolumeRecord{});
-    } else {
-      std::fprintf(stderr, "velmodex-cli: %s\n", error.c_str());
     }
-    if (result != 0) status = kExitFailed;
+    if (result != 0) {
+      // The line says why; the record shows what was read all the same.
+      status = kExitFailed;
+      if (!error.empty())
+        ReportFailure("", error, "");
+      else if (result == kMediaFileError)
+        ReportFailure(hostFile, "cannot be read", FileCauseWords(reader.errorCause));
+      else
+        ReportFailure(hostFile, "read in part", MediaResultWords(result));
+    }
     Json line = Json::Object();
     line.Add("path", Json::String(hostFile));
     line.Add("result", HexJson(static_cast<std::uint32_t>(result)));

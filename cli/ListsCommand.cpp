@@ -50,7 +50,7 @@ int RunLists(const CommandArgs& args) {
   std::string temp;
   if (!CatalogueTempFolder(&temp)) return kExitFailed;
   CMediaListCollection collection;
-  if (!LoadTempLists("lists", temp, &collection)) return kExitFailed;
+  if (!LoadTempLists(temp, &collection)) return kExitFailed;
   for (const CMediaList& list : collection.lists()) {
     const std::string line = MediaListJson(list).DumpLine();
     WriteOut(line);

@@ -78,7 +78,7 @@ int RunM3u(const CommandArgs& args) {
   ConsoleMessages messages(kName);
   CMediaListCollection collection;
   CRefTable table;
-  if (!source.Load(kName, &collection, &table)) return kExitFailed;
+  if (!source.Load(&collection, &table)) return kExitFailed;
   Result result = kResultOk;
   if (hostPaths) {
     int unnamed = 0;

@@ -38,9 +38,13 @@ int RunOld(const CommandArgs& args) {
       exit = kExitFailed;
       continue;
     }
+    const int failures = FailuresReported();
     const std::int32_t result = list.ReadFile(path.c_str());
     if (result != COldMediaList::kOk) {
-      platform::ShowMessage(platform::MessageKind::kError, "ﾒﾃﾞｨｱﾘｽﾄの読み込みに失敗しました。");
+      // A file error has been told with its file; the dialog's words then
+      // add nothing.
+      if (FailuresReported() == failures)
+        ReportFailure(hostFile, "ﾒﾃﾞｨｱﾘｽﾄの読み込みに失敗しました。", ResultWords(static_cast<unsigned>(result)));
       exit = kExitFailed;
     }
     Json line = Json::Object();

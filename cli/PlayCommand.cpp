@@ -48,7 +48,7 @@ int RunPlay(const CommandArgs& args) {
   if (!LoadToolSettings(&settings)) return kExitFailed;
   CMediaListCollection collection;
   CRefTable found;
-  if (!source.Load(kName, &collection, &found)) return kExitFailed;
+  if (!source.Load(&collection, &found)) return kExitFailed;
   // The view hands over only the rows that can be played, and nothing when
   // none is left.
   CRefTable playable;

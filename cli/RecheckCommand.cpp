@@ -50,6 +50,23 @@ Json LogJson(const CErrorLog& log) {
   return entries;
 }
 
+// Why the recheck of list ended with result, in one line.
+void ReportRecheckFailure(const CMediaList& list, Result result) {
+  const MediaListHeader& header = list.items.header;
+  const std::string folder(FieldText(header.searchFolder, sizeof header.searchFolder));
+  const std::string host = HostPathOf(folder).empty() ? platform::Cp932ToUtf8(folder) : HostPathOf(folder);
+  if (result == kRecheckNoIdList) {
+    ReportFailure(host, "the list's folder cannot be read; the list was left as it was",
+                  (header.listFlags & ListFlag::kRemovable) ? "its disc is in no drive"
+                                                            : "it is gone: moved, renamed or deleted");
+    return;
+  }
+  std::string text = "the recheck failed";
+  for (const ErrorLogEntry& entry : list.errorLog.entries())
+    if (entry.code == result) text = std::string(FieldText(entry.message, sizeof entry.message));
+  ReportFailure(host, text + "; the list was left as it was", ResultWords(static_cast<unsigned>(result)));
+}
+
 int Print(const Json& out) {
   const std::string text = out.DumpLine();
   WriteOut(text);
@@ -83,7 +100,7 @@ int RunRecheck(const CommandArgs& args) {
   CatchInterrupt();
   JobListener listener("recheck", quiet);
   if (!StartRecheck(working, &listener, &listener, &ended)) {
-    std::fprintf(stderr, "velmodex-cli recheck: the recheck could not be started\n");
+    ReportFailure(HostPathOf(path), "the recheck could not be started", "");
     return kExitFailed;
   }
   ended.Wait(platform::Event::kInfinite);
@@ -91,23 +108,14 @@ int RunRecheck(const CommandArgs& args) {
   const Result result = JobOf(working).result;
   working.errorLog.WriteFile(temp + "\\Log.txt");
   if (result == kJobCancelled) {
-    std::fprintf(stderr, "velmodex-cli recheck: cancelled; the list was left as it was\n");
+    ReportFailure(HostPathOf(path), "cancelled; the list was left as it was", "");
     return kExitInterrupt;
   }
-  listener.ReportFailedFolder();
+  if (result != kResultOk && !listener.ReportFailedFolder()) ReportRecheckFailure(working, result);
   if (result == kResultOk) {
     working.items.header.listFlags |= ListFlag::kModified;
-    const Result saved = working.items.Save(path.c_str());
-    if (saved == kListFileChanged) {
-      ReportFailure(HostPathOf(path), "the recheck was not saved; the file is as the other program left it",
-                    FileCauseWords(platform::kFileChangedSinceRead));
-      return kExitFailed;
-    }
-    if (Failed(saved)) {
-      std::fprintf(stderr, "velmodex-cli recheck: the list could not be saved (file cause %d)\n",
-                   working.items.lastFileError);
-      return kExitFailed;
-    }
+    // A save that fails has said why, naming the file.
+    if (Failed(working.items.Save(path.c_str()))) return kExitFailed;
   }
   const Json skippedFiles = ReportSkippedFiles("recheck", working.errorLog);
   Json out = Json::Object();
@@ -130,7 +138,7 @@ int RunCheck(const CommandArgs& args) {
   if (const int status = LoadListArgument("check", args, {}, &list, &path); status != kGoOn) return status;
   platform::Event ended;
   if (!StartPresenceCheck(list, nullptr, nullptr, nullptr, &ended)) {
-    std::fprintf(stderr, "velmodex-cli check: the check could not be started\n");
+    ReportFailure(HostPathOf(path), "the check could not be started", "");
     return kExitFailed;
   }
   ended.Wait(platform::Event::kInfinite);

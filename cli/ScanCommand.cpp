@@ -27,10 +27,11 @@ namespace {
 
 constexpr const char* kName = "scan";
 
-std::string Hex(Result result) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%08x", static_cast<unsigned>(result));
-  return text;
+// The log's words for the job's failure (its entry of that code).
+std::string FailureText(const CErrorLog& log, Result result) {
+  for (const ErrorLogEntry& entry : log.entries())
+    if (entry.code == result) return std::string(FieldText(entry.message, sizeof entry.message));
+  return "the scan failed";
 }
 
 // Whether a list of the TEMP folder was scanned from folder; *list gets its
@@ -73,7 +74,7 @@ int RunScan(const CommandArgs& args) {
   ConsoleMessages messages(kName);
   std::string folder, temp, error;
   if (!ToProgramPath(hostFolder, &folder, &error)) {
-    std::fprintf(stderr, "velmodex-cli scan: %s\n", error.c_str());
+    ReportFailure("", error, "");
     return kExitFailed;
   }
   if (!CatalogueTempFolder(&temp)) return kExitFailed;
@@ -83,32 +84,33 @@ int RunScan(const CommandArgs& args) {
   std::string catalogued;
   if (!again && CataloguedIn(temp, folder, &catalogued)) {
     const std::string list = HostPathOf(catalogued);
-    std::fprintf(stderr,
-                 "velmodex-cli scan: %s: already catalogued in %s; bring that list up to date with "
-                 "\"velmodex-cli recheck %s\", or scan --again for a second list\n",
-                 hostFolder.c_str(), list.c_str(), list.c_str());
+    ReportFailure(hostFolder,
+                  "already catalogued in " + list + "; bring that list up to date with \"velmodex-cli recheck " +
+                      list + "\", or scan --again for a second list",
+                  "");
     return kExitFailed;
   }
 
   CatchInterrupt();
   CMediaList working;
   JobListener listener(kName, quiet);
+  const std::string hostPath = HostPathOf(folder).empty() ? hostFolder : HostPathOf(folder);
   if (!StartCreation(working, folder, &listener, &listener)) {
-    std::fprintf(stderr, "velmodex-cli scan: the scan could not be started\n");
+    ReportFailure(hostPath, "the scan could not be started", "");
     return kExitFailed;
   }
   JobOf(working).worker.Join();
   const Result result = JobOf(working).result;
   if (result == kJobCancelled) {
-    std::fprintf(stderr, "velmodex-cli scan: cancelled; nothing was stored\n");
+    ReportFailure(hostPath, "cancelled; nothing was stored", "");
     return kExitInterrupt;
   }
   if (result != kResultOk) {
-    std::fprintf(stderr, "velmodex-cli scan: the scan failed (%s); nothing was stored\n", Hex(result).c_str());
-    for (const ErrorLogEntry& entry : working.errorLog.entries())
-      if (entry.code == result)
-        std::fprintf(stderr, "  %s\n", platform::Cp932ToUtf8(FieldText(entry.message, sizeof entry.message)).c_str());
-    listener.ReportFailedFolder();
+    // The folder the walk could not list (the one given, or one below it)
+    // and why; else the job's own words.
+    if (!listener.ReportFailedFolder())
+      ReportFailure(hostPath, FailureText(working.errorLog, result),
+                    ResultWords(static_cast<unsigned>(result)) + ", nothing was stored");
     return kExitFailed;
   }
 

@@ -45,7 +45,7 @@ int RunSearch(const CommandArgs& args) {
   std::string temp;
   if (!CatalogueTempFolder(&temp)) return kExitFailed;
   CMediaListCollection collection;
-  if (!LoadTempLists("search", temp, &collection)) return kExitFailed;
+  if (!LoadTempLists(temp, &collection)) return kExitFailed;
   SearchRequest request;
   request.fieldIndex = field;
   CopyText(request.text, sizeof request.text, platform::Utf8ToCp932(text));

@@ -144,17 +144,19 @@ std::string SetField(const std::string& name, const std::string& value, SystemDa
 // settings set NAME VALUE: one field of the tool's settings file, which is
 // made from the defaults when it is not there yet.
 int SetSetting(const CommandArgs& args) {
-  if (args.size() != 3) {
-    std::fprintf(stderr, "velmodex-cli settings: set takes a NAME and a VALUE\n%s", kSetNames);
-    return kExitUsage;
+  if (args.size() == 1) {
+    // settings set alone: what can be set.
+    std::printf("%s", kSetNames);
+    return kExitOk;
   }
+  if (args.size() != 3) return CommandUsage(kName, "set takes a NAME and a VALUE (settings set lists the names)");
   ConsoleMessages messages(kName);
   CSystemData settings;
   std::string chosenBy;
   const std::string host = SettingsHostFile(&chosenBy);
   std::string file, error;
   if (!ToProgramPath(host, &file, &error)) {
-    std::fprintf(stderr, "velmodex-cli settings: %s\n", error.c_str());
+    ReportFailure("", error, "");
     return kExitFailed;
   }
   if (platform::FileExists(file.c_str()) && !LoadToolSettings(&settings)) return kExitFailed;
@@ -165,9 +167,8 @@ int SetSetting(const CommandArgs& args) {
     return kExitFailed;
   }
   if (!problem.empty()) {
-    std::fprintf(stderr, "velmodex-cli settings: %s\n", problem.c_str());
-    if (problem.rfind("no setting ", 0) == 0) std::fprintf(stderr, "%s", kSetNames);
-    return kExitUsage;
+    if (problem.rfind("no setting ", 0) == 0) return CommandUsage(kName, problem + " (settings set lists the names)");
+    return CommandUsage(kName, problem);
   }
   if (settings.Save(file.c_str()) != 0) {
     ReportFailure(host, kSettingsSaveFailedMessage, FileCauseWords(settings.errorCause));
@@ -208,7 +209,7 @@ int RunSettings(const CommandArgs& args) {
 
   std::string file, error;
   if (!ToProgramPath(hostFile, &file, &error)) {
-    std::fprintf(stderr, "velmodex-cli: %s\n", error.c_str());
+    ReportFailure("", error, "");
     return kExitFailed;
   }
 
@@ -217,8 +218,7 @@ int RunSettings(const CommandArgs& args) {
   if (writeDefaults) {
     // Settings someone has made are not overwritten by accident.
     if (!force && platform::FileExists(file.c_str())) {
-      std::fprintf(stderr, "velmodex-cli settings: %s exists; pass --force to replace it with the defaults\n",
-                   hostFile.c_str());
+      ReportFailure(hostFile, "the file exists; pass --force to replace it with the defaults", "");
       return kExitFailed;
     }
     if (settings.Save(file.c_str()) != 0) {
@@ -231,11 +231,10 @@ int RunSettings(const CommandArgs& args) {
   // The program would start with the defaults; the tool says so instead of
   // reading nothing.
   if (!platform::FileExists(file.c_str())) {
-    std::fprintf(stderr,
-                 "velmodex-cli settings: %s: no such settings file%s%s%s; the commands use the default settings "
-                 "without one (settings --defaults writes them)\n",
-                 hostFile.c_str(), chosenBy.empty() ? "" : " (named by ", chosenBy.c_str(),
-                 chosenBy.empty() ? "" : ")");
+    ReportFailure(hostFile,
+                  "no such settings file; the commands use the default settings without one (settings init "
+                  "writes them)",
+                  chosenBy.empty() ? "" : "named by " + chosenBy);
     return kExitFailed;
   }
   const int result = settings.Load(file.c_str());

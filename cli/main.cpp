@@ -23,40 +23,24 @@ int Run(const std::vector<std::string>& args) {
       return kExitOk;
     }
     if (args[i] == "--settings") {
-      if (i + 1 >= args.size()) {
-        std::fprintf(stderr, "velmodex-cli: --settings needs a file\n");
-        return kExitUsage;
-      }
+      if (i + 1 >= args.size()) return ToolUsage("--settings needs a file");
       SetSettingsOption(args[i + 1]);
       i += 2;
       continue;
     }
     const int taken = HostOption(args, i);
     if (taken < 0) return kExitUsage;
-    if (taken == 0) {
-      std::fprintf(stderr, "velmodex-cli: unknown option %s\n\n", args[i].c_str());
-      PrintUsage(stderr);
-      return kExitUsage;
-    }
+    if (taken == 0) return ToolUsage("unknown option " + args[i]);
     i += static_cast<std::size_t>(taken);
   }
-  if (i == args.size()) {
-    std::fprintf(stderr, "velmodex-cli: no command given\n\n");
-    PrintUsage(stderr);
-    return kExitUsage;
-  }
+  if (i == args.size()) return ToolUsage("no command given");
   if (args[i] == "help") {
-    if (i + 1 < args.size())
-      return CommandUsage(args[i + 1].c_str(), FindCommand(args[i + 1]) ? "" : "no such command");
+    if (i + 1 < args.size()) return FindCommand(args[i + 1]) ? CommandUsage(args[i + 1].c_str(), "") : UnknownCommand(args[i + 1]);
     PrintUsage(stdout);
     return kExitOk;
   }
   const Command* command = FindCommand(args[i]);
-  if (command == nullptr) {
-    std::fprintf(stderr, "velmodex-cli: unknown command %s\n\n", args[i].c_str());
-    PrintUsage(stderr);
-    return kExitUsage;
-  }
+  if (command == nullptr) return UnknownCommand(args[i]);
   return RunCommand(*command, CommandArgs(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end()));
 }
 

@@ -136,26 +136,74 @@ TEST_F(CatalogueCommandsTest, UsageErrorsAndTheEndOfTheOptions) {
 }
 
 TEST_F(CatalogueCommandsTest, FailuresTakeOneFormOnStandardError) {
-  home_.WriteFile("bad.MLF", "TDLE");
   std::string out;
+  ASSERT_EQ(Run(RunSettings, {"--defaults"}, &out), kExitOk) << errors_;
+  ASSERT_EQ(Run(RunScan, {"music"}, &out), kExitOk) << errors_;
+  fs::create_directories(home_.hostPath() + "/moved");
+  home_.WriteFile("moved\\a.mp3", Mp3File("Moved", "Band"));
+  ASSERT_EQ(Run(RunScan, {"moved"}, &out), kExitOk) << errors_;
+  fs::rename(home_.hostPath() + "/moved", home_.hostPath() + "/elsewhere");
+  home_.WriteFile("bad.MLF", "TDLE");
+  home_.WriteFile("bad.MFL", "not a cache file");
+  const std::string temp = HostJoin("Temp");
   const struct {
-    CommandFunction command;
+    const char* command;
     CommandArgs args;
-    std::string error;
+    std::string error;  // the one line
   } cases[] = {
-      {RunDump, {"none.MLF"}, u8"velmodex-cli dump: none.MLF: ﾌｧｲﾙｴﾗｰです。 (no such file)\n"},
-      {RunCsv, {"none.MLF", "x.csv"}, u8"velmodex-cli csv: none.MLF: ﾌｧｲﾙｴﾗｰです。 (no such file)\n"},
-      {RunCheck, {"none.MLF"}, u8"velmodex-cli check: none.MLF: ﾌｧｲﾙｴﾗｰです。 (no such file)\n"},
-      {RunDump, {"bad.MLF"}, u8"velmodex-cli dump: bad.MLF: ﾌｧｲﾙｴﾗｰです。 (the file ends too early)\n"},
-      {RunRefs,
-       {"none.rt"},
-       u8"velmodex-cli refs: " + HostJoin("none.rt") + u8": ﾌｧｲﾙが見つかりません。 (no such file)\n"},
+      {"dump", {"none.MLF"},
+       "velmodex-cli dump: none.MLF: no such media list (no file " + HostJoin("none.MLF") +
+           ", no none.MLF in the TEMP folder " + temp +
+           ", no list there of this title; velmodex-cli lists shows the lists)"},
+      {"csv", {"nosuch", "x.csv"},
+       "velmodex-cli csv: nosuch: no such media list (no file " + HostJoin("nosuch") +
+           ", no nosuch nor nosuch.MLF in the TEMP folder " + temp +
+           ", no list there of this title; velmodex-cli lists shows the lists)"},
+      {"check", {HostJoin("sub/none.MLF")},
+       "velmodex-cli check: " + HostJoin("sub/none.MLF") + ": no such media list (no file " +
+           HostJoin("sub/none.MLF") + "; velmodex-cli lists shows the lists)"},
+      {"dump", {"bad.MLF"}, u8"velmodex-cli dump: bad.MLF: ﾌｧｲﾙｴﾗｰです。 (the file ends too early)"},
+      {"refs", {"none.rt"}, u8"velmodex-cli refs: " + HostJoin("none.rt") + u8": ﾌｧｲﾙが見つかりません。 (no such file)"},
+      {"scan", {"nosuchdir"},
+       u8"velmodex-cli scan: " + HostJoin("nosuchdir") + u8": MP3ﾌｧｲﾙの一覧取得に失敗しました。 (no such folder)"},
+      {"inspect", {"nosuch.mp3"}, "velmodex-cli inspect: nosuch.mp3: cannot be read (no such file)"},
+      {"old", {"nosuch.MFL"}, u8"velmodex-cli old: " + HostJoin("nosuch.MFL") + u8": ﾌｧｲﾙが見つかりません。 (no such file)"},
+      {"recheck", {"moved"},
+       "velmodex-cli recheck: " + HostJoin("moved") +
+           ": the list's folder cannot be read; the list was left as it was (it is gone: moved, renamed or deleted)"},
+      {"settings", {"set", "tempFolder", HostJoin("none")},
+       "velmodex-cli settings: " + HostJoin("none") + ": no such folder; tempFolder is left as it was"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Run(c.command, c.args, &out), kExitFailed) << c.args.front();
-    EXPECT_EQ(out, "");
-    // After the note that the defaults are used, the one line.
-    EXPECT_EQ(errors_.substr(errors_.find('\n', errors_.find("no settings file")) + 1), c.error) << errors_;
+    EXPECT_EQ(RunWords(*FindCommand(c.command), c.args, &out), kExitFailed) << c.command;
+    // inspect, old and recheck answer with their record of what failed.
+    const std::string name = c.command;
+    if (name != "inspect" && name != "old" && name != "recheck") {
+      EXPECT_EQ(out, "") << c.command;
+    }
+    EXPECT_EQ(errors_, c.error + "\n") << c.command;
+  }
+}
+
+// A usage error: the problem, the command's usage line and where to read
+// more, never the whole help.
+TEST_F(CatalogueCommandsTest, AUsageErrorPointsToTheCommandsHelp) {
+  std::string out;
+  const struct {
+    const char* command;
+    CommandArgs args;
+    const char* problem;
+  } cases[] = {
+      {"search", {"band", "--field", "9"}, "--field needs 0 to 7"},
+      {"dump", {}, "no media list file given"},
+      {"settings", {"set", "tempFolder"}, "set takes a NAME and a VALUE (settings set lists the names)"},
+      {"settings", {"set", "bogus", "1"}, "no setting bogus can be set (settings set lists the names)"},
+  };
+  for (const auto& c : cases) {
+    const Command& command = *FindCommand(c.command);
+    EXPECT_EQ(RunWords(command, c.args, &out), kExitUsage) << c.command;
+    EXPECT_EQ(errors_, std::string("velmodex-cli ") + c.command + ": " + c.problem + "\nusage: velmodex-cli " +
+                           c.command + " " + command.synopsis + "\ntry 'velmodex-cli " + c.command + " --help'\n");
   }
 }
 
@@ -236,6 +284,8 @@ TEST_F(CatalogueCommandsTest, AFolderWithoutAudioStoresNothing) {
   std::string out;
   EXPECT_EQ(Run(RunScan, {home_.hostPath() + "/empty"}, &out), kExitFailed);
   EXPECT_NE(errors_.find("0x80010606"), std::string::npos) << errors_;
+  EXPECT_NE(errors_.find("\nvelmodex-cli scan: " + HostJoin("empty") + ": "), std::string::npos) << errors_;
+  EXPECT_EQ(Lines(errors_), 2) << "the note of the defaults, the failure: " << errors_;
   EXPECT_FALSE(fs::exists(home_.hostPath() + "/Temp/empty.MLF"));
 }
 
