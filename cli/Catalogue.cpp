@@ -8,12 +8,14 @@
 
 #include "ConsoleMessages.h"
 #include "Host.h"
+#include "ItemJson.h"
 #include "base/PathTools.h"
 #include "base/TextField.h"
 #include "base/results/ListFileResults.h"
 #include "catalogue/ErrorLog.h"
 #include "catalogue/FileErrorReport.h"
 #include "catalogue/MediaListCollection.h"
+#include "catalogue/PassedOver.h"
 #include "engine/CollectionLoader.h"
 #include "platform/CodePage.h"
 #include "platform/File.h"
@@ -120,11 +122,15 @@ int JobListener::Event(int code, const EngineEventRecord& record) {
   if (Interrupted()) return EngineAnswer::kCancel;
   const std::string file = platform::Cp932ToUtf8(FieldText(record.text, sizeof record.text));
   if (Failed(record.code) && code != EngineEvent::kItemUnchanged) {
-    progress_.Finish();
-    std::string cause = ResultWords(static_cast<unsigned>(record.code));
-    if (record.detail != 0) cause = FileCauseWords(record.detail) + ", " + cause;
-    std::fprintf(stderr, "velmodex-cli %s: %s: skipped, %s (%s)\n", command_, file.c_str(),
-                 code == EngineEvent::kItemReread ? "the item keeps what it had" : "not catalogued", cause.c_str());
+    // A file left out is told with the others at the end; an item that
+    // keeps what it had, now.
+    if (code == EngineEvent::kItemReread) {
+      progress_.Finish();
+      std::string cause = ResultWords(static_cast<unsigned>(record.code));
+      if (record.detail != 0) cause = FileCauseWords(record.detail) + ", " + cause;
+      std::fprintf(stderr, "velmodex-cli %s: %s: skipped, the item keeps what it had (%s)\n", command_, file.c_str(),
+                   cause.c_str());
+    }
     ++skipped;
     return EngineAnswer::kSkip;
   }
@@ -163,31 +169,52 @@ void TerminalProgress::Finish() {
 
 namespace {
 
-// The host's name of a file the walk left out: its folder's, then its own
-// name as the system gave it (code page 932 may not hold it).
-std::string SkippedHostPath(const SkippedFile& file) {
-  const int slash = LastBackslash(file.path.c_str(), file.path.size());
-  const std::size_t tail = file.utf8Path.rfind('\\');
-  if (slash < 0 || tail == std::string::npos) return HostPathOf(file.path);
-  const std::string folder = HostPathOf(file.path.substr(0, static_cast<std::size_t>(slash)));
-  if (folder.empty()) return folder;
-  return folder + (HostHasOwnPaths() ? "/" : "\\") + file.utf8Path.substr(tail + 1);
+// The host's name of a program path (UTF-8, or code page 932 in path),
+// the other form where the host has none.
+std::string HostName(const std::string& path, const std::string& utf8Path) {
+  if (platform::Cp932ToUtf8(path) == utf8Path) {
+    const std::string host = HostPathOf(path);
+    if (!host.empty()) return host;
+  }
+  const std::string host = HostPathOfWhole(utf8Path);
+  return host.empty() ? utf8Path : host;
+}
+
+// Why a file was passed over, in words.
+std::string SkipReason(Result result, int cause) {
+  if (cause != 0) return FileCauseWords(cause);
+  return ReadResultWords(result);
 }
 
 }  // namespace
 
-Json ReportSkippedFiles(const char* command, const CErrorLog& log) {
+void ReportSkippedFiles(const char* command, const CErrorLog& log) {
+  for (const SkippedFile& file : log.skipped())
+    std::fprintf(stderr, "velmodex-cli %s: %s: skipped, not catalogued (%s)\n", command,
+                 HostName(file.path, file.utf8Path).c_str(), SkipReason(file.result, file.cause).c_str());
+}
+
+Json PassedOverJson(const CMediaItemList& list) {
   Json files = Json::Array();
-  for (const SkippedFile& file : log.skipped()) {
-    std::fprintf(stderr, "velmodex-cli %s: %s: skipped, not catalogued (%s)\n", command, file.utf8Path.c_str(),
-                 FileCauseWords(file.cause).c_str());
-    const std::string host = SkippedHostPath(file);
+  for (const PassedOverFile& file : list.passedOver) {
+    const bool whole = !file.key.empty() && file.key[0] == '\x01';
+    const std::string utf8 = whole ? file.key.substr(1) : platform::Cp932ToUtf8(file.key);
+    const std::string host = whole ? HostPathOfWhole(utf8) : HostPathOf(file.key);
     Json entry = Json::Object();
-    entry.Add("path", Json::String(file.utf8Path))
+    entry.Add("path", Json::String(utf8))
         .Add("host_path", host.empty() ? Json::Null() : Json::String(host))
-        .Add("reason", Json::String(platform::Cp932ToUtf8(FileCauseText(file.cause))))
+        .Add("kind", Json::String(file.folder ? "folder" : "file"))
+        .Add("reason", Json::String(SkipReason(file.result, file.cause)))
+        .Add("result", HexJson(static_cast<std::uint32_t>(file.result)))
         .Add("file_cause", Json::Number(file.cause));
     files.Push(entry);
   }
   return files;
+}
+
+int FilesMet(const CMediaItemList& list) {
+  std::size_t files = list.GetCount();
+  for (const PassedOverFile& file : list.passedOver)
+    if (!file.folder) ++files;
+  return static_cast<int>(files);
 }

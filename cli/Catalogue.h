@@ -5,6 +5,7 @@
 #include "Json.h"
 
 class CErrorLog;
+class CMediaItemList;
 class CMediaListCollection;
 
 class CSystemData;
@@ -32,11 +33,18 @@ bool CatalogueTempFolder(std::string* tempFolder);
 // the folder cannot be read.
 bool LoadTempLists(const std::string& tempFolder, CMediaListCollection* collection);
 
-// Tells of each file or folder the job left out without reading it, one
-// line on stderr ("velmodex-cli COMMAND: PATH: skipped, not catalogued
-// (cause)", the path in UTF-8 as the system names it); the same for the
-// summary, with its host_path.
-Json ReportSkippedFiles(const char* command, const CErrorLog& log);
+// Tells of each file or folder the job newly left out, one line on stderr
+// ("velmodex-cli COMMAND: PATH: skipped, not catalogued (why)", the host's
+// path): a file left out as it was by the job before is not told again.
+void ReportSkippedFiles(const char* command, const CErrorLog& log);
+
+// Every file and folder the list's jobs left out, for the summary: path,
+// host_path, kind, reason, result, file_cause.
+Json PassedOverJson(const CMediaItemList& list);
+
+// The files the last job met below the list's folder: its items and the
+// files it left out.
+int FilesMet(const CMediaItemList& list);
 
 // Ctrl+C sets a flag instead of ending the process, so that a running job
 // can be cancelled cleanly; Interrupted() reads it.

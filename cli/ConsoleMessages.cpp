@@ -6,6 +6,7 @@
 
 #include "Host.h"
 #include "base/PathTools.h"
+#include "base/results/MediaFileResults.h"
 #include "platform/CodePage.h"
 #include "platform/FileCause.h"
 
@@ -106,6 +107,15 @@ std::string ResultWords(unsigned result) {
   char text[24];
   std::snprintf(text, sizeof text, "result 0x%08x", result);
   return text;
+}
+
+std::string ReadResultWords(int result) {
+  const std::string words = ResultWords(static_cast<unsigned>(result));
+  switch (result) {
+    case kMediaStreamFailed: return "no MPEG audio stream in it, " + words;
+    case kMediaTimeFailed: return "its time cannot be read, " + words;
+    default: return words;
+  }
 }
 
 std::string FileCauseWords(int cause) {

@@ -47,5 +47,9 @@ void NoteOnce(const std::string& utf8Line);
 // "result 0x8001070d", for a cause the program gives no words for.
 std::string ResultWords(unsigned result);
 
+// What kept a file from being read whole (a result of the one-file
+// reader), in words with its code.
+std::string ReadResultWords(int result);
+
 // A file cause (platform/FileCause.h) in words.
 std::string FileCauseWords(int cause);

@@ -14,16 +14,6 @@ namespace {
 
 constexpr const char* kName = "inspect";
 
-// What kept a file from being read whole.
-std::string MediaResultWords(Result result) {
-  std::string words = ResultWords(static_cast<unsigned>(result));
-  switch (result) {
-    case kMediaStreamFailed: return "no MPEG audio stream in it, " + words;
-    case kMediaTimeFailed: return "its time cannot be read, " + words;
-    default: return words;
-  }
-}
-
 }  // namespace
 
 // inspect FILE...: reads each file as a scan would and prints one JSON line
@@ -59,7 +49,7 @@ int RunInspect(const CommandArgs& args) {
       else if (result == kMediaFileError)
         ReportFailure(hostFile, "cannot be read", FileCauseWords(reader.errorCause));
       else
-        ReportFailure(hostFile, "read in part", MediaResultWords(result));
+        ReportFailure(hostFile, "read in part", ReadResultWords(result));
     }
     Json line = Json::Object();
     line.Add("path", Json::String(hostFile));

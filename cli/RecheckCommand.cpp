@@ -89,7 +89,11 @@ int RunRecheck(const CommandArgs& args) {
       status != kGoOn)
     return status;
   if (!CatalogueTempFolder(&temp)) return kExitFailed;
-  if (force) source.items.SetItemFlags(ItemFlag::kRereadRequested, 0);
+  // Read everything: also the files left out before, as if new.
+  if (force) {
+    source.items.SetItemFlags(ItemFlag::kRereadRequested, 0);
+    source.items.passedOver.clear();
+  }
 
   // The loaded list is the working copy: it is saved only when the recheck
   // succeeds, and the job builds its key maps at the end.
@@ -117,13 +121,13 @@ int RunRecheck(const CommandArgs& args) {
     // A save that fails has said why, naming the file.
     if (Failed(working.items.Save(path.c_str()))) return kExitFailed;
   }
-  const Json skippedFiles = ReportSkippedFiles("recheck", working.errorLog);
+  ReportSkippedFiles("recheck", working.errorLog);
   Json out = Json::Object();
   AddPath(&out, "path", path);
   out.Add("result", HexJson(static_cast<std::uint32_t>(result)))
       .Add("items_before", Json::Number(static_cast<std::int64_t>(before)))
       .Add("items", Json::Number(static_cast<std::int64_t>(result == kResultOk ? working.items.GetCount() : before)))
-      .Add("skipped_files", skippedFiles)
+      .Add("skipped_files", PassedOverJson(working.items))
       .Add("log", LogJson(working.errorLog));
   const int status = Print(out);
   return result == kResultOk ? status : kExitFailed;

@@ -132,16 +132,17 @@ int RunScan(const CommandArgs& args) {
     return kExitFailed;
   }
 
-  const Json skippedFiles = ReportSkippedFiles(kName, working.errorLog);
+  ReportSkippedFiles(kName, working.errorLog);
   const MediaListHeader& header = working.items.header;
   Json out = Json::Object();
   AddPath(&out, "path", path);
   out.Add("title", Json::String(platform::Cp932ToUtf8(FieldText(header.title, sizeof header.title))));
   AddPath(&out, "folder", folder);
-  out.Add("files", Json::Number(listener.total))
+  // Every file the walk met is an item or one of the skipped files.
+  out.Add("files", Json::Number(FilesMet(working.items)))
       .Add("items", Json::Number(static_cast<std::int64_t>(working.items.GetCount())))
-      .Add("skipped", Json::Number(listener.skipped + static_cast<std::int64_t>(working.errorLog.skipped().size())))
-      .Add("skipped_files", skippedFiles);
+      .Add("skipped", Json::Number(static_cast<std::int64_t>(working.items.passedOver.size())))
+      .Add("skipped_files", PassedOverJson(working.items));
   const std::string text = out.DumpLine();
   WriteOut(text);
   return kExitOk;

@@ -17,6 +17,7 @@ void CMediaItemList::Reset() {
   filePath_.clear();
   fileStamp_ = platform::FileStamp{};
   items_.clear();
+  passedOver.clear();
 }
 
 void CMediaItemList::RemoveAll() {
@@ -84,6 +85,7 @@ void CMediaItemList::CopyFrom(const CMediaItemList& other) {
   driveLetter = other.driveLetter;
   filePath_ = other.filePath_;
   fileStamp_ = other.fileStamp_;
+  passedOver = other.passedOver;
   lastFileError = 0;
 }
 

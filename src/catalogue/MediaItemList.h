@@ -10,6 +10,7 @@
 #include "catalogue/ItemPool.h"
 #include "catalogue/MediaItem.h"
 #include "catalogue/MediaListFile.h"
+#include "catalogue/PassedOver.h"
 #include "platform/File.h"
 #include "platform/Guid.h"
 
@@ -97,6 +98,9 @@ class CMediaItemList {
   int lastFileError = 0;
   MediaListHeader header;
   char driveLetter = 0;  // where the removable medium was last found; 0 unknown
+  // What the jobs met below the folder and did not catalogue, in walk
+  // order (PassedOver.h); saved and loaded with the list.
+  PassedOverFiles passedOver;
 
  private:
   void ApplyDriveLetter(CMediaItem& item) const;

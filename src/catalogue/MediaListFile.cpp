@@ -7,6 +7,7 @@
 #include <mutex>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/ParallelWork.h"
@@ -451,6 +452,22 @@ Result ReadItemRecord(BufferedReader& in, MediaItemRecord* r, int* cause) {
   return kResultOk;
 }
 
+// The additions behind the last record, one after another, each a magic,
+// a version, its body's length and check, and the body: those this reader
+// knows are applied, the others passed over by their length.
+void ApplyAdditions(CMediaItemList& list, std::string_view rest) {
+  constexpr std::size_t kHead = 16;
+  while (rest.size() >= kHead) {
+    std::uint32_t length = 0;
+    std::memcpy(&length, rest.data() + 8, sizeof length);
+    if (length > rest.size() - kHead) return;
+    const std::string_view block = rest.substr(0, kHead + length);
+    if (std::memcmp(block.data(), "VWTX", 4) == 0) ApplyWholeTextAddition(list, block);
+    if (std::memcmp(block.data(), "VPOF", 4) == 0) ApplyPassedOverAddition(block, &list.passedOver);
+    rest.remove_prefix(block.size());
+  }
+}
+
 Result ListResultOfItem(Result item) {
   switch (item) {
     case kItemReadFileError: return kListFileError;
@@ -489,8 +506,9 @@ Result CMediaItemList::Save(const char* path) {
       if ((cause = out.FlushIfFull())) failedItem = &item;
     }
   }
-  // The whole texts go behind the last record, in the same replace.
-  if (cause == platform::kFileOk) cause = out.WriteAfter(MakeWholeTextAddition(*this));
+  // The whole texts and the files passed over go behind the last record,
+  // in the same replace.
+  if (cause == platform::kFileOk) cause = out.WriteAfter(MakeWholeTextAddition(*this) + MakePassedOverAddition(passedOver));
   if (cause == platform::kFileOk) cause = file.Commit();
   if (cause == platform::kFileOk) {
     filePath_ = path;
@@ -572,7 +590,7 @@ Result CMediaItemList::Load(const char* path, const IGenreNames* genres) {
       ++header.itemCount;
     }
     std::string rest;
-    if (in.ReadRest(&rest) == platform::kFileOk) ApplyWholeTextAddition(*this, rest);
+    if (in.ReadRest(&rest) == platform::kFileOk) ApplyAdditions(*this, rest);
     if (fillGenres) ApplyGenreNames(*genres);
     CopyText(header.savePath, sizeof header.savePath, path);
     filePath_ = path;

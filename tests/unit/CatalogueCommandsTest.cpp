@@ -276,7 +276,18 @@ TEST_F(CatalogueCommandsTest, AFileThatCannotBeReadIsReportedAndSkipped) {
   std::string out;
   ASSERT_EQ(Run(RunScan, {home_.hostPath() + "/music"}, &out), kExitOk) << errors_;
   EXPECT_NE(out.find("\"skipped\": 1"), std::string::npos) << out;
-  EXPECT_NE(errors_.find("empty.mp3"), std::string::npos) << errors_;
+  EXPECT_NE(out.find("\"files\": 4"), std::string::npos) << out;
+  EXPECT_NE(errors_.find(HostJoin("music/empty.mp3") + ": skipped, not catalogued"), std::string::npos) << errors_;
+  // Rechecks of the unchanged folder list it among the skipped files, and
+  // say nothing of it, nor of new files.
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_EQ(Run(RunRecheck, {"music"}, &out), kExitOk) << errors_;
+    EXPECT_EQ(errors_.find("skipped"), std::string::npos) << errors_;
+    EXPECT_EQ(out.find("新規"), std::string::npos) << out;
+    EXPECT_NE(out.find("\"host_path\": \"" + HostJoin("music/empty.mp3") + "\", \"kind\": \"file\""),
+              std::string::npos)
+        << out;
+  }
 }
 
 TEST_F(CatalogueCommandsTest, AFolderWithoutAudioStoresNothing) {
