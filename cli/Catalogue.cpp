@@ -33,10 +33,14 @@ extern "C" void OnInterrupt(int) { interrupted.store(true); }
 
 bool LoadTempLists(const std::string& tempFolder, CMediaListCollection* collection) {
   if (LoadAll(*collection, tempFolder)) return true;
+  ReportTempFolderUnreadable(tempFolder);
+  return false;
+}
+
+void ReportTempFolderUnreadable(const std::string& tempFolder) {
   const std::string host = HostPathOf(tempFolder);
   ReportFailure(host.empty() ? platform::Cp932ToUtf8(tempFolder) : host, "cannot read the TEMP folder",
                 platform::FolderExists(tempFolder.c_str()) ? "it cannot be listed" : "it does not exist");
-  return false;
 }
 
 void SetSettingsOption(const std::string& hostFile) { settingsOption = hostFile; }

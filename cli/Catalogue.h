@@ -32,6 +32,8 @@ bool CatalogueTempFolder(std::string* tempFolder);
 // Every media list of tempFolder into collection; false after saying that
 // the folder cannot be read.
 bool LoadTempLists(const std::string& tempFolder, CMediaListCollection* collection);
+// That saying.
+void ReportTempFolderUnreadable(const std::string& tempFolder);
 
 // Tells of each file or folder the job newly left out, one line on stderr
 // ("velmodex-cli COMMAND: PATH: skipped, not catalogued (why)", the host's

@@ -94,6 +94,11 @@ class CMediaItemList {
   // version were stored before genre names were filled from the genre codes:
   // genres (the user's genre file, absent when it cannot be read) fills them.
   Result Load(const char* path, const IGenreNames* genres = nullptr);
+  // Reads only the header of a list file into header, for what needs no
+  // item (a list of the lists): the checks of Load's start (magic, header
+  // size, version), nothing of the records. The items are left empty;
+  // header.itemCount is the file's count.
+  Result LoadHeader(const char* path);
 
   int lastFileError = 0;
   MediaListHeader header;

@@ -601,3 +601,26 @@ Result CMediaItemList::Load(const char* path, const IGenreNames* genres) {
     return kResultOutOfMemory;
   }
 }
+
+Result CMediaItemList::LoadHeader(const char* path) {
+  Reset();
+  platform::File file;
+  int cause = file.Open(path, platform::File::kRead);
+  MediaListHeader read;
+  std::size_t done = 0;
+  if (cause == platform::kFileOk) cause = file.Read(&read, sizeof read, &done);
+  if (cause != platform::kFileOk) {
+    lastFileError = cause;
+    return kListFileError;
+  }
+  if (done < sizeof kListMagic || std::memcmp(read.magic, kListMagic, sizeof kListMagic) != 0) return kListBadMagic;
+  if (done >= 8 && read.headerSize != kHeaderSize) return kListBadHeaderSize;
+  if (done < sizeof read) {
+    lastFileError = platform::kFileEndOfFile;
+    return kListFileError;
+  }
+  if (read.version != kVersion && read.version != kVersion2000 && read.version != kVersion2001) return kListBadVersion;
+  header = read;
+  CopyText(header.savePath, sizeof header.savePath, path);
+  return kResultOk;
+}

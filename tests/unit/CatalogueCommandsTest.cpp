@@ -300,6 +300,26 @@ TEST_F(CatalogueCommandsTest, AFolderWithoutAudioStoresNothing) {
   EXPECT_FALSE(fs::exists(home_.hostPath() + "/Temp/empty.MLF"));
 }
 
+// lists reads each list's header alone: a list whose records are cut short
+// is listed by its header (what a full load would refuse), one that is no
+// list at all is refused.
+TEST_F(CatalogueCommandsTest, ListsReadsOnlyTheHeaders) {
+  std::string out;
+  ASSERT_EQ(Run(RunSettings, {"--defaults"}, &out), kExitOk) << errors_;
+  ASSERT_EQ(Run(RunScan, {"music"}, &out), kExitOk) << errors_;
+  const std::string whole = home_.ReadFile("Temp\\music.MLF");
+  home_.WriteFile("Temp\\cut.MLF", whole.substr(0, 1160 + 40));
+  EXPECT_EQ(RunWords(*FindCommand("lists"), {}, &out), kExitOk) << errors_;
+  EXPECT_EQ(Lines(out), 2) << out;
+  EXPECT_NE(out.find("\"items\": 3, \"kind\": \"fixed\""), std::string::npos) << out;
+  EXPECT_EQ(RunWords(*FindCommand("dump"), {"cut.MLF"}, &out), kExitFailed) << "a full load refuses it";
+
+  home_.WriteFile("Temp\\short.MLF", whole.substr(0, 600));
+  EXPECT_EQ(RunWords(*FindCommand("lists"), {}, &out), kExitFailed);
+  EXPECT_EQ(Lines(out), 2) << out;
+  EXPECT_NE(errors_.find("short.MLF"), std::string::npos) << errors_;
+}
+
 // Every command that reads the lists of the TEMP folder goes on past a
 // damaged one, says so and fails: the answer is not the whole catalogue.
 TEST_F(CatalogueCommandsTest, ADamagedListOfTheTempFolderFailsEveryCommandThatReadsThem) {
