@@ -1,6 +1,7 @@
 #include "Catalogue.h"
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -148,10 +149,28 @@ bool JobListener::ReportFailedFolder() const {
   return true;
 }
 
-TerminalProgress::TerminalProgress() : terminal_(StderrIsTerminal()) {}
+namespace {
+
+std::int64_t SteadyMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+TerminalProgress::TerminalProgress()
+    : TerminalProgress(stderr, StderrIsTerminal(), HostVariable("TERM") == "dumb", SteadyMs) {}
+
+TerminalProgress::TerminalProgress(std::FILE* out, bool terminal, bool dumb, Clock now)
+    : out_(out), terminal_(terminal), dumb_(dumb), now_(std::move(now)) {}
 
 void TerminalProgress::Show(int done, int total, const std::string& utf8File) {
   if (!terminal_ || total <= 0) return;
+  // A redraw for every file would flood a slow terminal with what nobody
+  // can read.
+  const std::int64_t now = now_();
+  if (shown_ && done < total && now - last_ < kStepMs) return;
+  last_ = now;
   constexpr int kWidth = 30;
   const int filled = static_cast<int>(static_cast<long long>(done) * kWidth / total);
   std::string bar(static_cast<std::size_t>(filled), '#');
@@ -159,16 +178,30 @@ void TerminalProgress::Show(int done, int total, const std::string& utf8File) {
   // The tail of a long path says more than its start.
   std::string file = utf8File;
   if (file.size() > 60) file = "..." + file.substr(file.size() - 57);
-  std::fprintf(stderr, "\r\x1b[K[%s] %5d / %-5d %s", bar.c_str(), done, total, file.c_str());
-  std::fflush(stderr);
+  char counts[32];
+  std::snprintf(counts, sizeof counts, " %5d / %-5d ", done, total);
+  std::string line = "[" + bar + "]" + counts + file;
+  if (dumb_) {
+    const std::size_t width = line.size();
+    if (width < width_) line.append(width_ - width, ' ');  // covers the longer line before
+    width_ = width;
+    std::fprintf(out_, "\r%s", line.c_str());
+  } else {
+    std::fprintf(out_, "\r\x1b[K%s", line.c_str());
+  }
+  std::fflush(out_);
   shown_ = true;
 }
 
 void TerminalProgress::Finish() {
   if (!shown_) return;
-  std::fprintf(stderr, "\r\x1b[K");
-  std::fflush(stderr);
+  if (dumb_)
+    std::fprintf(out_, "\r%s\r", std::string(width_, ' ').c_str());
+  else
+    std::fprintf(out_, "\r\x1b[K");
+  std::fflush(out_);
   shown_ = false;
+  width_ = 0;
 }
 
 namespace {

@@ -53,23 +53,37 @@ int FilesMet(const CMediaItemList& list);
 void CatchInterrupt();
 bool Interrupted();
 
+#include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <mutex>
 
 #include "engine/EngineJob.h"
 
 // One line on stderr, redrawn in place, while stderr is a terminal:
-// "[#####.....]  12 / 100  current file".
+// "[#####.....]  12 / 100  current file". It is drawn at most ten times a
+// second (and for the last file), and on a terminal that knows no control
+// sequences (TERM=dumb) with a carriage return and spaces alone.
 class TerminalProgress {
  public:
+  using Clock = std::function<std::int64_t()>;  // milliseconds, never going back
   TerminalProgress();
+  TerminalProgress(std::FILE* out, bool terminal, bool dumb, Clock now);
   ~TerminalProgress() { Finish(); }
   void Show(int done, int total, const std::string& utf8File);
   // Clears the line (before other output and at the end).
   void Finish();
 
+  static constexpr std::int64_t kStepMs = 100;
+
  private:
+  std::FILE* out_;
   bool terminal_;
+  bool dumb_;
+  Clock now_;
   bool shown_ = false;
+  std::int64_t last_ = 0;
+  std::size_t width_ = 0;  // of the line shown
 };
 
 // Stands where the progress dialog would for a scan or a recheck: shows the
