@@ -33,6 +33,7 @@ int Run(const std::vector<std::string>& args) {
     if (taken == 0) return ToolUsage("unknown option " + args[i]);
     i += static_cast<std::size_t>(taken);
   }
+  if (!HostDefaults()) return kExitFailed;
   if (i == args.size()) return ToolUsage("no command given");
   if (args[i] == "help") {
     if (i + 1 < args.size()) return FindCommand(args[i + 1]) ? CommandUsage(args[i + 1].c_str(), "") : UnknownCommand(args[i + 1]);

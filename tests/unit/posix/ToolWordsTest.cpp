@@ -35,4 +35,31 @@ TEST_F(ToolWordsTest, AWordTheToolDoesNotKnowPointsToItsHelp) {
   }
 }
 
+// The drive table of $VELMODEX_DRIVES serves every command without naming
+// it each time; --drives wins over it.
+TEST_F(ToolWordsTest, TheDriveTableComesAlsoFromTheEnvironment) {
+  WriteMusic();
+  home_.WriteFile("table.txt", "drive C: fixed /\ndrive M: fixed " + home_.hostPath() + "/music\n");
+  home_.WriteFile("other.txt", "drive C: fixed /\n");
+  ToolStart withTable;
+  withTable.environment = {"VELMODEX_DRIVES=" + home_.hostPath() + "/table.txt"};
+  std::string err;
+  ASSERT_EQ(RunTool(home_.hostPath(), {"settings", "--defaults"}, "init", &err), kExitOk) << err;
+  {
+    Tool scan(home_.hostPath(), {"scan", "music"}, "scan", withTable);
+    ASSERT_EQ(scan.Wait(), kExitOk) << scan.Err();
+    EXPECT_NE(scan.Out().find("\"folder\": \"M:\\\\\""), std::string::npos) << scan.Out();
+  }
+  {
+    Tool scan(home_.hostPath(), {"--drives", "other.txt", "scan", "--again", "music"}, "again", withTable);
+    ASSERT_EQ(scan.Wait(), kExitOk) << scan.Err();
+    EXPECT_NE(scan.Out().find("\"folder\": \"C:\\\\"), std::string::npos) << scan.Out();
+  }
+  ToolStart missing;
+  missing.environment = {"VELMODEX_DRIVES=" + home_.hostPath() + "/none.txt"};
+  EXPECT_EQ(RunTool(home_.hostPath(), {"lists"}, "missing", &err, missing), kExitFailed);
+  EXPECT_EQ(Lines(err), 1) << err;
+  EXPECT_NE(err.find("VELMODEX_DRIVES"), std::string::npos) << err;
+}
+
 }  // namespace
