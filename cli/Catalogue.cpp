@@ -27,12 +27,23 @@ namespace {
 
 std::atomic<bool> interrupted{false};
 std::string settingsOption;  // the global --settings FILE
+bool defaultSettings = false;  // no settings file: the defaults are used
 
 extern "C" void OnInterrupt(int) { interrupted.store(true); }
 
 }  // namespace
 
+bool UsingDefaultSettings() { return defaultSettings; }
+
+bool NothingCataloguedYet(const std::string& tempFolder) {
+  if (!defaultSettings || platform::FolderExists(tempFolder.c_str())) return false;
+  NoteOnce("velmodex-cli: no TEMP folder " + HostPathOf(tempFolder) +
+           " either: nothing is catalogued here yet (velmodex-cli scan FOLDER makes it)");
+  return true;
+}
+
 bool LoadTempLists(const std::string& tempFolder, CMediaListCollection* collection) {
+  if (NothingCataloguedYet(tempFolder)) return true;
   if (LoadAll(*collection, tempFolder)) return true;
   ReportTempFolderUnreadable(tempFolder);
   return false;
@@ -62,6 +73,7 @@ std::string SettingsHostFile(std::string* chosenBy) {
 
 bool LoadToolSettings(CSystemData* settings, std::string* path) {
   settings->SetDefaults();
+  defaultSettings = false;
   std::string chosenBy, file, error;
   const std::string host = SettingsHostFile(&chosenBy);
   if (!ToProgramPath(host, &file, &error)) {
@@ -75,7 +87,9 @@ bool LoadToolSettings(CSystemData* settings, std::string* path) {
       return false;
     }
     NoteOnce("velmodex-cli: no settings file " + HostPathOf(file) +
-             "; the default settings are used (name one with --settings FILE or VELMODEX_SETTINGS)");
+             "; the default settings are used (velmodex-cli settings init writes them there; --settings FILE or "
+             "VELMODEX_SETTINGS names another)");
+    defaultSettings = true;
     return true;
   }
   const int result = settings->Load(file.c_str());
@@ -87,18 +101,23 @@ bool LoadToolSettings(CSystemData* settings, std::string* path) {
   return false;
 }
 
-bool CatalogueTempFolder(std::string* tempFolder) {
-  CSystemData settings;
-  std::string file;
-  if (!LoadToolSettings(&settings, &file)) return false;
+std::string TempFolderOf(const CSystemData& settings, const std::string& file) {
   std::string temp(FieldText(settings.record.tempFolder, sizeof settings.record.tempFolder));
   if (!temp.empty() && !IsDrivePath(temp.c_str()) && !IsNetworkPath(temp.c_str())) {
     // Relative to the settings file, as the program's own is to its folder.
     const int slash = LastBackslash(file.c_str(), file.size());
     if (slash >= 0) temp = file.substr(0, static_cast<std::size_t>(slash) + 1) + temp;
   }
-  *tempFolder = MakeAbsolute(temp.c_str());
-  RemoveBackslash(tempFolder);
+  std::string folder = MakeAbsolute(temp.c_str());
+  RemoveBackslash(&folder);
+  return folder;
+}
+
+bool CatalogueTempFolder(std::string* tempFolder) {
+  CSystemData settings;
+  std::string file;
+  if (!LoadToolSettings(&settings, &file)) return false;
+  *tempFolder = TempFolderOf(settings, file);
   if (!tempFolder->empty()) return true;
   ReportFailure(HostPathOf(file), "the settings name no usable TEMP folder", "");
   return false;

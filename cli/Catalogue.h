@@ -25,12 +25,26 @@ std::string SettingsHostFile(std::string* chosenBy);
 // program path when not null.
 bool LoadToolSettings(CSystemData* settings, std::string* path = nullptr);
 
+// Whether the last LoadToolSettings found no settings file and took the
+// defaults.
+bool UsingDefaultSettings();
+
+// True, after a note saying so, when the default settings are used and
+// their TEMP folder is not there: nothing is catalogued yet, which is no
+// failure of a command that reads the lists.
+bool NothingCataloguedYet(const std::string& tempFolder);
+
+// The TEMP folder of settings loaded from file (a program path), made
+// absolute: a relative one is taken from the file's folder. Empty when
+// there is none.
+std::string TempFolderOf(const CSystemData& settings, const std::string& file);
+
 // The TEMP folder of the tool's settings, made absolute: a relative one is
 // taken from the settings file's folder. False after a message.
 bool CatalogueTempFolder(std::string* tempFolder);
 
-// Every media list of tempFolder into collection; false after saying that
-// the folder cannot be read.
+// Every media list of tempFolder into collection (none when nothing is
+// catalogued yet); false after saying that the folder cannot be read.
 bool LoadTempLists(const std::string& tempFolder, CMediaListCollection* collection);
 // That saying.
 void ReportTempFolderUnreadable(const std::string& tempFolder);

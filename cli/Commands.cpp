@@ -11,9 +11,10 @@ namespace {
 
 // One line here (and a Run function) adds a subcommand.
 constexpr Command kCommands[] = {
-    {"settings", "[--defaults [--force]] [FILE] | set NAME VALUE",
-     "show a settings file (default: the tool's) as JSON; --defaults writes a default one (--force: over an "
-     "existing file); set changes one field of the tool's settings file, checked (settings set alone lists the names)",
+    {"settings", "[FILE] | init [--force] [FILE] | set NAME VALUE",
+     "show a settings file (default: the tool's) as JSON; init (or --defaults) writes a default one and makes its "
+     "TEMP folder, saying where (--force: over an existing file); set changes one field of the tool's settings file, "
+     "checked (settings set alone lists the names); no command but init makes a settings file",
      RunSettings},
     {"dump", "LIST", "show a media list file: its load result and header, then one line per item", RunDump},
     {"refs", "FILE.rt", "show a reference list file: its load result, then one line per reference", RunRefs},

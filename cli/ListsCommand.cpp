@@ -52,6 +52,7 @@ int RunLists(const CommandArgs& args) {
   std::string temp;
   if (!CatalogueTempFolder(&temp)) return kExitFailed;
   std::vector<MediaListHeader> headers;
+  if (NothingCataloguedYet(temp)) return kExitOk;
   if (!LoadAllHeaders(temp, &headers)) {
     ReportTempFolderUnreadable(temp);
     return kExitFailed;

@@ -116,7 +116,19 @@ int RunScan(const CommandArgs& args) {
 
   std::string base;
   working.items.FileBaseName(&base);
-  if (!platform::FolderExists(temp.c_str())) platform::CreateFolder(temp.c_str());
+  if (!platform::FolderExists(temp.c_str())) {
+    // Said once, so that the user knows where the lists are and where the
+    // other commands look for them.
+    const int cause = platform::CreateFolder(temp.c_str());
+    if (cause != 0 && !platform::FolderExists(temp.c_str())) {  // another scan may have made it meanwhile
+      ReportFailure(HostPathOf(temp), "the TEMP folder cannot be made; nothing was stored", FileCauseWords(cause));
+      return kExitFailed;
+    }
+    if (cause == 0)
+      NoteOnce("velmodex-cli scan: made the TEMP folder " + HostPathOf(temp) + " for the media lists" +
+             (UsingDefaultSettings() ? " (the default settings' TEMP folder; velmodex-cli settings init keeps them)"
+                                     : ""));
+  }
   // The save takes only a name no file has: another scan that took the name
   // meanwhile makes this one look for the next.
   std::string path;

@@ -141,8 +141,9 @@ std::string SetField(const std::string& name, const std::string& value, SystemDa
   return "no setting " + name + " can be set";
 }
 
-// settings set NAME VALUE: one field of the tool's settings file, which is
-// made from the defaults when it is not there yet.
+// settings set NAME VALUE: one field of the tool's settings file, which
+// must be there (settings init writes it): a file is made only by a
+// command that says so.
 int SetSetting(const CommandArgs& args) {
   if (args.size() == 1) {
     // settings set alone: what can be set.
@@ -159,16 +160,29 @@ int SetSetting(const CommandArgs& args) {
     ReportFailure("", error, "");
     return kExitFailed;
   }
-  if (platform::FileExists(file.c_str()) && !LoadToolSettings(&settings)) return kExitFailed;
-  bool refused = false;
-  const std::string problem = SetField(args[1], args[2], &settings.record, &refused);
-  if (refused) {
-    ReportFailure("", problem + "; " + args[1] + " is left as it was", "");
+  // The words first: a name or a value of the wrong form is a usage error
+  // whatever the file.
+  {
+    CSystemData scratch;
+    bool refusedValue = false;
+    const std::string problem = SetField(args[1], args[2], &scratch.record, &refusedValue);
+    if (!problem.empty() && !refusedValue) {
+      if (problem.rfind("no setting ", 0) == 0)
+        return CommandUsage(kName, problem + " (settings set lists the names)");
+      return CommandUsage(kName, problem);
+    }
+  }
+  if (!platform::FileExists(file.c_str())) {
+    ReportFailure(HostPathOf(file).empty() ? host : HostPathOf(file), "no settings file to change",
+                  chosenBy.empty() ? "velmodex-cli settings init writes one" : "named by " + chosenBy);
     return kExitFailed;
   }
+  if (!LoadToolSettings(&settings)) return kExitFailed;
+  bool refused = false;  // only a value the file system refuses is left
+  const std::string problem = SetField(args[1], args[2], &settings.record, &refused);
   if (!problem.empty()) {
-    if (problem.rfind("no setting ", 0) == 0) return CommandUsage(kName, problem + " (settings set lists the names)");
-    return CommandUsage(kName, problem);
+    ReportFailure("", problem + "; " + args[1] + " is left as it was", "");
+    return kExitFailed;
   }
   if (settings.Save(file.c_str()) != 0) {
     ReportFailure(host, kSettingsSaveFailedMessage, FileCauseWords(settings.errorCause));
@@ -185,10 +199,13 @@ int SetSetting(const CommandArgs& args) {
 // with the program's own message and left as it is.
 int RunSettings(const CommandArgs& args) {
   if (!args.empty() && args[0] == "set") return SetSetting(args);
-  bool writeDefaults = false, force = false;
+  // init is --defaults by its name.
+  const bool init = !args.empty() && args[0] == "init";
+  bool writeDefaults = init, force = false;
   std::string hostFile;
   bool haveFile = false;
-  CommandWords words(kName, args);
+  const CommandArgs rest = init ? CommandArgs(args.begin() + 1, args.end()) : args;
+  CommandWords words(kName, rest);
   while (words.Next()) {
     if (!words.IsOption()) {
       if (haveFile) return words.Usage("more than one file");
@@ -225,6 +242,14 @@ int RunSettings(const CommandArgs& args) {
       ReportFailure(hostFile, kSettingsSaveFailedMessage, FileCauseWords(settings.errorCause));
       return kExitFailed;
     }
+    // And the TEMP folder the lists go to: what was made is said.
+    const std::string temp = TempFolderOf(settings, file);
+    const bool made = !temp.empty() && !platform::FolderExists(temp.c_str()) && platform::CreateFolder(temp.c_str()) == 0;
+    Json out = Json::Object();
+    AddPath(&out, "path", file);
+    AddPath(&out, "temp_folder", temp);
+    out.Add("made_temp_folder", Json::Bool(made));
+    WriteOut(out.DumpLine());
     return kExitOk;
   }
 
