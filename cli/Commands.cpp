@@ -92,23 +92,34 @@ bool CommandWords::TakeValue(std::string* value) {
   return true;
 }
 
+const Command* CommandTable(std::size_t* count) {
+  *count = sizeof kCommands / sizeof kCommands[0];
+  return kCommands;
+}
+
+std::string ToolOptionsText() {
+  return std::string("  --help, -h      this text\n"
+                     "  --version       the version of the tool\n"
+                     "  --settings FILE the settings file (else $VELMODEX_SETTINGS, else Velmodex.ini here)\n") +
+         HostOptionsUsage() +
+         "  --generate WHAT bash or zsh completion, or man for the manual page, made from this text\n";
+}
+
+const char* ToolClosingText() {
+  return "A LIST is a media list file (a program or host path, a file name in the TEMP folder) or a\n"
+         "list's title. -- ends the options. Exit status: 0 done, 1 refused or failed, 2 the command line\n"
+         "was not understood, 3 check found missing files, 130 cancelled by Ctrl+C.\n";
+}
+
 void PrintUsage(std::FILE* out) {
   std::fprintf(out,
                "usage: velmodex-cli [OPTIONS] COMMAND [ARGS]\n"
                "       velmodex-cli COMMAND --help\n"
-               "\noptions:\n"
-               "  --help, -h      this text\n"
-               "  --version       the version of the tool\n"
-               "  --settings FILE the settings file (else $VELMODEX_SETTINGS, else Velmodex.ini here)\n"
-               "%s"
-               "\ncommands:\n",
-               HostOptionsUsage());
+               "\noptions:\n%s\ncommands:\n",
+               ToolOptionsText().c_str());
   for (const Command& command : kCommands)
     std::fprintf(out, "  %s %s\n      %s\n", command.name, command.synopsis, command.summary);
-  std::fprintf(out,
-               "\nA LIST is a media list file (a program or host path, a file name in the TEMP folder) or a\n"
-               "list's title. -- ends the options. Exit status: 0 done, 1 refused or failed, 2 the command line\n"
-               "was not understood, 3 check found missing files, 130 cancelled by Ctrl+C.\n");
+  std::fprintf(out, "\n%s", ToolClosingText());
 }
 
 int CommandUsage(const char* name, const std::string& problem) {

@@ -91,6 +91,11 @@ const Command* FindCommand(const std::string& name);
 // stands, only prints the command's usage.
 int RunCommand(const Command& command, const CommandArgs& args);
 void PrintUsage(std::FILE* out);
+// What the usage is made of, for the texts made from it (ShellDocs.h): the
+// table, the global options' lines, the closing paragraph.
+const Command* CommandTable(std::size_t* count);
+std::string ToolOptionsText();
+const char* ToolClosingText();
 
 int RunSettings(const CommandArgs& args);
 int RunDump(const CommandArgs& args);

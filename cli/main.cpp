@@ -8,6 +8,7 @@
 #include "Commands.h"
 #include "Host.h"
 #include "Output.h"
+#include "ShellDocs.h"
 
 namespace {
 
@@ -20,6 +21,13 @@ int Run(const std::vector<std::string>& args) {
     }
     if (args[i] == "--version") {
       std::printf("velmodex-cli %s\n", kToolVersion);
+      return kExitOk;
+    }
+    if (args[i] == "--generate") {
+      std::string text;
+      if (i + 1 >= args.size() || !GenerateShellText(args[i + 1], &text))
+        return ToolUsage("--generate needs bash, zsh or man");
+      WriteOut(text);
       return kExitOk;
     }
     if (args[i] == "--settings") {
