@@ -26,7 +26,7 @@
 namespace {
 
 std::atomic<bool> interrupted{false};
-std::string settingsOption;  // the global --settings FILE
+std::string settingsOption;    // the global --settings FILE
 bool defaultSettings = false;  // no settings file: the defaults are used
 
 extern "C" void OnInterrupt(int) { interrupted.store(true); }

@@ -98,9 +98,10 @@ const Command* CommandTable(std::size_t* count) {
 }
 
 std::string ToolOptionsText() {
-  return std::string("  --help, -h      this text\n"
-                     "  --version       the version of the tool\n"
-                     "  --settings FILE the settings file (else $VELMODEX_SETTINGS, else Velmodex.ini here)\n") +
+  return std::string(
+             "  --help, -h      this text\n"
+             "  --version       the version of the tool\n"
+             "  --settings FILE the settings file (else $VELMODEX_SETTINGS, else Velmodex.ini here)\n") +
          HostOptionsUsage() +
          "  --generate WHAT bash or zsh completion, or man for the manual page, made from this text\n";
 }
@@ -159,7 +160,8 @@ std::size_t Distance(const std::string& a, const std::string& b) {
   for (std::size_t i = 1; i <= a.size(); ++i) {
     for (std::size_t j = 1; j <= b.size(); ++j) {
       d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
     }
   }
   return d[a.size()][b.size()];

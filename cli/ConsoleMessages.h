@@ -8,8 +8,8 @@
 // The tool's receiver of the program's messages: each text goes to stderr
 // in UTF-8 on every host (the Windows default would open message boxes) in
 // the tool's one form of a failure (information in the same form, not
-// counted as one), questions get their default answer, No. The texts shown are kept so that a command can report them in its
-// output too.
+// counted as one), questions get their default answer, No. The texts shown are kept so that a command can report them
+// in its output too.
 class ConsoleMessages : public platform::IUserMessages {
  public:
   explicit ConsoleMessages(const char* command = nullptr);

@@ -2,11 +2,11 @@
 
 #include "Commands.h"
 #include "ConsoleMessages.h"
-#include "Output.h"
 #include "Host.h"
 #include "ItemJson.h"
 #include "ListFiles.h"
 #include "ListJson.h"
+#include "Output.h"
 #include "catalogue/MediaList.h"
 #include "platform/CodePage.h"
 

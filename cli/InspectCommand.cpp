@@ -1,10 +1,10 @@
 #include <cstdio>
 
 #include "Commands.h"
-#include "Output.h"
 #include "ConsoleMessages.h"
 #include "Host.h"
 #include "ItemJson.h"
+#include "Output.h"
 #include "base/results/MediaFileResults.h"
 #include "platform/CodePage.h"
 #include "platform/FileCause.h"

@@ -82,8 +82,7 @@ bool FindListFile(const std::string& word, std::string* path) {
     if (titled.size() > 1) {
       std::string files;
       for (const std::string& file : titled) files += (files.empty() ? "" : ", ") + HostPathOf(file);
-      ReportFailure(word, std::to_string(titled.size()) + " lists have this title; name one by its file",
-                    files);
+      ReportFailure(word, std::to_string(titled.size()) + " lists have this title; name one by its file", files);
       return false;
     }
   }

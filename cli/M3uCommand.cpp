@@ -4,12 +4,12 @@
 
 #include "Commands.h"
 #include "ConsoleMessages.h"
-#include "Output.h"
 #include "Host.h"
 #include "ItemJson.h"
 #include "ItemSource.h"
 #include "ListFiles.h"
 #include "ListJson.h"
+#include "Output.h"
 #include "base/TextField.h"
 #include "base/results/RefFileResults.h"
 #include "catalogue/MediaListCollection.h"

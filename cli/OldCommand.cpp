@@ -3,10 +3,10 @@
 
 #include "Commands.h"
 #include "ConsoleMessages.h"
-#include "Output.h"
 #include "ItemJson.h"
 #include "ListFiles.h"
 #include "ListJson.h"
+#include "Output.h"
 #include "export/OldMediaList.h"
 #include "platform/CodePage.h"
 

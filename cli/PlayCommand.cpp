@@ -4,10 +4,10 @@
 #include "Catalogue.h"
 #include "Commands.h"
 #include "ConsoleMessages.h"
-#include "Output.h"
 #include "ItemSource.h"
 #include "Json.h"
 #include "ListJson.h"
+#include "Output.h"
 #include "catalogue/MediaListCollection.h"
 #include "player/PlayItems.h"
 

@@ -2,10 +2,10 @@
 
 #include "Commands.h"
 #include "ConsoleMessages.h"
-#include "Output.h"
 #include "ItemJson.h"
 #include "ListFiles.h"
 #include "ListJson.h"
+#include "Output.h"
 #include "base/results/RefFileResults.h"
 #include "catalogue/RefTable.h"
 #include "platform/CodePage.h"

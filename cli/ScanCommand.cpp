@@ -6,10 +6,10 @@
 #include "Catalogue.h"
 #include "Commands.h"
 #include "ConsoleMessages.h"
-#include "Output.h"
 #include "Host.h"
 #include "ItemJson.h"
 #include "Json.h"
+#include "Output.h"
 #include "base/PathTools.h"
 #include "base/TextField.h"
 #include "base/results/EngineResults.h"
@@ -85,8 +85,8 @@ int RunScan(const CommandArgs& args) {
   if (!again && CataloguedIn(temp, folder, &catalogued)) {
     const std::string list = HostPathOf(catalogued);
     ReportFailure(hostFolder,
-                  "already catalogued in " + list + "; bring that list up to date with \"velmodex-cli recheck " +
-                      list + "\", or scan --again for a second list",
+                  "already catalogued in " + list + "; bring that list up to date with \"velmodex-cli recheck " + list +
+                      "\", or scan --again for a second list",
                   "");
     return kExitFailed;
   }
@@ -126,8 +126,8 @@ int RunScan(const CommandArgs& args) {
     }
     if (cause == 0)
       NoteOnce("velmodex-cli scan: made the TEMP folder " + HostPathOf(temp) + " for the media lists" +
-             (UsingDefaultSettings() ? " (the default settings' TEMP folder; velmodex-cli settings init keeps them)"
-                                     : ""));
+               (UsingDefaultSettings() ? " (the default settings' TEMP folder; velmodex-cli settings init keeps them)"
+                                       : ""));
   }
   // The save takes only a name no file has: another scan that took the name
   // meanwhile makes this one look for the next.

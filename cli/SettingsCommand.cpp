@@ -5,11 +5,11 @@
 #include "Catalogue.h"
 #include "Commands.h"
 #include "ConsoleMessages.h"
-#include "Output.h"
 #include "CsvFieldList.h"
 #include "Host.h"
 #include "ItemJson.h"
 #include "ListJson.h"
+#include "Output.h"
 #include "SettingsJson.h"
 #include "base/TextField.h"
 #include "export/CsvFields.h"
@@ -167,8 +167,7 @@ int SetSetting(const CommandArgs& args) {
     bool refusedValue = false;
     const std::string problem = SetField(args[1], args[2], &scratch.record, &refusedValue);
     if (!problem.empty() && !refusedValue) {
-      if (problem.rfind("no setting ", 0) == 0)
-        return CommandUsage(kName, problem + " (settings set lists the names)");
+      if (problem.rfind("no setting ", 0) == 0) return CommandUsage(kName, problem + " (settings set lists the names)");
       return CommandUsage(kName, problem);
     }
   }
@@ -244,7 +243,8 @@ int RunSettings(const CommandArgs& args) {
     }
     // And the TEMP folder the lists go to: what was made is said.
     const std::string temp = TempFolderOf(settings, file);
-    const bool made = !temp.empty() && !platform::FolderExists(temp.c_str()) && platform::CreateFolder(temp.c_str()) == 0;
+    const bool made =
+        !temp.empty() && !platform::FolderExists(temp.c_str()) && platform::CreateFolder(temp.c_str()) == 0;
     Json out = Json::Object();
     AddPath(&out, "path", file);
     AddPath(&out, "temp_folder", temp);

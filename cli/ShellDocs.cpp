@@ -108,12 +108,18 @@ std::string BashCompletion() {
       "# bash completion for velmodex-cli, made by velmodex-cli --generate bash from its usage text.\n"
       "_velmodex_cli() {\n"
       "  local cur=\"${COMP_WORDS[COMP_CWORD]}\"\n"
-      "  local commands=\"" + Join(names) + "\"\n"
-      "  local global=\"" + Join(GlobalOptions()) + "\"\n"
+      "  local commands=\"" +
+      Join(names) +
+      "\"\n"
+      "  local global=\"" +
+      Join(GlobalOptions()) +
+      "\"\n"
       "  local command=\"\" i\n"
       "  for ((i = 1; i < COMP_CWORD; i++)); do\n"
       "    case \"${COMP_WORDS[i]}\" in\n"
-      "      " + Joined(GlobalOptionsWithValue(), "|") + ") ((i++)) ;;\n"
+      "      " +
+      Joined(GlobalOptionsWithValue(), "|") +
+      ") ((i++)) ;;\n"
       "      -*) ;;\n"
       "      *) command=\"${COMP_WORDS[i]}\"; break ;;\n"
       "    esac\n"
@@ -155,9 +161,12 @@ std::string ZshCompletion() {
     std::string text = Short(commands[i].summary);
     std::string escaped;
     for (const char c : text) {
-      if (c == ':') escaped += "\\:";
-      else if (c == '\'') escaped += "'\\''";
-      else escaped.push_back(c);
+      if (c == ':')
+        escaped += "\\:";
+      else if (c == '\'')
+        escaped += "'\\''";
+      else
+        escaped.push_back(c);
     }
     out += "    '" + std::string(commands[i].name) + ":" + escaped + "'\n";
   }
@@ -166,14 +175,18 @@ std::string ZshCompletion() {
       "  local i command=\"\"\n"
       "  for (( i = 2; i < CURRENT; i++ )); do\n"
       "    case ${words[i]} in\n"
-      "      " + Joined(GlobalOptionsWithValue(), "|") + ") (( i++ )) ;;\n"
+      "      " +
+      Joined(GlobalOptionsWithValue(), "|") +
+      ") (( i++ )) ;;\n"
       "      -*) ;;\n"
       "      *) command=${words[i]}; break ;;\n"
       "    esac\n"
       "  done\n"
       "  if [[ -z $command ]]; then\n"
       "    if [[ ${words[CURRENT]} == -* ]]; then\n"
-      "      compadd -- " + Join(GlobalOptions()) + "\n"
+      "      compadd -- " +
+      Join(GlobalOptions()) +
+      "\n"
       "    else\n"
       "      _describe 'command' commands\n"
       "    fi\n"
@@ -199,7 +212,9 @@ std::string ManPage() {
   const Command* commands = CommandTable(&count);
   std::string out =
       ".\\\" The manual page of velmodex-cli, made by velmodex-cli --generate man from its usage text.\n"
-      ".TH VELMODEX-CLI 1 \"\" \"velmodex-cli " + Roff(kToolVersion) + "\" \"User Commands\"\n"
+      ".TH VELMODEX-CLI 1 \"\" \"velmodex-cli " +
+      Roff(kToolVersion) +
+      "\" \"User Commands\"\n"
       ".SH NAME\n"
       "velmodex-cli \\- the catalogue files of Velmorandine from the command line\n"
       ".SH SYNOPSIS\n"
@@ -227,8 +242,8 @@ std::string ManPage() {
   }
   out += ".SH COMMANDS\n";
   for (std::size_t i = 0; i < count; ++i) {
-    out += ".TP\n.B " + Roff(commands[i].name) + " " + Roff(commands[i].synopsis) + "\n" +
-           Roff(commands[i].summary) + "\n";
+    out += ".TP\n.B " + Roff(commands[i].name) + " " + Roff(commands[i].synopsis) + "\n" + Roff(commands[i].summary) +
+           "\n";
     if (commands[i].details) out += ".nf\n" + Roff(commands[i].details) + ".fi\n";
   }
   out += ".SH DESCRIPTION\n" + Roff(ToolClosingText());
@@ -240,9 +255,13 @@ std::string ManPage() {
 }
 
 bool GenerateShellText(const std::string& what, std::string* text) {
-  if (what == "bash") *text = BashCompletion();
-  else if (what == "zsh") *text = ZshCompletion();
-  else if (what == "man") *text = ManPage();
-  else return false;
+  if (what == "bash")
+    *text = BashCompletion();
+  else if (what == "zsh")
+    *text = ZshCompletion();
+  else if (what == "man")
+    *text = ManPage();
+  else
+    return false;
   return true;
 }

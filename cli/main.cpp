@@ -44,7 +44,8 @@ int Run(const std::vector<std::string>& args) {
   if (!HostDefaults()) return kExitFailed;
   if (i == args.size()) return ToolUsage("no command given");
   if (args[i] == "help") {
-    if (i + 1 < args.size()) return FindCommand(args[i + 1]) ? CommandUsage(args[i + 1].c_str(), "") : UnknownCommand(args[i + 1]);
+    if (i + 1 < args.size())
+      return FindCommand(args[i + 1]) ? CommandUsage(args[i + 1].c_str(), "") : UnknownCommand(args[i + 1]);
     PrintUsage(stdout);
     return kExitOk;
   }

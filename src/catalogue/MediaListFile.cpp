@@ -508,7 +508,8 @@ Result CMediaItemList::Save(const char* path) {
   }
   // The whole texts and the files passed over go behind the last record,
   // in the same replace.
-  if (cause == platform::kFileOk) cause = out.WriteAfter(MakeWholeTextAddition(*this) + MakePassedOverAddition(passedOver));
+  if (cause == platform::kFileOk)
+    cause = out.WriteAfter(MakeWholeTextAddition(*this) + MakePassedOverAddition(passedOver));
   if (cause == platform::kFileOk) cause = file.Commit();
   if (cause == platform::kFileOk) {
     filePath_ = path;

@@ -24,8 +24,8 @@ struct PassedOverFile {
   bool folder = false;              // a folder the walk could not go into
 
   bool operator==(const PassedOverFile& other) const {
-    return key == other.key && lastWriteTime == other.lastWriteTime && result == other.result &&
-           cause == other.cause && folder == other.folder;
+    return key == other.key && lastWriteTime == other.lastWriteTime && result == other.result && cause == other.cause &&
+           folder == other.folder;
   }
 };
 using PassedOverFiles = std::vector<PassedOverFile>;

@@ -151,27 +151,37 @@ TEST_F(CatalogueCommandsTest, FailuresTakeOneFormOnStandardError) {
     CommandArgs args;
     std::string error;  // the one line
   } cases[] = {
-      {"dump", {"none.MLF"},
+      {"dump",
+       {"none.MLF"},
        "velmodex-cli dump: none.MLF: no such media list (no file " + HostJoin("none.MLF") +
            ", no none.MLF in the TEMP folder " + temp +
            ", no list there of this title; velmodex-cli lists shows the lists)"},
-      {"csv", {"nosuch", "x.csv"},
+      {"csv",
+       {"nosuch", "x.csv"},
        "velmodex-cli csv: nosuch: no such media list (no file " + HostJoin("nosuch") +
            ", no nosuch nor nosuch.MLF in the TEMP folder " + temp +
            ", no list there of this title; velmodex-cli lists shows the lists)"},
-      {"check", {HostJoin("sub/none.MLF")},
-       "velmodex-cli check: " + HostJoin("sub/none.MLF") + ": no such media list (no file " +
-           HostJoin("sub/none.MLF") + "; velmodex-cli lists shows the lists)"},
+      {"check",
+       {HostJoin("sub/none.MLF")},
+       "velmodex-cli check: " + HostJoin("sub/none.MLF") + ": no such media list (no file " + HostJoin("sub/none.MLF") +
+           "; velmodex-cli lists shows the lists)"},
       {"dump", {"bad.MLF"}, u8"velmodex-cli dump: bad.MLF: ﾌｧｲﾙｴﾗｰです。 (the file ends too early)"},
-      {"refs", {"none.rt"}, u8"velmodex-cli refs: " + HostJoin("none.rt") + u8": ﾌｧｲﾙが見つかりません。 (no such file)"},
-      {"scan", {"nosuchdir"},
+      {"refs",
+       {"none.rt"},
+       u8"velmodex-cli refs: " + HostJoin("none.rt") + u8": ﾌｧｲﾙが見つかりません。 (no such file)"},
+      {"scan",
+       {"nosuchdir"},
        u8"velmodex-cli scan: " + HostJoin("nosuchdir") + u8": MP3ﾌｧｲﾙの一覧取得に失敗しました。 (no such folder)"},
       {"inspect", {"nosuch.mp3"}, "velmodex-cli inspect: nosuch.mp3: cannot be read (no such file)"},
-      {"old", {"nosuch.MFL"}, u8"velmodex-cli old: " + HostJoin("nosuch.MFL") + u8": ﾌｧｲﾙが見つかりません。 (no such file)"},
-      {"recheck", {"moved"},
+      {"old",
+       {"nosuch.MFL"},
+       u8"velmodex-cli old: " + HostJoin("nosuch.MFL") + u8": ﾌｧｲﾙが見つかりません。 (no such file)"},
+      {"recheck",
+       {"moved"},
        "velmodex-cli recheck: " + HostJoin("moved") +
            ": the list's folder cannot be read; the list was left as it was (it is gone: moved, renamed or deleted)"},
-      {"settings", {"set", "tempFolder", HostJoin("none")},
+      {"settings",
+       {"set", "tempFolder", HostJoin("none")},
        "velmodex-cli settings: " + HostJoin("none") + ": no such folder; tempFolder is left as it was"},
   };
   for (const auto& c : cases) {
@@ -284,8 +294,7 @@ TEST_F(CatalogueCommandsTest, AFileThatCannotBeReadIsReportedAndSkipped) {
     ASSERT_EQ(Run(RunRecheck, {"music"}, &out), kExitOk) << errors_;
     EXPECT_EQ(errors_.find("skipped"), std::string::npos) << errors_;
     EXPECT_EQ(out.find("新規"), std::string::npos) << out;
-    EXPECT_NE(out.find("\"host_path\": \"" + HostJoin("music/empty.mp3") + "\", \"kind\": \"file\""),
-              std::string::npos)
+    EXPECT_NE(out.find("\"host_path\": \"" + HostJoin("music/empty.mp3") + "\", \"kind\": \"file\""), std::string::npos)
         << out;
   }
 }

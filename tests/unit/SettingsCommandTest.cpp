@@ -46,7 +46,8 @@ TEST_F(SettingsCommandTest, WithoutASettingsFileTheToolSaysWhereItLooked) {
   EXPECT_EQ(out, "");
   EXPECT_TRUE(Has(errors_, "no settings file " + HostJoin("Velmodex.ini") + "; the default settings are used"))
       << errors_;
-  EXPECT_TRUE(Has(errors_, "no TEMP folder " + HostJoin("Temp") + " either: nothing is catalogued here yet")) << errors_;
+  EXPECT_TRUE(Has(errors_, "no TEMP folder " + HostJoin("Temp") + " either: nothing is catalogued here yet"))
+      << errors_;
 
   EXPECT_EQ(Run(RunSettings, {"set", "favouritesCount", "5"}, &out), kExitFailed);
   EXPECT_EQ(errors_, "velmodex-cli settings: " + HostJoin("Velmodex.ini") +

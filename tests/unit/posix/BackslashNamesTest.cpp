@@ -27,11 +27,9 @@ TEST_F(BackslashNamesTest, TheHostsNamesComeBackByteForByte) {
     std::string host;
     bool backslashEscaped;
   } cases[] = {
-      {"back\\slash.mp3", true},
-      {"\\lead and trail\\", true},
-      {u8"caf\u00e9\\x.mp3", true},
-      {"\x83\x5C.mp3", false},         // Shift_JIS "so": its second byte is no separator
-      {u8"\uF75C.mp3", false},         // the escape's own character, as a name has it: its bytes escaped
+      {"back\\slash.mp3", true},    {"\\lead and trail\\", true},
+      {u8"caf\u00e9\\x.mp3", true}, {"\x83\x5C.mp3", false},  // Shift_JIS "so": its second byte is no separator
+      {u8"\uF75C.mp3", false},  // the escape's own character, as a name has it: its bytes escaped
       {"plain.mp3", false},
   };
   for (const auto& c : cases) {

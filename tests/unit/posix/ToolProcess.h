@@ -22,9 +22,9 @@ inline std::string ToolPath() {
 
 // How a tool process is started, beyond its words.
 struct ToolStart {
-  std::string out;                // its standard output, else NAME.out in the folder
-  int outFd = -1;                 // or this descriptor
-  long long fileSizeLimit = -1;   // RLIMIT_FSIZE in bytes, -1 for none
+  std::string out;                       // its standard output, else NAME.out in the folder
+  int outFd = -1;                        // or this descriptor
+  long long fileSizeLimit = -1;          // RLIMIT_FSIZE in bytes, -1 for none
   std::vector<std::string> environment;  // NAME=VALUE set for it alone
 };
 
