@@ -120,8 +120,8 @@ int RunRecheck(const CommandArgs& args) {
     working.items.header.listFlags |= ListFlag::kModified;
     // A save that fails has said why, naming the file.
     if (Failed(working.items.Save(path.c_str()))) return kExitFailed;
+    ReportSkippedFiles("recheck", working.errorLog);
   }
-  ReportSkippedFiles("recheck", working.errorLog);
   Json out = Json::Object();
   AddPath(&out, "path", path);
   out.Add("result", HexJson(static_cast<std::uint32_t>(result)))
