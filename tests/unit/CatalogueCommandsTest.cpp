@@ -294,7 +294,8 @@ TEST_F(CatalogueCommandsTest, AFileThatCannotBeReadIsReportedAndSkipped) {
     ASSERT_EQ(Run(RunRecheck, {"music"}, &out), kExitOk) << errors_;
     EXPECT_EQ(errors_.find("skipped"), std::string::npos) << errors_;
     EXPECT_EQ(out.find("新規"), std::string::npos) << out;
-    EXPECT_NE(out.find("\"host_path\": \"" + HostJoin("music/empty.mp3") + "\", \"kind\": \"file\""), std::string::npos)
+    EXPECT_NE(out.find("\"host_path\": \"" + InJson(HostJoin("music/empty.mp3")) + "\", \"kind\": \"file\""),
+              std::string::npos)
         << out;
   }
 }

@@ -61,8 +61,9 @@ TEST_F(SettingsCommandTest, WithoutASettingsFileTheToolSaysWhereItLooked) {
 
   fs::remove_all(home_.hostPath() + "/Temp");
   EXPECT_EQ(Run(RunSettings, {"init"}, &out), kExitOk) << errors_;
-  EXPECT_TRUE(Has(out, "\"host_path\": \"" + HostJoin("Velmodex.ini") + "\"")) << out;
-  EXPECT_TRUE(Has(out, "\"host_temp_folder\": \"" + HostJoin("Temp") + "\", \"made_temp_folder\": true")) << out;
+  EXPECT_TRUE(Has(out, "\"host_path\": \"" + InJson(HostJoin("Velmodex.ini")) + "\"")) << out;
+  EXPECT_TRUE(Has(out, "\"host_temp_folder\": \"" + InJson(HostJoin("Temp")) + "\", \"made_temp_folder\": true"))
+      << out;
   EXPECT_TRUE(fs::exists(home_.hostPath() + "/Velmodex.ini"));
   EXPECT_TRUE(fs::is_directory(home_.hostPath() + "/Temp"));
   EXPECT_EQ(Run(RunSettings, {"init"}, &out), kExitFailed) << "made once";
