@@ -55,8 +55,9 @@ Json LogJson(const CErrorLog& log) {
 // Why the recheck of list ended with result, in one line.
 void ReportRecheckFailure(const CMediaList& list, Result result) {
   const MediaListHeader& header = list.items.header;
-  const std::string folder(FieldText(header.searchFolder, sizeof header.searchFolder));
-  const std::string host = HostPathOf(folder).empty() ? platform::Cp932ToUtf8(folder) : HostPathOf(folder);
+  // The folder by its whole path where the list keeps one.
+  const std::string folder = list.items.WholeSearchFolder();
+  const std::string host = HostPathOfWhole(folder).empty() ? folder : HostPathOfWhole(folder);
   if (result == kRecheckNoIdList) {
     ReportFailure(host, "the list's folder cannot be read; the list was left as it was",
                   (header.listFlags & ListFlag::kRemovable) ? "its disc is in no drive"
