@@ -1,6 +1,7 @@
 #include "Catalogue.h"
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -8,12 +9,14 @@
 
 #include "ConsoleMessages.h"
 #include "Host.h"
+#include "ItemJson.h"
 #include "base/PathTools.h"
 #include "base/TextField.h"
 #include "base/results/ListFileResults.h"
 #include "catalogue/ErrorLog.h"
 #include "catalogue/FileErrorReport.h"
 #include "catalogue/MediaListCollection.h"
+#include "catalogue/PassedOver.h"
 #include "engine/CollectionLoader.h"
 #include "platform/CodePage.h"
 #include "platform/File.h"
@@ -23,7 +26,8 @@
 namespace {
 
 std::atomic<bool> interrupted{false};
-std::string settingsOption;  // the global --settings FILE
+std::string settingsOption;    // the global --settings FILE
+bool defaultSettings = false;  // no settings file: the defaults are used
 
 extern "C" void OnInterrupt(int) { interrupted.store(true); }
 
@@ -45,13 +49,26 @@ MergeChoice ToolConflicts::Choose(const CMediaItemList&, const std::string& path
   return MergeChoice::kMine;
 }
 
-bool LoadTempLists(const char* command, const std::string& tempFolder, CMediaListCollection* collection) {
+bool UsingDefaultSettings() { return defaultSettings; }
+
+bool NothingCataloguedYet(const std::string& tempFolder) {
+  if (!defaultSettings || platform::FolderExists(tempFolder.c_str())) return false;
+  NoteOnce("velmodex-cli: no TEMP folder " + HostPathOf(tempFolder) +
+           " either: nothing is catalogued here yet (velmodex-cli scan FOLDER makes it)");
+  return true;
+}
+
+bool LoadTempLists(const std::string& tempFolder, CMediaListCollection* collection) {
+  if (NothingCataloguedYet(tempFolder)) return true;
   if (LoadAll(*collection, tempFolder)) return true;
-  const std::string host = HostPathOf(tempFolder);
-  std::fprintf(stderr, "velmodex-cli %s: %s: cannot read the TEMP folder (%s)\n", command,
-               (host.empty() ? platform::Cp932ToUtf8(tempFolder) : host).c_str(),
-               platform::FolderExists(tempFolder.c_str()) ? "it cannot be listed" : "it does not exist");
+  ReportTempFolderUnreadable(tempFolder);
   return false;
+}
+
+void ReportTempFolderUnreadable(const std::string& tempFolder) {
+  const std::string host = HostPathOf(tempFolder);
+  ReportFailure(host.empty() ? platform::Cp932ToUtf8(tempFolder) : host, "cannot read the TEMP folder",
+                platform::FolderExists(tempFolder.c_str()) ? "it cannot be listed" : "it does not exist");
 }
 
 void SetSettingsOption(const std::string& hostFile) { settingsOption = hostFile; }
@@ -72,20 +89,23 @@ std::string SettingsHostFile(std::string* chosenBy) {
 
 bool LoadToolSettings(CSystemData* settings, std::string* path) {
   settings->SetDefaults();
+  defaultSettings = false;
   std::string chosenBy, file, error;
   const std::string host = SettingsHostFile(&chosenBy);
   if (!ToProgramPath(host, &file, &error)) {
-    std::fprintf(stderr, "velmodex-cli: %s\n", error.c_str());
+    ReportFailure("", error, "");
     return false;
   }
   if (path) *path = file;
   if (!platform::FileExists(file.c_str())) {
     if (!chosenBy.empty()) {
-      std::fprintf(stderr, "velmodex-cli: %s: no such settings file (named by %s)\n", host.c_str(), chosenBy.c_str());
+      ReportFailure(host, "no such settings file", "named by " + chosenBy);
       return false;
     }
     NoteOnce("velmodex-cli: no settings file " + HostPathOf(file) +
-             "; the default settings are used (name one with --settings FILE or VELMODEX_SETTINGS)");
+             "; the default settings are used (velmodex-cli settings init writes them there; --settings FILE or "
+             "VELMODEX_SETTINGS names another)");
+    defaultSettings = true;
     return true;
   }
   const int result = settings->Load(file.c_str());
@@ -97,20 +117,25 @@ bool LoadToolSettings(CSystemData* settings, std::string* path) {
   return false;
 }
 
-bool CatalogueTempFolder(std::string* tempFolder) {
-  CSystemData settings;
-  std::string file;
-  if (!LoadToolSettings(&settings, &file)) return false;
+std::string TempFolderOf(const CSystemData& settings, const std::string& file) {
   std::string temp(FieldText(settings.record.tempFolder, sizeof settings.record.tempFolder));
   if (!temp.empty() && !IsDrivePath(temp.c_str()) && !IsNetworkPath(temp.c_str())) {
     // Relative to the settings file, as the program's own is to its folder.
     const int slash = LastBackslash(file.c_str(), file.size());
     if (slash >= 0) temp = file.substr(0, static_cast<std::size_t>(slash) + 1) + temp;
   }
-  *tempFolder = MakeAbsolute(temp.c_str());
-  RemoveBackslash(tempFolder);
+  std::string folder = MakeAbsolute(temp.c_str());
+  RemoveBackslash(&folder);
+  return folder;
+}
+
+bool CatalogueTempFolder(std::string* tempFolder) {
+  CSystemData settings;
+  std::string file;
+  if (!LoadToolSettings(&settings, &file)) return false;
+  *tempFolder = TempFolderOf(settings, file);
   if (!tempFolder->empty()) return true;
-  std::fprintf(stderr, "velmodex-cli: the settings name no usable TEMP folder\n");
+  ReportFailure(HostPathOf(file), "the settings name no usable TEMP folder", "");
   return false;
 }
 
@@ -137,11 +162,15 @@ int JobListener::Event(int code, const EngineEventRecord& record) {
   if (Interrupted()) return EngineAnswer::kCancel;
   const std::string file = platform::Cp932ToUtf8(FieldText(record.text, sizeof record.text));
   if (Failed(record.code) && code != EngineEvent::kItemUnchanged) {
-    progress_.Finish();
-    std::string cause = ResultWords(static_cast<unsigned>(record.code));
-    if (record.detail != 0) cause = FileCauseWords(record.detail) + ", " + cause;
-    std::fprintf(stderr, "velmodex-cli %s: %s: skipped, %s (%s)\n", command_, file.c_str(),
-                 code == EngineEvent::kItemReread ? "the item keeps what it had" : "not catalogued", cause.c_str());
+    // A file left out is told with the others at the end; an item that
+    // keeps what it had, now.
+    if (code == EngineEvent::kItemReread) {
+      progress_.Finish();
+      std::string cause = ResultWords(static_cast<unsigned>(record.code));
+      if (record.detail != 0) cause = FileCauseWords(record.detail) + ", " + cause;
+      std::fprintf(stderr, "velmodex-cli %s: %s: skipped, the item keeps what it had (%s)\n", command_, file.c_str(),
+                   cause.c_str());
+    }
     ++skipped;
     return EngineAnswer::kSkip;
   }
@@ -149,15 +178,34 @@ int JobListener::Event(int code, const EngineEventRecord& record) {
   return EngineAnswer::kGoOn;
 }
 
-void JobListener::ReportFailedFolder() const {
-  if (failure != kJobWalkFailed || failedFolder.empty()) return;
+bool JobListener::ReportFailedFolder() const {
+  if (failure != kJobWalkFailed || failedFolder.empty()) return false;
   ReportFailure(HostPathOf(failedFolder), "MP3ﾌｧｲﾙの一覧取得に失敗しました。", FileCauseWords(failureCause));
+  return true;
 }
 
-TerminalProgress::TerminalProgress() : terminal_(StderrIsTerminal()) {}
+namespace {
+
+std::int64_t SteadyMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+TerminalProgress::TerminalProgress()
+    : TerminalProgress(stderr, StderrIsTerminal(), HostVariable("TERM") == "dumb", SteadyMs) {}
+
+TerminalProgress::TerminalProgress(std::FILE* out, bool terminal, bool dumb, Clock now)
+    : out_(out), terminal_(terminal), dumb_(dumb), now_(std::move(now)) {}
 
 void TerminalProgress::Show(int done, int total, const std::string& utf8File) {
   if (!terminal_ || total <= 0) return;
+  // A redraw for every file would flood a slow terminal with what nobody
+  // can read.
+  const std::int64_t now = now_();
+  if (shown_ && done < total && now - last_ < kStepMs) return;
+  last_ = now;
   constexpr int kWidth = 30;
   const int filled = static_cast<int>(static_cast<long long>(done) * kWidth / total);
   std::string bar(static_cast<std::size_t>(filled), '#');
@@ -165,45 +213,80 @@ void TerminalProgress::Show(int done, int total, const std::string& utf8File) {
   // The tail of a long path says more than its start.
   std::string file = utf8File;
   if (file.size() > 60) file = "..." + file.substr(file.size() - 57);
-  std::fprintf(stderr, "\r\x1b[K[%s] %5d / %-5d %s", bar.c_str(), done, total, file.c_str());
-  std::fflush(stderr);
+  char counts[32];
+  std::snprintf(counts, sizeof counts, " %5d / %-5d ", done, total);
+  std::string line = "[" + bar + "]" + counts + file;
+  if (dumb_) {
+    const std::size_t width = line.size();
+    if (width < width_) line.append(width_ - width, ' ');  // covers the longer line before
+    width_ = width;
+    std::fprintf(out_, "\r%s", line.c_str());
+  } else {
+    std::fprintf(out_, "\r\x1b[K%s", line.c_str());
+  }
+  std::fflush(out_);
   shown_ = true;
 }
 
 void TerminalProgress::Finish() {
   if (!shown_) return;
-  std::fprintf(stderr, "\r\x1b[K");
-  std::fflush(stderr);
+  if (dumb_)
+    std::fprintf(out_, "\r%s\r", std::string(width_, ' ').c_str());
+  else
+    std::fprintf(out_, "\r\x1b[K");
+  std::fflush(out_);
   shown_ = false;
+  width_ = 0;
 }
 
 namespace {
 
-// The host's name of a file the walk left out: its folder's, then its own
-// name as the system gave it (code page 932 may not hold it).
-std::string SkippedHostPath(const SkippedFile& file) {
-  const int slash = LastBackslash(file.path.c_str(), file.path.size());
-  const std::size_t tail = file.utf8Path.rfind('\\');
-  if (slash < 0 || tail == std::string::npos) return HostPathOf(file.path);
-  const std::string folder = HostPathOf(file.path.substr(0, static_cast<std::size_t>(slash)));
-  if (folder.empty()) return folder;
-  return folder + (HostHasOwnPaths() ? "/" : "\\") + file.utf8Path.substr(tail + 1);
+// The host's name of a program path (UTF-8, or code page 932 in path),
+// the other form where the host has none.
+std::string HostName(const std::string& path, const std::string& utf8Path) {
+  if (platform::Cp932ToUtf8(path) == utf8Path) {
+    const std::string host = HostPathOf(path);
+    if (!host.empty()) return host;
+  }
+  const std::string host = HostPathOfWhole(utf8Path);
+  return host.empty() ? utf8Path : host;
+}
+
+// Why a file was passed over, in words.
+std::string SkipReason(Result result, int cause) {
+  if (cause != 0) return FileCauseWords(cause);
+  return ReadResultWords(result);
 }
 
 }  // namespace
 
-Json ReportSkippedFiles(const char* command, const CErrorLog& log) {
+void ReportSkippedFiles(const char* command, const CErrorLog& log) {
+  for (const SkippedFile& file : log.skipped())
+    std::fprintf(stderr, "velmodex-cli %s: %s: skipped, not catalogued (%s)\n", command,
+                 HostName(file.path, file.utf8Path).c_str(), SkipReason(file.result, file.cause).c_str());
+}
+
+Json PassedOverJson(const CMediaItemList& list) {
   Json files = Json::Array();
-  for (const SkippedFile& file : log.skipped()) {
-    std::fprintf(stderr, "velmodex-cli %s: %s: skipped, not catalogued (%s)\n", command, file.utf8Path.c_str(),
-                 FileCauseWords(file.cause).c_str());
-    const std::string host = SkippedHostPath(file);
+  for (const PassedOverFile& file : list.passedOver) {
+    const bool whole = !file.key.empty() && file.key[0] == '\x01';
+    const std::string utf8 = whole ? file.key.substr(1) : platform::Cp932ToUtf8(file.key);
+    const std::string host = whole ? HostPathOfWhole(utf8) : HostPathOf(file.key);
     Json entry = Json::Object();
-    entry.Add("path", Json::String(file.utf8Path))
+    entry.Add("path", Json::String(utf8))
         .Add("host_path", host.empty() ? Json::Null() : Json::String(host))
-        .Add("reason", Json::String(platform::Cp932ToUtf8(FileCauseText(file.cause))))
+        .Add("kind", Json::String(file.folder ? "folder" : "file"))
+        .Add("reason", Json::String(SkipReason(file.result, file.cause)))
+        .Add("result", HexJson(static_cast<std::uint32_t>(file.result)))
         .Add("file_cause", Json::Number(file.cause));
     files.Push(entry);
   }
   return files;
+}
+
+int FilesMet(const CMediaItemList& list) {
+  std::size_t files = list.GetCount();
+  for (const PassedOverFile& file : list.passedOver)
+    if (!file.folder) ++files;
+  return static_cast<int>(files);
 }

@@ -2,16 +2,19 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
+#include "ConsoleMessages.h"
 #include "Host.h"
 
 namespace {
 
 // One line here (and a Run function) adds a subcommand.
 constexpr Command kCommands[] = {
-    {"settings", "[--defaults [--force]] [FILE] | set NAME VALUE",
-     "show a settings file (default: the tool's) as JSON; --defaults writes a default one (--force: over an "
-     "existing file); set changes one field of the tool's settings file, checked (settings set alone lists the names)",
+    {"settings", "[FILE] | init [--force] [FILE] | set NAME VALUE",
+     "show a settings file (default: the tool's) as JSON; init (or --defaults) writes a default one and makes its "
+     "TEMP folder, saying where (--force: over an existing file); set changes one field of the tool's settings file, "
+     "checked (settings set alone lists the names); no command but init makes a settings file",
      RunSettings},
     {"dump", "LIST", "show a media list file: its load result and header, then one line per item", RunDump},
     {"refs", "FILE.rt", "show a reference list file: its load result, then one line per reference", RunRefs},
@@ -27,7 +30,10 @@ constexpr Command kCommands[] = {
      RunRecheck},
     {"check", "LIST",
      "presence check of a media list: its missing and changed files (exit status 3 when files are missing)", RunCheck},
-    {"search", "TEXT [--field 0-7]", "search every media list (0 title ... 6 file name, 7 all fields)", RunSearch},
+    {"search", "TEXT [--field 0-7]",
+     "search every media list (0 title ... 6 file name, 7 all fields); finding nothing is no failure (exit status "
+     "0, no lines)",
+     RunSearch},
     {"csv", "LIST OUT.csv [--fields title,artist,...] [--header] [--utf8]",
      "write the items of a media list as the program's CSV lines (code page 932, CR LF; OUT - is standard "
      "output); the fields of --fields, else of the settings, else title,artist,album,track,genre,year,"
@@ -59,11 +65,16 @@ const Command* FindCommand(const std::string& name) {
 }
 
 int RunCommand(const Command& command, const CommandArgs& args) {
+  SetRunningCommand(command.name);
   for (const std::string& arg : args) {
     if (arg == "--") break;
     if (arg == "--help" || arg == "-h") return CommandUsage(command.name, "");
   }
-  return command.run(args);
+  // One rule for every command: what reported a failure (a damaged list
+  // among those of the TEMP folder, for one) did not succeed.
+  const int failures = FailuresReported();
+  const int status = command.run(args);
+  return status == kExitOk && FailuresReported() != failures ? kExitFailed : status;
 }
 
 bool CommandWords::Next() {
@@ -81,34 +92,97 @@ bool CommandWords::TakeValue(std::string* value) {
   return true;
 }
 
+const Command* CommandTable(std::size_t* count) {
+  *count = sizeof kCommands / sizeof kCommands[0];
+  return kCommands;
+}
+
+std::string ToolOptionsText() {
+  return std::string(
+             "  --help, -h      this text\n"
+             "  --version       the version of the tool\n"
+             "  --settings FILE the settings file (else $VELMODEX_SETTINGS, else Velmodex.ini here)\n") +
+         HostOptionsUsage() +
+         "  --generate WHAT bash or zsh completion, or man for the manual page, made from this text\n";
+}
+
+const char* ToolClosingText() {
+  return "A LIST is a media list file (a program or host path, a file name in the TEMP folder) or a\n"
+         "list's title. -- ends the options. Exit status: 0 done, 1 refused or failed, 2 the command line\n"
+         "was not understood, 3 check found missing files, 130 cancelled by Ctrl+C.\n";
+}
+
 void PrintUsage(std::FILE* out) {
   std::fprintf(out,
                "usage: velmodex-cli [OPTIONS] COMMAND [ARGS]\n"
                "       velmodex-cli COMMAND --help\n"
-               "\noptions:\n"
-               "  --help, -h      this text\n"
-               "  --version       the version of the tool\n"
-               "  --settings FILE the settings file (else $VELMODEX_SETTINGS, else Velmodex.ini here)\n"
-               "%s"
-               "\ncommands:\n",
-               HostOptionsUsage());
+               "\noptions:\n%s\ncommands:\n",
+               ToolOptionsText().c_str());
   for (const Command& command : kCommands)
     std::fprintf(out, "  %s %s\n      %s\n", command.name, command.synopsis, command.summary);
-  std::fprintf(out,
-               "\nA LIST is a media list file (a program or host path, a file name in the TEMP folder) or a\n"
-               "list's title. -- ends the options. Exit status: 0 done, 1 refused or failed, 2 the command line\n"
-               "was not understood, 3 check found missing files, 130 cancelled by Ctrl+C.\n");
+  std::fprintf(out, "\n%s", ToolClosingText());
 }
 
 int CommandUsage(const char* name, const std::string& problem) {
   const Command* command = FindCommand(name);
-  std::FILE* out = problem.empty() ? stdout : stderr;
-  if (!problem.empty()) std::fprintf(out, "velmodex-cli %s: %s\n", name, problem.c_str());
-  if (command) {
-    std::fprintf(out, "usage: velmodex-cli %s %s\n  %s\n", command->name, command->synopsis, command->summary);
-    if (command->details && problem.empty()) std::fprintf(out, "%s", command->details);
+  if (problem.empty()) {
+    if (command) {
+      std::printf("usage: velmodex-cli %s %s\n  %s\n", command->name, command->synopsis, command->summary);
+      if (command->details) std::printf("%s", command->details);
+    }
+    return kExitOk;
   }
-  return problem.empty() ? kExitOk : kExitUsage;
+  // The problem, the command's usage line and where to read more: the whole
+  // help would bury the problem.
+  std::fprintf(stderr, "velmodex-cli %s: %s\n", name, problem.c_str());
+  if (command) std::fprintf(stderr, "usage: velmodex-cli %s %s\n", command->name, command->synopsis);
+  std::fprintf(stderr, "try 'velmodex-cli %s --help'\n", command ? command->name : "");
+  return kExitUsage;
+}
+
+int ToolUsage(const std::string& problem) {
+  std::fprintf(stderr,
+               "velmodex-cli: %s\n"
+               "usage: velmodex-cli [OPTIONS] COMMAND [ARGS]\n"
+               "try 'velmodex-cli --help'\n",
+               problem.c_str());
+  return kExitUsage;
+}
+
+namespace {
+
+// The edit distance of two short words (letters added, left out, changed,
+// or two side by side swapped).
+std::size_t Distance(const std::string& a, const std::string& b) {
+  std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+  for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+    }
+  }
+  return d[a.size()][b.size()];
+}
+
+}  // namespace
+
+int UnknownCommand(const std::string& name) {
+  const Command* nearest = nullptr;
+  std::size_t best = 3;  // more than two edits is another word
+  for (const Command& command : kCommands) {
+    const std::size_t distance = Distance(name, command.name);
+    const bool prefix = name.size() >= 2 && std::string(command.name).rfind(name, 0) == 0;
+    if (distance < best || (prefix && best > 1)) {
+      best = prefix ? 1 : distance;
+      nearest = &command;
+    }
+  }
+  std::string problem = "unknown command '" + name + "'";
+  if (nearest) problem += std::string("; did you mean '") + nearest->name + "'?";
+  return ToolUsage(problem);
 }
 
 bool OneOperand(const char* name, const CommandArgs& args, const char* kind, const char* missing, std::string* operand,

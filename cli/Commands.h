@@ -30,8 +30,14 @@ constexpr int kExitInterrupt = 130;  // cancelled by Ctrl+C, as a shell reports 
 extern const char* const kToolVersion;
 
 // The usage of one command: with no problem on stdout, answering kExitOk
-// (its --help); else the problem and the usage on stderr, kExitUsage.
+// (its --help); else the problem, its usage line and a pointer to its
+// --help on stderr, kExitUsage.
 int CommandUsage(const char* name, const std::string& problem);
+// The same for the tool's own words (its options, the command's name).
+int ToolUsage(const std::string& problem);
+// The usage error of a command name that is none, with the command it
+// most likely meant.
+int UnknownCommand(const std::string& name);
 
 // The words of a command, read one at a time as every command reads them:
 // a word that begins with '-', is longer than "-" and stands before the
@@ -85,6 +91,11 @@ const Command* FindCommand(const std::string& name);
 // stands, only prints the command's usage.
 int RunCommand(const Command& command, const CommandArgs& args);
 void PrintUsage(std::FILE* out);
+// What the usage is made of, for the texts made from it (ShellDocs.h): the
+// table, the global options' lines, the closing paragraph.
+const Command* CommandTable(std::size_t* count);
+std::string ToolOptionsText();
+const char* ToolClosingText();
 
 int RunSettings(const CommandArgs& args);
 int RunDump(const CommandArgs& args);

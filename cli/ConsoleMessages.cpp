@@ -6,12 +6,14 @@
 
 #include "Host.h"
 #include "base/PathTools.h"
+#include "base/results/MediaFileResults.h"
 #include "platform/CodePage.h"
 #include "platform/FileCause.h"
 
 namespace {
 
 const char* runningCommand = nullptr;
+int failuresReported = 0;
 std::vector<std::string> notes;  // said during the running command
 
 // "OS Error code > 2", the line the program ends a file error with.
@@ -66,9 +68,14 @@ platform::MessageAnswer ConsoleMessages::Show(platform::MessageKind kind, const 
     }
     at = end + 1;
   }
-  ReportFailure(file, message, cause);
+  if (kind == platform::MessageKind::kInformation || kind == platform::MessageKind::kPlain)
+    PrintLine(file, message, cause);
+  else
+    ReportFailure(file, message, cause);
   return kind == platform::MessageKind::kQuestion ? platform::MessageAnswer::kNo : platform::MessageAnswer::kOk;
 }
+
+void SetRunningCommand(const char* command) { runningCommand = command; }
 
 void NoteOnce(const std::string& utf8Line) {
   if (std::find(notes.begin(), notes.end(), utf8Line) != notes.end()) return;
@@ -77,6 +84,13 @@ void NoteOnce(const std::string& utf8Line) {
 }
 
 void ReportFailure(const std::string& utf8File, const std::string& message, const std::string& cause) {
+  ++failuresReported;
+  PrintLine(utf8File, message, cause);
+}
+
+int FailuresReported() { return failuresReported; }
+
+void PrintLine(const std::string& utf8File, const std::string& message, const std::string& cause) {
   std::string line = "velmodex-cli";
   if (runningCommand) line += std::string(" ") + runningCommand;
   line += ": ";
@@ -95,13 +109,26 @@ std::string ResultWords(unsigned result) {
   return text;
 }
 
+std::string ReadResultWords(int result) {
+  const std::string words = ResultWords(static_cast<unsigned>(result));
+  switch (result) {
+    case kMediaStreamFailed: return "no MPEG audio stream in it, " + words;
+    case kMediaTimeFailed: return "its time cannot be read, " + words;
+    default: return words;
+  }
+}
+
 std::string FileCauseWords(int cause) {
   switch (cause) {
+    case platform::kFileGeneric: return "the system refused it";
     case platform::kFileNotFound: return "no such file";
     case platform::kFileBadPath: return "no such folder";
     case platform::kFileTooManyOpen: return "too many open files";
     case platform::kFileAccessDenied: return "access denied";
     case platform::kFileInvalid: return "not a valid file";
+    case platform::kFileRemoveCurrentFolder: return "it is the current folder";
+    case platform::kFileFolderFull: return "the folder is full";
+    case platform::kFileBadSeek: return "a position the file does not have";
     case platform::kFileDiskFull: return "the disk is full";
     case platform::kFileEndOfFile: return "the file ends too early";
     case platform::kFileSharingViolation:
@@ -111,6 +138,6 @@ std::string FileCauseWords(int cause) {
     case platform::kFilePathTooLong: return "the path is too long";
     case platform::kFileAlreadyExists: return "the name is taken";
     case platform::kFileChangedSinceRead: return "changed by another program since it was read";
-    default: return "file cause " + std::to_string(cause);
+    default: return "an unknown file error, cause " + std::to_string(cause);
   }
 }

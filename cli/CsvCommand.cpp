@@ -10,6 +10,7 @@
 #include "ItemJson.h"
 #include "ListFiles.h"
 #include "ListJson.h"
+#include "Output.h"
 #include "base/results/ListFileResults.h"
 #include "catalogue/MediaList.h"
 #include "export/CsvFields.h"
@@ -120,8 +121,8 @@ int RunCsv(const CommandArgs& args) {
   if (Succeeded(result)) {
     if (header) text.insert(0, utf8 ? platform::Cp932ToUtf8(HeaderLine(slots)) : HeaderLine(slots));
     if (toStdout) {
-      std::fwrite(text.data(), 1, text.size(), stdout);
-      return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
+      WriteOut(text);
+      return kExitOk;
     }
     const int cause = platform::ReplaceFileContents(out, text.data(), text.size());
     if (cause != platform::kFileOk) {
@@ -141,6 +142,6 @@ int RunCsv(const CommandArgs& args) {
       .Add("message", Json::String(platform::Cp932ToUtf8(CsvResultMessage(result))))
       .Add("lines", Json::Number(static_cast<std::int64_t>(media.items.GetCount())));
   const std::string json = line.DumpLine();
-  std::fwrite(json.data(), 1, json.size(), stdout);
-  return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
+  WriteOut(json);
+  return kExitOk;
 }

@@ -6,6 +6,7 @@
 #include "ItemJson.h"
 #include "ListFiles.h"
 #include "ListJson.h"
+#include "Output.h"
 #include "catalogue/MediaList.h"
 #include "platform/CodePage.h"
 
@@ -35,10 +36,10 @@ int RunDump(const CommandArgs& args) {
   for (ItemPosition at = list.GetHeadPosition(); !list.IsEnd(at);) {
     out += StoredItemJson(list.GetNext(at)).DumpLine();
     if (out.size() > 1 << 16) {
-      std::fwrite(out.data(), 1, out.size(), stdout);
+      if (!WriteOut(out)) return kExitFailed;
       out.clear();
     }
   }
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
+  WriteOut(out);
+  return kExitOk;
 }

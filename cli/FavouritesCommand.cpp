@@ -8,6 +8,7 @@
 #include "ItemSource.h"
 #include "Json.h"
 #include "ListJson.h"
+#include "Output.h"
 #include "catalogue/MediaListCollection.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
@@ -75,7 +76,7 @@ int RunFavourites(const CommandArgs& args) {
     if (condition == FavouritesTime::kMonths) r.favouritesMonths = value;
   }
   CMediaListCollection collection;
-  if (!LoadTempLists(kName, temp, &collection)) return kExitFailed;
+  if (!LoadTempLists(temp, &collection)) return kExitFailed;
   const CRefTable& found = FindFavourites(collection, MakeFavouritesRequest(r, platform::CurrentUnixTime()));
   for (const ItemRef& ref : found) {
     const CMediaItem& item = ref.list->items.GetAt(ref.position);
@@ -84,7 +85,7 @@ int RunFavourites(const CommandArgs& args) {
         .Add("last_played", Json::Number(item.record.lastPlayed))
         .Add("last_played_time", TimeJson(item.record.lastPlayed));
     const std::string text = line.DumpLine();
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    WriteOut(text);
   }
-  return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
+  return kExitOk;
 }

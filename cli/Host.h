@@ -40,5 +40,8 @@ bool HostHasOwnPaths();
 // number of words it took from args at index, 0 when it is not one, -1 on
 // an error (already reported).
 int HostOption(const std::vector<std::string>& args, std::size_t index);
+// What the host takes from the environment where no global option gave it
+// (the posix drive table of $VELMODEX_DRIVES); false after a message.
+bool HostDefaults();
 // Usage lines of the host's global options.
 const char* HostOptionsUsage();

@@ -1,8 +1,10 @@
 #include <cstdio>
 
 #include "Commands.h"
+#include "ConsoleMessages.h"
 #include "Host.h"
 #include "ItemJson.h"
+#include "Output.h"
 #include "base/results/MediaFileResults.h"
 #include "platform/CodePage.h"
 #include "platform/FileCause.h"
@@ -40,10 +42,17 @@ int RunInspect(const CommandArgs& args) {
       reader.errorCause = platform::kFileNameNotRepresentable;
     } else if (ToProgramPath(hostFile, &path, &error)) {
       result = reader.ReadMediaFile(path.c_str(), &item, platform::Guid{}, VolumeRecord{});
-    } else {
-      std::fprintf(stderr, "velmodex-cli: %s\n", error.c_str());
     }
-    if (result != 0) status = kExitFailed;
+    if (result != 0) {
+      // The line says why; the record shows what was read all the same.
+      status = kExitFailed;
+      if (!error.empty())
+        ReportFailure("", error, "");
+      else if (result == kMediaFileError)
+        ReportFailure(hostFile, "cannot be read", FileCauseWords(reader.errorCause));
+      else
+        ReportFailure(hostFile, "read in part", ReadResultWords(result));
+    }
     Json line = Json::Object();
     line.Add("path", Json::String(hostFile));
     line.Add("result", HexJson(static_cast<std::uint32_t>(result)));
@@ -59,7 +68,7 @@ int RunInspect(const CommandArgs& args) {
     line.Add("sampling_rate_hz", Json::Number(item.record.streamFacts.SamplingRateHz()));
     AddItemNames(&line, item);
     const std::string text = line.DumpLine();
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    WriteOut(text);
   }
-  return std::fflush(stdout) == 0 ? status : kExitFailed;
+  return status;
 }

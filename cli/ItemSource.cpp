@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "Catalogue.h"
+#include "ConsoleMessages.h"
 #include "ListFiles.h"
 #include "base/TextField.h"
 #include "platform/CodePage.h"
@@ -47,12 +48,12 @@ std::string ItemSource::Problem() const {
   return "";
 }
 
-bool ItemSource::Load(const char* command, CMediaListCollection* collection, CRefTable* table) const {
+bool ItemSource::Load(CMediaListCollection* collection, CRefTable* table) const {
   table->RemoveAll();
   if (search_) {
     std::string temp;
     if (!CatalogueTempFolder(&temp)) return false;
-    if (!LoadTempLists(command, temp, collection)) return false;
+    if (!LoadTempLists(temp, collection)) return false;
     SearchRequest request;
     request.fieldIndex = field_ < 0 ? SearchRequest::kAllFields : field_;
     request.wholeText = text_;
@@ -65,7 +66,7 @@ bool ItemSource::Load(const char* command, CMediaListCollection* collection, CRe
   // The copy is the collection's, saved back to the file it came from.
   CMediaList* list = collection->AddCopy(loaded);
   if (list == nullptr) {
-    std::fprintf(stderr, "velmodex-cli %s: no memory for %s\n", command, hostList_.c_str());
+    ReportFailure(hostList_, "no memory for the list", "");
     return false;
   }
   list->ReferToAll(table);

@@ -29,7 +29,7 @@ class ItemSource {
   // does on load), or the collection from the TEMP folder and searches it,
   // and fills table with the references. False after a message when a file
   // cannot be used; nothing found is an empty table.
-  bool Load(const char* command, CMediaListCollection* collection, CRefTable* table) const;
+  bool Load(CMediaListCollection* collection, CRefTable* table) const;
 
  private:
   std::string hostList_;

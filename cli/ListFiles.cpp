@@ -1,5 +1,6 @@
 #include "ListFiles.h"
 
+#include <cctype>
 #include <cstdio>
 #include <vector>
 
@@ -65,7 +66,8 @@ bool FindListFile(const std::string& word, std::string* path) {
   // is reported as the path it is.
   std::string temp;
   const bool plainName = word.find_first_of("/\\") == std::string::npos && !word.empty();
-  if (plainName && CatalogueTempFolder(&temp)) {
+  if (plainName) {
+    if (!CatalogueTempFolder(&temp)) return false;
     // A name code page 932 lacks goes by the short form that names it.
     const std::string wholeTemp = platform::Cp932ToUtf8(temp) + "\\";
     for (const std::string& name : {word, word + ".MLF"}) {
@@ -84,18 +86,33 @@ bool FindListFile(const std::string& word, std::string* path) {
       return true;
     }
     if (titled.size() > 1) {
-      std::fprintf(stderr, "velmodex-cli: %s: %zu lists of %s have this title; name one by its file:\n", word.c_str(),
-                   titled.size(), platform::Cp932ToUtf8(temp).c_str());
-      for (const std::string& file : titled) std::fprintf(stderr, "  %s\n", platform::Cp932ToUtf8(file).c_str());
+      std::string files;
+      for (const std::string& file : titled) files += (files.empty() ? "" : ", ") + HostPathOf(file);
+      ReportFailure(word, std::to_string(titled.size()) + " lists have this title; name one by its file", files);
       return false;
     }
   }
   if (!hostError.empty()) {
-    std::fprintf(stderr, "velmodex-cli: %s\n", hostError.c_str());
+    ReportFailure("", hostError, "");
+    return false;
+  }
+  if (!platform::FileExists(asHostPath.c_str())) {
+    // How the word was looked up, so that the user sees what to give.
+    const std::string host = HostPathOf(asHostPath).empty() ? word : HostPathOf(asHostPath);
+    std::string tried = "no file " + host;
+    if (plainName) {
+      const std::string hostTemp = HostPathOf(temp).empty() ? platform::Cp932ToUtf8(temp) : HostPathOf(temp);
+      std::string tail = word.size() > 4 ? word.substr(word.size() - 4) : "";
+      for (char& c : tail) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      const bool named = tail == ".MLF";
+      tried += ", no " + word + (named ? "" : " nor " + word + ".MLF") + " in the TEMP folder " + hostTemp +
+               ", no list there of this title";
+    }
+    ReportFailure(word, "no such media list", tried + "; velmodex-cli lists shows the lists");
     return false;
   }
   *path = asHostPath;
-  return true;  // the load reports the missing file
+  return true;
 }
 
 bool LoadList(const std::string& hostFile, CMediaList* list, std::string* path) {

@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "Catalogue.h"
 #include "Commands.h"
@@ -7,8 +8,10 @@
 #include "Host.h"
 #include "ItemJson.h"
 #include "Json.h"
+#include "Output.h"
 #include "base/TextField.h"
 #include "catalogue/MediaListCollection.h"
+#include "engine/CollectionLoader.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -24,13 +27,10 @@ const char* KindOf(std::uint32_t flags) {
 
 Json Text(const char* field, std::size_t size) { return Json::String(platform::Cp932ToUtf8(FieldText(field, size))); }
 
-}  // namespace
-
-Json MediaListJson(const CMediaList& list) {
-  const MediaListHeader& h = list.items.header;
+Json MediaListJson(const MediaListHeader& h) {
   Json out = Json::Object();
   out.Add("title", Text(h.title, sizeof h.title))
-      .Add("items", Json::Number(static_cast<std::int64_t>(list.items.GetCount())))
+      .Add("items", Json::Number(static_cast<std::int64_t>(h.itemCount)))
       .Add("kind", Json::String(KindOf(h.listFlags)))
       .Add("flags", HexJson(h.listFlags));
   AddPath(&out, "folder", std::string(FieldText(h.searchFolder, sizeof h.searchFolder)));
@@ -38,8 +38,11 @@ Json MediaListJson(const CMediaList& list) {
   return out;
 }
 
-// lists: every media list of the TEMP folder, one JSON line each. Files that
-// cannot be loaded are reported with the program's message and left out.
+}  // namespace
+
+// lists: every media list of the TEMP folder, one JSON line each, from its
+// header alone. Files whose header cannot be read are reported with the
+// program's message and left out.
 int RunLists(const CommandArgs& args) {
   for (const std::string& arg : args) {
     if (arg == "--help" || arg == "-h") return CommandUsage("lists", "");
@@ -48,12 +51,12 @@ int RunLists(const CommandArgs& args) {
   ConsoleMessages messages("lists");
   std::string temp;
   if (!CatalogueTempFolder(&temp)) return kExitFailed;
-  CMediaListCollection collection;
-  if (!LoadTempLists("lists", temp, &collection)) return kExitFailed;
-  for (const CMediaList& list : collection.lists()) {
-    const std::string line = MediaListJson(list).DumpLine();
-    std::fwrite(line.data(), 1, line.size(), stdout);
+  std::vector<MediaListHeader> headers;
+  if (NothingCataloguedYet(temp)) return kExitOk;
+  if (!LoadAllHeaders(temp, &headers)) {
+    ReportTempFolderUnreadable(temp);
+    return kExitFailed;
   }
-  if (std::fflush(stdout) != 0) return kExitFailed;
-  return messages.shown.empty() ? kExitOk : kExitFailed;
+  for (const MediaListHeader& header : headers) WriteOut(MediaListJson(header).DumpLine());
+  return kExitOk;
 }

@@ -10,6 +10,7 @@
 #include "ItemSource.h"
 #include "ListFiles.h"
 #include "ListJson.h"
+#include "Output.h"
 #include "base/TextField.h"
 #include "base/results/RefFileResults.h"
 #include "catalogue/MediaListCollection.h"
@@ -93,7 +94,7 @@ int RunM3u(const CommandArgs& args) {
   ConsoleMessages messages(kName);
   CMediaListCollection collection;
   CRefTable table;
-  if (!source.Load(kName, &collection, &table)) return kExitFailed;
+  if (!source.Load(&collection, &table)) return kExitFailed;
   Result result = kResultOk;
   if (hostPaths) {
     int unnamed = 0;
@@ -123,6 +124,6 @@ int RunM3u(const CommandArgs& args) {
   AddPath(&line, "path", out);
   line.Add("result", ResultJson(result)).Add("lines", Json::Number(static_cast<std::int64_t>(table.GetCount())));
   const std::string text = line.DumpLine();
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
+  WriteOut(text);
+  return kExitOk;
 }

@@ -6,6 +6,7 @@
 #include "ItemJson.h"
 #include "ListFiles.h"
 #include "ListJson.h"
+#include "Output.h"
 #include "export/OldMediaList.h"
 #include "platform/CodePage.h"
 
@@ -37,16 +38,20 @@ int RunOld(const CommandArgs& args) {
       exit = kExitFailed;
       continue;
     }
+    const int failures = FailuresReported();
     const std::int32_t result = list.ReadFile(path.c_str());
     if (result != COldMediaList::kOk) {
-      platform::ShowMessage(platform::MessageKind::kError, "ﾒﾃﾞｨｱﾘｽﾄの読み込みに失敗しました。");
+      // A file error has been told with its file; the dialog's words then
+      // add nothing.
+      if (FailuresReported() == failures)
+        ReportFailure(hostFile, "ﾒﾃﾞｨｱﾘｽﾄの読み込みに失敗しました。", ResultWords(static_cast<unsigned>(result)));
       exit = kExitFailed;
     }
     Json line = Json::Object();
     AddPath(&line, "path", path);
     line.Add("result", ResultJson(result)).Add("records", Json::Number(static_cast<std::int64_t>(list.records.size())));
     const std::string text = line.DumpLine();
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    WriteOut(text);
   }
-  return std::fflush(stdout) == 0 ? exit : kExitFailed;
+  return exit;
 }

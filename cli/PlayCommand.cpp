@@ -7,6 +7,7 @@
 #include "ItemSource.h"
 #include "Json.h"
 #include "ListJson.h"
+#include "Output.h"
 #include "catalogue/MediaListCollection.h"
 #include "player/PlayItems.h"
 
@@ -47,7 +48,7 @@ int RunPlay(const CommandArgs& args) {
   if (!LoadToolSettings(&settings)) return kExitFailed;
   CMediaListCollection collection;
   CRefTable found;
-  if (!source.Load(kName, &collection, &found)) return kExitFailed;
+  if (!source.Load(&collection, &found)) return kExitFailed;
   // The view hands over only the rows that can be played, and nothing when
   // none is left.
   CRefTable playable;
@@ -75,6 +76,6 @@ int RunPlay(const CommandArgs& args) {
       .Add("skipped", Json::Number(static_cast<std::int64_t>(skipped.size())))
       .Add("saved", Json::Bool(saved));
   const std::string text = line.DumpLine();
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  return std::fflush(stdout) == 0 && saved ? kExitOk : kExitFailed;
+  WriteOut(text);
+  return saved ? kExitOk : kExitFailed;
 }

@@ -8,6 +8,7 @@
 #include "ItemJson.h"
 #include "Json.h"
 #include "ListFiles.h"
+#include "Output.h"
 #include "base/TextField.h"
 #include "base/results/EngineResults.h"
 #include "base/results/FileCheckResults.h"
@@ -51,10 +52,28 @@ Json LogJson(const CErrorLog& log) {
   return entries;
 }
 
+// Why the recheck of list ended with result, in one line.
+void ReportRecheckFailure(const CMediaList& list, Result result) {
+  const MediaListHeader& header = list.items.header;
+  // The folder by its whole path where the list keeps one.
+  const std::string folder = list.items.WholeSearchFolder();
+  const std::string host = HostPathOfWhole(folder).empty() ? folder : HostPathOfWhole(folder);
+  if (result == kRecheckNoIdList) {
+    ReportFailure(host, "the list's folder cannot be read; the list was left as it was",
+                  (header.listFlags & ListFlag::kRemovable) ? "its disc is in no drive"
+                                                            : "it is gone: moved, renamed or deleted");
+    return;
+  }
+  std::string text = "the recheck failed";
+  for (const ErrorLogEntry& entry : list.errorLog.entries())
+    if (entry.code == result) text = std::string(FieldText(entry.message, sizeof entry.message));
+  ReportFailure(host, text + "; the list was left as it was", ResultWords(static_cast<unsigned>(result)));
+}
+
 int Print(const Json& out) {
   const std::string text = out.DumpLine();
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
+  WriteOut(text);
+  return kExitOk;
 }
 
 }  // namespace
@@ -75,7 +94,11 @@ int RunRecheck(const CommandArgs& args) {
   if (!CatalogueTempFolder(&temp)) return kExitFailed;
   CSystemData settings;
   if (!LoadToolSettings(&settings)) return kExitFailed;
-  if (force) source.items.SetItemFlags(ItemFlag::kRereadRequested, 0);
+  // Read everything: also the files left out before, as if new.
+  if (force) {
+    source.items.SetItemFlags(ItemFlag::kRereadRequested, 0);
+    source.items.passedOver.clear();
+  }
 
   // The loaded list is the working copy: it is saved only when the recheck
   // succeeds, and the job builds its key maps at the end.
@@ -86,7 +109,7 @@ int RunRecheck(const CommandArgs& args) {
   CatchInterrupt();
   JobListener listener("recheck", quiet);
   if (!StartRecheck(working, &listener, &listener, &ended, {}, ScansOtherFormats(settings.record))) {
-    std::fprintf(stderr, "velmodex-cli recheck: the recheck could not be started\n");
+    ReportFailure(HostPathOf(path), "the recheck could not be started", "");
     return kExitFailed;
   }
   ended.Wait(platform::Event::kInfinite);
@@ -94,10 +117,10 @@ int RunRecheck(const CommandArgs& args) {
   const Result result = JobOf(working).result;
   working.errorLog.WriteFile(temp + "\\Log.txt");
   if (result == kJobCancelled) {
-    std::fprintf(stderr, "velmodex-cli recheck: cancelled; the list was left as it was\n");
+    ReportFailure(HostPathOf(path), "cancelled; the list was left as it was", "");
     return kExitInterrupt;
   }
-  listener.ReportFailedFolder();
+  if (result != kResultOk && !listener.ReportFailedFolder()) ReportRecheckFailure(working, result);
   if (result == kResultOk) {
     working.items.header.listFlags |= ListFlag::kModified;
     // Plays or changes another program saved while the job ran are merged
@@ -111,19 +134,16 @@ int RunRecheck(const CommandArgs& args) {
                       FileCauseWords(platform::kFileChangedSinceRead));
       return kExitFailed;
     }
-    if (Failed(saved)) {
-      std::fprintf(stderr, "velmodex-cli recheck: the list could not be saved (file cause %d)\n",
-                   working.items.lastFileError);
-      return kExitFailed;
-    }
+    // A save that fails has said why, naming the file.
+    if (Failed(saved)) return kExitFailed;
+    ReportSkippedFiles("recheck", working.errorLog);
   }
-  const Json skippedFiles = ReportSkippedFiles("recheck", working.errorLog);
   Json out = Json::Object();
   AddPath(&out, "path", path);
   out.Add("result", HexJson(static_cast<std::uint32_t>(result)))
       .Add("items_before", Json::Number(static_cast<std::int64_t>(before)))
       .Add("items", Json::Number(static_cast<std::int64_t>(result == kResultOk ? working.items.GetCount() : before)))
-      .Add("skipped_files", skippedFiles)
+      .Add("skipped_files", PassedOverJson(working.items))
       .Add("log", LogJson(working.errorLog));
   const int status = Print(out);
   return result == kResultOk ? status : kExitFailed;
@@ -138,7 +158,7 @@ int RunCheck(const CommandArgs& args) {
   if (const int status = LoadListArgument("check", args, {}, &list, &path); status != kGoOn) return status;
   platform::Event ended;
   if (!StartPresenceCheck(list, nullptr, nullptr, nullptr, &ended)) {
-    std::fprintf(stderr, "velmodex-cli check: the check could not be started\n");
+    ReportFailure(HostPathOf(path), "the check could not be started", "");
     return kExitFailed;
   }
   ended.Wait(platform::Event::kInfinite);

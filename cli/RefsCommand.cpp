@@ -5,6 +5,7 @@
 #include "ItemJson.h"
 #include "ListFiles.h"
 #include "ListJson.h"
+#include "Output.h"
 #include "base/results/RefFileResults.h"
 #include "catalogue/RefTable.h"
 #include "platform/CodePage.h"
@@ -56,6 +57,6 @@ int RunRefs(const CommandArgs& args) {
         .Add("selected", Json::Number(ref.selected));
     out += entry.DumpLine();
   }
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
+  WriteOut(out);
+  return kExitOk;
 }

@@ -9,6 +9,7 @@
 #include "Host.h"
 #include "ItemJson.h"
 #include "Json.h"
+#include "Output.h"
 #include "base/PathTools.h"
 #include "base/TextField.h"
 #include "base/results/EngineResults.h"
@@ -27,10 +28,11 @@ namespace {
 
 constexpr const char* kName = "scan";
 
-std::string Hex(Result result) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%08x", static_cast<unsigned>(result));
-  return text;
+// The log's words for the job's failure (its entry of that code).
+std::string FailureText(const CErrorLog& log, Result result) {
+  for (const ErrorLogEntry& entry : log.entries())
+    if (entry.code == result) return std::string(FieldText(entry.message, sizeof entry.message));
+  return "the scan failed";
 }
 
 // Whether a list of the TEMP folder was scanned from folder (its whole path,
@@ -73,7 +75,7 @@ int RunScan(const CommandArgs& args) {
   ConsoleMessages messages(kName);
   std::string folder, wholeFolder, temp, error;
   if (!ToProgramPath(hostFolder, &folder, &error, &wholeFolder)) {
-    std::fprintf(stderr, "velmodex-cli scan: %s\n", error.c_str());
+    ReportFailure("", error, "");
     return kExitFailed;
   }
   if (!CatalogueTempFolder(&temp)) return kExitFailed;
@@ -83,10 +85,10 @@ int RunScan(const CommandArgs& args) {
   std::string catalogued;
   if (!again && CataloguedIn(temp, wholeFolder.empty() ? platform::Cp932ToUtf8(folder) : wholeFolder, &catalogued)) {
     const std::string list = HostPathOf(catalogued);
-    std::fprintf(stderr,
-                 "velmodex-cli scan: %s: already catalogued in %s; bring that list up to date with "
-                 "\"velmodex-cli recheck %s\", or scan --again for a second list\n",
-                 hostFolder.c_str(), list.c_str(), list.c_str());
+    ReportFailure(hostFolder,
+                  "already catalogued in " + list + "; bring that list up to date with \"velmodex-cli recheck " + list +
+                      "\", or scan --again for a second list",
+                  "");
     return kExitFailed;
   }
 
@@ -95,30 +97,44 @@ int RunScan(const CommandArgs& args) {
   CatchInterrupt();
   CMediaList working;
   JobListener listener(kName, quiet);
+  std::string hostPath = wholeFolder.empty() ? HostPathOf(folder) : HostPathOfWhole(wholeFolder);
+  if (hostPath.empty()) hostPath = hostFolder;
   // A folder code page 932 cannot name is walked by its whole path.
   const JobPath root = wholeFolder.empty() ? JobPath(folder) : JobPath(folder, platform::WholePath{wholeFolder});
   if (!StartCreation(working, root, &listener, &listener, {}, ScansOtherFormats(settings.record))) {
-    std::fprintf(stderr, "velmodex-cli scan: the scan could not be started\n");
+    ReportFailure(hostPath, "the scan could not be started", "");
     return kExitFailed;
   }
   JobOf(working).worker.Join();
   const Result result = JobOf(working).result;
   if (result == kJobCancelled) {
-    std::fprintf(stderr, "velmodex-cli scan: cancelled; nothing was stored\n");
+    ReportFailure(hostPath, "cancelled; nothing was stored", "");
     return kExitInterrupt;
   }
   if (result != kResultOk) {
-    std::fprintf(stderr, "velmodex-cli scan: the scan failed (%s); nothing was stored\n", Hex(result).c_str());
-    for (const ErrorLogEntry& entry : working.errorLog.entries())
-      if (entry.code == result)
-        std::fprintf(stderr, "  %s\n", platform::Cp932ToUtf8(FieldText(entry.message, sizeof entry.message)).c_str());
-    listener.ReportFailedFolder();
+    // The folder the walk could not list (the one given, or one below it)
+    // and why; else the job's own words.
+    if (!listener.ReportFailedFolder())
+      ReportFailure(hostPath, FailureText(working.errorLog, result),
+                    ResultWords(static_cast<unsigned>(result)) + ", nothing was stored");
     return kExitFailed;
   }
 
   std::string base;
   working.items.FileBaseName(&base);
-  if (!platform::FolderExists(temp.c_str())) platform::CreateFolder(temp.c_str());
+  if (!platform::FolderExists(temp.c_str())) {
+    // Said once, so that the user knows where the lists are and where the
+    // other commands look for them.
+    const int cause = platform::CreateFolder(temp.c_str());
+    if (cause != 0 && !platform::FolderExists(temp.c_str())) {  // another scan may have made it meanwhile
+      ReportFailure(HostPathOf(temp), "the TEMP folder cannot be made; nothing was stored", FileCauseWords(cause));
+      return kExitFailed;
+    }
+    if (cause == 0)
+      NoteOnce("velmodex-cli scan: made the TEMP folder " + HostPathOf(temp) + " for the media lists" +
+               (UsingDefaultSettings() ? " (the default settings' TEMP folder; velmodex-cli settings init keeps them)"
+                                       : ""));
+  }
   // The save takes only a name no file has: another scan that took the name
   // meanwhile makes this one look for the next.
   std::string path;
@@ -134,7 +150,7 @@ int RunScan(const CommandArgs& args) {
     return kExitFailed;
   }
 
-  const Json skippedFiles = ReportSkippedFiles(kName, working.errorLog);
+  ReportSkippedFiles(kName, working.errorLog);
   Json out = Json::Object();
   AddPath(&out, "path", path);
   out.Add("title", Json::String(working.items.WholeTitle()));
@@ -145,11 +161,12 @@ int RunScan(const CommandArgs& args) {
     const std::string host = HostPathOfWhole(wholeFolder);
     out.Add("host_folder", host.empty() ? Json::Null() : Json::String(host));
   }
-  out.Add("files", Json::Number(listener.total))
+  // Every file the walk met is an item or one of the skipped files.
+  out.Add("files", Json::Number(FilesMet(working.items)))
       .Add("items", Json::Number(static_cast<std::int64_t>(working.items.GetCount())))
-      .Add("skipped", Json::Number(listener.skipped + static_cast<std::int64_t>(working.errorLog.skipped().size())))
-      .Add("skipped_files", skippedFiles);
+      .Add("skipped", Json::Number(static_cast<std::int64_t>(working.items.passedOver.size())))
+      .Add("skipped_files", PassedOverJson(working.items));
   const std::string text = out.DumpLine();
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
+  WriteOut(text);
+  return kExitOk;
 }

@@ -7,6 +7,7 @@
 #include "ConsoleMessages.h"
 #include "Json.h"
 #include "ListJson.h"
+#include "Output.h"
 #include "catalogue/MediaListCollection.h"
 
 // search TEXT [--field 0-7]: the collection's search over every media list
@@ -43,7 +44,7 @@ int RunSearch(const CommandArgs& args) {
   std::string temp;
   if (!CatalogueTempFolder(&temp)) return kExitFailed;
   CMediaListCollection collection;
-  if (!LoadTempLists("search", temp, &collection)) return kExitFailed;
+  if (!LoadTempLists(temp, &collection)) return kExitFailed;
   SearchRequest request;
   request.fieldIndex = field;
   // The argument is UTF-8, searched whole: a text in any script finds
@@ -55,7 +56,7 @@ int RunSearch(const CommandArgs& args) {
     const ItemRef& ref = found[i];
     const CMediaItem& item = ref.list->items.GetAt(ref.position);
     const std::string out = FoundItemJson(ref.list->items.header, item).DumpLine();
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    WriteOut(out);
   }
-  return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
+  return kExitOk;
 }

@@ -11,6 +11,7 @@
 #include "Host.h"
 #include "ItemJson.h"
 #include "ListJson.h"
+#include "Output.h"
 #include "SettingsJson.h"
 #include "base/TextField.h"
 #include "export/CsvFields.h"
@@ -50,19 +51,22 @@ bool ParseNumber(const std::string& text, long long low, long long high, long lo
 }
 
 // An existing file or folder as a program path into field; "" clears a
-// file. A problem for the user otherwise.
+// file. A problem for the user otherwise, with *refused set: the words were
+// right, the file system refuses the value.
 template <std::size_t N>
-std::string SetPath(const std::string& value, bool folder, char (&field)[N]) {
+std::string SetPath(const std::string& value, bool folder, char (&field)[N], bool* refused) {
   std::string path, error;
   if (value.empty() && !folder) {
     field[0] = '\0';
     return "";
   }
+  *refused = true;
   if (!ToProgramPath(value, &path, &error)) return error;
   if (folder ? !platform::FolderExists(path.c_str()) : !platform::FileExists(path.c_str()))
     return value + (folder ? ": no such folder" : ": no such file");
   if (path.size() >= N) return value + ": the path is too long for the settings";
   CopyText(field, N, path);
+  *refused = false;
   return "";
 }
 
@@ -98,13 +102,16 @@ std::string SetColumns(const std::string& value, ColumnEntry (&layout)[SystemDat
 }
 
 // Sets one field the user may change; the problem with the value, or empty.
-std::string SetField(const std::string& name, const std::string& value, SystemDataRecord* r) {
+// *refused: a value of the right form that names no file or folder (else
+// the problem is one of the words).
+std::string SetField(const std::string& name, const std::string& value, SystemDataRecord* r, bool* refused) {
   long long number = 0;
-  if (name == "tempFolder") return SetPath(value, true, r->tempFolder);
-  if (name == "winampPath") return SetPath(value, false, r->winampPath);
-  if (name == "scmpxPath") return SetPath(value, false, r->scmpxPath);
-  if (name == "otherPlayerM3uPath") return SetPath(value, false, r->otherPlayerM3uPath);
-  if (name == "otherPlayerFilePath") return SetPath(value, false, r->otherPlayerFilePath);
+  *refused = false;
+  if (name == "tempFolder") return SetPath(value, true, r->tempFolder, refused);
+  if (name == "winampPath") return SetPath(value, false, r->winampPath, refused);
+  if (name == "scmpxPath") return SetPath(value, false, r->scmpxPath, refused);
+  if (name == "otherPlayerM3uPath") return SetPath(value, false, r->otherPlayerM3uPath, refused);
+  if (name == "otherPlayerFilePath") return SetPath(value, false, r->otherPlayerFilePath, refused);
   if (name == "playerKind") {
     const char* kinds[] = {"winamp", "scmpx", "other-m3u", "other-file"};
     static_assert(sizeof kinds / sizeof kinds[0] == PlayerWord::kKindLast + 1, "one name per player kind");
@@ -180,28 +187,47 @@ std::string SetField(const std::string& name, const std::string& value, SystemDa
   return "no setting " + name + " can be set";
 }
 
-// settings set NAME VALUE: one field of the tool's settings file, which is
-// made from the defaults when it is not there yet.
+// settings set NAME VALUE: one field of the tool's settings file, which
+// must be there (settings init writes it): a file is made only by a
+// command that says so.
 int SetSetting(const CommandArgs& args) {
-  if (args.size() != 3) {
-    std::fprintf(stderr, "velmodex-cli settings: set takes a NAME and a VALUE\n%s", kSetNames);
-    return kExitUsage;
+  if (args.size() == 1) {
+    // settings set alone: what can be set.
+    std::printf("%s", kSetNames);
+    return kExitOk;
   }
+  if (args.size() != 3) return CommandUsage(kName, "set takes a NAME and a VALUE (settings set lists the names)");
   ConsoleMessages messages(kName);
   CSystemData settings;
   std::string chosenBy;
   const std::string host = SettingsHostFile(&chosenBy);
   std::string file, error;
   if (!ToProgramPath(host, &file, &error)) {
-    std::fprintf(stderr, "velmodex-cli settings: %s\n", error.c_str());
+    ReportFailure("", error, "");
     return kExitFailed;
   }
-  if (platform::FileExists(file.c_str()) && !LoadToolSettings(&settings)) return kExitFailed;
-  const std::string problem = SetField(args[1], args[2], &settings.record);
+  // The words first: a name or a value of the wrong form is a usage error
+  // whatever the file.
+  {
+    CSystemData scratch;
+    bool refusedValue = false;
+    const std::string problem = SetField(args[1], args[2], &scratch.record, &refusedValue);
+    if (!problem.empty() && !refusedValue) {
+      if (problem.rfind("no setting ", 0) == 0) return CommandUsage(kName, problem + " (settings set lists the names)");
+      return CommandUsage(kName, problem);
+    }
+  }
+  if (!platform::FileExists(file.c_str())) {
+    ReportFailure(HostPathOf(file).empty() ? host : HostPathOf(file), "no settings file to change",
+                  chosenBy.empty() ? "velmodex-cli settings init writes one" : "named by " + chosenBy);
+    return kExitFailed;
+  }
+  if (!LoadToolSettings(&settings)) return kExitFailed;
+  bool refused = false;  // only a value the file system refuses is left
+  const std::string problem = SetField(args[1], args[2], &settings.record, &refused);
   if (!problem.empty()) {
-    std::fprintf(stderr, "velmodex-cli settings: %s\n", problem.c_str());
-    if (problem.rfind("no setting ", 0) == 0) std::fprintf(stderr, "%s", kSetNames);
-    return kExitUsage;
+    ReportFailure("", problem + "; " + args[1] + " is left as it was", "");
+    return kExitFailed;
   }
   if (settings.Save(file.c_str()) != 0) {
     ReportFailure(host, kSettingsSaveFailedMessage, FileCauseWords(settings.errorCause));
@@ -218,10 +244,13 @@ int SetSetting(const CommandArgs& args) {
 // with the program's own message and left as it is.
 int RunSettings(const CommandArgs& args) {
   if (!args.empty() && args[0] == "set") return SetSetting(args);
-  bool writeDefaults = false, force = false;
+  // init is --defaults by its name.
+  const bool init = !args.empty() && args[0] == "init";
+  bool writeDefaults = init, force = false;
   std::string hostFile;
   bool haveFile = false;
-  CommandWords words(kName, args);
+  const CommandArgs rest = init ? CommandArgs(args.begin() + 1, args.end()) : args;
+  CommandWords words(kName, rest);
   while (words.Next()) {
     if (!words.IsOption()) {
       if (haveFile) return words.Usage("more than one file");
@@ -242,7 +271,7 @@ int RunSettings(const CommandArgs& args) {
 
   std::string file, error;
   if (!ToProgramPath(hostFile, &file, &error)) {
-    std::fprintf(stderr, "velmodex-cli: %s\n", error.c_str());
+    ReportFailure("", error, "");
     return kExitFailed;
   }
 
@@ -251,25 +280,32 @@ int RunSettings(const CommandArgs& args) {
   if (writeDefaults) {
     // Settings someone has made are not overwritten by accident.
     if (!force && platform::FileExists(file.c_str())) {
-      std::fprintf(stderr, "velmodex-cli settings: %s exists; pass --force to replace it with the defaults\n",
-                   hostFile.c_str());
+      ReportFailure(hostFile, "the file exists; pass --force to replace it with the defaults", "");
       return kExitFailed;
     }
     if (settings.Save(file.c_str()) != 0) {
       ReportFailure(hostFile, kSettingsSaveFailedMessage, FileCauseWords(settings.errorCause));
       return kExitFailed;
     }
+    // And the TEMP folder the lists go to: what was made is said.
+    const std::string temp = TempFolderOf(settings, file);
+    const bool made =
+        !temp.empty() && !platform::FolderExists(temp.c_str()) && platform::CreateFolder(temp.c_str()) == 0;
+    Json out = Json::Object();
+    AddPath(&out, "path", file);
+    AddPath(&out, "temp_folder", temp);
+    out.Add("made_temp_folder", Json::Bool(made));
+    WriteOut(out.DumpLine());
     return kExitOk;
   }
 
   // The program would start with the defaults; the tool says so instead of
   // reading nothing.
   if (!platform::FileExists(file.c_str())) {
-    std::fprintf(stderr,
-                 "velmodex-cli settings: %s: no such settings file%s%s%s; the commands use the default settings "
-                 "without one (settings --defaults writes them)\n",
-                 hostFile.c_str(), chosenBy.empty() ? "" : " (named by ", chosenBy.c_str(),
-                 chosenBy.empty() ? "" : ")");
+    ReportFailure(hostFile,
+                  "no such settings file; the commands use the default settings without one (settings init "
+                  "writes them)",
+                  chosenBy.empty() ? "" : "named by " + chosenBy);
     return kExitFailed;
   }
   const int result = settings.Load(file.c_str());
@@ -287,6 +323,6 @@ int RunSettings(const CommandArgs& args) {
       .Add("conversion", messages.shown.empty() ? Json::Null() : Json::String(platform::Cp932ToUtf8(messages.shown[0])))
       .Add("settings", SettingsToJson(settings.record));
   const std::string text = out.DumpLine();
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
+  WriteOut(text);
+  return kExitOk;
 }

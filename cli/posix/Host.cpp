@@ -64,16 +64,17 @@ std::string HostPathOfWhole(const std::string& wholePath) {
 
 bool HostHasOwnPaths() { return true; }
 
-int HostOption(const std::vector<std::string>& args, std::size_t index) {
-  if (args[index] != "--drives") return 0;
-  if (index + 1 >= args.size()) {
-    std::fprintf(stderr, "velmodex-cli: --drives needs a file\n");
-    return -1;
-  }
+namespace {
+
+bool drivesGiven = false;  // --drives came on the command line
+
+// Loads the drive table file; false after saying why. namedBy is what named
+// it, for the message.
+bool LoadDrives(const std::string& file, const std::string& namedBy) {
   std::string error;
-  if (!platform::posix::DriveTable::Instance().LoadFile(args[index + 1], &error)) {
-    std::fprintf(stderr, "velmodex-cli: %s\n", error.c_str());
-    return -1;
+  if (!platform::posix::DriveTable::Instance().LoadFile(file, &error)) {
+    std::fprintf(stderr, "velmodex-cli: %s (the drive table of %s)\n", error.c_str(), namedBy.c_str());
+    return false;
   }
   // Relative names, the settings and the TEMP folder are found from the
   // current folder: a table that holds it on no drive leaves them nowhere.
@@ -84,10 +85,31 @@ int HostOption(const std::vector<std::string>& args, std::size_t index) {
     std::fprintf(stderr,
                  "velmodex-cli: %s: no drive holds the current folder %s, so relative names, the settings file and "
                  "the TEMP folder cannot be found (a line \"drive C: fixed /\" maps the whole host)\n",
-                 args[index + 1].c_str(), here.c_str());
+                 file.c_str(), here.c_str());
+  return true;
+}
+
+}  // namespace
+
+int HostOption(const std::vector<std::string>& args, std::size_t index) {
+  if (args[index] != "--drives") return 0;
+  if (index + 1 >= args.size()) {
+    std::fprintf(stderr, "velmodex-cli: --drives needs a file\n");
+    return -1;
+  }
+  if (!LoadDrives(args[index + 1], "--drives")) return -1;
+  drivesGiven = true;
   return 2;
 }
 
+bool HostDefaults() {
+  // The same table every time without naming it every time; --drives wins.
+  const std::string file = HostVariable("VELMODEX_DRIVES");
+  if (drivesGiven || file.empty()) return true;
+  return LoadDrives(file, "VELMODEX_DRIVES");
+}
+
 const char* HostOptionsUsage() {
-  return "  --drives FILE   map drive letters and shares to host folders (drive table file)\n";
+  return "  --drives FILE   map drive letters and shares to host folders (drive table file; else\n"
+         "                  $VELMODEX_DRIVES names one)\n";
 }

@@ -83,4 +83,6 @@ bool HostHasOwnPaths() { return false; }
 
 int HostOption(const std::vector<std::string>&, std::size_t) { return 0; }
 
+bool HostDefaults() { return true; }
+
 const char* HostOptionsUsage() { return ""; }

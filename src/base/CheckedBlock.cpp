@@ -32,6 +32,18 @@ bool ReadCheckedBlock(std::string_view bytes, const char (&magic)[4], std::uint3
   return FieldCheck(*body) == check;
 }
 
+std::string_view FindCheckedBlock(std::string_view blocks, const char (&magic)[4]) {
+  while (blocks.size() >= kHead) {
+    std::uint32_t length = 0;
+    BlockReader{blocks.substr(8, 4)}.Word(&length);
+    if (length > blocks.size() - kHead) return {};
+    const std::string_view block = blocks.substr(0, kHead + length);
+    if (std::memcmp(block.data(), magic, sizeof magic) == 0) return block;
+    blocks.remove_prefix(block.size());
+  }
+  return {};
+}
+
 bool BlockReader::Byte(std::uint8_t* value) {
   if (rest.empty()) return false;
   *value = static_cast<std::uint8_t>(rest[0]);

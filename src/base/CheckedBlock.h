@@ -16,6 +16,10 @@ std::string MakeCheckedBlock(const char (&magic)[4], std::uint32_t version, std:
 // The body of the block that bytes begin with; false when bytes hold no
 // whole block of this magic and version.
 bool ReadCheckedBlock(std::string_view bytes, const char (&magic)[4], std::uint32_t version, std::string_view* body);
+// Where a file puts several blocks one after another: the one of magic
+// (head included), the others passed over by their length. Empty when
+// there is none, or the blocks before it are cut short.
+std::string_view FindCheckedBlock(std::string_view blocks, const char (&magic)[4]);
 
 // A body as it is made.
 struct BlockWriter {

@@ -15,13 +15,15 @@ struct ErrorLogEntry {
 };
 static_assert(sizeof(ErrorLogEntry) == 524, "log entry is 524 bytes");
 
-// A file or folder a job left out before reading it (a name the code page
-// cannot hold, for one): its path as logged, the same in UTF-8 as the
-// system names it, and the file cause.
+// A file or folder a job left out (a path no path field holds, a read that
+// failed): its path as logged, the same in UTF-8 as the system names it,
+// the file cause, and the read's result when it was read.
 struct SkippedFile {
   std::string path;
   std::string utf8Path;
   int cause;
+  Result result = 0;
+  bool folder = false;
 };
 
 // The log of the jobs run on a media list; the frame writes it to Log.txt.
@@ -30,6 +32,8 @@ class CErrorLog {
   void Add(Result code, const std::string& file, const std::string& message);
   // An entry for a file left out, kept also in skipped().
   void AddSkipped(Result code, const SkippedFile& file);
+  // Keeps a file left out in skipped() whose entry the job made itself.
+  void NoteSkipped(const SkippedFile& file) { skipped_.push_back(file); }
   void Clear() {
     entries_.clear();
     skipped_.clear();

@@ -297,6 +297,10 @@ Result MergeInto(CMediaItemList& mine, const CListFileScan& theirs, IMergeConfli
     mine.AddTail(*other);
     changed = true;
   }
+  // The files passed over are those of the last walk: this program's when
+  // it walked since it read the file, else the file's.
+  if (mine.passedOver == mine.mergeBase.passedOver) mine.passedOver = theirs.passedOver;
+  mine.mergeBase.passedOver = theirs.passedOver;
   mine.mergeBase.removed = std::move(stillRemoved);
   mine.mergeBase.title = HeaderText(theirs.header.title);
   mine.mergeBase.comment = HeaderText(theirs.header.comment);

@@ -27,7 +27,9 @@ class CMediaList;
 // - items added or removed by one side are added or removed;
 // - the list's title and comment as for items: both changed differently is
 //   a conflict;
-// - a file that another program deleted is a conflict.
+// - a file that another program deleted is a conflict;
+// - the files passed over (PassedOver.h) are this program's where its job
+//   walked the folder since the base, else the file's.
 // Whole texts go with the texts they belong to.
 
 // Marks item as changed here (its texts or facts); its base keeps the check

@@ -21,6 +21,7 @@ void CMediaItemList::Reset() {
   fileStamp_ = platform::FileStamp{};
   mergeBase = MergeBase{};
   items_.clear();
+  passedOver.clear();
 }
 
 void CMediaItemList::RemoveAll() {
@@ -101,6 +102,7 @@ void CMediaItemList::CopyFrom(const CMediaItemList& other) {
   filePath_ = other.filePath_;
   fileStamp_ = other.fileStamp_;
   mergeBase = other.mergeBase;
+  passedOver = other.passedOver;
   lastFileError = 0;
 }
 
@@ -114,6 +116,7 @@ void CMediaItemList::SetMergeBase() {
   mergeBase.title = std::string(FieldText(header.title, sizeof header.title));
   mergeBase.comment = std::string(FieldText(header.comment, sizeof header.comment));
   mergeBase.removed.clear();
+  mergeBase.passedOver = passedOver;
 }
 
 bool CMediaItemList::FileChangedSinceRead(const char* path) const {

@@ -13,6 +13,7 @@
 #include "catalogue/ItemPool.h"
 #include "catalogue/MediaItem.h"
 #include "catalogue/MediaListFile.h"
+#include "catalogue/PassedOver.h"
 #include "platform/File.h"
 #include "platform/Guid.h"
 
@@ -96,6 +97,11 @@ class CMediaItemList {
   // version were stored before genre names were filled from the genre codes:
   // genres (the user's genre file, absent when it cannot be read) fills them.
   Result Load(const char* path, const IGenreNames* genres = nullptr);
+  // Reads only the header of a list file into header, for what needs no
+  // item (a list of the lists): the checks of Load's start (magic, header
+  // size, version), nothing of the records. The items are left empty;
+  // header.itemCount is the file's count.
+  Result LoadHeader(const char* path);
 
   // The whole texts (any script) of the header's title and search folder
   // where those fields hold code page 932 fallbacks; the list file carries
@@ -113,11 +119,13 @@ class CMediaItemList {
 
   // What a save that finds its file changed merges against (ListMerge.h),
   // beside each item's own base: the header texts as the file held them and
-  // the items of the file removed here since. In memory only.
+  // the items of the file removed here since, the files passed over. In
+  // memory only.
   struct MergeBase {
     std::string title;
     std::string comment;
     std::vector<platform::Guid> removed;
+    PassedOverFiles passedOver;
   };
   // Makes what the list holds now the base of a later merge (after a load
   // or a save).
@@ -139,6 +147,9 @@ class CMediaItemList {
   KeptText wholeSearchFolder;
   char driveLetter = 0;  // where the removable medium was last found; 0 unknown
   MergeBase mergeBase;
+  // What the jobs met below the folder and did not catalogue, in walk
+  // order (PassedOver.h); saved and loaded with the list.
+  PassedOverFiles passedOver;
 
  private:
   void ApplyDriveLetter(CMediaItem& item) const;

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/ParallelWork.h"
@@ -660,6 +661,7 @@ Result CListFileScan::Read(const char* file) {
   path = file;
   records.clear();
   addition_.clear();
+  passedOver.clear();
   lastFileError = 0;
   platform::File in;
   int cause = in.Open(file, platform::File::kRead);
@@ -705,6 +707,7 @@ Result CListFileScan::Read(const char* file) {
     lastFileError = cause;
     return kListFileError;
   }
+  ApplyPassedOverAddition(addition_, &passedOver);
   return kResultOk;
 }
 
@@ -758,8 +761,10 @@ Result CMediaItemList::Save(const char* path) {
       if ((cause = out.FlushIfFull())) failedItem = &item;
     }
   }
-  // The whole texts go behind the last record, in the same replace.
-  if (cause == platform::kFileOk) cause = out.WriteAfter(MakeWholeTextAddition(*this));
+  // The whole texts and the files passed over go behind the last record,
+  // in the same replace.
+  if (cause == platform::kFileOk)
+    cause = out.WriteAfter(MakeWholeTextAddition(*this) + MakePassedOverAddition(passedOver));
   if (cause == platform::kFileOk) cause = file.Commit();
   if (cause == platform::kFileOk) {
     filePath_ = path;
@@ -846,16 +851,43 @@ Result CMediaItemList::Load(const char* path, const IGenreNames* genres) {
       ++header.itemCount;
     }
     std::string rest;
-    if (in.ReadRest(&rest) == platform::kFileOk) ApplyWholeTextAddition(*this, rest);
+    if (in.ReadRest(&rest) == platform::kFileOk) {
+      ApplyWholeTextAddition(*this, rest);
+      ApplyPassedOverAddition(rest, &passedOver);
+    }
     if (fillGenres) ApplyGenreNames(*genres);
     CopyText(header.savePath, sizeof header.savePath, path);
     filePath_ = path;
     fileStamp_ = stamp;
     mergeBase.title = std::string(FieldText(header.title, sizeof header.title));
     mergeBase.comment = std::string(FieldText(header.comment, sizeof header.comment));
+    mergeBase.passedOver = passedOver;
     return kResultOk;
   } catch (const std::bad_alloc&) {
     platform::ShowMessage(platform::MessageKind::kError, "ﾒﾓﾘが不足しています。");
     return kResultOutOfMemory;
   }
+}
+
+Result CMediaItemList::LoadHeader(const char* path) {
+  Reset();
+  platform::File file;
+  int cause = file.Open(path, platform::File::kRead);
+  MediaListHeader read;
+  std::size_t done = 0;
+  if (cause == platform::kFileOk) cause = file.Read(&read, sizeof read, &done);
+  if (cause != platform::kFileOk) {
+    lastFileError = cause;
+    return kListFileError;
+  }
+  if (done < sizeof kListMagic || std::memcmp(read.magic, kListMagic, sizeof kListMagic) != 0) return kListBadMagic;
+  if (done >= 8 && read.headerSize != kHeaderSize) return kListBadHeaderSize;
+  if (done < sizeof read) {
+    lastFileError = platform::kFileEndOfFile;
+    return kListFileError;
+  }
+  if (read.version != kVersion && read.version != kVersion2000 && read.version != kVersion2001) return kListBadVersion;
+  header = read;
+  CopyText(header.savePath, sizeof header.savePath, path);
+  return kResultOk;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/Result.h"
+#include "catalogue/PassedOver.h"
 #include "catalogue/VolumeRecord.h"
 #include "platform/File.h"
 #include "platform/Guid.h"
@@ -15,7 +16,9 @@ struct MediaItemRecord;
 
 // The media list file (*.MLF): the list's header stored verbatim, then its
 // items' records one after another, each field by field (a text as its
-// length and its bytes, see MediaListFile.cpp). CMediaItemList::Load and
+// length and its bytes, see MediaListFile.cpp), then the additions a reader
+// of the records never looks at: the whole texts (WholeTextAddition.h) and
+// the files the jobs passed over (PassedOver.h). CMediaItemList::Load and
 // Save, in MediaListFile.cpp, read and write it; the versions they know
 // are CMediaItemList's and CMediaItem's.
 
@@ -107,6 +110,7 @@ class CListFileScan {
 
   MediaListHeader header{};
   std::vector<Record> records;
+  PassedOverFiles passedOver;  // of its addition
   std::string path;
   platform::FileStamp stamp;
   int lastFileError = 0;

@@ -76,7 +76,7 @@ std::string MakeWholeTextAddition(CMediaItemList& list) {
 
 bool ApplyWholeTextAddition(CMediaItemList& list, std::string_view bytes) {
   std::string_view body;
-  if (!ReadCheckedBlock(bytes, kMagic, kVersion, &body)) return false;
+  if (!ReadCheckedBlock(FindCheckedBlock(bytes, kMagic), kMagic, kVersion, &body)) return false;
   BlockReader in{body};
   std::uint32_t items = 0;
   if (!in.Word(&items)) return false;

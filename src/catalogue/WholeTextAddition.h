@@ -20,7 +20,8 @@ class CMediaItemList;
 
 // Empty when neither an item nor the header has a whole text.
 std::string MakeWholeTextAddition(CMediaItemList& list);
-// Applies what the bytes behind the last record hold; anything damaged,
+// Applies the addition among those the bytes behind the last record hold
+// (the list file's other additions are passed over); anything damaged,
 // unknown or out of date is passed over. Answers whether the addition was
 // whole and applied.
 bool ApplyWholeTextAddition(CMediaItemList& list, std::string_view bytes);

@@ -74,6 +74,25 @@ bool LoadAll(CMediaListCollection& collection, const std::string& folder) {
   return true;
 }
 
+bool LoadAllHeaders(const std::string& folder, std::vector<MediaListHeader>* headers) {
+  headers->clear();
+  CFileTool tool;
+  if (!tool.Create()) return false;
+  const std::string absolute = MakeAbsolute(folder.c_str());
+  if (absolute.empty() || !platform::FolderExists(absolute.c_str())) return false;
+  std::vector<std::string> paths;
+  tool.WalkFiles(absolute.c_str(), "MLF", &paths);
+  CMediaItemList scratch;
+  for (const std::string& path : paths) {
+    const Result result = scratch.LoadHeader(path.c_str());
+    if (result == kResultOk)
+      headers->push_back(scratch.header);
+    else
+      ReportError(LoadFailureText(result, path, scratch.lastFileError));
+  }
+  return true;
+}
+
 std::string MakeUniqueFilePath(const std::string& folder, const std::string& base, const std::string& extension,
                                const std::vector<std::string>& alsoTaken) {
   std::vector<std::string> files;

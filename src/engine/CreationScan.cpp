@@ -10,6 +10,7 @@
 #include "engine/FileTool.h"
 #include "engine/JobSteps.h"
 #include "engine/ReadAhead.h"
+#include "platform/CodePage.h"
 #include "platform/Drives.h"
 #include "readers/GenreTable.h"
 
@@ -121,7 +122,10 @@ class CreationScan {
       CMediaItem& item = node_.front();
       if (job_->progress == nullptr) {
         // Without a dialog a file that cannot be read is left out.
-        if (Succeeded(h)) keys.Add(items_.MoveToTail(node_));
+        if (Succeeded(h))
+          keys.Add(items_.MoveToTail(node_));
+        else
+          PassOverRead(file, h, cause, false);
         ++index;
         continue;
       }
@@ -136,6 +140,7 @@ class CreationScan {
           return kJobCancelled;
         } else if (answer == EngineAnswer::kSkip) {
           job_->log->Add(h, path, "ﾕｰｻﾞｰによってｽｷｯﾌﾟされました。(ﾘｽﾄには追加されません)");
+          PassOverRead(file, h, cause, true);
         } else if (answer == EngineAnswer::kRetry) {
           job_->log->Add(h, path, "ｴﾗｰﾌｧｲﾙのTAG検出ﾘﾄﾗｲ。");
           h = ReadJobFile(read_, header, file, &item, &cause);
@@ -148,6 +153,13 @@ class CreationScan {
       }
     }
     return kResultOk;
+  }
+
+  // A file whose read failed, left out of the list: kept as passed over.
+  void PassOverRead(const JobPath& file, Result result, int cause, bool logged) {
+    PassedOverFile passed{file.Key(), LastWriteTimeOf(file), result, cause, false};
+    const std::string utf8 = file.whole.empty() ? platform::Cp932ToUtf8(file.path) : file.whole.text;
+    PassOver(*job_, {}, std::move(passed), SkippedFile{file.path, utf8, cause, result, false}, logged);
   }
 
   CMediaList& list_;

@@ -103,7 +103,7 @@ void CFileTool::WalkFolder(const JobPath& folder, const std::vector<platform::Fo
       // No path field holds it; a folder's files would be longer still.
       if (entry.isFolder || Wanted(entry.name, extensions) < extensions.size())
         skipped.push_back({path.path, path.whole.empty() ? platform::Cp932ToUtf8(path.path) : path.whole.text,
-                           platform::kFilePathTooLong});
+                           platform::kFilePathTooLong, entry.isFolder, !path.whole.empty()});
       continue;
     }
     if (entry.isFolder) {
@@ -123,7 +123,8 @@ void CFileTool::WalkFolder(const JobPath& folder, const std::vector<platform::Fo
       const int cause = path.whole.empty() ? platform::ListFolder(path.path.c_str(), &inner)
                                            : platform::ListFolder(path.whole, &inner);
       if (cause != 0) {
-        skipped.push_back({path.path, path.whole.empty() ? platform::Cp932ToUtf8(path.path) : path.whole.text, cause});
+        skipped.push_back({path.path, path.whole.empty() ? platform::Cp932ToUtf8(path.path) : path.whole.text, cause,
+                           true, !path.whole.empty()});
         continue;
       }
       WalkFolder(path, inner, extensions, paths, walked);

@@ -15,6 +15,8 @@ struct WalkSkip {
   std::string path;
   std::string utf8Path;
   int cause;
+  bool folder = false;
+  bool whole = false;  // utf8Path is the whole path the walk went by
 };
 
 // The engine's walk over a folder tree. Folders are named by their paths

@@ -1,5 +1,6 @@
 #include "engine/JobSteps.h"
 
+#include <algorithm>
 #include <new>
 
 #include "base/results/EngineResults.h"
@@ -7,7 +8,9 @@
 #include "base/results/MediaFileResults.h"
 #include "catalogue/FileErrorReport.h"
 #include "catalogue/MediaList.h"
+#include "engine/FileQueries.h"
 #include "engine/FileTool.h"
+#include "platform/File.h"
 #include "readers/AudioFile.h"
 
 EngineJob& PrepareJob(CMediaList& list, IEngineListener* progress, IEngineListener* done, platform::Event* jobEvent) {
@@ -47,13 +50,21 @@ const std::string& OtherFormatExtensions() {
 
 }  // namespace
 
-Result FindAudioFiles(const EngineJob& job, CFileTool& tool, const JobPath& folder, std::vector<JobPath>* paths) {
+Result FindAudioFiles(const EngineJob& job, CFileTool& tool, const JobPath& folder, std::vector<JobPath>* paths,
+                      const PassedOverFiles& before) {
   std::vector<std::vector<JobPath>> found;
   std::vector<const char*> extensions{"MP3", "APE"};
   if (job.otherFormats) extensions.push_back(OtherFormatExtensions().c_str());
   const bool walked = tool.WalkFiles(folder, extensions, &found);
-  for (const WalkSkip& skip : tool.skipped)
-    job.log->AddSkipped(kMediaFileError, SkippedFile{skip.path, skip.utf8Path, skip.cause});
+  for (const WalkSkip& skip : tool.skipped) {
+    PassedOverFile file;
+    file.key = skip.whole ? "\x01" + skip.utf8Path : skip.path;
+    file.result = kMediaFileError;
+    file.cause = skip.cause;
+    file.folder = skip.folder;
+    PassOver(job, before, std::move(file),
+             SkippedFile{skip.path, skip.utf8Path, skip.cause, kMediaFileError, skip.folder}, false);
+  }
   if (!walked) {
     // The folder that could not be listed and why, for the dialog (the
     // record's text and detail) and the log.
@@ -71,6 +82,29 @@ Result FindAudioFiles(const EngineJob& job, CFileTool& tool, const JobPath& fold
   if (paths->empty() && tool.handedOver == 0)
     return FailJob(job, kJobNoAudioFiles, "指定されたﾊﾟｽには、MP3ﾌｧｲﾙが存在しませんでした。");
   return kResultOk;
+}
+
+std::uint64_t LastWriteTimeOf(const JobPath& path) {
+  std::uint64_t time = 0;
+  if (!path.whole.empty()) return platform::QueryLastWriteTime(path.whole, &time) == platform::kFileOk ? time : 0;
+  return GetLastWriteTime(path.path.c_str(), &time) ? time : 0;
+}
+
+const PassedOverFile* FindPassedOver(const PassedOverFiles& before, const std::string& key, std::uint64_t time) {
+  for (const PassedOverFile& file : before)
+    if (file.key == key && file.lastWriteTime == time && !file.folder) return &file;
+  return nullptr;
+}
+
+void PassOver(const EngineJob& job, const PassedOverFiles& before, PassedOverFile file, const SkippedFile& shown,
+              bool logged) {
+  const bool known = std::find(before.begin(), before.end(), file) != before.end();
+  job.items->passedOver.push_back(std::move(file));
+  if (known) return;
+  if (logged)
+    job.log->NoteSkipped(shown);
+  else
+    job.log->AddSkipped(shown.result != 0 ? shown.result : kMediaFileError, shown);
 }
 
 int ReportFile(const EngineJob& job, int event, Result code, int cause, std::int32_t total, std::int32_t index,

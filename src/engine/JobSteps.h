@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "base/Result.h"
+#include "catalogue/ErrorLog.h"
+#include "catalogue/PassedOver.h"
 #include "engine/EngineJob.h"
 #include "engine/JobReader.h"
 
@@ -30,8 +32,25 @@ Result FailJob(const EngineJob& job, Result code, const char* text);
 // would; a failed walk is the failure of the MP3 walk. Fails the job when
 // the walk fails (event 17 and the log name the folder it could not list
 // and why) or finds nothing; the folders and files it passed over are
-// logged as skipped.
-Result FindAudioFiles(const EngineJob& job, CFileTool& tool, const JobPath& folder, std::vector<JobPath>* paths);
+// passed over as PassOver does.
+Result FindAudioFiles(const EngineJob& job, CFileTool& tool, const JobPath& folder, std::vector<JobPath>* paths,
+                      const PassedOverFiles& before = {});
+
+// The last-write time of the file at path; 0 when it cannot be read.
+std::uint64_t LastWriteTimeOf(const JobPath& path);
+
+// The file of before passed over with this key and this last-write time
+// (0 for a time that could not be read, then as now): one that has not
+// changed since; nullptr when there is none.
+const PassedOverFile* FindPassedOver(const PassedOverFiles& before, const std::string& key, std::uint64_t time);
+
+// Keeps a file the job passes over with the job's list (its passedOver)
+// and, unless before (what the list held when the job started) has it
+// passed over just so, tells of it among the log's skipped files: a file
+// skipped once is news again only once it has changed. logged: the job has
+// made the file's log entry itself.
+void PassOver(const EngineJob& job, const PassedOverFiles& before, PassedOverFile file, const SkippedFile& shown,
+              bool logged);
 
 // The event about one file or item (index of total) and its answer, kGoOn
 // without a progress listener.

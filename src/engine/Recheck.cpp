@@ -14,6 +14,7 @@
 #include "engine/FileTool.h"
 #include "engine/JobSteps.h"
 #include "engine/MediumLocation.h"
+#include "platform/CodePage.h"
 #include "platform/File.h"
 
 namespace {
@@ -39,6 +40,10 @@ class Recheck {
 
   Result Run(const EngineJob& job) {
     job_ = &job;
+    // What the last job passed over, to tell apart from what is new; this
+    // job keeps again what it passes over.
+    before_.swap(items_.passedOver);
+    items_.passedOver.clear();
     CFileTool tool;
     if (!tool.Create()) return FailJob(job, kJobFileToolFailed, "CFileTool ｸﾗｽの Create に失敗しました。");
     MediaListHeader& header = items_.header;
@@ -62,7 +67,7 @@ class Recheck {
       return FailJob(job, kRecheckNoIdList, "ｱｲﾃﾑIDﾘｽﾄの取得に失敗しました。");
 
     job.Notify(EngineEvent::kResearchStarted);
-    const Result found = FindAudioFiles(job, tool, folder, &paths_);
+    const Result found = FindAudioFiles(job, tool, folder, &paths_, before_);
     if (found != kResultOk) return found;
     total_ = static_cast<std::int32_t>(paths_.size());
     job.Notify(EngineEvent::kRecheckFilesFound, 0, total_);
@@ -150,9 +155,19 @@ class Recheck {
   }
 
   Result ReadNewFiles() {
-    // The walk's files that no item holds, in walk order.
+    // The walk's files that no item holds, in walk order, but those passed
+    // over before that have not changed since: they would fail again, and
+    // are not new.
     paths_.erase(std::remove_if(paths_.begin(), paths_.end(),
-                                [this](const JobPath& path) { return listed_.count(path.Key()) != 0; }),
+                                [this](const JobPath& path) {
+                                  if (listed_.count(path.Key()) != 0) return true;
+                                  const PassedOverFile* known =
+                                      FindPassedOver(before_, path.Key(), LastWriteTimeOf(path));
+                                  if (known == nullptr) return false;
+                                  items_.passedOver.push_back(*known);
+                                  ++index_;
+                                  return true;
+                                }),
                  paths_.end());
     if (paths_.empty()) return kResultOk;
     job_->log->Add(kResultOk, "", "以前検索されたﾌｫﾙﾀﾞに、新規MP3ﾌｧｲﾙがありました、追加読み込みします。");
@@ -172,6 +187,7 @@ class Recheck {
         }
         // A failed read the receiver skips is left out, as without one.
         if (answer == EngineAnswer::kSkip && Failed(c)) {
+          PassOverRead(file, c, cause);
           ++index_;
           continue;
         }
@@ -185,15 +201,24 @@ class Recheck {
       // A new file's item is this program's addition, in no file yet.
       scratch_.mergeBase = CMediaItem::MergeBase{};
       if (append && Failed(AppendItem(items_, scratch_))) return kResultOutOfMemory;
+      if (!append) PassOverRead(file, c, cause);
       ++index_;
     }
     return kResultOk;
+  }
+
+  // A new file whose read failed, left out of the list: kept as passed over.
+  void PassOverRead(const JobPath& file, Result result, int cause) {
+    PassedOverFile passed{file.Key(), LastWriteTimeOf(file), result, cause, false};
+    const std::string utf8 = file.whole.empty() ? platform::Cp932ToUtf8(file.path) : file.whole.text;
+    PassOver(*job_, before_, std::move(passed), SkippedFile{file.path, utf8, cause, result, false}, false);
   }
 
   CMediaList& list_;
   CMediaItemList& items_;
   JobFileReader read_;
   const EngineJob* job_ = nullptr;
+  PassedOverFiles before_;
   std::vector<JobPath> paths_;
   std::unordered_set<std::string> listed_;  // the path keys of the items kept
   std::int32_t total_ = 0;

@@ -12,8 +12,9 @@ namespace platform {
 //
 // On posix a host name that is not UTF-8 keeps its bytes: each byte of it
 // that is not part of a well-formed UTF-8 character (and each byte of a
-// character U+F780 to U+F7FF, so that these stay apart) stands as the
-// private-use character U+F700 + byte. A name that is valid code page 932
+// character U+F780 to U+F7FF or U+F75C, so that these stay apart) stands as
+// the private-use character U+F700 + byte. A backslash, which a posix name
+// may hold but a program path separates with, stands so too (U+F75C). A name that is valid code page 932
 // (Shift_JIS names of old archives) is taken as code page 932 instead: it
 // has a code page 932 path, which names it (see DriveTable).
 struct WholePath {

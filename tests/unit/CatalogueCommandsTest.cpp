@@ -136,26 +136,84 @@ TEST_F(CatalogueCommandsTest, UsageErrorsAndTheEndOfTheOptions) {
 }
 
 TEST_F(CatalogueCommandsTest, FailuresTakeOneFormOnStandardError) {
-  home_.WriteFile("bad.MLF", "TDLE");
   std::string out;
+  ASSERT_EQ(Run(RunSettings, {"--defaults"}, &out), kExitOk) << errors_;
+  ASSERT_EQ(Run(RunScan, {"music"}, &out), kExitOk) << errors_;
+  fs::create_directories(home_.hostPath() + "/moved");
+  home_.WriteFile("moved\\a.mp3", Mp3File("Moved", "Band"));
+  ASSERT_EQ(Run(RunScan, {"moved"}, &out), kExitOk) << errors_;
+  fs::rename(home_.hostPath() + "/moved", home_.hostPath() + "/elsewhere");
+  home_.WriteFile("bad.MLF", "TDLE");
+  home_.WriteFile("bad.MFL", "not a cache file");
+  const std::string temp = HostJoin("Temp");
   const struct {
-    CommandFunction command;
+    const char* command;
     CommandArgs args;
-    std::string error;
+    std::string error;  // the one line
   } cases[] = {
-      {RunDump, {"none.MLF"}, u8"velmodex-cli dump: none.MLF: ﾌｧｲﾙｴﾗｰです。 (no such file)\n"},
-      {RunCsv, {"none.MLF", "x.csv"}, u8"velmodex-cli csv: none.MLF: ﾌｧｲﾙｴﾗｰです。 (no such file)\n"},
-      {RunCheck, {"none.MLF"}, u8"velmodex-cli check: none.MLF: ﾌｧｲﾙｴﾗｰです。 (no such file)\n"},
-      {RunDump, {"bad.MLF"}, u8"velmodex-cli dump: bad.MLF: ﾌｧｲﾙｴﾗｰです。 (the file ends too early)\n"},
-      {RunRefs,
+      {"dump",
+       {"none.MLF"},
+       "velmodex-cli dump: none.MLF: no such media list (no file " + HostJoin("none.MLF") +
+           ", no none.MLF in the TEMP folder " + temp +
+           ", no list there of this title; velmodex-cli lists shows the lists)"},
+      {"csv",
+       {"nosuch", "x.csv"},
+       "velmodex-cli csv: nosuch: no such media list (no file " + HostJoin("nosuch") +
+           ", no nosuch nor nosuch.MLF in the TEMP folder " + temp +
+           ", no list there of this title; velmodex-cli lists shows the lists)"},
+      {"check",
+       {HostJoin("sub/none.MLF")},
+       "velmodex-cli check: " + HostJoin("sub/none.MLF") + ": no such media list (no file " + HostJoin("sub/none.MLF") +
+           "; velmodex-cli lists shows the lists)"},
+      {"dump", {"bad.MLF"}, u8"velmodex-cli dump: bad.MLF: ﾌｧｲﾙｴﾗｰです。 (the file ends too early)"},
+      {"refs",
        {"none.rt"},
-       u8"velmodex-cli refs: " + HostJoin("none.rt") + u8": ﾌｧｲﾙが見つかりません。 (no such file)\n"},
+       u8"velmodex-cli refs: " + HostJoin("none.rt") + u8": ﾌｧｲﾙが見つかりません。 (no such file)"},
+      {"scan",
+       {"nosuchdir"},
+       u8"velmodex-cli scan: " + HostJoin("nosuchdir") + u8": MP3ﾌｧｲﾙの一覧取得に失敗しました。 (no such folder)"},
+      {"inspect", {"nosuch.mp3"}, "velmodex-cli inspect: nosuch.mp3: cannot be read (no such file)"},
+      {"old",
+       {"nosuch.MFL"},
+       u8"velmodex-cli old: " + HostJoin("nosuch.MFL") + u8": ﾌｧｲﾙが見つかりません。 (no such file)"},
+      {"recheck",
+       {"moved"},
+       "velmodex-cli recheck: " + HostJoin("moved") +
+           ": the list's folder cannot be read; the list was left as it was (it is gone: moved, renamed or deleted)"},
+      {"settings",
+       {"set", "tempFolder", HostJoin("none")},
+       "velmodex-cli settings: " + HostJoin("none") + ": no such folder; tempFolder is left as it was"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Run(c.command, c.args, &out), kExitFailed) << c.args.front();
-    EXPECT_EQ(out, "");
-    // After the note that the defaults are used, the one line.
-    EXPECT_EQ(errors_.substr(errors_.find('\n', errors_.find("no settings file")) + 1), c.error) << errors_;
+    EXPECT_EQ(RunWords(*FindCommand(c.command), c.args, &out), kExitFailed) << c.command;
+    // inspect, old and recheck answer with their record of what failed.
+    const std::string name = c.command;
+    if (name != "inspect" && name != "old" && name != "recheck") {
+      EXPECT_EQ(out, "") << c.command;
+    }
+    EXPECT_EQ(errors_, c.error + "\n") << c.command;
+  }
+}
+
+// A usage error: the problem, the command's usage line and where to read
+// more, never the whole help.
+TEST_F(CatalogueCommandsTest, AUsageErrorPointsToTheCommandsHelp) {
+  std::string out;
+  const struct {
+    const char* command;
+    CommandArgs args;
+    const char* problem;
+  } cases[] = {
+      {"search", {"band", "--field", "9"}, "--field needs 0 to 7"},
+      {"dump", {}, "no media list file given"},
+      {"settings", {"set", "tempFolder"}, "set takes a NAME and a VALUE (settings set lists the names)"},
+      {"settings", {"set", "bogus", "1"}, "no setting bogus can be set (settings set lists the names)"},
+  };
+  for (const auto& c : cases) {
+    const Command& command = *FindCommand(c.command);
+    EXPECT_EQ(RunWords(command, c.args, &out), kExitUsage) << c.command;
+    EXPECT_EQ(errors_, std::string("velmodex-cli ") + c.command + ": " + c.problem + "\nusage: velmodex-cli " +
+                           c.command + " " + command.synopsis + "\ntry 'velmodex-cli " + c.command + " --help'\n");
   }
 }
 
@@ -228,7 +286,18 @@ TEST_F(CatalogueCommandsTest, AFileThatCannotBeReadIsReportedAndSkipped) {
   std::string out;
   ASSERT_EQ(Run(RunScan, {home_.hostPath() + "/music"}, &out), kExitOk) << errors_;
   EXPECT_NE(out.find("\"skipped\": 1"), std::string::npos) << out;
-  EXPECT_NE(errors_.find("empty.mp3"), std::string::npos) << errors_;
+  EXPECT_NE(out.find("\"files\": 4"), std::string::npos) << out;
+  EXPECT_NE(errors_.find(HostJoin("music/empty.mp3") + ": skipped, not catalogued"), std::string::npos) << errors_;
+  // Rechecks of the unchanged folder list it among the skipped files, and
+  // say nothing of it, nor of new files.
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_EQ(Run(RunRecheck, {"music"}, &out), kExitOk) << errors_;
+    EXPECT_EQ(errors_.find("skipped"), std::string::npos) << errors_;
+    EXPECT_EQ(out.find("新規"), std::string::npos) << out;
+    EXPECT_NE(out.find("\"host_path\": \"" + InJson(HostJoin("music/empty.mp3")) + "\", \"kind\": \"file\""),
+              std::string::npos)
+        << out;
+  }
 }
 
 TEST_F(CatalogueCommandsTest, AFolderWithoutAudioStoresNothing) {
@@ -236,16 +305,55 @@ TEST_F(CatalogueCommandsTest, AFolderWithoutAudioStoresNothing) {
   std::string out;
   EXPECT_EQ(Run(RunScan, {home_.hostPath() + "/empty"}, &out), kExitFailed);
   EXPECT_NE(errors_.find("0x80010606"), std::string::npos) << errors_;
+  EXPECT_NE(errors_.find("\nvelmodex-cli scan: " + HostJoin("empty") + ": "), std::string::npos) << errors_;
+  EXPECT_EQ(Lines(errors_), 2) << "the note of the defaults, the failure: " << errors_;
   EXPECT_FALSE(fs::exists(home_.hostPath() + "/Temp/empty.MLF"));
 }
 
-TEST_F(CatalogueCommandsTest, ListsReportsDamagedFilesAndGoesOn) {
+// lists reads each list's header alone: a list whose records are cut short
+// is listed by its header (what a full load would refuse), one that is no
+// list at all is refused.
+TEST_F(CatalogueCommandsTest, ListsReadsOnlyTheHeaders) {
   std::string out;
+  ASSERT_EQ(Run(RunSettings, {"--defaults"}, &out), kExitOk) << errors_;
+  ASSERT_EQ(Run(RunScan, {"music"}, &out), kExitOk) << errors_;
+  const std::string whole = home_.ReadFile("Temp\\music.MLF");
+  home_.WriteFile("Temp\\cut.MLF", whole.substr(0, 1160 + 40));
+  EXPECT_EQ(RunWords(*FindCommand("lists"), {}, &out), kExitOk) << errors_;
+  EXPECT_EQ(Lines(out), 2) << out;
+  EXPECT_NE(out.find("\"items\": 3, \"kind\": \"fixed\""), std::string::npos) << out;
+  EXPECT_EQ(RunWords(*FindCommand("dump"), {"cut.MLF"}, &out), kExitFailed) << "a full load refuses it";
+
+  home_.WriteFile("Temp\\short.MLF", whole.substr(0, 600));
+  EXPECT_EQ(RunWords(*FindCommand("lists"), {}, &out), kExitFailed);
+  EXPECT_EQ(Lines(out), 2) << out;
+  EXPECT_NE(errors_.find("short.MLF"), std::string::npos) << errors_;
+}
+
+// Every command that reads the lists of the TEMP folder goes on past a
+// damaged one, says so and fails: the answer is not the whole catalogue.
+TEST_F(CatalogueCommandsTest, ADamagedListOfTheTempFolderFailsEveryCommandThatReadsThem) {
+  std::string out;
+  ASSERT_EQ(Run(RunSettings, {"--defaults"}, &out), kExitOk) << errors_;
   ASSERT_EQ(Run(RunScan, {home_.hostPath() + "/music"}, &out), kExitOk) << errors_;
   home_.WriteFile("Temp\\broken.MLF", "TDLE");
-  EXPECT_EQ(Run(RunLists, {}, &out), kExitFailed);
-  EXPECT_EQ(Lines(out), 1) << out;
-  EXPECT_NE(errors_.find("broken.MLF"), std::string::npos) << errors_;
+  const struct {
+    const char* name;
+    CommandArgs args;
+    int lines;  // of the lists that did load
+  } cases[] = {
+      {"lists", {}, 1},
+      {"search", {"band"}, 2},
+      {"favourites", {"--count", "10"}, 0},
+      {"m3u", {"out.m3u", "--search", "band"}, 1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RunWords(*FindCommand(c.name), c.args, &out), kExitFailed) << c.name;
+    EXPECT_EQ(Lines(out), c.lines) << c.name << ":\n" << out;
+    EXPECT_EQ(Lines(errors_), 1) << c.name << ":\n" << errors_;
+    EXPECT_NE(errors_.find("velmodex-cli " + std::string(c.name) + ": "), std::string::npos) << errors_;
+    EXPECT_NE(errors_.find("broken.MLF"), std::string::npos) << errors_;
+  }
 }
 
 }  // namespace

@@ -446,6 +446,51 @@ TEST_F(ListMergeTest, WholeTextsGoWithTheTextsTheyBelongTo) {
   }
 }
 
+// The files a recheck passed over are kept with the list: a merged save
+// keeps them whichever side saves first, and one that did not walk the
+// folder since it read the file never puts back the files passed over
+// before.
+TEST_F(ListMergeTest, TheFilesARecheckPassedOverSurviveAMergedSave) {
+  for (const bool recheckerFirst : {true, false}) {
+    SCOPED_TRACE(recheckerFirst ? "the recheck saves first" : "the plays save first");
+    ASSERT_NO_FATAL_FAILURE(Fresh());
+    Side a, b;
+    ASSERT_NO_FATAL_FAILURE(Load(&a));
+    ASSERT_NO_FATAL_FAILURE(Load(&b));
+    music_.WriteFile("m\\broken.mp3", "");
+    ASSERT_NO_FATAL_FAILURE(Recheck(*a.list()));
+    const PassedOverFiles passed = a.list()->items.passedOver;
+    ASSERT_EQ(passed.size(), 1u);
+    EXPECT_EQ(passed[0].key, music_.Join("m\\broken.mp3"));
+    ASSERT_NO_FATAL_FAILURE(Apply(&b, Op::kPlay, 2, "B"));
+    ScriptedConflicts none(MergeChoice::kMine);
+    ASSERT_TRUE((recheckerFirst ? a : b).collection.SaveModified(none));
+    ASSERT_TRUE((recheckerFirst ? b : a).collection.SaveModified(none));
+    EXPECT_TRUE(none.asked.empty());
+    CMediaList file;
+    ASSERT_EQ(file.items.Load(ListPath().c_str()), kResultOk);
+    EXPECT_EQ(file.items.passedOver, passed);
+    EXPECT_EQ(Find(file, "b.mp3")->record.playCount, kBasePlays + 1);
+
+    // The file is mended and a recheck of the saved list takes it; the
+    // other side, which read the list before, plays and saves: the mended
+    // file is no longer passed over.
+    Side c, d;
+    ASSERT_NO_FATAL_FAILURE(Load(&c));
+    ASSERT_NO_FATAL_FAILURE(Load(&d));
+    WriteSong("broken.mp3", "Mended", 3);
+    ASSERT_NO_FATAL_FAILURE(Recheck(*c.list()));
+    EXPECT_TRUE(c.list()->items.passedOver.empty());
+    ASSERT_NO_FATAL_FAILURE(Apply(&d, Op::kPlay, 4, "D"));
+    ASSERT_TRUE(c.collection.SaveModified(none));
+    ASSERT_TRUE(d.collection.SaveModified(none));
+    CMediaList mended;
+    ASSERT_EQ(mended.items.Load(ListPath().c_str()), kResultOk);
+    EXPECT_TRUE(mended.items.passedOver.empty());
+    EXPECT_NE(Find(mended, "broken.mp3"), nullptr);
+  }
+}
+
 // The favourites' counter reset stands against the other side's old count;
 // the other side's plays since are added on top.
 TEST_F(ListMergeTest, ACounterResetStandsWithTheOtherSidesPlaysAfterIt) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "base/TextField.h"
@@ -100,6 +101,53 @@ class RecheckTest : public ::testing::Test {
   CMediaList source_, working_;
   ScriptedListener done_;
 };
+
+// A file that cannot be read is left out and kept as passed over: a recheck
+// of the unchanged folder is quiet about it (no skip, no "new files"), and
+// tells of it again only once it has changed.
+TEST_F(RecheckTest, AFileLeftOutIsToldOfOnceUntilItChanges) {
+  const std::string kNew = "以前検索されたﾌｫﾙﾀﾞに、新規MP3ﾌｧｲﾙがありました、追加読み込みします。";
+  auto newLogged = [&] {
+    for (const ErrorLogEntry& entry : working_.errorLog.entries())
+      if (Text(entry.message, 256) == kNew) return true;
+    return false;
+  };
+  temp_.WriteFile("broken.mp3", "");
+  CMediaList scanned;
+  ASSERT_TRUE(ScanFolder(scanned, temp_.path()));
+  ASSERT_EQ(scanned.items.passedOver.size(), 1u);
+  EXPECT_EQ(scanned.items.passedOver[0].key, temp_.Join("broken.mp3"));
+  ASSERT_EQ(scanned.errorLog.skipped().size(), 1u) << "news to the scan";
+  source_.CopyFrom(scanned);
+
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_EQ(Recheck(nullptr), kResultOk);
+    EXPECT_FALSE(newLogged()) << round;
+    EXPECT_TRUE(working_.errorLog.skipped().empty()) << round;
+    EXPECT_EQ(working_.items.passedOver, scanned.items.passedOver) << round;
+    EXPECT_EQ(working_.items.GetCount(), 3u);
+    source_.CopyFrom(working_);
+  }
+
+  // A new file is new; the one left out stays quiet.
+  temp_.WriteFile("d.mp3", Mp3File("Delta"));
+  ASSERT_EQ(Recheck(nullptr), kResultOk);
+  EXPECT_TRUE(newLogged());
+  EXPECT_TRUE(working_.errorLog.skipped().empty());
+  EXPECT_EQ(working_.items.GetCount(), 4u);
+  source_.CopyFrom(working_);
+
+  // Changed, it is read again and, failing again, told of once more.
+  temp_.WriteFile("broken.mp3", "still not audio");
+  fs::last_write_time(temp_.hostPath() + "/broken.mp3",
+                      fs::last_write_time(temp_.hostPath() + "/broken.mp3") + std::chrono::seconds(10));
+  ASSERT_EQ(Recheck(nullptr), kResultOk);
+  EXPECT_TRUE(newLogged());
+  ASSERT_EQ(working_.errorLog.skipped().size(), 1u);
+  EXPECT_EQ(working_.errorLog.skipped()[0].path, temp_.Join("broken.mp3"));
+  ASSERT_EQ(working_.items.passedOver.size(), 1u);
+  EXPECT_NE(working_.items.passedOver[0].lastWriteTime, scanned.items.passedOver[0].lastWriteTime);
+}
 
 TEST_F(RecheckTest, NothingChangedGivesAnUnchangedListAndOnlyTheClosingEntry) {
   ScriptedListener progress;

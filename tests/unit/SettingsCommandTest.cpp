@@ -37,12 +37,36 @@ class SettingsCommandTest : public CommandTest {
   static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 };
 
+// One rule: the tool says where it looked, and only a command that says so
+// makes the settings file (settings init) or the TEMP folder (settings
+// init, scan).
 TEST_F(SettingsCommandTest, WithoutASettingsFileTheToolSaysWhereItLooked) {
   std::string out;
-  EXPECT_EQ(Run(RunLists, {}, &out), kExitFailed);
+  EXPECT_EQ(Run(RunLists, {}, &out), kExitOk) << "nothing catalogued is no failure";
+  EXPECT_EQ(out, "");
   EXPECT_TRUE(Has(errors_, "no settings file " + HostJoin("Velmodex.ini") + "; the default settings are used"))
       << errors_;
-  EXPECT_TRUE(Has(errors_, HostJoin("Temp") + ": cannot read the TEMP folder (it does not exist)")) << errors_;
+  EXPECT_TRUE(Has(errors_, "no TEMP folder " + HostJoin("Temp") + " either: nothing is catalogued here yet"))
+      << errors_;
+
+  EXPECT_EQ(Run(RunSettings, {"set", "favouritesCount", "5"}, &out), kExitFailed);
+  EXPECT_EQ(errors_, "velmodex-cli settings: " + HostJoin("Velmodex.ini") +
+                         ": no settings file to change (velmodex-cli settings init writes one)\n");
+  EXPECT_FALSE(fs::exists(home_.hostPath() + "/Velmodex.ini"));
+
+  WriteMusic();
+  EXPECT_EQ(Run(RunScan, {"music"}, &out), kExitOk) << errors_;
+  EXPECT_TRUE(Has(errors_, "made the TEMP folder " + HostJoin("Temp"))) << errors_;
+  EXPECT_FALSE(fs::exists(home_.hostPath() + "/Velmodex.ini"));
+
+  fs::remove_all(home_.hostPath() + "/Temp");
+  EXPECT_EQ(Run(RunSettings, {"init"}, &out), kExitOk) << errors_;
+  EXPECT_TRUE(Has(out, "\"host_path\": \"" + InJson(HostJoin("Velmodex.ini")) + "\"")) << out;
+  EXPECT_TRUE(Has(out, "\"host_temp_folder\": \"" + InJson(HostJoin("Temp")) + "\", \"made_temp_folder\": true"))
+      << out;
+  EXPECT_TRUE(fs::exists(home_.hostPath() + "/Velmodex.ini"));
+  EXPECT_TRUE(fs::is_directory(home_.hostPath() + "/Temp"));
+  EXPECT_EQ(Run(RunSettings, {"init"}, &out), kExitFailed) << "made once";
 
   EXPECT_EQ(Run(RunSettings, {"nosuch.ini"}, &out), kExitFailed);
   EXPECT_TRUE(Has(errors_, "nosuch.ini: no such settings file")) << errors_;
@@ -68,6 +92,8 @@ TEST_F(SettingsCommandTest, TheSettingsFileComesFromTheOptionOrTheVariable) {
 }
 
 TEST_F(SettingsCommandTest, SetChecksEachValueAndChangesOnlyItsField) {
+  std::string made;
+  ASSERT_EQ(Run(RunSettings, {"init"}, &made), kExitOk) << errors_;
   fs::create_directories(home_.hostPath() + "/lists");
   home_.WriteFile("player.exe", "MZ");
   const struct {
@@ -76,7 +102,8 @@ TEST_F(SettingsCommandTest, SetChecksEachValueAndChangesOnlyItsField) {
     int status;
   } cases[] = {
       {"tempFolder", home_.hostPath() + "/lists", kExitOk},
-      {"tempFolder", home_.hostPath() + "/none", kExitUsage},
+      // A value of the right form that names nothing is refused, no usage error.
+      {"tempFolder", home_.hostPath() + "/none", kExitFailed},
       {"playerKind", "other-m3u", kExitOk},
       {"playerKind", "vlc", kExitUsage},
       {"m3uAssociation", "on", kExitOk},
@@ -88,7 +115,7 @@ TEST_F(SettingsCommandTest, SetChecksEachValueAndChangesOnlyItsField) {
       {"playListColumns", "title:3", kExitUsage},
       {"mediaListColumns", "", kExitUsage},
       {"otherPlayerM3uPath", home_.hostPath() + "/player.exe", kExitOk},
-      {"winampPath", home_.hostPath() + "/none.exe", kExitUsage},
+      {"winampPath", home_.hostPath() + "/none.exe", kExitFailed},
       {"csvFields", "title,artist,16", kExitOk},
       {"csvFields", "title,nosuch", kExitUsage},
       {"csvFields", "end", kExitUsage},

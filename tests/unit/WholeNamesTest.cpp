@@ -102,12 +102,7 @@ TEST_F(WholeNamesTest, TheToolPrintsTheWholeNamesAndTitles) {
   for (const char* text : wanted) EXPECT_NE(out.find(text), std::string::npos) << text << "\n" << out;
   // The host's name of the file names it.
   const std::string host = u8"\"host_path\": \"" + HostJoin(u8"seven/Beyoncé - Halo.mp3");
-  std::string escaped;
-  for (const char c : host) {
-    if (c == '\\') escaped += '\\';
-    escaped += c;
-  }
-  EXPECT_NE(out.find(escaped), std::string::npos) << out;
+  EXPECT_NE(out.find(InJson(host)), std::string::npos) << out;
 }
 
 void ExpectIn(const std::string& text, const std::string& part) {
@@ -115,16 +110,6 @@ void ExpectIn(const std::string& text, const std::string& part) {
 }
 void ExpectNotIn(const std::string& text, const std::string& part) {
   EXPECT_EQ(text.find(part), std::string::npos) << part << "\n" << text;
-}
-
-// A JSON string as the tool prints it: backslashes doubled.
-std::string InJson(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    if (c == '\\') out += '\\';
-    out += c;
-  }
-  return out;
 }
 
 TEST_F(WholeNamesTest, AFolderOfAnyNameIsScannedByItsWholePathAndItsListIsFoundByEveryWholeName) {

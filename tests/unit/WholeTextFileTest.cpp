@@ -153,4 +153,29 @@ TEST_F(WholeTextFileTest, AWholePathFollowsItsMediumIntoAnotherDrive) {
   EXPECT_EQ(loaded.GetAt(loaded.GetHeadPosition()).WholeText(WholeField::kFullPath), "H" + tail);
 }
 
+// The files a job passed over go behind the whole texts: both come back,
+// and a reader of the records alone still sees the records.
+TEST_F(WholeTextFileTest, ThePassedOverFilesFollowTheWholeTexts) {
+  list_.passedOver = {{"C:\\m\\broken.mp3", 0x01D0000012345678ull, static_cast<Result>(0x80010802u), 0, false},
+                      {u8"\x01C:\\m\\Sigur Rós", 0, static_cast<Result>(0x80010800u), 16, true}};
+  SaveTwo();
+  const std::string file = Bytes("l.MLF");
+  const std::size_t end = EndOfRecords(file);
+  EXPECT_EQ(file.substr(end, 4), "VWTX");
+  EXPECT_NE(file.find("VPOF", end), std::string::npos);
+  CMediaItemList loaded;
+  ASSERT_EQ(loaded.Load(temp_.Join("l.MLF").c_str()), kResultOk);
+  EXPECT_EQ(loaded.passedOver, list_.passedOver);
+  EXPECT_TRUE(loaded.GetAt(loaded.GetHeadPosition()).HasWholeText(WholeField::kTitle));
+
+  // Damaged, it is passed over alone.
+  std::string flipped = file;
+  flipped[flipped.size() - 1] ^= 0x01;
+  Put("d.MLF", flipped);
+  CMediaItemList damaged;
+  ASSERT_EQ(damaged.Load(temp_.Join("d.MLF").c_str()), kResultOk);
+  EXPECT_TRUE(damaged.passedOver.empty());
+  EXPECT_TRUE(damaged.GetAt(damaged.GetHeadPosition()).HasWholeText(WholeField::kTitle));
+}
+
 }  // namespace

@@ -465,6 +465,9 @@ bool DriveTable::ToWindowsPath(const std::string& hostPath, std::string* windows
 namespace {
 
 constexpr char32_t kByteEscape = 0xF700;  // U+F700 + byte for a byte kept as it is
+// A backslash is a host name's own character but the program's separator:
+// it stands as its byte's escape, U+F75C, and only it of the ASCII bytes.
+constexpr char32_t kBackslashEscape = kByteEscape + '\\';
 
 void AppendUtf8(char32_t cp, std::string* out) {
   if (cp < 0x80) {
@@ -498,7 +501,14 @@ bool IsEscape(std::string_view text, std::size_t i, std::size_t n) {
   const char32_t cp = ((static_cast<unsigned char>(text[i]) & 0x0F) << 12) |
                       ((static_cast<unsigned char>(text[i + 1]) & 0x3F) << 6) |
                       (static_cast<unsigned char>(text[i + 2]) & 0x3F);
-  return cp >= kByteEscape + 0x80 && cp <= kByteEscape + 0xFF;
+  return (cp >= kByteEscape + 0x80 && cp <= kByteEscape + 0xFF) || cp == kBackslashEscape;
+}
+
+// Whether the character at text[i] (n bytes, 0 for none) stays as it is in
+// a whole name: a well-formed one that is neither an escape's nor the
+// backslash.
+bool Kept(std::string_view text, std::size_t i, std::size_t n) {
+  return n > 0 && !IsEscape(text, i, n) && text[i] != '\\';
 }
 
 }  // namespace
@@ -508,21 +518,24 @@ std::string HostNameToWhole(std::string_view bytes, bool* codePage932) {
   bool plain = true;
   for (std::size_t i = 0; i < bytes.size() && plain;) {
     const std::size_t n = CharacterAt(bytes, i);
-    plain = n > 0 && !IsEscape(bytes, i, n);
+    plain = Kept(bytes, i, n);
     i += n;
   }
   if (plain) return std::string(bytes);
-  // Not UTF-8: a name code page 932 holds, byte for byte, is taken as such.
+  // Not UTF-8: a name code page 932 holds, byte for byte, is taken as such
+  // (when it has no backslash of its own: in code page 932 that would be a
+  // separator; the second byte 0x5C of a double-byte character is none).
   const std::u16string wide = Cp932ToUtf16(bytes);
   std::string back;
-  if (wide.find(u'\u30FB') == std::u16string::npos && Utf16ToCp932(wide, &back) && back == bytes) {
+  if (wide.find(u'\u30FB') == std::u16string::npos && wide.find(u'\\') == std::u16string::npos &&
+      Utf16ToCp932(wide, &back) && back == bytes) {
     *codePage932 = true;
     return Utf16ToUtf8(wide);
   }
   std::string out;
   for (std::size_t i = 0; i < bytes.size();) {
     const std::size_t n = CharacterAt(bytes, i);
-    if (n > 0 && !IsEscape(bytes, i, n)) {
+    if (Kept(bytes, i, n)) {
       out.append(bytes.substr(i, n));
       i += n;
       continue;

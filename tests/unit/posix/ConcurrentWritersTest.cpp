@@ -20,60 +20,13 @@
 #include "base/results/ListFileResults.h"
 #include "catalogue/MediaItemList.h"
 #include "player/PlayDispatch.h"
+#include "posix/ToolProcess.h"
 #include "settings/SystemData.h"
 #include "support/CommandTest.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The tool beside this test program: <build>/tests/unit -> <build>/cli.
-std::string ToolPath() {
-  return (fs::read_symlink("/proc/self/exe").parent_path().parent_path().parent_path() / "cli" / "velmodex-cli")
-      .string();
-}
-
-// velmodex-cli ARGS started in folder, its output to files there.
-class Tool {
- public:
-  Tool(const std::string& folder, const std::vector<std::string>& args, const std::string& name)
-      : out_(folder + "/" + name + ".out"), err_(folder + "/" + name + ".err") {
-    const std::string tool = ToolPath();
-    pid_ = fork();
-    if (pid_ == 0) {
-      if (chdir(folder.c_str()) != 0) _exit(126);
-      const int out = open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      const int err = open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      dup2(out, 1);
-      dup2(err, 2);
-      std::vector<char*> argv{const_cast<char*>(tool.c_str())};
-      for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-      argv.push_back(nullptr);
-      execv(tool.c_str(), argv.data());
-      _exit(127);
-    }
-  }
-  // The exit status (-1 when it did not end normally).
-  int Wait() {
-    int status = 0;
-    if (pid_ <= 0 || waitpid(pid_, &status, 0) != pid_) return -1;
-    pid_ = 0;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  ~Tool() { Wait(); }
-  std::string Out() const { return Read(out_); }
-  std::string Err() const { return Read(err_); }
-
- private:
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-  pid_t pid_ = -1;
-  std::string out_, err_;
-};
 
 class ConcurrentWritersTest : public CommandTest {
  protected:

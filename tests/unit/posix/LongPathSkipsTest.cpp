@@ -32,14 +32,16 @@ class LongPathSkipsTest : public CommandTest {
     home_.WriteFile("music\\" + folder + "\\ok.mp3", Mp3File("Fits"));
     home_.WriteFile("music\\" + folder + "\\big.mp3", Mp3File("Too long"));
     longFile_ = prefix + folder + "\\big.mp3";
+    hostLongFile_ = HostJoin("music/" + folder + "/big.mp3");
     // A folder whose own path is too long: left out with what it holds.
     const std::string deep(265 - prefix.size(), 'd');
     fs::create_directories(home_.hostPath() + "/music/" + deep);
     std::ofstream(home_.hostPath() + "/music/" + deep + "/x.mp3") << "x";
     longFolder_ = prefix + deep;
+    hostLongFolder_ = HostJoin("music/" + deep);
   }
 
-  std::string longFile_, longFolder_;
+  std::string longFile_, longFolder_, hostLongFile_, hostLongFolder_;
 };
 
 TEST_F(LongPathSkipsTest, EachIsLoggedAsSkippedWithItsReason) {
@@ -65,8 +67,13 @@ TEST_F(LongPathSkipsTest, TheToolsSummaryCountsAndNamesThem) {
   ASSERT_EQ(Run(RunScan, {home_.hostPath() + "/music"}, &out), kExitOk) << errors_;
   EXPECT_NE(out.find("\"items\": 4"), std::string::npos) << out;
   EXPECT_NE(out.find("\"skipped\": 2"), std::string::npos) << out;
-  EXPECT_NE(errors_.find(longFile_ + ": skipped, not catalogued ("), std::string::npos) << errors_;
-  EXPECT_NE(errors_.find(longFolder_ + ": skipped, not catalogued ("), std::string::npos) << errors_;
+  // The files met: the items and the long one; the folder's are unknown.
+  EXPECT_NE(out.find("\"files\": 5"), std::string::npos) << out;
+  EXPECT_NE(errors_.find(hostLongFile_ + ": skipped, not catalogued (the path is too long)"), std::string::npos)
+      << errors_;
+  EXPECT_NE(errors_.find(hostLongFolder_ + ": skipped, not catalogued (the path is too long)"), std::string::npos)
+      << errors_;
+  EXPECT_NE(out.find("\"host_path\": \"" + hostLongFolder_ + "\", \"kind\": \"folder\""), std::string::npos) << out;
 }
 
 }  // namespace

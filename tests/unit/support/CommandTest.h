@@ -51,6 +51,16 @@ class CommandTest : public ::testing::Test {
 #endif
   }
 
+  // A text as a JSON string holds it (its backslashes doubled).
+  static std::string InJson(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+      if (c == '\\') out += '\\';
+      out += c;
+    }
+    return out;
+  }
+
   static int Lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
   TempFolder home_;
