@@ -13,6 +13,7 @@
 #include "FrameFixtures.h"
 #include "ModalScript.h"
 #include "platform/File.h"
+#include "support/WholeNameFixtures.h"
 #include "ui/Text.h"
 
 namespace {
@@ -221,6 +222,50 @@ TEST_F(MainFrameCommandsTest, SearchShowsWhatItFoundAndNothingElse) {
     EXPECT_EQ(told[0].value, 1);
     EXPECT_EQ(frame->ResultTable().GetCount(), c.found);
   }
+}
+
+TEST_F(MainFrameCommandsTest, TheSearchBoxTakesAnyScriptAndFindsByTheFoldedWholeTexts) {
+  int n = 0;
+  for (const wholenames::Song& song : wholenames::SevenSongs())
+    library.music.WriteFile("song" + std::to_string(n++) + ".mp3", wholenames::SongBytes(song));
+  library.StoreList("a.MLF");
+  auto frame = Open();
+  struct Case {
+    std::string text;  // UTF-8, typed through the wide edit field
+    int field;
+    std::vector<std::string> titles;
+  } cases[] = {
+      {"bjork", 2, {u8"Jóga"}},  // an accent matches its base letter
+      {u8"BJÖRK", 2, {u8"Jóga"}},
+      {"joga", 0, {u8"Jóga"}},
+      {"motorhead", 7, {"Ace of Spades"}},
+      {u8"아이유", 2, {u8"좋은 날"}},
+      {u8"宇多田", 2, {u8"光"}},
+      {"sigur ros", 2, {u8"Hoppípolla"}},
+      {"halo", 1, {}},  // a title is not an album
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    frame->told.clear();
+    frame->ResultTable().RemoveAll();
+    ui::SetWholeWindowText(frame->SearchTextBox()->hwnd(), c.text);
+    SendMessageW(frame->SearchFieldBox(), CB_SETCURSEL, c.field, 0);
+    HWND edit = FindWindowExW(frame->SearchTextBox()->hwnd(), nullptr, L"Edit", nullptr);
+    ASSERT_NE(edit, nullptr);
+    SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
+    std::vector<std::string> titles;
+    CRefTable& found = frame->ResultTable();
+    for (std::size_t i = 0; i < found.GetCount(); ++i)
+      titles.push_back(found[i].position->WholeText(WholeField::kTitle));
+    EXPECT_EQ(titles, c.titles);
+    EXPECT_EQ(frame->ToldTo(CViewNotifier::kList).size(), c.titles.empty() ? 0u : 1u);
+  }
+  // The history holds what was typed, whole, newest first.
+  CToolBarComboBox* box = frame->SearchTextBox();
+  ASSERT_EQ(box->Count(), 8);
+  EXPECT_EQ(box->WholeEntry(0), "halo");
+  EXPECT_EQ(box->WholeEntry(7), "bjork");
+  EXPECT_EQ(box->WholeEntry(6), cases[1].text);
 }
 
 TEST_F(MainFrameCommandsTest, EnterInTheSearchBoxSearchesAndABusyFrameDoesNot) {
