@@ -12,6 +12,7 @@
 
 #include "FrameFixtures.h"
 #include "ModalScript.h"
+#include "platform/CodePage.h"
 #include "platform/File.h"
 #include "support/WholeNameFixtures.h"
 #include "ui/Text.h"
@@ -466,6 +467,14 @@ TEST_F(MainFrameCommandsTest, AStatusTextIsCutOnAWholeCharacter) {
   const std::string shown = ui::Narrow(frame->StatusBar().Text(0).c_str());
   EXPECT_EQ(shown.size(), 254u);
   EXPECT_EQ(shown.substr(shown.size() - 2), "表");
+
+  // A path of the file whole, as the standard query reads it.
+  const std::string whole = u8"C:\\Music\\아이유 - 좋은 날.mp3";
+  record.SetText(platform::PathFallbackCp932(whole), platform::WholePath{whole});
+  SendMessageW(frame->hwnd(), WM_ENGINE_EVENT, EngineEvent::kItemChecked, reinterpret_cast<LPARAM>(&record));
+  wchar_t text[300] = {};
+  SendMessageW(frame->StatusBar().hwnd(), SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text));
+  EXPECT_EQ(ui::Utf8OfWide(text), platform::Cp932ToUtf8("ﾁｪｯｸしたﾌｧｲﾙ : ") + whole);
 }
 
 // The list views take command 192 while one of them is the active view;
