@@ -4,8 +4,8 @@
 #include <system_error>
 
 #include "base/TextField.h"
-#include "platform/CodePage.h"
 #include "catalogue/ErrorLog.h"
+#include "platform/CodePage.h"
 #include "platform/Event.h"
 
 void EngineEventRecord::Clear() {

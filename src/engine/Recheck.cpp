@@ -101,7 +101,8 @@ class Recheck {
           items_.RemoveAt(here);
           removed = true;
         } else if (c == kResultOk) {
-          if (job_->progress && Report(EngineEvent::kItemUnchanged, 0, 0, JobPath::Of(item), &item) == EngineAnswer::kCancel)
+          if (job_->progress &&
+              Report(EngineEvent::kItemUnchanged, 0, 0, JobPath::Of(item), &item) == EngineAnswer::kCancel)
             return kJobCancelled;
         } else {
           // A re-read the forced modify asked for, of a file whose time is

@@ -18,8 +18,7 @@ enum class CsvTexts { kCodePage932, kWholeUtf8 };
 // lines before it stay in the file); kListFileError (cause in the items'
 // last file error; an existing file is left whole).
 constexpr std::size_t kCsvSlotCount = 18;
-Result WriteCSV(CMediaList& list, const char* path, const std::int32_t* slots,
-                CsvTexts texts = CsvTexts::kCodePage932);
+Result WriteCSV(CMediaList& list, const char* path, const std::int32_t* slots, CsvTexts texts = CsvTexts::kCodePage932);
 // The lines WriteCSV writes for list, into *text; its results but the file
 // error.
 Result CsvText(CMediaList& list, const std::int32_t* slots, std::string* text, CsvTexts texts = CsvTexts::kCodePage932);

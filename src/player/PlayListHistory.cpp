@@ -6,7 +6,9 @@
 #include "platform/CodePage.h"
 #include "platform/WholePath.h"
 
-bool CPlayListHistory::Fits(const std::string& path) { return !path.empty() && OpeningPath(path).size() <= kLongestPath; }
+bool CPlayListHistory::Fits(const std::string& path) {
+  return !path.empty() && OpeningPath(path).size() <= kLongestPath;
+}
 
 std::string CPlayListHistory::OpeningPath(const std::string& path) {
   std::string narrow;

@@ -259,8 +259,8 @@ constexpr std::size_t kSettingsPathCount = 8;
 // paths in the same block of the file (append, never renumber): the search
 // box's text, its history and the playlist pane's history of files.
 namespace SettingsText {
-constexpr std::size_t kSearchText = kSettingsPathCount;                               // 8
-constexpr std::size_t kSearchHistory = kSearchText + 1;                               // 9 to 18
+constexpr std::size_t kSearchText = kSettingsPathCount;                                 // 8
+constexpr std::size_t kSearchHistory = kSearchText + 1;                                 // 9 to 18
 constexpr std::size_t kPlayListFile = kSearchHistory + SystemDataRecord::kHistorySize;  // 19 to 28
 constexpr std::size_t kEnd = kPlayListFile + SystemDataRecord::kHistorySize;
 constexpr std::size_t kCount = kEnd - kSettingsPathCount;
@@ -336,9 +336,9 @@ class CSystemData {
   }
 
   SystemDataRecord record;
-  KeptText wholePaths[kSettingsPathCount];     // by SettingsPath
+  KeptText wholePaths[kSettingsPathCount];    // by SettingsPath
   KeptText wholeTexts[SettingsText::kCount];  // by SettingsText number less kSettingsPathCount
-  int errorCause = 0;                          // file cause of the last failed load or save
+  int errorCause = 0;                         // file cause of the last failed load or save
 
  private:
   // A whole text by its number in the file (SettingsPath or SettingsText):

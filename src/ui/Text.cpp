@@ -44,9 +44,7 @@ std::string WholeWindowText(HWND hwnd) {
   return Utf8OfWide(text.c_str());
 }
 
-void SetWholeWindowText(HWND hwnd, const std::string& utf8Text) {
-  SetWindowTextW(hwnd, WideOfUtf8(utf8Text).c_str());
-}
+void SetWholeWindowText(HWND hwnd, const std::string& utf8Text) { SetWindowTextW(hwnd, WideOfUtf8(utf8Text).c_str()); }
 
 platform::MessageAnswer ShowMessage(platform::MessageKind kind, const std::string& text) {
   return platform::ShowMessage(kind, text);

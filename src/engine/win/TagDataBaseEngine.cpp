@@ -201,8 +201,8 @@ int CTagDataBaseEngine::OnEngineEvent(int code, const EngineEventRecord& record)
     case kRecheckFilesFound:
     case kNewFilesFollow:
     case kCheckStarted:
-      SetStatus(U(
-          Format(code == kCheckStarted ? "%d 個のﾌｧｲﾙをﾁｪｯｸします。" : "%d 個のMP3ﾌｧｲﾙを発見しました。", record.total)));
+      SetStatus(U(Format(code == kCheckStarted ? "%d 個のﾌｧｲﾙをﾁｪｯｸします。" : "%d 個のMP3ﾌｧｲﾙを発見しました。",
+                         record.total)));
       if (hwnd()) SendDlgItemMessageW(hwnd(), IDP_ENGINE_PROGRESS, PBM_SETRANGE32, 0, record.total);
       CancelOnly();
       return 0;

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "base/TextField.h"
-#include "platform/CodePage.h"
 #include "listview/win/MediaListView.h"
+#include "platform/CodePage.h"
 #include "res/Resource.h"
 #include "ui/ShellTools.h"
 #include "ui/Text.h"

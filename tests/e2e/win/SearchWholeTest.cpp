@@ -119,8 +119,8 @@ TEST(SearchWhole, BjorkTypedFindsBjorkAndTheUtf8CsvHoldsTheWholeTexts) {
   AnswerMessageBox(done, IDOK);
   const std::string written = ReadBytes(csv);
   ASSERT_FALSE(written.empty()) << doneText;
-  ASSERT_EQ(RunCli(folder, L"csv \"" + lists[0] + L"\" \"" + folder + L"\\cli.csv\" --fields artist,title --utf8", &out),
-            0)
+  ASSERT_EQ(
+      RunCli(folder, L"csv \"" + lists[0] + L"\" \"" + folder + L"\\cli.csv\" --fields artist,title --utf8", &out), 0)
       << out;
   EXPECT_EQ(written, ReadBytes(folder + L"\\cli.csv"));
   for (const wholenames::Song& song : songs)
