@@ -19,7 +19,7 @@ struct GroupEntry {
   // The whole text (UTF-8) of the label, a view into the first item's
   // whole texts; empty when the label is all of it.
   std::string_view wholeLabel;
-  NodeKind kind = 0;       // mode | NODE_GROUP, with NODE_UNPLAYABLE when no item is playable
+  NodeKind kind = 0;  // mode | NODE_GROUP, with NODE_UNPLAYABLE when no item is playable
 };
 
 // The groups of list for mode, in the order the tree shows them (see
