@@ -11,6 +11,13 @@ void CopyText(char* field, std::size_t size, std::string_view text);
 // character boundary.
 std::size_t WholeCharacterLength(std::string_view text, std::size_t limit);
 
+// The longest prefix of a whole text (UTF-8) that a code page 932 limit of
+// limit bytes holds: a character of one byte there (ASCII, half-width kana)
+// counts one, any other two (a character code page 932 lacks as its
+// look-alike, or a '?' for each half of a pair), so a text code page 932
+// holds is cut where WholeCharacterLength cuts its code page 932 form.
+std::string_view WholeTextPrefix(std::string_view utf8, std::size_t limit);
+
 // The text of a fixed field: up to its first zero, never past its end.
 std::string_view FieldText(const char* field, std::size_t size);
 

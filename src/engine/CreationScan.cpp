@@ -130,7 +130,7 @@ class CreationScan {
         continue;
       }
       for (;;) {
-        const int answer = ReportFile(*job_, EngineEvent::kFileRead, h, cause, total, index, path, &item);
+        const int answer = ReportFile(*job_, EngineEvent::kFileRead, h, cause, total, index, file, &item);
         if (answer == EngineAnswer::kGoOn) {
           keys.Add(items_.MoveToTail(node_));
           ++index;

@@ -5,6 +5,7 @@
 
 #include "base/TextField.h"
 #include "catalogue/ErrorLog.h"
+#include "platform/CodePage.h"
 #include "platform/Event.h"
 
 void EngineEventRecord::Clear() {
@@ -12,9 +13,19 @@ void EngineEventRecord::Clear() {
   std::memset(text, 0, sizeof text);
   text[0] = '\n';
   item = nullptr;
+  wholeText = {};
 }
 
 void EngineEventRecord::SetText(const std::string& path) { CopyText(text, sizeof text, path); }
+
+void EngineEventRecord::SetText(const std::string& path, const platform::WholePath& whole) {
+  SetText(path);
+  wholeText = whole;
+}
+
+std::string EngineEventRecord::WholeText() const {
+  return wholeText.empty() ? platform::Cp932ToUtf8(FieldText(text, sizeof text)) : wholeText.text;
+}
 
 int EngineJob::Notify(int code, Result recordCode, std::int32_t total) const {
   EngineEventRecord record;

@@ -82,12 +82,19 @@ struct EngineEventRecord {
   std::int32_t index;    // 0-based number of the file being reported
   char text[kTextSize];  // full path of the file, or a lone line feed
   const CMediaItem* item;
+  // The full path whole where the job knows it (text holds its code page 932
+  // form, or fallback); empty otherwise.
+  platform::WholePath wholeText;
 
   EngineEventRecord() { Clear(); }
   // All zero, the text a lone line feed, no item: what every record but a
   // per-file one carries besides its code (and total).
   void Clear();
   void SetText(const std::string& path);
+  // The path of the file whole (UTF-8) where it has no code page 932 form.
+  void SetText(const std::string& path, const platform::WholePath& whole);
+  // The full path whole (UTF-8): wholeText, else text.
+  std::string WholeText() const;
 };
 
 class IEngineListener {

@@ -71,7 +71,7 @@ Result FindAudioFiles(const EngineJob& job, CFileTool& tool, const JobPath& fold
     EngineEventRecord record;
     record.code = kJobWalkFailed;
     record.detail = tool.failure.cause;
-    record.SetText(tool.failure.path);
+    record.SetText(tool.failure.path, platform::WholePath{tool.failure.utf8Path});
     job.Notify(EngineEvent::kFatal, record);
     job.log->Add(kJobWalkFailed, tool.failure.path,
                  "MP3ﾌｧｲﾙの一覧取得に失敗しました。" + FileCauseText(tool.failure.cause));
@@ -108,13 +108,13 @@ void PassOver(const EngineJob& job, const PassedOverFiles& before, PassedOverFil
 }
 
 int ReportFile(const EngineJob& job, int event, Result code, int cause, std::int32_t total, std::int32_t index,
-               const std::string& path, const CMediaItem* item) {
+               const JobPath& path, const CMediaItem* item) {
   EngineEventRecord record;
   record.code = code;
   record.detail = cause;
   record.total = total;
   record.index = index;
-  record.SetText(path);
+  record.SetText(path.path, path.whole);
   record.item = item;
   return job.Notify(event, record);
 }

@@ -55,7 +55,7 @@ void PassOver(const EngineJob& job, const PassedOverFiles& before, PassedOverFil
 // The event about one file or item (index of total) and its answer, kGoOn
 // without a progress listener.
 int ReportFile(const EngineJob& job, int event, Result code, int cause, std::int32_t total, std::int32_t index,
-               const std::string& path, const CMediaItem* item);
+               const JobPath& path, const CMediaItem* item);
 
 // Reads the file at path into item for the list of header; cause is reset
 // first.

@@ -32,7 +32,7 @@ class PresenceCheck {
     }
     item.record.flags &= ~ItemFlag::kNotChecked;
     if (job_.progress) {
-      const int answer = ReportFile(job_, EngineEvent::kItemChecked, b, 0, total, index_, path, &item);
+      const int answer = ReportFile(job_, EngineEvent::kItemChecked, b, 0, total, index_, JobPath::Of(item), &item);
       if (answer == EngineAnswer::kCancel) {
         job_.log->Add(kJobCancelled, path, "ﾕｰｻﾞｰによって強制終了されました。");
         return kJobCancelled;

@@ -81,7 +81,7 @@ class Recheck {
   }
 
  private:
-  int Report(int event, Result code, int cause, const std::string& path, const CMediaItem* item) {
+  int Report(int event, Result code, int cause, const JobPath& path, const CMediaItem* item) {
     return ReportFile(*job_, event, code, cause, total_, index_, path, item);
   }
 
@@ -106,7 +106,8 @@ class Recheck {
           items_.RemoveAt(here);
           removed = true;
         } else if (c == kResultOk) {
-          if (job_->progress && Report(EngineEvent::kItemUnchanged, 0, 0, path, &item) == EngineAnswer::kCancel)
+          if (job_->progress &&
+              Report(EngineEvent::kItemUnchanged, 0, 0, JobPath::Of(item), &item) == EngineAnswer::kCancel)
             return kJobCancelled;
         } else {
           // A re-read the forced modify asked for, of a file whose time is
@@ -116,7 +117,7 @@ class Recheck {
           int cause = 0;
           const Result d = ReadScratch(JobPath::Of(item), &cause);
           if (job_->progress) {
-            const int answer = Report(EngineEvent::kItemReread, d, cause, path, &scratch_);
+            const int answer = Report(EngineEvent::kItemReread, d, cause, JobPath::Of(item), &scratch_);
             if (answer == EngineAnswer::kRetry) continue;  // check the time again, read again
             if (answer == EngineAnswer::kCancel) {
               job_->log->Add(kJobCancelled, "", "ﾕｰｻﾞｰによって強制終了しました。");
@@ -179,7 +180,7 @@ class Recheck {
       bool append = Succeeded(c);
       if (job_->progress) {
         int answer;
-        while ((answer = Report(EngineEvent::kNewFileRead, c, cause, path, &scratch_)) == EngineAnswer::kRetry)
+        while ((answer = Report(EngineEvent::kNewFileRead, c, cause, file, &scratch_)) == EngineAnswer::kRetry)
           c = ReadScratch(file, &cause);
         if (answer == EngineAnswer::kCancel) {
           job_->log->Add(kJobCancelled, path, "ﾕｰｻﾞｰによって強制終了しました。");

@@ -61,9 +61,9 @@ void PutField(std::string* line, std::int32_t code, const CMediaItem& item, int 
 
 }  // namespace
 
-Result WriteCSV(CMediaList& list, const char* path, const std::int32_t* slots) {
+Result WriteCSV(CMediaList& list, const char* path, const std::int32_t* slots, CsvTexts texts) {
   std::string text;
-  const Result result = CsvText(list, slots, &text);
+  const Result result = CsvText(list, slots, &text, texts);
   if (result == kCsvNoItems) return result;
   const int cause = platform::ReplaceFileContents(path, text.data(), text.size());
   if (cause != platform::kFileOk) {

@@ -3,6 +3,17 @@
 #include <cstring>
 
 #include "base/TextField.h"
+#include "platform/CodePage.h"
+#include "platform/WholePath.h"
+
+bool CPlayListHistory::Fits(const std::string& path) {
+  return !path.empty() && OpeningPath(path).size() <= kLongestPath;
+}
+
+std::string CPlayListHistory::OpeningPath(const std::string& path) {
+  std::string narrow;
+  return platform::Utf8ToCp932Fits(path, &narrow) ? narrow : platform::PathFallbackCp932(path);
+}
 
 int CPlayListHistory::IndexOf(const std::string& path) const {
   for (int i = 0; i < Count(); ++i)
@@ -45,25 +56,23 @@ void CPlayListHistory::Remove(int index) {
   }
 }
 
-void CPlayListHistory::Load(const SystemDataRecord& record) {
+void CPlayListHistory::Load(const CSystemData& settings) {
   entries_.clear();
   selected_ = -1;
+  const SystemDataRecord& record = settings.record;
   const int count = record.playListFileHistoryCount;
   if (count < 0 || count > kLimit) return;
-  for (int i = 0; i < count; ++i) {
-    const char* slot = record.playListFileHistory[i];
-    entries_.emplace_back(FieldText(slot, sizeof record.playListFileHistory[i]));
-  }
+  for (int i = 0; i < count; ++i) entries_.push_back(settings.WholePlayListFile(static_cast<std::size_t>(i)));
   Select(static_cast<signed char>(record.playListFileSelection[0]));
 }
 
-void CPlayListHistory::Store(SystemDataRecord* record) const {
-  std::memset(record->playListFileHistory, 0, sizeof record->playListFileHistory);
-  record->playListFileHistoryCount = Count();
-  for (int i = 0; i < Count(); ++i) {
-    // Every entry fits: Add refuses the others.
-    CopyText(record->playListFileHistory[i], sizeof record->playListFileHistory[i],
-             entries_[static_cast<std::size_t>(i)]);
-  }
-  record->playListFileSelection[0] = static_cast<char>(selected_);
+void CPlayListHistory::Store(CSystemData* settings) const {
+  SystemDataRecord& record = settings->record;
+  std::memset(record.playListFileHistory, 0, sizeof record.playListFileHistory);
+  record.playListFileHistoryCount = Count();
+  // Every entry fits: Add refuses the others. The slots after the last
+  // keep no whole text.
+  for (std::size_t i = 0; i < SystemDataRecord::kHistorySize; ++i)
+    settings->SetWholePlayListFile(i, i < entries_.size() ? entries_[i] : std::string());
+  record.playListFileSelection[0] = static_cast<char>(selected_);
 }

@@ -5,10 +5,12 @@
 
 #include "settings/SystemData.h"
 
-// The playlist pane's history of item-list files: full paths, newest first,
-// at most ten, one of them selected (or none). The settings keep it in ten
-// 128-byte slots; a path that does not fit a slot is never kept, since a
-// cut path would name another file, or none.
+// The playlist pane's history of item-list files: full paths, whole (UTF-8),
+// newest first, at most ten, one of them selected (or none). The settings
+// keep it in ten 128-byte slots of code page 932 paths (a whole path by the
+// fallback that opens the file, the whole path beside it); a path whose
+// code page 932 form does not fit a slot is never kept, since a cut path
+// would name another file, or none.
 class CPlayListHistory {
  public:
   static constexpr int kLimit = static_cast<int>(SystemDataRecord::kHistorySize);
@@ -22,7 +24,9 @@ class CPlayListHistory {
   int Selected() const { return selected_; }
   int IndexOf(const std::string& path) const;
 
-  static bool Fits(const std::string& path) { return !path.empty() && path.size() <= kLongestPath; }
+  static bool Fits(const std::string& path);
+  // The code page 932 path that opens the file of an entry.
+  static std::string OpeningPath(const std::string& path);
 
   // Puts path at the top: an equal entry (same bytes) leaves its place,
   // otherwise the oldest goes when ten are held. With select the new entry
@@ -39,8 +43,8 @@ class CPlayListHistory {
 
   // The saved history; a count outside 0 to 10 reads as an empty history,
   // a saved selection outside the entries as none.
-  void Load(const SystemDataRecord& record);
-  void Store(SystemDataRecord* record) const;
+  void Load(const CSystemData& settings);
+  void Store(CSystemData* settings) const;
 
  private:
   std::vector<std::string> entries_;

@@ -215,6 +215,7 @@
 #define IDC_CSV_SLOT11 1038  // 1038 to 1043: slots 11 to 16
 #define IDC_CSV_SLOT17 1046
 #define IDC_CSV_SLOT18 1047
+#define IDX_CSV_UTF8 1048  // UTF-8 with the whole texts, else code page 932
 
 // ---- Old list conversion dialog 173
 #define IDL_CONV_FILES 1028

@@ -14,7 +14,7 @@ namespace {
 constexpr char kMagic[4] = {'V', 'D', 'N', '2'};
 constexpr char kPathsMagic[4] = {'V', 'S', 'T', 'X'};
 constexpr std::uint32_t kPathsVersion = 1;
-// Far more than eight whole paths take.
+// Far more than the whole texts of the settings take.
 constexpr std::size_t kMostPathsBlock = 1 << 20;
 constexpr int kShadeSteps = 10;
 // How often a save merges with a file that keeps changing before it writes
@@ -70,6 +70,7 @@ const char* const kSettingsSaveFailedMessage =
 void CSystemData::SetDefaults() {
   std::memset(&record, 0, sizeof record);
   for (KeptText& kept : wholePaths) kept = KeptText{};
+  for (KeptText& kept : wholeTexts) kept = KeptText{};
   std::memcpy(record.magic, kMagic, sizeof kMagic);
   record.version = kVersion;
   record.recordSize = kRecordSize;
@@ -223,15 +224,53 @@ void CSystemData::SetWholePath(SettingsPath path, std::string_view text) {
                     &wholePaths[static_cast<std::size_t>(path)]);
 }
 
+const char* CSystemData::NumberedField(std::size_t number, std::size_t* size) const {
+  const SystemDataRecord& r = record;
+  if (number < kSettingsPathCount) {
+    *size = SystemDataRecord::kPathSize;
+    return PathField(static_cast<SettingsPath>(number));
+  }
+  *size = SystemDataRecord::kTextSize;
+  if (number == SettingsText::kSearchText) return r.searchText;
+  if (number >= SettingsText::kSearchHistory && number < SettingsText::kPlayListFile)
+    return r.searchHistory[number - SettingsText::kSearchHistory];
+  if (number >= SettingsText::kPlayListFile && number < SettingsText::kEnd)
+    return r.playListFileHistory[number - SettingsText::kPlayListFile];
+  return nullptr;
+}
+
+const KeptText* CSystemData::Kept(std::size_t number) const {
+  if (number < kSettingsPathCount) return &wholePaths[number];
+  if (number < SettingsText::kEnd) return &wholeTexts[number - kSettingsPathCount];
+  return nullptr;
+}
+
+std::string CSystemData::WholeText(std::size_t number) const {
+  std::size_t size = 0;
+  const char* field = NumberedField(number, &size);
+  return field ? WholeFieldText(field, size, *Kept(number)) : std::string();
+}
+
+void CSystemData::SetWholeText(std::size_t number, std::string_view text) {
+  std::size_t size = 0;
+  const char* field = NumberedField(number, &size);
+  if (!field) return;
+  const bool file = number >= SettingsText::kPlayListFile;
+  SetWholeFieldText(const_cast<char*>(field), size, text, file ? FieldKind::kPath : FieldKind::kText, Kept(number));
+}
+
 std::string CSystemData::PathsBlock() const {
   BlockWriter body;
   std::uint8_t count = 0;
   BlockWriter entries;
-  for (std::size_t i = 0; i < kSettingsPathCount; ++i) {
-    if (!KeptFor(PathField(static_cast<SettingsPath>(i)), SystemDataRecord::kPathSize, wholePaths[i])) continue;
+  for (std::size_t i = 0; i < SettingsText::kEnd; ++i) {
+    std::size_t size = 0;
+    const char* field = NumberedField(i, &size);
+    const KeptText& kept = *Kept(i);
+    if (!KeptFor(field, size, kept)) continue;
     entries.Byte(static_cast<std::uint8_t>(i));
-    entries.Word(wholePaths[i].check);
-    entries.Text(wholePaths[i].text);
+    entries.Word(kept.check);
+    entries.Text(kept.text);
     ++count;
   }
   if (count == 0) return {};
@@ -251,10 +290,11 @@ void CSystemData::ApplyPaths(std::string_view bytes) {
     std::uint32_t check = 0;
     std::string_view text;
     if (!in.Byte(&which) || !in.Word(&check) || !in.Text(&text)) return;
-    if (which >= kSettingsPathCount) continue;
+    std::size_t size = 0;
+    const char* field = NumberedField(which, &size);
+    if (!field) continue;
     KeptText kept{check, std::string(text)};
-    if (KeptFor(PathField(static_cast<SettingsPath>(which)), SystemDataRecord::kPathSize, kept))
-      wholePaths[which] = std::move(kept);
+    if (KeptFor(field, size, kept)) *Kept(which) = std::move(kept);
   }
 }
 

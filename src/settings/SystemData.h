@@ -256,15 +256,27 @@ enum class SettingsPath : std::uint8_t {
 };
 constexpr std::size_t kSettingsPathCount = 8;
 
+// The settings' other texts that may keep whole texts, numbered on from the
+// paths in the same block of the file (append, never renumber): the search
+// box's text, its history and the playlist pane's history of files.
+namespace SettingsText {
+constexpr std::size_t kSearchText = kSettingsPathCount;                                 // 8
+constexpr std::size_t kSearchHistory = kSearchText + 1;                                 // 9 to 18
+constexpr std::size_t kPlayListFile = kSearchHistory + SystemDataRecord::kHistorySize;  // 19 to 28
+constexpr std::size_t kEnd = kPlayListFile + SystemDataRecord::kHistorySize;
+constexpr std::size_t kCount = kEnd - kSettingsPathCount;
+}  // namespace SettingsText
+
 // The program's settings: the record plus the cause of the last file error,
-// and the whole paths (any script) of the path fields that hold code page
-// 932 fallbacks. The file holds the record as it is and, behind it, those
-// whole paths: a checked block (CheckedBlock.h) "VSTX" version 1 whose body
-// is a uint8 count and per path a uint8 SettingsPath, the FieldCheck of the
-// field it was written with, a uint32 length and the UTF-8 bytes. A loader
-// of the record alone reads the record's size and no further; one that
-// rewrites the file drops the block, and a path whose field changed loses
-// its whole text.
+// and the whole texts (any script) of the path and text fields that hold
+// code page 932 fallbacks. The file holds the record as it is and, behind
+// it, those whole texts: a checked block (CheckedBlock.h) "VSTX" version 1
+// whose body is a uint8 count and per text a uint8 number (a SettingsPath,
+// or a SettingsText one; a reader skips a number it does not know), the
+// FieldCheck of the field it was written with, a uint32 length and the
+// UTF-8 bytes. A loader of the record alone reads the record's size and no
+// further; one that rewrites the file drops the block, and a text whose
+// field changed loses its whole text.
 class CSystemData {
  public:
   static constexpr const char* kDefaultFileName = "Velmodex.ini";
@@ -321,10 +333,24 @@ class CSystemData {
   const char* PathField(SettingsPath path) const;
   std::string WholePath(SettingsPath path) const;
   void SetWholePath(SettingsPath path, std::string_view text);
+  // The same for the search box's text, entry i of its history and entry i
+  // of the playlist pane's history of files (code page 932 texts cut as
+  // CopyText cuts; a file's fallback is one that opens it).
+  std::string WholeSearchText() const { return WholeText(SettingsText::kSearchText); }
+  void SetWholeSearchText(std::string_view text) { SetWholeText(SettingsText::kSearchText, text); }
+  std::string WholeSearchHistory(std::size_t i) const { return WholeText(SettingsText::kSearchHistory + i); }
+  void SetWholeSearchHistory(std::size_t i, std::string_view text) {
+    SetWholeText(SettingsText::kSearchHistory + i, text);
+  }
+  std::string WholePlayListFile(std::size_t i) const { return WholeText(SettingsText::kPlayListFile + i); }
+  void SetWholePlayListFile(std::size_t i, std::string_view text) {
+    SetWholeText(SettingsText::kPlayListFile + i, text);
+  }
 
   SystemDataRecord record;
-  KeptText wholePaths[kSettingsPathCount];  // by SettingsPath
-  int errorCause = 0;                       // file cause of the last failed load or save
+  KeptText wholePaths[kSettingsPathCount];    // by SettingsPath
+  KeptText wholeTexts[SettingsText::kCount];  // by SettingsText number less kSettingsPathCount
+  int errorCause = 0;                         // file cause of the last failed load or save
 
  private:
   // Load without its messages: what a save merges with is read quietly.
@@ -337,6 +363,16 @@ class CSystemData {
   KeptText basePaths_[kSettingsPathCount];
   std::string baseFile_;  // empty: never loaded, a save writes as it is
   platform::FileStamp baseStamp_;
+
+  // A whole text by its number in the file (SettingsPath or SettingsText):
+  // its field, the field's size and its kept text; null for another number.
+  const char* NumberedField(std::size_t number, std::size_t* size) const;
+  const KeptText* Kept(std::size_t number) const;
+  KeptText* Kept(std::size_t number) {
+    return const_cast<KeptText*>(static_cast<const CSystemData*>(this)->Kept(number));
+  }
+  std::string WholeText(std::size_t number) const;
+  void SetWholeText(std::size_t number, std::string_view text);
 
   // The block of the whole paths behind the record; empty when none is kept.
   std::string PathsBlock() const;

@@ -22,6 +22,12 @@ std::wstring PromptPart(const std::wstring& prompt, bool tooltip);
 // A window's text as code page 932, and setting it from code page 932.
 std::string WindowText(HWND hwnd);
 void SetWindowText(HWND hwnd, const std::string& text);
+// The same whole (UTF-8), for texts of any script.
+std::string WholeWindowText(HWND hwnd);
+void SetWholeWindowText(HWND hwnd, const std::string& utf8Text);
+// A whole text (UTF-8) for the W APIs, and back.
+std::wstring WideOfUtf8(const std::string& utf8Text);
+std::string Utf8OfWide(const wchar_t* text);
 
 // Every message box of the program goes through the platform's message
 // seam, so that tests see each text and answer each question.

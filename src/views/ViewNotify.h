@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+class CMediaItem;
 class CMediaList;
 class CRefTable;
 struct ColumnEntry;
@@ -29,8 +30,8 @@ constexpr int kRecheck = 6;          // frame: ItemsRecord (the list to recheck)
 constexpr int kPlay = 7;             // frame: PlayRecord
 constexpr int kSelectGroup = 8;      // tree: SelectGroupRecord
 constexpr int kInsertRows = 9;       // list views: ShowTableRecord (table, index)
-constexpr int kSameArtist = 10;      // media list view: TextRecord
-constexpr int kSameAlbum = 11;       // media list view: TextRecord
+constexpr int kSameArtist = 10;      // media list view: SameKeyRecord
+constexpr int kSameAlbum = 11;       // media list view: SameKeyRecord
 constexpr int kRestore = 12;         // list views: (any)
 constexpr int kDropList = 13;        // list views: MediaListRecord in .list
 constexpr int kRebuildColumns = 14;  // list views: (any)
@@ -112,8 +113,17 @@ struct ContextMenuRecord {
   int y = 0;
 };
 
-// Codes 10, 11, 17: a code page 932 text (a search text, a file path).
+// Code 17: a code page 932 text (a file path).
 struct TextRecord {
   std::intptr_t unused = 0;
   const char* text = nullptr;
+};
+
+// Codes 10, 11: what the album or artist is looked for by: the item's own
+// key (whole where its text was kept whole), or, without an item, the key of
+// a code page 932 text.
+struct SameKeyRecord {
+  std::intptr_t unused = 0;
+  const char* text = nullptr;
+  const CMediaItem* item = nullptr;
 };

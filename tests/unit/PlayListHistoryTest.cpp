@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "base/TextField.h"
+#include "platform/CodePage.h"
 #include "settings/SystemData.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -64,9 +67,9 @@ TEST(PlayListHistory, APathLongerThanASlotIsNeverKept) {
   EXPECT_EQ(history.Selected(), 0);
 
   CSystemData settings;
-  history.Store(&settings.record);
+  history.Store(&settings);
   CPlayListHistory again;
-  again.Load(settings.record);
+  again.Load(settings);
   EXPECT_EQ(again.Entry(0), fits);  // whole, not cut
 }
 
@@ -75,22 +78,41 @@ TEST(PlayListHistory, StoreThenLoadGivesTheSameEntriesAndSelection) {
   for (int n = 1; n <= 12; ++n) history.Add(File(n), true);
   history.Select(3);
   CSystemData settings;
-  history.Store(&settings.record);
+  history.Store(&settings);
   EXPECT_EQ(settings.record.playListFileHistoryCount, 10);
   EXPECT_EQ(settings.record.playListFileSelection[0], 3);
 
   CPlayListHistory loaded;
-  loaded.Load(settings.record);
+  loaded.Load(settings);
   EXPECT_EQ(loaded.Entries(), history.Entries());
   EXPECT_EQ(loaded.Selected(), 3);
 
   // No selection is stored as -1 and read back as none.
   loaded.Remove(3);
-  loaded.Store(&settings.record);
+  loaded.Store(&settings);
   CPlayListHistory none;
-  none.Load(settings.record);
+  none.Load(settings);
   EXPECT_EQ(none.Count(), 9);
   EXPECT_EQ(none.Selected(), -1);
+}
+
+TEST(PlayListHistory, WholePathsComeBackWholeBesideTheirCodePage932Slots) {
+  const std::string whole = u8"C:\\Listen\\Sigur Rós.rt", japanese = "C:\\リスト\\一覧.rt";
+  CPlayListHistory history;
+  ASSERT_TRUE(history.Add(whole, true));
+  ASSERT_TRUE(history.Add(platform::Cp932ToUtf8(japanese), false));
+  CSystemData settings;
+  history.Store(&settings);
+  EXPECT_EQ(FieldText(settings.record.playListFileHistory[0]), japanese) << "a path that fits is stored as before";
+  EXPECT_EQ(std::string(FieldText(settings.record.playListFileHistory[1])), CPlayListHistory::OpeningPath(whole));
+  TempFolder folder;
+  ASSERT_EQ(settings.Save(folder.Join("Velmodex.ini").c_str()), 0);
+  CSystemData loaded;
+  ASSERT_EQ(loaded.Load(folder.Join("Velmodex.ini").c_str()), SettingsLoad::kOk);
+  CPlayListHistory again;
+  again.Load(loaded);
+  EXPECT_EQ(again.Entries(), history.Entries());
+  EXPECT_EQ(again.Selected(), 1);
 }
 
 TEST(PlayListHistory, CountsOutsideTheSlotsReadAsAnEmptyHistory) {
@@ -104,7 +126,7 @@ TEST(PlayListHistory, CountsOutsideTheSlotsReadAsAnEmptyHistory) {
     settings.record.playListFileHistoryCount = c.count;
     settings.record.playListFileSelection[0] = 0;
     CPlayListHistory history;
-    history.Load(settings.record);
+    history.Load(settings);
     EXPECT_EQ(history.Count(), c.expected) << "count " << c.count;
     EXPECT_EQ(history.Selected(), c.expected > 0 ? 0 : -1) << "count " << c.count;
   }
@@ -118,7 +140,7 @@ TEST(PlayListHistory, ASavedSelectionBeyondTheEntriesIsNone) {
   for (const char index : {char(2), char(9), char(-5)}) {
     settings.record.playListFileSelection[0] = index;
     CPlayListHistory history;
-    history.Load(settings.record);
+    history.Load(settings);
     EXPECT_EQ(history.Selected(), -1) << int(index);
   }
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/CheckedBlock.h"
 #include "platform/CodePage.h"
 #include "platform/File.h"
 #include "platform/SystemColors.h"
@@ -245,6 +246,60 @@ TEST_F(SystemDataTest, WholePathsFollowTheRecordWhichAReaderOfTheRecordAloneLoad
   ASSERT_EQ(one.Load(Path().c_str()), SettingsLoad::kOk);
   EXPECT_EQ(one.WholePath(SettingsPath::kTempFolder), temp) << "the field not changed keeps its whole path";
   EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(SystemDataTest, SearchTextsAndPlayListFilesKeepTheirWholeTextsBesideTheirFallbacks) {
+  const std::string search = u8"Björk", older = u8"아이유", fits = "Jazz", file = u8"C:\\Listen\\Sigur Rós.rt";
+  data.SetWholeSearchText(search);
+  data.SetWholeSearchHistory(0, search);
+  data.SetWholeSearchHistory(1, fits);
+  data.SetWholeSearchHistory(9, older);
+  data.SetWholePlayListFile(2, file);
+  data.record.searchHistoryCount = 10;
+  data.record.playListFileHistoryCount = 3;
+  EXPECT_STREQ(data.record.searchHistory[1], "Jazz") << "a text code page 932 holds is stored as before";
+  EXPECT_TRUE(data.wholeTexts[SettingsText::kSearchHistory + 1 - kSettingsPathCount].text.empty());
+  EXPECT_STRNE(data.record.searchHistory[9], "") << "the field holds a fallback";
+  ASSERT_EQ(data.Save(Path().c_str()), 0);
+
+  CSystemData loaded;
+  ASSERT_EQ(loaded.Load(Path().c_str()), SettingsLoad::kOk);
+  EXPECT_EQ(Bytes(loaded.record), Bytes(data.record));
+  EXPECT_EQ(loaded.WholeSearchText(), search);
+  EXPECT_EQ(loaded.WholeSearchHistory(0), search);
+  EXPECT_EQ(loaded.WholeSearchHistory(1), fits);
+  EXPECT_EQ(loaded.WholeSearchHistory(9), older);
+  EXPECT_EQ(loaded.WholePlayListFile(2), file);
+  EXPECT_EQ(loaded.WholePlayListFile(0), "");
+
+  // A field changed by a program of the record alone loses its whole text;
+  // the others keep theirs.
+  std::string saved = folder.ReadFile("Velmodex.ini");
+  std::memcpy(&saved[offsetof(R, searchHistory) + 9 * R::kTextSize], "IU", 3);
+  folder.WriteFile("Velmodex.ini", saved);
+  CSystemData changed;
+  ASSERT_EQ(changed.Load(Path().c_str()), SettingsLoad::kOk);
+  EXPECT_EQ(changed.WholeSearchHistory(9), "IU");
+  EXPECT_EQ(changed.WholeSearchHistory(0), search);
+  EXPECT_EQ(changed.WholePlayListFile(2), file);
+}
+
+TEST_F(SystemDataTest, AWholeTextOfANumberThisProgramDoesNotKnowIsSkippedAndTheRestRead) {
+  const std::string whole = u8"Motörhead";
+  data.SetWholeSearchText(whole);
+  std::string record = Bytes(data.record);
+  BlockWriter body;
+  body.Byte(2);
+  body.Byte(200);  // a later program's text
+  body.Word(0);
+  body.Text("later");
+  body.Byte(static_cast<std::uint8_t>(SettingsText::kSearchText));
+  body.Word(data.wholeTexts[SettingsText::kSearchText - kSettingsPathCount].check);
+  body.Text(whole);
+  folder.WriteFile("Velmodex.ini", record + MakeCheckedBlock({'V', 'S', 'T', 'X'}, 1, body.data));
+  CSystemData loaded;
+  ASSERT_EQ(loaded.Load(Path().c_str()), SettingsLoad::kOk);
+  EXPECT_EQ(loaded.WholeSearchText(), whole);
 }
 
 TEST_F(SystemDataTest, OlderVersionsAreConvertedAndKeepDefaultsBeyondTheirEnd) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "engine/Recheck.h"
 #include "platform/CodePage.h"
 #include "support/CommandTest.h"
+#include "support/ScriptedListener.h"
 #include "support/WholeNameFixtures.h"
 
 namespace fs = std::filesystem;
@@ -66,6 +68,25 @@ TEST_F(WholeNamesTest, TheSevenSongsGiveSevenItemsWithTheirWholeNamesAndTitles) 
   }
   const CMediaItem& japanese = *items.at(u8"光");
   EXPECT_TRUE(japanese.wholeTexts.empty()) << "a name and tags that fit keep nothing beside the record";
+}
+
+TEST_F(WholeNamesTest, EachFileReadIsReportedByItsWholePath) {
+  const std::vector<wholenames::Song> songs = wholenames::SevenSongs();
+  wholenames::Write(home_.hostPath() + "/seven", songs);
+  ScriptedListener progress;
+  EXPECT_TRUE(StartCreation(list_, home_.Join("seven"), &progress, nullptr));
+  JobOf(list_).worker.Join();
+  ASSERT_EQ(JobOf(list_).result, kResultOk);
+  const std::vector<ScriptedListener::Seen> reads = progress.Of(EngineEvent::kFileRead);
+  ASSERT_EQ(reads.size(), songs.size());
+  const std::string folder = platform::Cp932ToUtf8(home_.Join("seven"));
+  std::set<std::string> reported, expected;
+  for (const ScriptedListener::Seen& read : reads) {
+    reported.insert(read.wholeText);
+    EXPECT_EQ(read.wholeText, read.item.WholeText(WholeField::kFullPath));
+  }
+  for (const wholenames::Song& song : songs) expected.insert(folder + "\\" + song.file);
+  EXPECT_EQ(reported, expected);
 }
 
 TEST_F(WholeNamesTest, EveryScriptIsCataloguedAndARecheckKeepsThemAll) {

@@ -265,3 +265,27 @@ TEST(WholeGroups, SameAlbumOfAWholeAlbumFindsItsItemsOnly) {
 }
 
 }  // namespace
+
+// A typed text is cut to what the code page 932 limit held: a text code
+// page 932 holds where its form is cut, any other never inside a character.
+TEST(WholeTextPrefix, CutsAtTheCodePage932LimitOnACharacterBoundary) {
+  struct Case {
+    const char* text;
+    std::size_t limit;
+    const char* kept;
+  };
+  const Case cases[] = {
+      {u8"Björk", 255, u8"Björk"}, {u8"Björk", 3, u8"Bj"},    {u8"Björk", 4, u8"Bjö"}, {u8"日本語", 5, u8"日本"},
+      {u8"ｶﾞｷﾞ", 3, u8"ｶﾞｷ"},      {u8"😀a", 2, u8"😀"},        {u8"😀a", 1, ""},         {"abc", 0, ""},
+      {u8"아이유", 6, u8"아이유"}, {"ab\xE3\x81", 255, "ab"},  // a character cut short is not kept
+  };
+  for (const Case& c : cases) EXPECT_EQ(WholeTextPrefix(c.text, c.limit), c.kept) << c.text << " " << c.limit;
+  // The code page 932 form of a text that fits is cut where CopyText cuts it.
+  const std::string mixed = u8"アイウabcｴｵ漢字";
+  for (std::size_t limit = 0; limit < 16; ++limit) {
+    const std::string narrow = platform::Utf8ToCp932(mixed);
+    EXPECT_EQ(platform::Utf8ToCp932(WholeTextPrefix(mixed, limit)),
+              narrow.substr(0, WholeCharacterLength(narrow, limit)))
+        << limit;
+  }
+}

@@ -55,16 +55,28 @@ bool CToolBarComboBox::Create(HWND parent, int id, const RECT& rect, DWORD style
 
 int CToolBarComboBox::Count() const { return static_cast<int>(SendMessageW(hwnd(), CB_GETCOUNT, 0, 0)); }
 
-std::string CToolBarComboBox::Entry(int index) const {
-  const LRESULT length = SendMessageW(hwnd(), CB_GETLBTEXTLEN, index, 0);
-  if (length == CB_ERR) return std::string();
+namespace {
+
+std::wstring EntryText(HWND box, int index) {
+  const LRESULT length = SendMessageW(box, CB_GETLBTEXTLEN, index, 0);
+  if (length == CB_ERR) return std::wstring();
   std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  SendMessageW(hwnd(), CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
-  return ui::Narrow(text.c_str());
+  SendMessageW(box, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+  return text;
 }
+
+}  // namespace
+
+std::string CToolBarComboBox::Entry(int index) const { return ui::Narrow(EntryText(hwnd(), index).c_str()); }
+
+std::string CToolBarComboBox::WholeEntry(int index) const { return ui::Utf8OfWide(EntryText(hwnd(), index).c_str()); }
 
 void CToolBarComboBox::Insert(int index, const std::string& text) {
   SendMessageW(hwnd(), CB_INSERTSTRING, index, reinterpret_cast<LPARAM>(ui::Wide(text.c_str()).c_str()));
+}
+
+void CToolBarComboBox::InsertWhole(int index, const std::string& utf8Text) {
+  SendMessageW(hwnd(), CB_INSERTSTRING, index, reinterpret_cast<LPARAM>(ui::WideOfUtf8(utf8Text).c_str()));
 }
 
 void CToolBarComboBox::Notify(std::int32_t code, std::intptr_t value) {
@@ -76,10 +88,11 @@ void CToolBarComboBox::Notify(std::int32_t code, std::intptr_t value) {
 
 void CToolBarComboBox::OnEnter() {
   if (!GetParent(hwnd())) return;
-  const std::string whole = ui::WindowText(hwnd());
-  const std::string text = whole.substr(0, WholeCharacterLength(whole, kEnterTextLimit));
+  const std::string whole = ui::WholeWindowText(hwnd());
+  const std::string text(WholeTextPrefix(whole, kEnterTextLimit));
+  const std::string narrow = ui::Narrow(ui::WideOfUtf8(text).c_str());
   // The receiver sees the history as it was before this Enter.
-  Notify(ToolBarNotifyCode::kEnter, reinterpret_cast<std::intptr_t>(text.c_str()));
+  Notify(ToolBarNotifyCode::kEnter, reinterpret_cast<std::intptr_t>(narrow.c_str()));
   if (history_ && !text.empty()) AddToHistory(text);
 }
 
@@ -87,14 +100,14 @@ void CToolBarComboBox::AddToHistory(const std::string& text) {
   const int count = Count();
   int found = -1;
   for (int i = 0; i < count && found < 0; ++i) {
-    if (Entry(i) == text) found = i;
+    if (WholeEntry(i) == text) found = i;
   }
   if (found >= 0) {
     SendMessageW(hwnd(), CB_DELETESTRING, found, 0);
   } else if (count >= limit_ && count > 0) {
     SendMessageW(hwnd(), CB_DELETESTRING, count - 1, 0);
   }
-  Insert(0, text);
+  InsertWhole(0, text);
 }
 
 LRESULT CToolBarComboBox::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -37,12 +37,16 @@ class CToolBarComboBox : public CHostedControl {
   }
   bool HistoryOn() const { return history_; }
   int HistoryLimit() const { return limit_; }
-  // What Enter does (also reached from the edit field of an editable box).
+  // What Enter does (also reached from the edit field of an editable box):
+  // the parent is told with the code page 932 form of the text, and the
+  // history keeps it whole.
   void OnEnter();
-  // Entries as code page 932 texts.
   int Count() const;
+  // Entries as code page 932 texts, and whole (UTF-8).
   std::string Entry(int index) const;
   void Insert(int index, const std::string& text);
+  std::string WholeEntry(int index) const;
+  void InsertWhole(int index, const std::string& utf8Text);
 
  protected:
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

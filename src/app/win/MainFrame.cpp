@@ -180,12 +180,12 @@ bool CMainFrame::CreateMainToolBar() {
   SendMessageW(field, CB_SETCURSEL, 0, 0);
   SendMessageW(field, CB_SETCURSEL, settings_.record.searchField, 0);
 
+  // The history and the text whole where the settings kept them so.
   CToolBarComboBox* text = SearchTextBox();
-  const SystemDataRecord& record = settings_.record;
-  for (int i = 0; i < record.searchHistoryCount && i < kSearchHistoryLimit; ++i) {
-    text->Insert(i, std::string(FieldText(record.searchHistory[i], sizeof(record.searchHistory[i]))));
+  for (int i = 0; i < settings_.record.searchHistoryCount && i < kSearchHistoryLimit; ++i) {
+    text->InsertWhole(i, settings_.WholeSearchHistory(static_cast<std::size_t>(i)));
   }
-  ui::SetWindowText(text->hwnd(), std::string(FieldText(record.searchText, sizeof(record.searchText))));
+  ui::SetWholeWindowText(text->hwnd(), settings_.WholeSearchText());
   return true;
 }
 
@@ -299,12 +299,10 @@ void CMainFrame::StoreLayout() {
   record.treeColumnWidth = outer_.FirstSize();
   record.listRowHeight = inner_.FirstSize();
   if (CToolBarComboBox* text = SearchTextBox()) {
-    CopyText(record.searchText, sizeof(record.searchText), ui::WindowText(text->hwnd()));
-    const int count = text->Count();
+    settings_.SetWholeSearchText(ui::WholeWindowText(text->hwnd()));
+    const int count = std::min(text->Count(), kSearchHistoryLimit);
     record.searchHistoryCount = count;
-    for (int i = 0; i < count && i < kSearchHistoryLimit; ++i) {
-      CopyText(record.searchHistory[i], sizeof(record.searchHistory[i]), text->Entry(i));
-    }
+    for (int i = 0; i < count; ++i) settings_.SetWholeSearchHistory(static_cast<std::size_t>(i), text->WholeEntry(i));
   }
   if (HWND field = SearchFieldBox()) {
     record.searchField = static_cast<std::int32_t>(SendMessageW(field, CB_GETCURSEL, 0, 0));

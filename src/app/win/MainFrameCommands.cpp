@@ -100,13 +100,14 @@ void CMainFrame::Search() {
   CToolBarComboBox* box = SearchTextBox();
   HWND field = SearchFieldBox();
   if (!box || !field) return;
-  std::string text = ui::WindowText(box->hwnd());
-  text.resize(WholeCharacterLength(text, kSearchTextLimit));
+  // Typed in any script: searched whole, with the code page 932 form beside.
+  const std::string text(WholeTextPrefix(ui::WholeWindowText(box->hwnd()), kSearchTextLimit));
   if (text.empty()) return;
   SearchRequest request;
   const LRESULT index = SendMessageW(field, CB_GETCURSEL, 0, 0);
   request.fieldIndex = index >= 0 && index <= kLastSearchField ? static_cast<int>(index) : 0;
-  CopyText(request.text, sizeof request.text, text);
+  request.wholeText = text;
+  CopyText(request.text, sizeof request.text, ui::Narrow(ui::WideOfUtf8(text).c_str()));
   try {
     if (!collection_.Search(request, &results_)) return;
   } catch (const CBaseException& exception) {

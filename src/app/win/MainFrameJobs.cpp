@@ -21,9 +21,10 @@ namespace {
 
 constexpr std::size_t kStatusBufferSize = 256;  // the status text with its zero
 
-// The string-table text with its one "%d" or "%s" replaced by value.
+// The string-table text, whole (UTF-8), with its one "%d" or "%s" replaced
+// by value (UTF-8).
 std::string StatusText(UINT id, const std::string& value = std::string()) {
-  std::string text = ui::LoadText(id);
+  std::string text = ui::Utf8OfWide(ui::LoadWide(id).c_str());
   for (const char* mark : {"%d", "%s"}) {
     const std::size_t at = text.find(mark);
     if (at != std::string::npos) {
@@ -82,7 +83,7 @@ int CMainFrame::OnEngineEvent(int code, const EngineEventRecord& record) {
       SendMessageW(progress, PBM_SETRANGE32, 0, record.total);
       break;
     case EngineEvent::kItemChecked:
-      text = StatusText(IDS_CHECK_FILE, std::string(FieldText(record.text, sizeof record.text)));
+      text = StatusText(IDS_CHECK_FILE, record.WholeText());
       position = record.index + 1;
       break;
     case EngineEvent::kCheckEnded: text = StatusText(IDS_CHECK_ENDED); break;
@@ -95,10 +96,9 @@ int CMainFrame::OnEngineEvent(int code, const EngineEventRecord& record) {
       answer = 1;
       break;
   }
-  // The status text fits its buffer; a longer path is cut after its last
-  // whole character.
-  text.resize(WholeCharacterLength(text, kStatusBufferSize - 1));
-  statusBar_.SetText(0, ui::Wide(text.c_str()));
+  // The status text fits its buffer as code page 932 did; a longer path is
+  // cut after its last whole character.
+  statusBar_.SetText(0, ui::WideOfUtf8(std::string(WholeTextPrefix(text, kStatusBufferSize - 1))));
   SendMessageW(progress, PBM_SETPOS, position, 0);
   return answer;
 }

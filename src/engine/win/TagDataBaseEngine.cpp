@@ -10,6 +10,7 @@
 #include "catalogue/FileErrorReport.h"
 #include "catalogue/MediaItem.h"
 #include "engine/win/WindowListener.h"
+#include "platform/CodePage.h"
 #include "readers/AudioFile.h"
 #include "res/Resource.h"
 #include "ui/Application.h"
@@ -41,7 +42,9 @@ std::string Format(const char* format, ...) {
 
 std::string Text(const EngineEventRecord& record) { return std::string(FieldText(record.text, sizeof record.text)); }
 
-std::string ItemField(const char* field, std::size_t size) { return std::string(FieldText(field, size)); }
+// The dialog's lines are whole texts (UTF-8): the program's own words in
+// code page 932 are brought over, the paths and tags come whole.
+std::string U(const std::string& cp932) { return platform::Cp932ToUtf8(cp932); }
 
 // What a file whose stream could not be read was taken for: MPEG, or the
 // container its extension names (a FLAC, Ogg or MP4 file its own reader
@@ -145,8 +148,8 @@ int CTagDataBaseEngine::PollCancel() {
   return kNotPressed;
 }
 
-void CTagDataBaseEngine::SetStatus(const std::string& text) {
-  if (hwnd()) ui::SetWindowText(GetDlgItem(hwnd(), IDT_ENGINE_STATUS), text);
+void CTagDataBaseEngine::SetStatus(const std::string& utf8Text) {
+  if (hwnd()) ui::SetWholeWindowText(GetDlgItem(hwnd(), IDT_ENGINE_STATUS), utf8Text);
 }
 
 void CTagDataBaseEngine::ShowProgress(const EngineEventRecord& record) {
@@ -161,11 +164,11 @@ void CTagDataBaseEngine::ShowCounter(const EngineEventRecord& record) {
 
 void CTagDataBaseEngine::ShowItem(const EngineEventRecord& record) {
   if (!hwnd() || !record.item) return;
-  const MediaItemRecord& item = record.item->record;
-  ui::SetWindowText(
-      GetDlgItem(hwnd(), IDT_ENGINE_ITEM),
-      Format("ﾄﾗｯｸ名\t\t: %s\nｱﾙﾊﾞﾑ名\t: %s\nｱｰﾃｨｽﾄ名\t: %s", ItemField(item.title, sizeof item.title).c_str(),
-             ItemField(item.album, sizeof item.album).c_str(), ItemField(item.artist, sizeof item.artist).c_str()));
+  const CMediaItem& item = *record.item;
+  ui::SetWholeWindowText(GetDlgItem(hwnd(), IDT_ENGINE_ITEM),
+                         U("ﾄﾗｯｸ名\t\t: ") + item.WholeText(WholeField::kTitle) + U("\nｱﾙﾊﾞﾑ名\t: ") +
+                             item.WholeText(WholeField::kAlbum) + U("\nｱｰﾃｨｽﾄ名\t: ") +
+                             item.WholeText(WholeField::kArtist));
 }
 
 void CTagDataBaseEngine::Buttons(const char* first, const char* second, const char* third, const char* fourth) {
@@ -192,14 +195,14 @@ void CTagDataBaseEngine::Finish() {
 int CTagDataBaseEngine::OnEngineEvent(int code, const EngineEventRecord& record) {
   using namespace EngineEvent;
   switch (code) {
-    case kSearchStarted: SetStatus(std::string("MP3ﾌｧｲﾙを検索しています。") + kSlowNote); return 0;
-    case kResearchStarted: SetStatus(std::string("MP3ﾌｧｲﾙを再検索しています。") + kSlowNote); return 0;
+    case kSearchStarted: SetStatus(U(std::string("MP3ﾌｧｲﾙを検索しています。") + kSlowNote)); return 0;
+    case kResearchStarted: SetStatus(U(std::string("MP3ﾌｧｲﾙを再検索しています。") + kSlowNote)); return 0;
     case kFilesFound:
     case kRecheckFilesFound:
     case kNewFilesFollow:
     case kCheckStarted:
-      SetStatus(
-          Format(code == kCheckStarted ? "%d 個のﾌｧｲﾙをﾁｪｯｸします。" : "%d 個のMP3ﾌｧｲﾙを発見しました。", record.total));
+      SetStatus(U(Format(code == kCheckStarted ? "%d 個のﾌｧｲﾙをﾁｪｯｸします。" : "%d 個のMP3ﾌｧｲﾙを発見しました。",
+                         record.total)));
       if (hwnd()) SendDlgItemMessageW(hwnd(), IDP_ENGINE_PROGRESS, PBM_SETRANGE32, 0, record.total);
       CancelOnly();
       return 0;
@@ -210,12 +213,12 @@ int CTagDataBaseEngine::OnEngineEvent(int code, const EngineEventRecord& record)
     case kItemUnchanged:
       ShowProgress(record);
       ShowCounter(record);
-      SetStatus("ﾁｪｯｸしたﾌｧｲﾙ : " + Text(record));
+      SetStatus(U("ﾁｪｯｸしたﾌｧｲﾙ : ") + record.WholeText());
       ShowItem(record);
       return PollCancel() == kButton4 ? EngineAnswer::kCancel : EngineAnswer::kGoOn;
     case kBuildingKeyMaps:
     case kRecheckBuildingKeyMaps:
-      SetStatus(std::string("ｷｰﾏｯﾌﾟを作成しています。") + kSlowNote);
+      SetStatus(U(std::string("ｷｰﾏｯﾌﾟを作成しています。") + kSlowNote));
       Buttons(nullptr, nullptr, nullptr, nullptr);
       Finish();
       return code == kBuildingKeyMaps ? 1 : 0;
@@ -229,21 +232,23 @@ int CTagDataBaseEngine::OnEngineEvent(int code, const EngineEventRecord& record)
 
 int CTagDataBaseEngine::FileReport(const EngineEventRecord& record) {
   ShowCounter(record);
-  const std::string path = Text(record);
+  const std::string path = record.WholeText();
   if (record.code == 0) {
-    SetStatus("TAG検索したﾌｧｲﾙ : " + path);
+    SetStatus(U("TAG検索したﾌｧｲﾙ : ") + path);
     ShowItem(record);
     return PollCancel() == kButton4 ? EngineAnswer::kCancel : EngineAnswer::kGoOn;
   }
   int answer = EngineAnswer::kCancel;
   if (record.code == kFileError) {
     if (record.detail == kCauseSharingViolation) {
-      SetStatus("ﾌｧｲﾙ共有違反 : 他のﾌﾟﾛｸﾞﾗﾑによってﾌｧｲﾙがﾛｯｸされています。\n検索中のﾌｧｲﾙ : " + path);
+      SetStatus(U("ﾌｧｲﾙ共有違反 : 他のﾌﾟﾛｸﾞﾗﾑによってﾌｧｲﾙがﾛｯｸされています。\n検索中のﾌｧｲﾙ : ") + path);
     } else if (record.detail == kCauseAccessDenied) {
-      SetStatus("ﾌｧｲﾙｱｸｾｽ禁止 : このﾌｧｲﾙにｱｸｾｽできません。(NT系は、ｾｷｭﾘﾃｨｰを確認してください)\n検索中のﾌｧｲﾙ : " + path);
+      SetStatus(U("ﾌｧｲﾙｱｸｾｽ禁止 : このﾌｧｲﾙにｱｸｾｽできません。(NT系は、ｾｷｭﾘﾃｨｰを確認してください)\n検索中のﾌｧｲﾙ : ") +
+                path);
     } else {
-      SetStatus(Format("その他のﾌｧｲﾙｴﾗｰ : ﾌｧｲﾙｴﾗｰが発生しました。(Error code %08x) \n検索中のﾌｧｲﾙ : %s",
-                       static_cast<unsigned>(record.detail), path.c_str()));
+      SetStatus(U(Format("その他のﾌｧｲﾙｴﾗｰ : ﾌｧｲﾙｴﾗｰが発生しました。(Error code %08x) \n検索中のﾌｧｲﾙ : ",
+                         static_cast<unsigned>(record.detail))) +
+                path);
     }
     Buttons("再試行", "ｽｷｯﾌﾟ", nullptr, kCancelCaption);
     const int button = WaitForButton();
@@ -252,11 +257,11 @@ int CTagDataBaseEngine::FileReport(const EngineEventRecord& record) {
                                   : EngineAnswer::kCancel;
   } else {
     if (record.code == kMpegInfoFailed) {
-      SetStatus(StreamFailureText(path) + "\n検索中のﾌｧｲﾙ : " + path);
+      SetStatus(U(StreamFailureText(Text(record)) + "\n検索中のﾌｧｲﾙ : ") + path);
     } else if (record.code == kLastWriteFailed) {
-      SetStatus("最終書き込み時間の取得に失敗しました。\n検索中のﾌｧｲﾙ : " + path);
+      SetStatus(U("最終書き込み時間の取得に失敗しました。\n検索中のﾌｧｲﾙ : ") + path);
     } else if (record.code == kGuidFailed) {
-      SetStatus("InfoIDｴﾗｰ : GUIDの発行に失敗しました。\n検索中のﾌｧｲﾙ : " + path);
+      SetStatus(U("InfoIDｴﾗｰ : GUIDの発行に失敗しました。\n検索中のﾌｧｲﾙ : ") + path);
     }
     Buttons("ｽｷｯﾌﾟ", nullptr, nullptr, kCancelCaption);
     answer = WaitForButton() == kButton1 ? EngineAnswer::kSkip : EngineAnswer::kCancel;
@@ -267,15 +272,16 @@ int CTagDataBaseEngine::FileReport(const EngineEventRecord& record) {
 
 int CTagDataBaseEngine::CheckReport(const EngineEventRecord& record) {
   ShowCounter(record);
-  const std::string path = Text(record);
+  const std::string path = record.WholeText();
   if (record.code == 0 || record.code == kFileMissing || record.code == kFileTimeMismatch) {
-    SetStatus(record.code == 0              ? "ﾁｪｯｸしたﾌｧｲﾙ : " + path
-              : record.code == kFileMissing ? "ﾌｧｲﾙが見つかりません : " + path
-                                            : "ﾌｧｲﾙ時間不整合 : " + path);
+    SetStatus(U(record.code == 0              ? "ﾁｪｯｸしたﾌｧｲﾙ : "
+                : record.code == kFileMissing ? "ﾌｧｲﾙが見つかりません : "
+                                              : "ﾌｧｲﾙ時間不整合 : ") +
+              path);
     ShowItem(record);
     return PollCancel() == kButton4 ? EngineAnswer::kCancel : EngineAnswer::kGoOn;
   }
-  SetStatus("不明なｴﾗｰです。強制終了します\n" + path);
+  SetStatus(U("不明なｴﾗｰです。強制終了します\n") + path);
   Buttons("OK", nullptr, nullptr, nullptr);
   WaitForButton();
   return EngineAnswer::kCancel;
@@ -283,11 +289,14 @@ int CTagDataBaseEngine::CheckReport(const EngineEventRecord& record) {
 
 int CTagDataBaseEngine::FatalReport(const EngineEventRecord& record) {
   std::string text = "不明な致命的ｴﾗｰが発生しました。\n強制終了します。";
+  std::string folder;  // whole, after text
+  bool namesFolder = false;
   switch (static_cast<std::uint32_t>(record.code)) {
     case 0x8001070A:
       // The walk names the folder it could not list and why.
-      text = "MP3ﾌｧｲﾙの一覧取得に失敗しました。" + FileCauseText(record.detail) + "\nﾌｫﾙﾀﾞ : " + Text(record) +
-             "\n強制終了します。";
+      text = "MP3ﾌｧｲﾙの一覧取得に失敗しました。" + FileCauseText(record.detail) + "\nﾌｫﾙﾀﾞ : ";
+      folder = record.WholeText();
+      namesFolder = true;
       break;
     case 0x80010604: text = "検索するﾌﾙﾊﾟｽを取得に失敗\n強制終了します。"; break;
     case 0x80010605: text = "ﾄﾞﾗｲﾌﾞ情報の取得に失敗しました。\n強制終了します。"; break;
@@ -297,7 +306,7 @@ int CTagDataBaseEngine::FatalReport(const EngineEventRecord& record) {
     case 0x80010607: text = "GUIDの発行に失敗しました。\n強制終了します。"; break;
     case 0x80010617: text = "検索するﾌﾙﾊﾟｽからｱｲﾃﾑIDへの変換に失敗しました\n強制終了します。"; break;
   }
-  SetStatus(text);
+  SetStatus(namesFolder ? U(text) + folder + U("\n強制終了します。") : U(text));
   Buttons("OK", nullptr, nullptr, nullptr);
   WaitForButton();
   return 1;

@@ -48,7 +48,7 @@ class CTagDataBaseEngine : public ui::Dialog {
  private:
   bool Step();  // one round of the loop; false when the program quits
   void ClearPressed();
-  void SetStatus(const std::string& text);
+  void SetStatus(const std::string& utf8Text);  // a whole text
   void ShowProgress(const EngineEventRecord& record);
   void ShowCounter(const EngineEventRecord& record);
   void ShowItem(const EngineEventRecord& record);

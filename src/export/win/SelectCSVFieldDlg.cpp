@@ -38,6 +38,7 @@ bool CSelectCSVFieldDlg::Exchange(bool toControls) {
       const std::int32_t code = slots[i];
       SendMessageW(box, CB_SETCURSEL, code >= 0 && code < CsvField::kCount ? code : -1, 0);
     }
+    CheckDlgButton(hwnd(), IDX_CSV_UTF8, texts == CsvTexts::kWholeUtf8 ? BST_CHECKED : BST_UNCHECKED);
     return true;
   }
   std::int32_t chosen[kCsvSlotCount];
@@ -56,6 +57,7 @@ bool CSelectCSVFieldDlg::Exchange(bool toControls) {
     return false;
   }
   std::copy(std::begin(chosen), std::end(chosen), slots);
+  texts = IsDlgButtonChecked(hwnd(), IDX_CSV_UTF8) == BST_CHECKED ? CsvTexts::kWholeUtf8 : CsvTexts::kCodePage932;
   return true;
 }
 

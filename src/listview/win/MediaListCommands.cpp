@@ -273,24 +273,27 @@ void CMediaListView::SameKeyCommand(int keyIndex) {
   const MediaItemRecord& item = rows_[row].Item().record;
   const std::string text =
       keyIndex == CMediaList::kAlbumKey ? std::string(FieldText(item.album)) : std::string(FieldText(item.artist));
+  if (text.empty()) return;
+  // By the item, so that a text kept whole finds its own key; the playlist
+  // list has the media list view search.
+  SameKeyRecord record;
+  record.text = text.c_str();
+  record.item = &rows_[row].Item();
   if (viewId_ == ::ViewId::kMediaList) {
-    // By the item, so that a text kept whole finds its own key.
-    if (text.empty()) return;
-    CRefTable found;
-    ShowSameKey(FindSameKey(collection_, keyIndex, rows_[row].Item(), &found), found);
+    SearchSameKey(keyIndex, record);
     return;
   }
-  // The playlist list has the media list view search.
-  TextRecord record;
-  record.text = text.c_str();
   notifier_.ToList(keyIndex == CMediaList::kAlbumKey ? ViewNotifyCode::kSameAlbum : ViewNotifyCode::kSameArtist,
                    &record);
 }
 
-void CMediaListView::SearchSameKey(int keyIndex, const char* text) {
-  if (!text || !*text) return;
+void CMediaListView::SearchSameKey(int keyIndex, const SameKeyRecord& record) {
   CRefTable found;
-  ShowSameKey(FindSameKey(collection_, keyIndex, text, &found), found);
+  if (record.item) {
+    ShowSameKey(FindSameKey(collection_, keyIndex, *record.item, &found), found);
+  } else if (record.text && *record.text) {
+    ShowSameKey(FindSameKey(collection_, keyIndex, record.text, &found), found);
+  }
 }
 
 void CMediaListView::ShowSameKey(bool anything, CRefTable& found) {

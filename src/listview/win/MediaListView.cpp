@@ -175,9 +175,8 @@ LRESULT CMediaListView::OnViewNotify(int code, LPARAM record) {
     }
     case ViewNotifyCode::kSameArtist:
     case ViewNotifyCode::kSameAlbum: {
-      const auto* text = reinterpret_cast<const TextRecord*>(record);
-      SearchSameKey(code == ViewNotifyCode::kSameAlbum ? CMediaList::kAlbumKey : CMediaList::kArtistKey,
-                    text ? text->text : nullptr);
+      if (const auto* same = reinterpret_cast<const SameKeyRecord*>(record))
+        SearchSameKey(code == ViewNotifyCode::kSameAlbum ? CMediaList::kAlbumKey : CMediaList::kArtistKey, *same);
       break;
     }
     case ViewNotifyCode::kRestore: Restore(); break;

@@ -105,7 +105,7 @@ class CMediaListView : public ui::Window {
   void InsertRows(const CRefTable& table, int index);
   // The media list view's search for items with the same album (or artist)
   // key as text; the result is shown sorted, found or not.
-  void SearchSameKey(int keyIndex, const char* text);
+  void SearchSameKey(int keyIndex, const SameKeyRecord& record);
   // Checks what a same-key search found for presence and shows it.
   void ShowSameKey(bool anything, CRefTable& found);
   // Runs the play commands as Enter and double-click do: Ctrl plays all,

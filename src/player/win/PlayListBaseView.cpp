@@ -4,6 +4,7 @@
 
 #include "base/TextField.h"
 #include "listview/win/MediaListView.h"
+#include "platform/CodePage.h"
 #include "res/Resource.h"
 #include "ui/ShellTools.h"
 #include "ui/Text.h"
@@ -32,7 +33,7 @@ bool CPlayListComboBox::Create(HWND parent, int id, const RECT& rect) {
 void CPlayListComboBox::ShowHistory() {
   SendMessageW(hwnd(), CB_RESETCONTENT, 0, 0);
   for (const std::string& entry : history_.Entries()) {
-    SendMessageW(hwnd(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ui::Wide(entry.c_str()).c_str()));
+    SendMessageW(hwnd(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ui::WideOfUtf8(entry).c_str()));
   }
   SendMessageW(hwnd(), CB_SETCURSEL, static_cast<WPARAM>(history_.Selected()), 0);
 }
@@ -52,11 +53,11 @@ LRESULT CPlayListComboBox::OnViewNotify(int code, LPARAM value) {
   switch (code) {
     case ViewNotifyCode::kInitialise:
       initValue_ = value;
-      history_.Load(settings_.record);
+      history_.Load(settings_);
       ShowHistory();
       break;
     case ViewNotifyCode::kAddHistory:
-      if (value) Add(reinterpret_cast<const char*>(value), true);
+      if (value) Add(platform::Cp932ToUtf8(reinterpret_cast<const char*>(value)), true);
       break;
   }
   return ViewNotifyAnswer::kDone;
@@ -65,7 +66,7 @@ LRESULT CPlayListComboBox::OnViewNotify(int code, LPARAM value) {
 void CPlayListComboBox::OnSelectionChanged() {
   const int index = static_cast<int>(SendMessageW(hwnd(), CB_GETCURSEL, 0, 0));
   if (index < 0 || index >= history_.Count()) return;
-  const std::string path = history_.Entry(index);
+  const std::string path = CPlayListHistory::OpeningPath(history_.Entry(index));
   TextRecord record{0, path.c_str()};
   const LRESULT answer = notifier_.ToPlayList(ViewNotifyCode::kLoadFile, &record);
   if (answer == ViewNotifyAnswer::kFailed) {
@@ -95,7 +96,7 @@ void CPlayListComboBox::OpenFile() {
   const LRESULT answer = notifier_.ToPlayList(ViewNotifyCode::kLoadFile, &load);
   if (answer == ViewNotifyAnswer::kFailed) return;
   // A busy list loaded nothing: the file is kept for later, unselected.
-  Add(path, answer != ViewNotifyAnswer::kBusy);
+  Add(platform::Cp932ToUtf8(path), answer != ViewNotifyAnswer::kBusy);
 }
 
 LRESULT CPlayListComboBox::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -115,7 +116,7 @@ bool CPlayListComboBox::OnReflected(UINT message, WPARAM wParam, LPARAM, LRESULT
   return false;
 }
 
-void CPlayListComboBox::OnDestroy() { history_.Store(&settings_.record); }
+void CPlayListComboBox::OnDestroy() { history_.Store(&settings_); }
 
 // ---- CPlayListBaseView
 

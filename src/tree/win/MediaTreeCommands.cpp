@@ -229,7 +229,7 @@ void CMediaTreeView::ExportCsv() {
   // The dialogs let messages through: the list must still be there and
   // idle.
   if (!FindListNode(list) || IsBusy()) return;
-  const Result result = WriteCSV(*list, path.c_str(), slots);
+  const Result result = WriteCSV(*list, path.c_str(), slots, dialog.texts);
   ui::ShowMessage(result == kResultOk ? platform::MessageKind::kInformation : platform::MessageKind::kPlain,
                   CsvResultMessage(result));
 }

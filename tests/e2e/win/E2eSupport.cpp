@@ -217,6 +217,18 @@ std::string RemoteMemory::ReadText() const {
   return Narrow(text.c_str());
 }
 
+std::string RemoteMemory::ReadWholeText() const {
+  std::wstring text(kTextChars, L'\0');
+  SIZE_T done = 0;
+  if (!block_ || !ReadProcessMemory(process_, TextAddress(), text.data(), kTextChars * sizeof(wchar_t), &done))
+    return std::string();
+  text.back() = L'\0';
+  const int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  std::string out(n > 0 ? n - 1 : 0, '\0');
+  if (n > 1) WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, &out[0], n, nullptr, nullptr);
+  return out;
+}
+
 bool RemoteMemory::ClearText() {
   const std::wstring zeros(kTextChars, L'\0');
   SIZE_T done = 0;

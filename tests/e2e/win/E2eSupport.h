@@ -96,7 +96,8 @@ class RemoteMemory {
   wchar_t* TextAddress() const { return reinterpret_cast<wchar_t*>(static_cast<char*>(block_) + kStructBytes); }
   bool Write(const void* local, std::size_t bytes);
   bool Read(void* local, std::size_t bytes) const;
-  std::string ReadText() const;  // the text buffer as code page 932
+  std::string ReadText() const;       // the text buffer as code page 932
+  std::string ReadWholeText() const;  // the text buffer whole (UTF-8)
   bool ClearText();
 
  private:

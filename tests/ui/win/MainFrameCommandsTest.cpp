@@ -12,7 +12,9 @@
 
 #include "FrameFixtures.h"
 #include "ModalScript.h"
+#include "platform/CodePage.h"
 #include "platform/File.h"
+#include "support/WholeNameFixtures.h"
 #include "ui/Text.h"
 
 namespace {
@@ -223,6 +225,50 @@ TEST_F(MainFrameCommandsTest, SearchShowsWhatItFoundAndNothingElse) {
   }
 }
 
+TEST_F(MainFrameCommandsTest, TheSearchBoxTakesAnyScriptAndFindsByTheFoldedWholeTexts) {
+  int n = 0;
+  for (const wholenames::Song& song : wholenames::SevenSongs())
+    library.music.WriteFile("song" + std::to_string(n++) + ".mp3", wholenames::SongBytes(song));
+  library.StoreList("a.MLF");
+  auto frame = Open();
+  struct Case {
+    std::string text;  // UTF-8, typed through the wide edit field
+    int field;
+    std::vector<std::string> titles;
+  } cases[] = {
+      {"bjork", 2, {u8"Jóga"}},  // an accent matches its base letter
+      {u8"BJÖRK", 2, {u8"Jóga"}},
+      {"joga", 0, {u8"Jóga"}},
+      {"motorhead", 7, {"Ace of Spades"}},
+      {u8"아이유", 2, {u8"좋은 날"}},
+      {u8"宇多田", 2, {u8"光"}},
+      {"sigur ros", 2, {u8"Hoppípolla"}},
+      {"halo", 1, {}},  // a title is not an album
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    frame->told.clear();
+    frame->ResultTable().RemoveAll();
+    ui::SetWholeWindowText(frame->SearchTextBox()->hwnd(), c.text);
+    SendMessageW(frame->SearchFieldBox(), CB_SETCURSEL, c.field, 0);
+    HWND edit = FindWindowExW(frame->SearchTextBox()->hwnd(), nullptr, L"Edit", nullptr);
+    ASSERT_NE(edit, nullptr);
+    SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
+    std::vector<std::string> titles;
+    CRefTable& found = frame->ResultTable();
+    for (std::size_t i = 0; i < found.GetCount(); ++i)
+      titles.push_back(found[i].position->WholeText(WholeField::kTitle));
+    EXPECT_EQ(titles, c.titles);
+    EXPECT_EQ(frame->ToldTo(CViewNotifier::kList).size(), c.titles.empty() ? 0u : 1u);
+  }
+  // The history holds what was typed, whole, newest first.
+  CToolBarComboBox* box = frame->SearchTextBox();
+  ASSERT_EQ(box->Count(), 8);
+  EXPECT_EQ(box->WholeEntry(0), "halo");
+  EXPECT_EQ(box->WholeEntry(7), "bjork");
+  EXPECT_EQ(box->WholeEntry(6), cases[1].text);
+}
+
 TEST_F(MainFrameCommandsTest, EnterInTheSearchBoxSearchesAndABusyFrameDoesNot) {
   library.AddSong("a.mp3", "Blue Moon");
   library.StoreList("a.MLF");
@@ -421,6 +467,14 @@ TEST_F(MainFrameCommandsTest, AStatusTextIsCutOnAWholeCharacter) {
   const std::string shown = ui::Narrow(frame->StatusBar().Text(0).c_str());
   EXPECT_EQ(shown.size(), 254u);
   EXPECT_EQ(shown.substr(shown.size() - 2), "表");
+
+  // A path of the file whole, as the standard query reads it.
+  const std::string whole = u8"C:\\Music\\아이유 - 좋은 날.mp3";
+  record.SetText(platform::PathFallbackCp932(whole), platform::WholePath{whole});
+  SendMessageW(frame->hwnd(), WM_ENGINE_EVENT, EngineEvent::kItemChecked, reinterpret_cast<LPARAM>(&record));
+  wchar_t text[300] = {};
+  SendMessageW(frame->StatusBar().hwnd(), SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text));
+  EXPECT_EQ(ui::Utf8OfWide(text), platform::Cp932ToUtf8("ﾁｪｯｸしたﾌｧｲﾙ : ") + whole);
 }
 
 // The list views take command 192 while one of them is the active view;

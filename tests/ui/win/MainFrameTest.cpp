@@ -9,8 +9,10 @@
 #include "FrameFixtures.h"
 #include "UiTest.h"
 #include "base/TextField.h"
+#include "platform/CodePage.h"
 #include "res/Resource.h"
 #include "support/RecordingMessages.h"
+#include "support/TempFolder.h"
 #include "ui/Text.h"
 
 namespace {
@@ -180,6 +182,41 @@ TEST_F(MainFrameTest, DestructionStoresLayoutAndSearchHistoryCutTo127Bytes) {
   EXPECT_EQ(r.mainWindow.top, 40);
   EXPECT_EQ(r.mainWindow.right, 730);
   EXPECT_EQ(r.mainWindow.bottom, 540);
+}
+
+TEST_F(MainFrameTest, TheSearchHistoryShowsAndComesBackWholeAcrossARestart) {
+  TempFolder folder;
+  const std::string file = folder.Join("Velmodex.ini");
+  const std::string bjork = u8"Björk", iu = u8"아이유", typed = u8"Sigur Rós";
+  {
+    auto frame = Open();
+    CToolBarComboBox* box = frame->SearchTextBox();
+    HWND edit = FindWindowExW(box->hwnd(), nullptr, L"Edit", nullptr);
+    ASSERT_NE(edit, nullptr);
+    for (const std::string& text : {bjork, iu, bjork}) {
+      ui::SetWholeWindowText(box->hwnd(), text);
+      SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
+    }
+    ui::SetWholeWindowText(box->hwnd(), typed);
+    DestroyWindow(frame->hwnd());
+  }
+  // The record keeps code page 932 fallbacks; the whole texts go behind it.
+  EXPECT_EQ(settings.record.searchHistoryCount, 2);
+  EXPECT_EQ(std::string(FieldText(settings.record.searchHistory[0], 128)), platform::Utf8ToCp932(bjork));
+  ASSERT_EQ(settings.Save(file.c_str()), 0);
+
+  settings = CSystemData();
+  ASSERT_EQ(settings.Load(file.c_str()), SettingsLoad::kOk);
+  auto frame = Open();
+  CToolBarComboBox* box = frame->SearchTextBox();
+  ASSERT_EQ(box->Count(), 2);
+  EXPECT_EQ(box->WholeEntry(0), bjork);
+  EXPECT_EQ(box->WholeEntry(1), iu);
+  EXPECT_EQ(ui::WholeWindowText(box->hwnd()), typed);
+  // What any program reads with the standard query is the whole text.
+  wchar_t entry[32] = {};
+  ASSERT_EQ(SendMessageW(box->hwnd(), CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(entry)), 3);
+  EXPECT_STREQ(entry, L"\uC544\uC774\uC720");
 }
 
 TEST_F(MainFrameTest, AMinimisedWindowKeepsTheSavedRectangle) {

@@ -170,8 +170,8 @@ TEST_F(MediaListCommandsTest, CodeTable) {
   CRefTable two = Items(1, 0, 2);
   ShowTableRecord show{&three, 0};
   ShowTableRecord insert{&two, 1};
-  TextRecord album{0, "Album 0"};
-  TextRecord artist{0, "Artist 0"};
+  SameKeyRecord album{0, "Album 0"};
+  SameKeyRecord artist{0, "Artist 0"};
   MediaListRecord drop{nullptr, &List(1)};
   const std::string missingFile = temp.Join("none.rt");
   TextRecord load{0, missingFile.c_str()};
@@ -682,6 +682,20 @@ TEST_F(MediaListCommandsTest, SameAlbumFindsTheEqualKeyOnlyAndThePlaylistAsksThe
   EXPECT_EQ(Titles(view), "Title 1 Title 3");
   EXPECT_EQ(Titles(partner), "Title 1");  // the playlist does not search itself
   EXPECT_EQ(doubles.frame.CountOf(ViewNotifyCode::kPresenceCheck), 1);
+  // Albums kept whole: the playlist asks by its item, so "Homogénic" finds
+  // its own key and not "Homogenic", which code page 932 holds.
+  const std::string accented = u8"Homogénic";
+  second->SetWholeText(WholeField::kAlbum, accented);
+  third->SetWholeText(WholeField::kAlbum, accented);
+  CopyText(List(0).items.GetHeadPosition()->record.album, 128, "Homogenic");
+  for (CMediaList& list : collection.lists()) {
+    list.ClearKeyMaps();
+    list.BuildKeyMaps();
+  }
+  Show(partner, Items(0, 1, 1));
+  Select(partner, 0);
+  partner.OnCommandRouted(ID_LIST_SAME_ALBUM);
+  EXPECT_EQ(Titles(view), "Title 2 Title 3");
   // An empty album disables the command.
   Show(view, Items(1, 0, 1));
   Select(view, 0);

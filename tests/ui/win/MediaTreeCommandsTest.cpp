@@ -833,6 +833,45 @@ TEST_F(CsvExportTest, ExportWritesWhatTheWriterWritesWithTheChosenFields) {
   EXPECT_EQ(written.rfind("\"say \"hi\"\",0,", 0), 0u) << written;  // fields as chosen, the quote kept
 }
 
+TEST_F(CsvExportTest, TheUtf8ChoiceWritesTheWholeTextsAndIsOffUntilTicked) {
+  CMediaList& list = AddList("L", ListFlag::kFixed, 1, {"a", "b"});
+  auto first = list.items.GetHeadPosition();
+  const std::string bjork = u8"Björk", iu = u8"아이유";
+  first->SetWholeText(WholeField::kArtist, bjork);
+  auto second = first;
+  ++second;
+  second->SetWholeText(WholeField::kArtist, iu);
+  SetSlots({1, 17});
+  StartQuietly();
+  Select(Find(Root(), "L"));
+  struct Case {
+    bool tick;
+    CsvTexts texts;
+  };
+  for (const Case c : {Case{false, CsvTexts::kCodePage932}, Case{true, CsvTexts::kWholeUtf8}}) {
+    SCOPED_TRACE(c.tick);
+    messages.shown.clear();
+    saveDialog.answers = {folder.Join("out.csv")};
+    bool shownTicked = true;
+    DialogDriver driver;
+    driver.Then([&](HWND dialog) {
+      shownTicked = IsDlgButtonChecked(dialog, IDX_CSV_UTF8) == BST_CHECKED;
+      if (c.tick) SendDlgItemMessageW(dialog, IDX_CSV_UTF8, BM_CLICK, 0, 0);
+      DialogDriver::Press(dialog, IDOK);
+    });
+    Run(ID_TREE_CSV_EXPORT);
+    EXPECT_TRUE(driver.done());
+    EXPECT_FALSE(shownTicked) << "code page 932 unless the user asks";
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, "成功しました。");
+    std::string expected;
+    ASSERT_EQ(CsvText(list, settings.record.csvFields, &expected, c.texts), kResultOk);
+    EXPECT_EQ(folder.ReadFile("out.csv"), expected);
+  }
+  const std::string utf8 = folder.ReadFile("out.csv");
+  EXPECT_EQ(utf8, "\"" + bjork + "\",\r\n\"" + iu + "\",\r\n");
+}
+
 TEST_F(CsvExportTest, CancelInTheSaveDialogWritesNothingButKeepsTheFieldChoice) {
   AddList("L", ListFlag::kFixed, 1, {"a"});
   SetSlots({3, 17});

@@ -14,7 +14,10 @@
 #include "ViewDoubles.h"
 #include "catalogue/MediaListCollection.h"
 #include "listview/win/MediaListView.h"
+#include "platform/CodePage.h"
+#include "platform/win/WinText.h"
 #include "support/RecordingMessages.h"
+#include "support/TempFolder.h"
 #include "ui/Text.h"
 
 namespace {
@@ -184,6 +187,34 @@ TEST_F(PlayListBaseViewTest, TheSameEntriesAndSelectionAfterARestart) {
   EXPECT_EQ(settings.record.playListFileHistoryCount, 10);
   EXPECT_EQ(Entries(), saved);
   EXPECT_EQ(Selection(), 1);
+}
+
+TEST_F(PlayListBaseViewTest, AWholePathIsShownWholeAndLoadedByTheNameThatOpensIt) {
+  TempFolder folder;
+  const std::string whole = platform::Cp932ToUtf8(folder.path()) + u8"\\Sigur Rós 아이유.rt";
+  const HANDLE file =
+      CreateFileW(platform::win::WideOfWhole({whole}).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  CloseHandle(file);
+  view.reset();
+  settings.SetWholePlayListFile(0, whole);
+  settings.SetWholePlayListFile(1, platform::Cp932ToUtf8(File(1)));
+  settings.record.playListFileHistoryCount = 2;
+  Start();
+  // The standard query gives the whole text.
+  wchar_t text[300] = {};
+  SendMessageW(Combo(), CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(text));
+  EXPECT_EQ(ui::Utf8OfWide(text), whole);
+  EXPECT_EQ(Entries()[1], File(1));
+  Choose(0);
+  ASSERT_EQ(loads.size(), 1u);
+  EXPECT_EQ(loads[0], CPlayListHistory::OpeningPath(whole));
+  EXPECT_EQ(loads[0].find('?'), std::string::npos) << "the short form, not the system's conversion";
+  // Across a restart, whole.
+  Restart();
+  SendMessageW(Combo(), CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(text));
+  EXPECT_EQ(ui::Utf8OfWide(text), whole);
+  EXPECT_EQ(Selection(), 0);
 }
 
 TEST_F(PlayListBaseViewTest, ARightClickOpensAFileAndKeepsIt) {

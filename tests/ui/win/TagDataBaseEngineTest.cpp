@@ -16,6 +16,7 @@
 #include "engine/CreationScan.h"
 #include "engine/EngineJob.h"
 #include "engine/win/WindowListener.h"
+#include "platform/CodePage.h"
 #include "res/Resource.h"
 #include "support/AudioFixtures.h"
 #include "support/JobFixtures.h"
@@ -124,6 +125,29 @@ TEST_F(TagDataBaseEngineTest, ACancelPressedDuringAScanIsSeenAtTheNextFileReport
   EXPECT_EQ(Read(IDB_ENGINE_BUTTON4), "強制終了");
   EXPECT_TRUE(Shown(IDB_ENGINE_BUTTON4));
   EXPECT_EQ(SendDlgItemMessageW(window, IDP_ENGINE_PROGRESS, PBM_GETPOS, 0, 0), 2);
+}
+
+TEST_F(TagDataBaseEngineTest, TheFileAndItsTagsAreShownWhole) {
+  const std::string path = u8"C:\\音楽\\Björk - Jóga.mp3", title = u8"Jóga", artist = u8"아이유";
+  CMediaItem item;
+  item.SetWholeText(WholeField::kTitle, title);
+  item.SetWholeText(WholeField::kArtist, artist);
+  EngineEventRecord read = Record(0, 1, 0);
+  read.SetText(platform::PathFallbackCp932(path), platform::WholePath{path});
+  read.item = &item;
+  EngineEventRecord locked = read;
+  locked.code = kFileError;
+  locked.detail = 11;
+  Run({{EngineEvent::kFileRead, read}, {EngineEvent::kFileRead, locked, IDB_ENGINE_BUTTON2}});
+  EXPECT_EQ(answers, (std::vector<int>{EngineAnswer::kGoOn, EngineAnswer::kSkip}));
+  // What the standard query reads: the whole texts.
+  wchar_t text[512] = {};
+  GetDlgItemTextW(window, IDT_ENGINE_ITEM, text, 512);
+  EXPECT_EQ(ui::Utf8OfWide(text), platform::Cp932ToUtf8("ﾄﾗｯｸ名\t\t: ") + title +
+                                      platform::Cp932ToUtf8("\nｱﾙﾊﾞﾑ名\t: \nｱｰﾃｨｽﾄ名\t: ") + artist);
+  GetDlgItemTextW(window, IDT_ENGINE_STATUS, text, 512);
+  const std::string status = ui::Utf8OfWide(text);
+  EXPECT_EQ(status.substr(status.size() - path.size()), path) << "the locked file is named whole";
 }
 
 TEST_F(TagDataBaseEngineTest, CounterRunsFromOneToTheTotal) {

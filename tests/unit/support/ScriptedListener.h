@@ -25,6 +25,7 @@ class ScriptedListener : public IEngineListener {
     bool hasItem;
     CMediaItem item;
     int answer;
+    std::string wholeText;  // the record's path whole (UTF-8)
   };
 
   int Event(int code, const EngineEventRecord& record) override {
@@ -84,7 +85,8 @@ class ScriptedListener : public IEngineListener {
               std::string(FieldText(record.text, sizeof record.text)),
               record.item != nullptr,
               record.item ? *record.item : CMediaItem(),
-              answer};
+              answer,
+              record.WholeText()};
     return seen;
   }
 
