@@ -444,6 +444,8 @@ TEST(PlayerOptionsHelp, TheColourDialogOpensCompactFromTheTreePageAndWholeFromTh
   }
   PostMessageW(GetDlgItem(sheet, IDCANCEL), BM_CLICK, 0, 0);
   EXPECT_TRUE(WaitUntil([&] { return !IsWindow(sheet); }, 5000));
+  // A dialog on its way out would be taken for a question at the close.
+  EXPECT_TRUE(WaitUntil([&] { return Dialogs(program.Pid()).empty(); }, 5000));
   EXPECT_EQ(CloseAnswering(program, frame), std::vector<std::string>{});
 }
 
