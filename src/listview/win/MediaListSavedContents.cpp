@@ -114,6 +114,10 @@ void CMediaListView::LoadSavedContents() {
 void CMediaListView::StoreSavedContents() {
   if (keepSavedContents_) return;
   const std::string path = SavedContentsPath();
+  // A first session has no TEMP folder until its first list: the rows go
+  // there all the same.
+  const std::string folder(FieldText(settings_.record.tempFolder));
+  if (!folder.empty() && !platform::FolderExists(folder.c_str())) platform::CreateFolder(folder.c_str());
   // Each window's view writes its rows at its shutdown: the last one closed
   // wins only with rows it changed, else the other's stay.
   platform::FileStamp now;

@@ -17,6 +17,7 @@
 #include "catalogue/MediaListCollection.h"
 #include "listview/win/MediaListView.h"
 #include "platform/CodePage.h"
+#include "platform/File.h"
 #include "platform/WholePath.h"
 #include "platform/win/WinText.h"
 #include "player/PlayerChannel.h"
@@ -735,6 +736,20 @@ TEST_F(MediaListCommandsTest, SavedContentsRoundTripWithThePresenceCheck) {
   // Which leaves the file as it was at its shutdown.
   DestroyWindow(busy.hwnd());
   EXPECT_EQ(temp.ReadFile("MLV.RT"), saved);
+}
+
+// A first session has no TEMP folder until its first list: the view's rows
+// are stored all the same, without a word.
+TEST_F(MediaListCommandsTest, SavedContentsOfAFirstSessionWithoutItsTempFolder) {
+  CopyText(settings.record.tempFolder, sizeof settings.record.tempFolder, temp.Join("fresh"));
+  CMediaListView view(settings, collection, doubles.notifier);
+  ASSERT_TRUE(view.Create(host.hwnd(), 59652));
+  Start(view, ViewId::kPlayList, settings.record.playListColumns);
+  Show(view, Items(0, 1));
+  const std::size_t rows = view.Rows().size();
+  DestroyWindow(view.hwnd());
+  EXPECT_EQ(temp.ReadFile("fresh\\PLV.RT").size(), 38u + rows * 36u);
+  EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(MediaListCommandsTest, ALoadThatResolvesNothingKeepsTheFileUnlessTheViewChanged) {
