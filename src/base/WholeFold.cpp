@@ -243,24 +243,6 @@ std::u32string Decode(std::string_view text) {
   return out;
 }
 
-void Encode(char32_t cp, std::string* out) {
-  if (cp < 0x80) {
-    out->push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out->push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out->push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out->push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out->push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out->push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
-
 bool IsBlank(char32_t c) {
   return c == 0x00A0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F;
 }
@@ -269,7 +251,7 @@ bool IsBlank(char32_t c) {
 bool FitsCp932(char32_t c) {
   if (c < 0x80) return true;
   std::string one;
-  Encode(c, &one);
+  platform::AppendUtf8(c, &one);
   return platform::Utf8FitsCp932(one);
 }
 
@@ -294,18 +276,18 @@ std::string FoldCharacters(const std::u32string& text, int level) {
     // A zero ends no text here (the string tool would stop at it).
     if (c == 0) continue;
     if (FitsCp932(c)) {
-      Encode(c, &run);
+      platform::AppendUtf8(c, &run);
       continue;
     }
     // An upper case that code page 932 holds (ς to Σ) goes with the run.
     const char32_t u = upper ? UpperLetter(c) : c;
     if (u != c && FitsCp932(u)) {
-      Encode(u, &run);
+      platform::AppendUtf8(u, &run);
       continue;
     }
     flush();
     if (noBlanks && IsBlank(c)) continue;
-    Encode(u, &out);
+    platform::AppendUtf8(u, &out);
   }
   flush();
   return out;
@@ -314,8 +296,6 @@ std::string FoldCharacters(const std::u32string& text, int level) {
 }  // namespace
 
 std::u32string DecodeUtf8(std::string_view utf8) { return Decode(utf8); }
-
-void AppendUtf8(char32_t c, std::string* out) { Encode(c, out); }
 
 char32_t UpperLetter(char32_t c) {
   if (c < 0x00E0) return c >= 'a' && c <= 'z' ? c - 0x20 : c;

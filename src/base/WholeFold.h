@@ -23,8 +23,6 @@ std::string FoldWholeTextForSearch(std::string_view utf8, int level);
 
 // The code points of a UTF-8 text; bytes that are not UTF-8 give U+FFFD.
 std::u32string DecodeUtf8(std::string_view utf8);
-// Appends c in UTF-8.
-void AppendUtf8(char32_t c, std::string* out);
 
 // The letter without its accents (composed into one character or a plain
 // reading as above), or c itself: for the order of whole labels.

@@ -20,6 +20,8 @@ bool Utf16ToCp932(std::u16string_view text, std::string* out);
 std::string Cp932ToUtf8(std::string_view text);
 std::string Utf8ToCp932(std::string_view text);
 std::string Utf16ToUtf8(std::u16string_view text);
+// Appends one code point in UTF-8.
+void AppendUtf8(char32_t c, std::string* out);
 // Ill-formed UTF-8 becomes U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view text);
 

@@ -112,7 +112,7 @@ constexpr std::uint32_t kBeyondCp932 = 0x10000;
 std::uint32_t Cp932Code(char32_t c) {
   if (c < 0x80) return c;
   std::string one;
-  AppendUtf8(c, &one);
+  platform::AppendUtf8(c, &one);
   std::string narrow;
   if (!platform::Utf8ToCp932Fits(one, &narrow) || narrow.empty()) return 0;
   std::size_t i = 0;

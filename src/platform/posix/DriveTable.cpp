@@ -469,24 +469,6 @@ constexpr char32_t kByteEscape = 0xF700;  // U+F700 + byte for a byte kept as it
 // it stands as its byte's escape, U+F75C, and only it of the ASCII bytes.
 constexpr char32_t kBackslashEscape = kByteEscape + '\\';
 
-void AppendUtf8(char32_t cp, std::string* out) {
-  if (cp < 0x80) {
-    out->push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out->push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out->push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out->push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out->push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out->push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
-
 // The length of the well-formed UTF-8 character at text[i], 0 when none.
 std::size_t CharacterAt(std::string_view text, std::size_t i) {
   const unsigned char c = static_cast<unsigned char>(text[i]);
