@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/CodePage.h"
+#include "platform/File.h"
 
 namespace {
 
@@ -78,6 +79,19 @@ bool ToProgramPath(const std::string& hostPath, std::string* programPath, std::s
 std::string HostPathOf(const std::string& programPath) { return platform::Cp932ToUtf8(programPath); }
 
 std::string HostPathOfWhole(const std::string& wholePath) { return wholePath; }
+
+std::string HostProgramProblem(const std::string& programPath) {
+  if (platform::FolderExists(programPath.c_str())) return "a folder";
+  if (!platform::FileExists(programPath.c_str())) return "no such file";
+  // What the shell starts by itself; any other file would open in the
+  // program associated with it, if any.
+  const std::size_t dot = programPath.find_last_of(".\\/");
+  std::string extension = dot == std::string::npos || programPath[dot] != '.' ? "" : programPath.substr(dot);
+  for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  if (extension != ".exe" && extension != ".com" && extension != ".bat" && extension != ".cmd")
+    return "not a program (.exe, .com, .bat or .cmd)";
+  return "";
+}
 
 bool HostHasOwnPaths() { return false; }
 
