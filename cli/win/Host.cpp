@@ -9,6 +9,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/File.h"
+#include "platform/WholePath.h"
 
 namespace {
 
@@ -64,11 +65,7 @@ bool ToProgramPath(const std::string& hostPath, std::string* programPath, std::s
   if (wholePath) wholePath->clear();
   if (platform::Utf16ToCp932(text, programPath) && platform::Cp932ToUtf16(*programPath) == text) return true;
   // The short form names the file where its volume gives one.
-  wchar_t shortForm[4096];
-  const DWORD shortLength = GetShortPathNameW(full, shortForm, 4096);
-  const std::u16string shortText(shortForm, shortForm + (shortLength < 4096 ? shortLength : 0));
-  if (shortLength == 0 || shortLength >= 4096 || !platform::Utf16ToCp932(shortText, programPath) ||
-      platform::Cp932ToUtf16(*programPath) != shortText) {
+  if (!platform::ShortPathCp932(Utf8Of(full), programPath)) {
     *error = hostPath + ": the name has characters outside code page 932";
     return false;
   }
