@@ -24,7 +24,8 @@ bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 std::size_t RootLength(const std::wstring& path) {
   std::size_t at = 0;
   if (path.compare(0, 4, L"\\\\?\\") == 0) at = 4;
-  const bool unc = at ? path.compare(at, 4, L"UNC\\") == 0 : path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1]);
+  const bool unc =
+      at ? path.compare(at, 4, L"UNC\\") == 0 : path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1]);
   if (unc) {
     at += at ? 4 : 2;
     for (int part = 0; part < 2 && at < path.size(); ++part) {

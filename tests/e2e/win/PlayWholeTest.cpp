@@ -103,7 +103,8 @@ TEST(PlayWhole, ASongNamedOutsideCodePage932ReachesWinampByAName) {
       EXPECT_TRUE(WaitUntil([&] { return !AddedHex(ReadBytes(log), "added").empty(); })) << ReadBytes(log);
       EXPECT_TRUE(SameFile(AddedHex(ReadBytes(log), "added"), song)) << ReadBytes(log);
     } else {
-      EXPECT_TRUE(WaitUntil([&] { return ReadBytes(log).find(c.line + "\r\n") != std::string::npos; })) << ReadBytes(log);
+      EXPECT_TRUE(WaitUntil([&] { return ReadBytes(log).find(c.line + "\r\n") != std::string::npos; }))
+          << ReadBytes(log);
     }
     EXPECT_EQ(AnswerBoxes(program.Pid(), IDOK, 500), std::vector<std::string>{}) << "nothing refused";
     EXPECT_EQ(CloseAnswering(program, frame), std::vector<std::string>{});
