@@ -9,6 +9,11 @@
 
 namespace {
 
+// What --field takes, for the commands that search.
+constexpr const char* kFieldDetails =
+    "fields of --field (a name or its number; the year is not searched):\n"
+    "  0 title  1 album  2 artist  3 comment  4 folder  5 genre  6 file (its name)  7 all (the default)\n";
+
 // One line here (and a Run function) adds a subcommand.
 constexpr Command kCommands[] = {
     {"settings", "[FILE] | init [--force] [FILE] | set NAME VALUE",
@@ -30,28 +35,34 @@ constexpr Command kCommands[] = {
      RunRecheck},
     {"check", "LIST",
      "presence check of a media list: its missing and changed files (exit status 3 when files are missing)", RunCheck},
-    {"search", "TEXT [--field 0-7]",
-     "search every media list (0 title ... 6 file name, 7 all fields); finding nothing is no failure (exit status "
-     "0, no lines)",
-     RunSearch},
+    {"search", "TEXT [--field FIELD]",
+     "search every media list (in every field, or the one --field names); finding nothing is no failure (exit "
+     "status 0, no lines)",
+     RunSearch, kFieldDetails},
     {"csv", "LIST OUT.csv [--fields title,artist,...] [--header] [--utf8]",
      "write the items of a media list as the program's CSV lines (code page 932, CR LF; OUT - is standard "
-     "output); the fields of --fields, else of the settings, else title,artist,album,track,genre,year,"
-     "playing_time,path; --header: a first line of field names; --utf8: UTF-8 for spreadsheets",
+     "output; only a regular file its user may write is replaced, through a link, keeping its mode); "
+     "the fields of --fields, else of the settings, else title,artist,album,track,genre,year,"
+     "playing_time,path; --header: a first line of field names; --utf8: the whole texts in UTF-8 as RFC 4180 "
+     "lines (quoted where needed, no comma at the end), the host path after the fields unless --fields is given",
      RunCsv,
      "fields (names or numbers, comma-separated; end ends the line early):\n"
      "  0 number  1 artist  2 album  3 title  4 track  5 genre  6 genre_code  7 year  8 file_name\n"
      "  9 folder_name  10 path  11 layer  12 version  13 sampling_rate  14 bitrate  15 channel_mode\n"
-     "  16 playing_time  17 end\n"},
-    {"m3u", "OUT.m3u (LIST | --search TEXT [--field 0-7]) [--host-paths]",
-     "write the items of a media list, or those a search finds, as the program's M3U playlist (code page 932); "
-     "--host-paths (posix): the host's paths in UTF-8 for its own players, OUT.m3u8 when OUT has no extension",
-     RunM3u},
+     "  16 playing_time  17 end  host_path (--utf8 only)\n"},
+    {"m3u", "OUT.m3u (LIST | --search TEXT [--field FIELD]) [--host-paths]",
+     "write the items of a media list, or those a search finds, as the program's M3U playlist (code page 932; "
+     "OUT - is standard output); --host-paths (posix): the host's paths in UTF-8 for its own players, OUT.m3u8 when "
+     "OUT has no extension",
+     RunM3u, kFieldDetails},
     {"old", "FILE.MFL...", "read version 1.5 cache files and report each one's result and record count", RunOld},
     {"favourites", "[--count N] [--days N | --weeks N | --months N]",
      "the most played items of every media list (count and time window: the settings', or these)", RunFavourites},
-    {"play", "(LIST | --search TEXT [--field 0-7]) [--add]",
-     "hand the playable items to the configured player (--add: append to its playlist); counts the plays", RunPlay},
+    {"play", "(LIST | --search TEXT [--field FIELD]) [--add] [--host-paths]",
+     "hand the playable items to the configured player (--add: append to its playlist); counts the plays; a player "
+     "program the host cannot start is refused; --host-paths (posix): the temporary playlist as m3u --host-paths "
+     "writes it (Temp_m3u.m3u8)",
+     RunPlay, kFieldDetails},
 };
 
 }  // namespace
@@ -78,18 +89,61 @@ int RunCommand(const Command& command, const CommandArgs& args) {
 }
 
 bool CommandWords::Next() {
+  if (haveValue_) {
+    haveValue_ = false;
+    leftover_ = true;
+    word_ = args_[at_];
+    return true;
+  }
+  leftover_ = false;
   at_ = next_++;
   if (options_ && at_ < args_.size() && args_[at_] == "--") {
     options_ = false;
     at_ = next_++;
   }
-  return at_ < args_.size();
+  if (at_ >= args_.size()) return false;
+  word_ = args_[at_];
+  const std::size_t equals = word_.find('=');
+  if (options_ && word_.compare(0, 2, "--") == 0 && equals != std::string::npos && equals > 2) {
+    value_ = word_.substr(equals + 1);
+    word_.resize(equals);
+    haveValue_ = true;
+  }
+  return true;
 }
 
 bool CommandWords::TakeValue(std::string* value) {
+  if (haveValue_) {
+    haveValue_ = false;
+    *value = value_;
+    return true;
+  }
   if (next_ >= args_.size()) return false;
   *value = args_[next_++];
   return true;
+}
+
+int CommandWords::UnknownOption() const {
+  if (leftover_) return Usage(word_.substr(0, word_.find('=')) + " takes no value");
+  return Usage("unknown option " + word_);
+}
+
+const char* const kSearchFieldProblem =
+    "--field needs title, album, artist, comment, folder, genre, file or all (or 0 to 7)";
+
+bool ParseSearchField(const std::string& word, int* field) {
+  static const char* const kNames[] = {"title", "album", "artist", "comment", "folder", "genre", "file", "all"};
+  for (int i = 0; i < 8; ++i) {
+    if (word == kNames[i]) {
+      *field = i;
+      return true;
+    }
+  }
+  if (word.size() == 1 && word[0] >= '0' && word[0] <= '7') {
+    *field = word[0] - '0';
+    return true;
+  }
+  return false;
 }
 
 const Command* CommandTable(std::size_t* count) {
@@ -108,8 +162,9 @@ std::string ToolOptionsText() {
 
 const char* ToolClosingText() {
   return "A LIST is a media list file (a program or host path, a file name in the TEMP folder) or a\n"
-         "list's title. -- ends the options. Exit status: 0 done, 1 refused or failed, 2 the command line\n"
-         "was not understood, 3 check found missing files, 130 cancelled by Ctrl+C.\n";
+         "list's title. An option's value may follow it as --option=value; the global options may also\n"
+         "come after the command. -- ends the options. Exit status: 0 done, 1 refused or failed, 2 the\n"
+         "command line was not understood, 3 check found missing files, 130 cancelled by Ctrl+C.\n";
 }
 
 void PrintUsage(std::FILE* out) {

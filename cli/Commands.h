@@ -48,27 +48,42 @@ class CommandWords {
  public:
   CommandWords(const char* command, const CommandArgs& args) : command_(command), args_(args) {}
 
-  // Moves to the next option or operand; false after the last.
+  // Moves to the next option or operand; false after the last. An option
+  // "--name=value" is the option "--name" with its value at hand for
+  // TakeValue; a value no TakeValue took comes back as the word it was,
+  // which UnknownOption then refuses.
   bool Next();
-  const std::string& Word() const { return args_[at_]; }
-  bool IsOption() const { return options_ && Word().size() > 1 && Word()[0] == '-'; }
-  bool Is(const char* option) const { return IsOption() && Word() == option; }
+  const std::string& Word() const { return word_; }
+  bool IsOption() const { return options_ && word_.size() > 1 && word_[0] == '-'; }
+  bool Is(const char* option) const { return IsOption() && !leftover_ && word_ == option; }
   bool IsHelp() const { return Is("--help") || Is("-h"); }
-  // Takes the word after this option as its value; false when none follows.
+  // Takes the option's value: after its "=", else the next word; false
+  // when none follows.
   bool TakeValue(std::string* value);
 
   // The command's usage: its --help without a problem (kExitOk), else the
   // problem and the usage (kExitUsage).
   int Usage(const std::string& problem = std::string()) const { return CommandUsage(command_, problem); }
-  int UnknownOption() const { return Usage("unknown option " + Word()); }
+  int UnknownOption() const;
 
  private:
   const char* command_;
   const CommandArgs& args_;
+  std::string word_;
+  std::string value_;       // the "=value" of this option
+  bool haveValue_ = false;  // ... not taken yet
+  bool leftover_ = false;   // word_ is an option whose "=value" nothing took
   std::size_t at_ = 0;
   std::size_t next_ = 0;
   bool options_ = true;
 };
+
+// A search field as --field names it: title, album, artist, comment,
+// folder, genre, file or all, or its number (0 to 7, the collection's
+// search modes); false for anything else.
+bool ParseSearchField(const std::string& word, int* field);
+// The problem --field reports, naming what it takes.
+extern const char* const kSearchFieldProblem;
 
 // An option without a value that a command of one operand takes: set when
 // the word is its name or its other name.

@@ -138,6 +138,8 @@ std::string FileCauseWords(int cause) {
     case platform::kFilePathTooLong: return "the path is too long";
     case platform::kFileAlreadyExists: return "the name is taken";
     case platform::kFileChangedSinceRead: return "changed by another program since it was read";
+    case platform::kFileNotRegular: return "not a regular file: a device, a pipe or a folder";
+    case platform::kFileReadOnly: return "the file is read-only";
     default: return "an unknown file error, cause " + std::to_string(cause);
   }
 }

@@ -2,15 +2,18 @@
 #include <cstdio>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "Catalogue.h"
 #include "Commands.h"
 #include "ConsoleMessages.h"
 #include "CsvFieldList.h"
+#include "Host.h"
 #include "ItemJson.h"
 #include "ListFiles.h"
 #include "ListJson.h"
 #include "Output.h"
+#include "base/TextField.h"
 #include "base/results/ListFileResults.h"
 #include "catalogue/MediaList.h"
 #include "export/CsvFields.h"
@@ -37,26 +40,43 @@ const char* SlotsProblem(const std::int32_t* slots) {
   if (slots[0] == CsvField::kEnd) return "有効なﾌｨｰﾙﾄﾞがありません。";
   for (std::size_t i = 0; i < kCsvSlotCount; ++i) {
     if (slots[i] == CsvField::kEnd) return nullptr;
+    if (slots[i] == kCsvHostPathField) continue;
     if (slots[i] < 0 || slots[i] > CsvField::kEnd) return CsvResultMessage(kCsvBadField);
   }
   return "「終端」を必ず設定してください。";
 }
 
-// The fields' names in the form of the lines: each quoted, each followed by
-// a comma.
-std::string HeaderLine(const std::int32_t* slots) {
+// The fields' names in the form of the lines: the program's (each quoted,
+// each followed by a comma) or RFC 4180's.
+std::string HeaderLine(const std::int32_t* slots, bool rfc4180) {
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < kCsvSlotCount && slots[i] != CsvField::kEnd; ++i) names.push_back(CsvFieldKey(slots[i]));
+  if (rfc4180) return CsvLine(names);
   std::string line;
-  for (std::size_t i = 0; i < kCsvSlotCount && slots[i] != CsvField::kEnd; ++i)
-    line += "\"" + CsvFieldKey(slots[i]) + "\",";
+  for (const std::string& name : names) line += "\"" + name + "\",";
   return line + "\r\n";
+}
+
+bool HasHostPath(const std::int32_t* slots) {
+  for (std::size_t i = 0; i < kCsvSlotCount && slots[i] != CsvField::kEnd; ++i)
+    if (slots[i] == kCsvHostPathField) return true;
+  return false;
+}
+
+// The item's file as the host names it; empty where the host has no name.
+std::string ItemHostPath(const CMediaItem& item) {
+  return item.HasWholeText(WholeField::kFullPath)
+             ? HostPathOfWhole(item.WholeText(WholeField::kFullPath))
+             : HostPathOf(std::string(FieldText(item.record.fullPath, sizeof item.record.fullPath)));
 }
 
 }  // namespace
 
 // csv LIST OUT.csv [--fields FIELDS] [--header] [--utf8]: the items of a
-// media list as the program's CSV lines (code page 932, CR LF), with the
-// fields of --fields, else of the settings, else the default ones; OUT "-"
-// is standard output. Every check is made before the file is touched, and
+// media list as the program's CSV lines (code page 932, CR LF), or with
+// --utf8 as RFC 4180 lines of the whole texts, with the fields of --fields,
+// else of the settings, else the default ones (and with --utf8 the host
+// path after them); OUT "-" is standard output. Every check is made before the file is touched, and
 // the file is replaced only by a whole export.
 int RunCsv(const CommandArgs& args) {
   std::string hostList, hostOut, fields;
@@ -91,6 +111,7 @@ int RunCsv(const CommandArgs& args) {
   if (haveFields) {
     std::string problem;
     if (!ParseCsvFields(fields, slots, &problem)) return CommandUsage(kName, "--fields: " + problem);
+    if (!utf8 && HasHostPath(slots)) return CommandUsage(kName, "--fields: host_path is a field of --utf8 only");
     if (const char* message = SlotsProblem(slots)) {
       platform::ShowMessage(platform::MessageKind::kError, message);
       return kExitUsage;
@@ -108,6 +129,12 @@ int RunCsv(const CommandArgs& args) {
       std::fill(slots, slots + kCsvSlotCount, CsvField::kEnd);
       std::copy(std::begin(kDefaultFields), std::end(kDefaultFields), slots);
     }
+    // The UTF-8 lines are for the host's own tools: its path goes last.
+    if (utf8) {
+      std::size_t end = 0;
+      while (end < kCsvSlotCount && slots[end] != CsvField::kEnd) ++end;
+      if (end < kCsvSlotCount) slots[end] = kCsvHostPathField;
+    }
   }
 
   const bool toStdout = hostOut == "-";
@@ -117,14 +144,14 @@ int RunCsv(const CommandArgs& args) {
   std::string text;
   // In UTF-8 the items' whole texts; the program's code page 932 CSV keeps
   // the records' texts.
-  Result result = CsvText(media, slots, &text, utf8 ? CsvTexts::kWholeUtf8 : CsvTexts::kCodePage932);
+  Result result = CsvText(media, slots, &text, utf8 ? CsvTexts::kWholeUtf8 : CsvTexts::kCodePage932, ItemHostPath);
   if (Succeeded(result)) {
-    if (header) text.insert(0, utf8 ? platform::Cp932ToUtf8(HeaderLine(slots)) : HeaderLine(slots));
+    if (header) text.insert(0, HeaderLine(slots, utf8));
     if (toStdout) {
       WriteOut(text);
       return kExitOk;
     }
-    const int cause = platform::ReplaceFileContents(out, text.data(), text.size());
+    const int cause = platform::ReplaceFileContents(out, text.data(), text.size(), platform::FileOwner::kUser);
     if (cause != platform::kFileOk) {
       media.items.lastFileError = cause;
       result = kListFileError;

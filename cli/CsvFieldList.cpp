@@ -15,6 +15,10 @@ const char* const kNames[CsvField::kCount] = {"number",       "artist",       "a
                                               "channel_mode", "playing_time", "end"};
 
 bool CodeOf(const std::string& word, std::int32_t* code) {
+  if (word == "host_path") {
+    *code = kCsvHostPathField;
+    return true;
+  }
   for (int i = 0; i < CsvField::kCount; ++i) {
     if (word == kNames[i]) {
       *code = i;
@@ -52,5 +56,6 @@ bool ParseCsvFields(const std::string& text, std::int32_t* slots, std::string* p
 }
 
 std::string CsvFieldKey(std::int32_t code) {
+  if (code == kCsvHostPathField) return "host_path";
   return code >= 0 && code < CsvField::kCount ? kNames[code] : std::to_string(code);
 }

@@ -5,7 +5,7 @@
 
 // The CSV fields as the tool names them: "title,artist,3,path" into the 18
 // slots of the settings record (the slots after the fields given hold the
-// end). Names and numbers mix; false with a reason for a word that is
+// end). Names and numbers mix; "host_path" is kCsvHostPathField; false with a reason for a word that is
 // neither, or for more than 18 fields.
 bool ParseCsvFields(const std::string& text, std::int32_t* slots, std::string* problem);
 

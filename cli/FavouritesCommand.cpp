@@ -44,21 +44,25 @@ Json TimeJson(std::int64_t unixTime) {
 int RunFavourites(const CommandArgs& args) {
   long long count = -1, span = 0;
   std::int32_t condition = -1;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--help" || arg == "-h") return CommandUsage(kName, "");
-    if (arg == "--count") {
-      if (i + 1 >= args.size() || !ParseNumber(args[++i], 0, 0xFFFFFFFFLL, &count))
-        return CommandUsage(kName, "--count needs a number from 0");
-    } else if (arg == "--days" || arg == "--weeks" || arg == "--months") {
-      if (condition >= 0) return CommandUsage(kName, "one of --days, --weeks and --months");
-      if (i + 1 >= args.size() || !ParseNumber(args[++i], 1, 999, &span))
-        return CommandUsage(kName, arg + " needs 1 to 999");
-      condition = arg == "--days"    ? FavouritesTime::kDays
-                  : arg == "--weeks" ? FavouritesTime::kWeeks
-                                     : FavouritesTime::kMonths;
+  CommandWords words(kName, args);
+  while (words.Next()) {
+    std::string value;
+    if (words.IsHelp()) return words.Usage();
+    if (words.Is("--count")) {
+      if (!words.TakeValue(&value) || !ParseNumber(value, 0, 0xFFFFFFFFLL, &count))
+        return words.Usage("--count needs a number from 0");
+    } else if (words.Is("--days") || words.Is("--weeks") || words.Is("--months")) {
+      const std::string option = words.Word();
+      if (condition >= 0) return words.Usage("one of --days, --weeks and --months");
+      if (!words.TakeValue(&value) || !ParseNumber(value, 1, 999, &span))
+        return words.Usage(option + " needs 1 to 999");
+      condition = option == "--days"    ? FavouritesTime::kDays
+                  : option == "--weeks" ? FavouritesTime::kWeeks
+                                        : FavouritesTime::kMonths;
+    } else if (words.IsOption()) {
+      return words.UnknownOption();
     } else {
-      return CommandUsage(kName, "unknown argument " + arg);
+      return words.Usage("unknown argument " + words.Word());
     }
   }
 

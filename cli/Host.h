@@ -32,6 +32,12 @@ std::string HostPathOf(const std::string& programPath);
 // The same for a whole program path (UTF-8, see platform::WholePath).
 std::string HostPathOfWhole(const std::string& wholePath);
 
+// Why the host cannot start the program at programPath, in words ("no
+// such file", "not executable", ...); empty when it can. A program is a
+// regular file the user may execute (posix), a file named .exe, .com, .bat
+// or .cmd (Windows).
+std::string HostProgramProblem(const std::string& programPath);
+
 // Whether the host names files otherwise than the program does (posix),
 // so that a playlist of host paths serves its own players.
 bool HostHasOwnPaths();

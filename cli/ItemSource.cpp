@@ -25,13 +25,11 @@ bool ItemSource::TakeOption(CommandWords& words, std::string* problem) {
     return true;
   }
   if (!words.Is("--field")) return false;
-  char* end = nullptr;
-  const long number = words.TakeValue(&value) ? std::strtol(value.c_str(), &end, 10) : -1;
-  if (end == nullptr || *end != '\0' || value.empty() || number < 0 || number > SearchRequest::kAllFields) {
-    *problem = "--field needs 0 to 7";
-  } else {
-    field_ = static_cast<int>(number);
-  }
+  int field = 0;
+  if (!words.TakeValue(&value) || !ParseSearchField(value, &field))
+    *problem = kSearchFieldProblem;
+  else
+    field_ = field;
   return true;
 }
 

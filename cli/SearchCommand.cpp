@@ -1,5 +1,4 @@
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "Catalogue.h"
@@ -10,7 +9,7 @@
 #include "Output.h"
 #include "catalogue/MediaListCollection.h"
 
-// search TEXT [--field 0-7]: the collection's search over every media list
+// search TEXT [--field FIELD]: the collection's search over every media list
 // of the TEMP folder, at the key maps' level, for the whole text (accents
 // fold: "cafe" finds "Café"); one JSON line per item found.
 int RunSearch(const CommandArgs& args) {
@@ -22,11 +21,7 @@ int RunSearch(const CommandArgs& args) {
     if (words.IsHelp()) return words.Usage();
     if (words.Is("--field")) {
       std::string value;
-      if (!words.TakeValue(&value)) return words.Usage("--field needs 0 to 7");
-      char* end = nullptr;
-      const long number = std::strtol(value.c_str(), &end, 10);
-      if (*end != '\0' || number < 0 || number > 7) return words.Usage("--field needs 0 to 7");
-      field = static_cast<int>(number);
+      if (!words.TakeValue(&value) || !ParseSearchField(value, &field)) return words.Usage(kSearchFieldProblem);
     } else if (words.IsOption()) {
       return words.UnknownOption();
     } else if (haveText) {

@@ -27,7 +27,7 @@ constexpr const char* kName = "settings";
 constexpr const char* kSetNames =
     "names and values:\n"
     "  tempFolder FOLDER              the TEMP folder of the media lists (an existing folder)\n"
-    "  playerKind winamp|scmpx|other-m3u|other-file\n"
+    "  playerKind winamp|scmpx|other-m3u|other-file  (turns m3uAssociation off)\n"
     "  m3uAssociation on|off          play through the program associated with .m3u\n"
     "  otherFormats on|off            scans take FLAC, Ogg and MP4 files beside MP3 and APE ones\n"
     "  winampPath FILE, scmpxPath FILE, otherPlayerM3uPath FILE, otherPlayerFilePath FILE\n"
@@ -50,20 +50,36 @@ bool ParseNumber(const std::string& text, long long low, long long high, long lo
   return *end == '\0' && *value >= low && *value <= high;
 }
 
-// An existing file or folder as a program path into field; "" clears a
-// file. A problem for the user otherwise, with *refused set: the words were
-// right, the file system refuses the value.
+// A player program the host can start as a program path into field; "" clears it.
+// A problem for the user otherwise, with *refused set and why in *cause.
 template <std::size_t N>
-std::string SetPath(const std::string& value, bool folder, char (&field)[N], bool* refused) {
+std::string SetPlayer(const std::string& name, const std::string& value, char (&field)[N], bool* refused,
+                      std::string* cause) {
   std::string path, error;
-  if (value.empty() && !folder) {
+  if (value.empty()) {
     field[0] = '\0';
     return "";
   }
   *refused = true;
   if (!ToProgramPath(value, &path, &error)) return error;
-  if (folder ? !platform::FolderExists(path.c_str()) : !platform::FileExists(path.c_str()))
-    return value + (folder ? ": no such folder" : ": no such file");
+  if (path.size() >= N) return value + ": the path is too long for the settings";
+  *cause = HostProgramProblem(path);
+  // Refused now rather than when play cannot start it.
+  if (!cause->empty()) return value + ": no program to play with; " + name + " is left as it was";
+  CopyText(field, N, path);
+  *refused = false;
+  return "";
+}
+
+// An existing folder as a program path into field. A problem for the user
+// otherwise, with *refused set: the words were right, the file system
+// refuses the value.
+template <std::size_t N>
+std::string SetFolder(const std::string& value, char (&field)[N], bool* refused) {
+  std::string path, error;
+  *refused = true;
+  if (!ToProgramPath(value, &path, &error)) return error;
+  if (!platform::FolderExists(path.c_str())) return value + ": no such folder";
   if (path.size() >= N) return value + ": the path is too long for the settings";
   CopyText(field, N, path);
   *refused = false;
@@ -103,21 +119,25 @@ std::string SetColumns(const std::string& value, ColumnEntry (&layout)[SystemDat
 
 // Sets one field the user may change; the problem with the value, or empty.
 // *refused: a value of the right form that names no file or folder (else
-// the problem is one of the words).
-std::string SetField(const std::string& name, const std::string& value, SystemDataRecord* r, bool* refused) {
+// the problem is one of the words); *cause, when set, says why.
+std::string SetField(const std::string& name, const std::string& value, SystemDataRecord* r, bool* refused,
+                     std::string* cause) {
   long long number = 0;
   *refused = false;
-  if (name == "tempFolder") return SetPath(value, true, r->tempFolder, refused);
-  if (name == "winampPath") return SetPath(value, false, r->winampPath, refused);
-  if (name == "scmpxPath") return SetPath(value, false, r->scmpxPath, refused);
-  if (name == "otherPlayerM3uPath") return SetPath(value, false, r->otherPlayerM3uPath, refused);
-  if (name == "otherPlayerFilePath") return SetPath(value, false, r->otherPlayerFilePath, refused);
+  if (name == "tempFolder") return SetFolder(value, r->tempFolder, refused);
+  if (name == "winampPath") return SetPlayer(name, value, r->winampPath, refused, cause);
+  if (name == "scmpxPath") return SetPlayer(name, value, r->scmpxPath, refused, cause);
+  if (name == "otherPlayerM3uPath") return SetPlayer(name, value, r->otherPlayerM3uPath, refused, cause);
+  if (name == "otherPlayerFilePath") return SetPlayer(name, value, r->otherPlayerFilePath, refused, cause);
   if (name == "playerKind") {
     const char* kinds[] = {"winamp", "scmpx", "other-m3u", "other-file"};
     static_assert(sizeof kinds / sizeof kinds[0] == PlayerWord::kKindLast + 1, "one name per player kind");
     for (std::uint32_t kind = 0; kind <= PlayerWord::kKindLast; ++kind) {
       if (value == kinds[kind]) {
-        r->playerWord = (r->playerWord & ~PlayerWord::kKindMask) | kind;
+        // A kind chosen is the player that plays: the association, which
+        // the defaults have and which would win over it, goes (m3uAssociation
+        // on brings it back).
+        r->playerWord = (r->playerWord & ~(PlayerWord::kKindMask | PlayerWord::kUseM3uAssociation)) | kind;
         return "";
       }
     }
@@ -211,7 +231,8 @@ int SetSetting(const CommandArgs& args) {
   {
     CSystemData scratch;
     bool refusedValue = false;
-    const std::string problem = SetField(args[1], args[2], &scratch.record, &refusedValue);
+    std::string cause;
+    const std::string problem = SetField(args[1], args[2], &scratch.record, &refusedValue, &cause);
     if (!problem.empty() && !refusedValue) {
       if (problem.rfind("no setting ", 0) == 0) return CommandUsage(kName, problem + " (settings set lists the names)");
       return CommandUsage(kName, problem);
@@ -224,9 +245,11 @@ int SetSetting(const CommandArgs& args) {
   }
   if (!LoadToolSettings(&settings)) return kExitFailed;
   bool refused = false;  // only a value the file system refuses is left
-  const std::string problem = SetField(args[1], args[2], &settings.record, &refused);
+  std::string cause;
+  const std::string problem = SetField(args[1], args[2], &settings.record, &refused, &cause);
   if (!problem.empty()) {
-    ReportFailure("", problem + "; " + args[1] + " is left as it was", "");
+    // A problem that says why already ends with what is left.
+    ReportFailure("", cause.empty() ? problem + "; " + args[1] + " is left as it was" : problem, cause);
     return kExitFailed;
   }
   if (settings.Save(file.c_str()) != 0) {

@@ -1,5 +1,6 @@
 // velmodex-cli: the program's catalogue files from the command line.
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -11,6 +12,33 @@
 #include "ShellDocs.h"
 
 namespace {
+
+// The global option at args[i] ("--settings FILE" or one of the host's,
+// either also as --name=FILE): the words it took, 0 when it is none, -1
+// after its usage message.
+int TakeGlobalOption(const std::vector<std::string>& args, std::size_t i) {
+  const std::string& arg = args[i];
+  const std::size_t equals = arg.find('=');
+  const bool joined = arg.compare(0, 2, "--") == 0 && equals != std::string::npos;
+  std::vector<std::string> words;
+  if (joined)
+    words = {arg.substr(0, equals), arg.substr(equals + 1)};
+  else
+    words.assign(args.begin() + static_cast<std::ptrdiff_t>(i),
+                 args.begin() + static_cast<std::ptrdiff_t>(std::min(args.size(), i + 2)));
+  int taken = 0;
+  if (words[0] == "--settings") {
+    if (words.size() < 2) {
+      ToolUsage("--settings needs a file");
+      return -1;
+    }
+    SetSettingsOption(words[1]);
+    taken = 2;
+  } else {
+    taken = HostOption(words, 0);
+  }
+  return taken > 0 && joined ? 1 : taken;
+}
 
 int Run(const std::vector<std::string>& args) {
   std::size_t i = 0;
@@ -30,18 +58,11 @@ int Run(const std::vector<std::string>& args) {
       WriteOut(text);
       return kExitOk;
     }
-    if (args[i] == "--settings") {
-      if (i + 1 >= args.size()) return ToolUsage("--settings needs a file");
-      SetSettingsOption(args[i + 1]);
-      i += 2;
-      continue;
-    }
-    const int taken = HostOption(args, i);
+    const int taken = TakeGlobalOption(args, i);
     if (taken < 0) return kExitUsage;
     if (taken == 0) return ToolUsage("unknown option " + args[i]);
     i += static_cast<std::size_t>(taken);
   }
-  if (!HostDefaults()) return kExitFailed;
   if (i == args.size()) return ToolUsage("no command given");
   if (args[i] == "help") {
     if (i + 1 < args.size())
@@ -51,7 +72,22 @@ int Run(const std::vector<std::string>& args) {
   }
   const Command* command = FindCommand(args[i]);
   if (command == nullptr) return UnknownCommand(args[i]);
-  return RunCommand(*command, CommandArgs(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end()));
+  // The global options may come after the command too, up to "--".
+  CommandArgs rest;
+  for (std::size_t j = i + 1; j < args.size(); ++j) {
+    if (args[j] == "--") {
+      rest.insert(rest.end(), args.begin() + static_cast<std::ptrdiff_t>(j), args.end());
+      break;
+    }
+    const int taken = TakeGlobalOption(args, j);
+    if (taken < 0) return kExitUsage;
+    if (taken == 0)
+      rest.push_back(args[j]);
+    else
+      j += static_cast<std::size_t>(taken) - 1;
+  }
+  if (!HostDefaults()) return kExitFailed;
+  return RunCommand(*command, rest);
 }
 
 }  // namespace

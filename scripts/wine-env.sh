@@ -73,15 +73,30 @@ display_stop() {
 
 # For the program's windows: Wine draws the title bars itself (there is no
 # window manager on the virtual display), and the Japanese fonts the
-# program asks for are the installed IPA Gothic fonts.
+# program asks for are the installed IPA Gothic fonts. IPA Gothic has no
+# Hangul and lacks letters of Greek and Cyrillic: the system's font links
+# give the fonts the glyphs of Nanum Gothic and DejaVu Sans for the
+# characters they lack, as Windows links its fonts to others.
 wine_prepare_gui() {
   local reg="$WINEPREFIX/velmodex-gui.reg"
+  # A link is a list of strings (REG_MULTI_SZ) "file,face", then the list's
+  # end, in UTF-16 bytes.
+  local link face
+  link="hex(7):$(printf 'NanumGothic.ttf,NanumGothic\0DejaVuSans.ttf,DejaVu Sans' | iconv -f UTF-8 -t UTF-16LE |
+    od -An -v -tx1 | tr -s ' \n' ',' | sed 's/^,//; s/,$//'),00,00,00,00"
   {
     printf 'Windows Registry Editor Version 5.00\r\n\r\n'
     printf '[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n"Decorated"="N"\r\n\r\n'
     printf '[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n'
     printf '"ＭＳ Ｐゴシック"="IPAPGothic"\r\n"ＭＳ ゴシック"="IPAGothic"\r\n"MS UI Gothic"="IPAPGothic"\r\n'
-    printf '"MS Shell Dlg"="IPAPGothic"\r\n"MS Shell Dlg 2"="IPAPGothic"\r\n'
+    printf '"MS Shell Dlg"="IPAPGothic"\r\n"MS Shell Dlg 2"="IPAPGothic"\r\n\r\n'
+    # Under a double-byte code page every font falls back on the links of
+    # Microsoft Sans Serif (Wine's default names fonts that are not here);
+    # the IPA fonts by their own (Japanese) names for any code page.
+    printf '[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontLink\\SystemLink]\r\n'
+    for face in 'Microsoft Sans Serif' 'IPAゴシック' 'IPA Pゴシック'; do
+      printf '"%s"=%s\r\n' "$face" "$link"
+    done
   } | iconv -f UTF-8 -t UTF-16 >"$reg"
   wine regedit /S "$reg" </dev/null >/dev/null 2>&1
 }

@@ -1,5 +1,6 @@
 #include "Host.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -60,6 +61,17 @@ std::string HostPathOfWhole(const std::string& wholePath) {
   std::string host;
   if (platform::posix::DriveTable::Instance().ToHostPath(platform::WholePath{wholePath}, &host) != 0) return {};
   return host;
+}
+
+std::string HostProgramProblem(const std::string& programPath) {
+  const std::string host = HostPathOf(programPath);
+  if (host.empty()) return "not on any drive of the drive table";
+  struct stat facts;
+  if (stat(host.c_str(), &facts) != 0) return "no such file";
+  if (S_ISDIR(facts.st_mode)) return "a folder";
+  if (!S_ISREG(facts.st_mode)) return "not a regular file";
+  if (access(host.c_str(), X_OK) != 0) return "not executable";
+  return "";
 }
 
 bool HostHasOwnPaths() { return true; }

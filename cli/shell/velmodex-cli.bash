@@ -34,7 +34,7 @@ _velmodex_cli() {
     m3u) options="--search --field --host-paths --help" ;;
     old) options="--help" ;;
     favourites) options="--count --days --weeks --months --help" ;;
-    play) options="--search --field --add --help" ;;
+    play) options="--search --field --add --host-paths --help" ;;
   esac
   if [[ "$cur" == -* ]]; then
     COMPREPLY=($(compgen -W "$options" -- "$cur"))

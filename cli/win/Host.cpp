@@ -8,6 +8,8 @@
 #include <string>
 
 #include "platform/CodePage.h"
+#include "platform/File.h"
+#include "platform/WholePath.h"
 
 namespace {
 
@@ -63,11 +65,7 @@ bool ToProgramPath(const std::string& hostPath, std::string* programPath, std::s
   if (wholePath) wholePath->clear();
   if (platform::Utf16ToCp932(text, programPath) && platform::Cp932ToUtf16(*programPath) == text) return true;
   // The short form names the file where its volume gives one.
-  wchar_t shortForm[4096];
-  const DWORD shortLength = GetShortPathNameW(full, shortForm, 4096);
-  const std::u16string shortText(shortForm, shortForm + (shortLength < 4096 ? shortLength : 0));
-  if (shortLength == 0 || shortLength >= 4096 || !platform::Utf16ToCp932(shortText, programPath) ||
-      platform::Cp932ToUtf16(*programPath) != shortText) {
+  if (!platform::ShortPathCp932(Utf8Of(full), programPath)) {
     *error = hostPath + ": the name has characters outside code page 932";
     return false;
   }
@@ -78,6 +76,19 @@ bool ToProgramPath(const std::string& hostPath, std::string* programPath, std::s
 std::string HostPathOf(const std::string& programPath) { return platform::Cp932ToUtf8(programPath); }
 
 std::string HostPathOfWhole(const std::string& wholePath) { return wholePath; }
+
+std::string HostProgramProblem(const std::string& programPath) {
+  if (platform::FolderExists(programPath.c_str())) return "a folder";
+  if (!platform::FileExists(programPath.c_str())) return "no such file";
+  // What the shell starts by itself; any other file would open in the
+  // program associated with it, if any.
+  const std::size_t dot = programPath.find_last_of(".\\/");
+  std::string extension = dot == std::string::npos || programPath[dot] != '.' ? "" : programPath.substr(dot);
+  for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  if (extension != ".exe" && extension != ".com" && extension != ".bat" && extension != ".cmd")
+    return "not a program (.exe, .com, .bat or .cmd)";
+  return "";
+}
 
 bool HostHasOwnPaths() { return false; }
 

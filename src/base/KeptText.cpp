@@ -39,3 +39,21 @@ void SetWholeFieldText(char* field, std::size_t size, std::string_view text, Fie
   }
   KeepFor(field, size, std::string(text), kept);
 }
+
+std::string CutWholeText(std::string_view utf8, std::size_t limit) {
+  std::string narrow;
+  if (platform::Utf8ToCp932Fits(utf8, &narrow))
+    return platform::Cp932ToUtf8(std::string_view(narrow).substr(0, WholeCharacterLength(narrow, limit)));
+  std::size_t bytes = 0;
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const unsigned char lead = static_cast<unsigned char>(utf8[i]);
+    std::size_t n = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    if (i + n > utf8.size()) n = utf8.size() - i;
+    const std::size_t size = platform::Utf8ToCp932(utf8.substr(i, n)).size();
+    if (bytes + size > limit) break;
+    bytes += size;
+    i += n;
+  }
+  return std::string(utf8.substr(0, i));
+}

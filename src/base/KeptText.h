@@ -38,3 +38,8 @@ std::string WholeFieldText(const char* field, std::size_t size, const KeptText& 
 void SetWholeFieldText(char* field, std::size_t size, std::string_view text, FieldKind kind, KeptText* kept);
 // Keeps text for field as it is now (for a value read back from a file).
 void KeepFor(const char* field, std::size_t size, std::string text, KeptText* kept);
+// A whole text cut after its last character whose code page 932 form (a
+// character code page 932 lacks counting as its fallback) still ends
+// within limit bytes: what a field of limit bytes holds with its whole
+// text beside it, so that both stop at the same character.
+std::string CutWholeText(std::string_view utf8, std::size_t limit);

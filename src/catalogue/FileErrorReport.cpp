@@ -29,6 +29,8 @@ std::string FileCauseText(int cause) {
       break;
     case platform::kFilePathTooLong: reason = "ﾊﾟｽが長すぎます(259ﾊﾞｲﾄまで)。"; break;
     case platform::kFileNameNotRepresentable: reason = "ﾌｧｲﾙ名にｺｰﾄﾞﾍﾟｰｼﾞ932で表せない文字があります。"; break;
+    case platform::kFileNotRegular: reason = "通常のﾌｧｲﾙではありません(ﾃﾞﾊﾞｲｽ、ﾊﾟｲﾌﾟまたはﾌｫﾙﾀﾞ)。"; break;
+    case platform::kFileReadOnly: reason = "ﾌｧｲﾙは読み取り専用です。"; break;
     default: break;
   }
   return reason;

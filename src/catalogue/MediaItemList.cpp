@@ -15,6 +15,7 @@ void CMediaItemList::Reset() {
   header.listFlags = ListFlag::kNew;
   wholeTitle = KeptText{};
   wholeSearchFolder = KeptText{};
+  wholeComment = KeptText{};
   lastFileError = 0;
   driveLetter = 0;
   filePath_.clear();
@@ -96,6 +97,7 @@ void CMediaItemList::CopyFrom(const CMediaItemList& other) {
   header = other.header;
   wholeTitle = other.wholeTitle;
   wholeSearchFolder = other.wholeSearchFolder;
+  wholeComment = other.wholeComment;
   // The medium's drive goes along: the collection copies a list after its
   // medium was located, and the copy must keep reading its paths there.
   driveLetter = other.driveLetter;

@@ -103,15 +103,21 @@ class CMediaItemList {
   // header.itemCount is the file's count.
   Result LoadHeader(const char* path);
 
-  // The whole texts (any script) of the header's title and search folder
-  // where those fields hold code page 932 fallbacks; the list file carries
-  // them behind its records (WholeTextAddition.h).
+  // The whole texts (any script) of the header's title, comment and search
+  // folder where those fields hold code page 932 fallbacks; the list file
+  // carries them behind its records (WholeTextAddition.h).
   std::string WholeTitle() const { return WholeFieldText(header.title, sizeof header.title, wholeTitle); }
+  // Whether the title field holds the fallback of a whole title.
+  bool KeepsWholeTitle() const { return KeptFor(header.title, sizeof header.title, wholeTitle); }
+  std::string WholeComment() const { return WholeFieldText(header.comment, sizeof header.comment, wholeComment); }
   std::string WholeSearchFolder() const {
     return WholeFieldText(header.searchFolder, sizeof header.searchFolder, wholeSearchFolder);
   }
   void SetWholeTitle(std::string_view text) {
     SetWholeFieldText(header.title, sizeof header.title, text, FieldKind::kText, &wholeTitle);
+  }
+  void SetWholeComment(std::string_view text) {
+    SetWholeFieldText(header.comment, sizeof header.comment, text, FieldKind::kText, &wholeComment);
   }
   void SetWholeSearchFolder(std::string_view text) {
     SetWholeFieldText(header.searchFolder, sizeof header.searchFolder, text, FieldKind::kPath, &wholeSearchFolder);
@@ -145,6 +151,7 @@ class CMediaItemList {
   MediaListHeader header;
   KeptText wholeTitle;
   KeptText wholeSearchFolder;
+  KeptText wholeComment;
   char driveLetter = 0;  // where the removable medium was last found; 0 unknown
   MergeBase mergeBase;
   // What the jobs met below the folder and did not catalogue, in walk

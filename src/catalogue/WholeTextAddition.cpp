@@ -13,7 +13,10 @@ constexpr char kMagic[4] = {'V', 'W', 'T', 'X'};
 constexpr std::uint32_t kVersion = 1;
 
 // The header's fields, by their numbers in the block.
-enum HeaderField : std::uint8_t { kHeaderTitle = 0, kHeaderSearchFolder = 1 };
+// A reader passes over a number it does not know, so one added later is
+// read by the programs before it as no text.
+enum HeaderField : std::uint8_t { kHeaderTitle = 0, kHeaderSearchFolder = 1, kHeaderComment = 2 };
+constexpr std::size_t kHeaderFieldCount = 3;
 
 std::string IdKey(const platform::Guid& id) { return std::string(reinterpret_cast<const char*>(&id), sizeof id); }
 
@@ -25,10 +28,11 @@ struct HeaderText {
 };
 
 // The header's fields that may keep a whole text.
-void HeaderTexts(CMediaItemList& list, HeaderText (&out)[2]) {
+void HeaderTexts(CMediaItemList& list, HeaderText (&out)[kHeaderFieldCount]) {
   MediaListHeader& h = list.header;
   out[0] = {kHeaderTitle, h.title, sizeof h.title, &list.wholeTitle};
   out[1] = {kHeaderSearchFolder, h.searchFolder, sizeof h.searchFolder, &list.wholeSearchFolder};
+  out[2] = {kHeaderComment, h.comment, sizeof h.comment, &list.wholeComment};
 }
 
 }  // namespace
@@ -54,7 +58,7 @@ std::string MakeWholeTextAddition(CMediaItemList& list) {
     items.data += texts.data;
     ++itemCount;
   }
-  HeaderText header[2];
+  HeaderText header[kHeaderFieldCount];
   HeaderTexts(list, header);
   BlockWriter headerTexts;
   std::uint8_t headerCount = 0;
@@ -122,7 +126,7 @@ bool ApplyWholeTextAddition(CMediaItemList& list, std::string_view bytes) {
   }
   std::uint8_t headerCount = 0;
   if (!in.Byte(&headerCount)) return false;
-  HeaderText header[2];
+  HeaderText header[kHeaderFieldCount];
   HeaderTexts(list, header);
   for (unsigned k = 0; k < headerCount; ++k) {
     std::uint8_t field = 0;

@@ -12,7 +12,7 @@ class CMediaItemList;
 // field (WholeField), the uint32 FieldCheck of the code page 932 field it
 // was written with, a uint32 length and the UTF-8 bytes; then the header's
 // texts: a uint8 count and per text a uint8 field (0 title, 1 search
-// folder), its FieldCheck, a uint32 length and the bytes.
+// folder, 2 comment), its FieldCheck, a uint32 length and the bytes.
 // A text applies only to the item of its id (or the header) whose field
 // still holds that value, so a list written back by a program that knows
 // only the records, or an item changed since, loses its whole texts and

@@ -75,26 +75,39 @@ std::string CellText(const MediaItemRecord& item, int type, std::size_t limit) {
   }
 }
 
+namespace {
+
+// The whole field a column shows; false for the columns of numbers and
+// codes, and for a genre without a name, which shows its code.
+bool WholeFieldOfColumn(const MediaItemRecord& record, int type, WholeField* field) {
+  switch (type) {
+    case ColumnType::kTitle: *field = WholeField::kTitle; return true;
+    case ColumnType::kAlbum: *field = WholeField::kAlbum; return true;
+    case ColumnType::kArtist: *field = WholeField::kArtist; return true;
+    case ColumnType::kComment: *field = WholeField::kComment; return true;
+    case ColumnType::kYear: *field = WholeField::kYear; return true;
+    case ColumnType::kFileName: *field = WholeField::kFileName; return true;
+    case ColumnType::kFullPath: *field = WholeField::kFullPath; return true;
+    case ColumnType::kGenre: *field = WholeField::kGenreName; return record.genreName[0] != '\0';
+    default: return false;
+  }
+}
+
+}  // namespace
+
 std::string WholeCellText(const CMediaItem& item, int type) {
   WholeField field;
-  switch (type) {
-    case ColumnType::kTitle: field = WholeField::kTitle; break;
-    case ColumnType::kAlbum: field = WholeField::kAlbum; break;
-    case ColumnType::kArtist: field = WholeField::kArtist; break;
-    case ColumnType::kComment: field = WholeField::kComment; break;
-    case ColumnType::kYear: field = WholeField::kYear; break;
-    case ColumnType::kFileName: field = WholeField::kFileName; break;
-    case ColumnType::kFullPath: field = WholeField::kFullPath; break;
-    // A genre without a name shows its code.
-    case ColumnType::kGenre:
-      if (item.record.genreName[0] != '\0') {
-        field = WholeField::kGenreName;
-        break;
-      }
-      [[fallthrough]];
-    default: return platform::Cp932ToUtf8(ShownText(CellText(item.record, type, MediaItemRecord::kPathSize)));
-  }
+  if (!WholeFieldOfColumn(item.record, type, &field))
+    return platform::Cp932ToUtf8(ShownText(CellText(item.record, type, MediaItemRecord::kPathSize)));
   return item.WholeText(field);
+}
+
+bool KeptCellText(const CMediaItem& item, int type, std::string* whole) {
+  WholeField field;
+  if (item.wholeTexts.empty() || !WholeFieldOfColumn(item.record, type, &field) || !item.HasWholeText(field))
+    return false;
+  *whole = item.WholeText(field);
+  return true;
 }
 
 std::string ShownText(const std::string& cellText, bool* rightAligned) {

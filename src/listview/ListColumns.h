@@ -24,9 +24,15 @@ const char* ColumnCaption(int type);
 std::string CellText(const MediaItemRecord& item, int type, std::size_t limit = kCellTextLimit);
 // The text as shown: without the mark, and whether it was there.
 std::string ShownText(const std::string& cellText, bool* rightAligned = nullptr);
-// The cell's text whole, as copied (UTF-8, no mark, not cut): the item's
-// whole text where the column shows one that code page 932 lacks.
+// The cell's text whole, as shown and copied (UTF-8, no mark, not cut):
+// the item's whole text where the column shows one that code page 932
+// lacks. The code page 932 CellText stays what the files and the CSV get.
 std::string WholeCellText(const CMediaItem& item, int type);
+// Whether the item keeps a whole text for the column's field, which the
+// cell shows in place of CellText's fallback; *whole gets it (UTF-8). False
+// where CellText is all of it (most items), so a view converts no more
+// than before.
+bool KeptCellText(const CMediaItem& item, int type, std::string* whole);
 
 // One column after the image column, as built from a layout entry.
 struct ListColumn {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "platform/FileCause.h"
 #include "platform/WholePath.h"
@@ -89,6 +90,18 @@ int ReplaceFileWith(const char* source, const char* target);
 // Puts source (in target's folder) at target only when no file is there:
 // kFileAlreadyExists, and source stays, when one is.
 int MoveFileNoReplace(const char* source, const char* target);
+// Where a replace of a file the user named (an export's output) is to put
+// the new file: *resolved gets path, or, where path is a symbolic link, the
+// file it leads to, so that the link stays. kFileOk also where no file is
+// there yet; kFileNotRegular for a device, a pipe or a folder, which no
+// replace may take the place of; kFileReadOnly for a file its user may not
+// write (a rename could still replace it).
+int ResolveOutputTarget(const char* path, std::string* resolved);
+// Gives the file at path the permissions and owner of the file at model, as
+// far as the system lets this user; where the system keeps neither in the
+// file's place (Windows), nothing. Failures are not answered: the new file
+// then has what its writer gives it.
+void CopyFileOwnership(const char* model, const char* path);
 // The stamp of the file at path; kFileNotFound when there is none.
 int ReadFileStamp(const char* path, FileStamp* stamp);
 int RemoveFile(const char* path);

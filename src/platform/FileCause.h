@@ -24,6 +24,8 @@ enum FileCause : int {
   kFilePathTooLong = 16,           // 260 bytes or more: no path field holds it
   kFileAlreadyExists = 17,         // a new file's name is taken
   kFileChangedSinceRead = 18,      // another program wrote the file since it was read
+  kFileNotRegular = 19,            // a device, a pipe or a folder where a file was to be replaced
+  kFileReadOnly = 20,              // a file its writer may not change
 };
 
 }  // namespace platform

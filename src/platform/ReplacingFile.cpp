@@ -92,6 +92,11 @@ void RemoveStaleTemporaryFiles(const std::string& folder) {
 
 int ReplacingFile::Open() {
   Abandon();
+  if (userFile_) {
+    std::string resolved;
+    if (const int cause = ResolveOutputTarget(target_.c_str(), &resolved)) return cause;
+    target_ = resolved;
+  }
   const std::string folder = FolderOf(target_);
   int cause = kFileAlreadyExists;
   // A name another writer (or a killed one) holds is passed over.
@@ -112,6 +117,8 @@ int ReplacingFile::Commit() {
   int cause = file_.Flush();
   const int closeCause = file_.Close();
   if (cause == kFileOk) cause = closeCause;
+  if (cause == kFileOk && userFile_ && FileExists(target_.c_str()))
+    CopyFileOwnership(target_.c_str(), temporary_.c_str());
   if (cause == kFileOk) cause = PutInPlace();
   if (cause != kFileOk) {
     RemoveFile(temporary_.c_str());
@@ -141,8 +148,9 @@ void ReplacingFile::Abandon() {
   open_ = false;
 }
 
-int ReplaceFileContents(const std::string& target, const void* buffer, std::size_t size) {
+int ReplaceFileContents(const std::string& target, const void* buffer, std::size_t size, FileOwner owner) {
   ReplacingFile file(target);
+  if (owner == FileOwner::kUser) file.ForUserFile();
   int cause = file.Open();
   if (cause == kFileOk) cause = file.Write(buffer, size);
   if (cause == kFileOk) cause = file.Commit();

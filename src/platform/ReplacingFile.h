@@ -33,6 +33,12 @@ class ReplacingFile {
     expect_ = Expect::kStamp;
     stamp_ = stamp;
   }
+  // The target is a file the user named, not one of the program's own
+  // (always regular files of its TEMP folder): Open follows a symbolic link
+  // to the file it leads to, refuses what only a regular file's place may be
+  // taken for (ResolveOutputTarget's causes), and Commit gives the new file
+  // the old one's permissions and owner.
+  void ForUserFile() { userFile_ = true; }
   // Flushes, closes and replaces the target; on failure the target is kept.
   int Commit();
   // Drops what was written; the target stays as it was.
@@ -40,6 +46,8 @@ class ReplacingFile {
 
   File& file() { return file_; }
   const std::string& temporaryPath() const { return temporary_; }
+  // The file Commit replaces: the target, or where its link leads.
+  const std::string& targetPath() const { return target_; }
 
  private:
   enum class Expect { kAnyFile, kNoFile, kStamp };
@@ -51,6 +59,7 @@ class ReplacingFile {
   std::string temporary_;
   File file_;
   bool open_ = false;
+  bool userFile_ = false;
 };
 
 // The step that puts the written file in the target's place (ReplaceFileWith);
@@ -68,8 +77,13 @@ bool IsTemporaryFileName(const std::string& name);
 // those written in the last minute (a save between writing and replacing).
 void RemoveStaleTemporaryFiles(const std::string& folder);
 
+// Whose file a replace writes: the program's own, or one the user named
+// (see ReplacingFile::ForUserFile).
+enum class FileOwner { kProgram, kUser };
+
 // The whole of a file in one go through a ReplacingFile: kFileOk, or the
 // cause of the step that failed (the target then stays as it was).
-int ReplaceFileContents(const std::string& target, const void* buffer, std::size_t size);
+int ReplaceFileContents(const std::string& target, const void* buffer, std::size_t size,
+                        FileOwner owner = FileOwner::kProgram);
 
 }  // namespace platform

@@ -29,9 +29,10 @@ struct WholePath {
 // conversion, with its look-alikes and '?'.
 std::string PathFallbackCp932(std::string_view wholePath);
 
-// The path's short (8.3) form where its volume has one and code page 932
-// holds it, so that a program that takes code page 932 names only can open
-// the file: false where there is none (always on posix).
+// The path with each name code page 932 lacks in its short (8.3) form,
+// where its volume has one and it opens that same file, so that a program
+// that takes code page 932 names only can open the file: false where there
+// is none (always on posix).
 bool ShortPathCp932(std::string_view wholePath, std::string* shortPath);
 
 }  // namespace platform

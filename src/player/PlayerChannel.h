@@ -44,7 +44,7 @@ class IPlayerChannel {
   virtual Result GetTrackLength(int* seconds) = 0;
   virtual Result SetPlaylistPosition(int index) = 0;
   virtual Result JumpToTime(int milliseconds) = 0;
-  // What a playlist shows for entry index (code page 932).
+  // What a playlist shows for entry index, as a whole text (UTF-8).
   virtual Result ReadEntryName(int index, std::string* name) = 0;
 
   // Replacing the playlist, as play dispatch does it: BeginReplace before the

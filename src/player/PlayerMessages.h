@@ -16,7 +16,8 @@
 // player's own process, and copying 260 bytes from there. Winamp from
 // version 5.3 on also takes a whole name: a copy-data record of kind 1100
 // holding the path in UTF-16; its version is the answer to WM_USER 0
-// (0x5030 for 5.3, 0x2095 for 2.95).
+// (0x5030 for 5.3, 0x2095 for 2.95). Such a Winamp also gives an entry's
+// title in UTF-16 (WM_USER 213), read from its process as the narrow one is.
 
 namespace player {
 
@@ -38,6 +39,7 @@ constexpr std::intptr_t kRequestPlaylistLength = 124;
 constexpr std::intptr_t kRequestPlaylistPosition = 125;
 constexpr std::intptr_t kRequestEntryFile = 211;
 constexpr std::intptr_t kRequestEntryTitle = 212;
+constexpr std::intptr_t kRequestEntryTitleWide = 213;  // Winamp from 5.3
 
 // Winamp's copy-data kind of a file to append by its UTF-16 name, and the
 // first version that takes it.
@@ -74,5 +76,9 @@ Result GuardWindow(platform::IWindowMessaging& messaging, platform::WindowHandle
 // zero afterwards. The guard has passed already.
 Result ReadEntryText(platform::IWindowMessaging& messaging, platform::WindowHandle window, int index,
                      std::intptr_t request, char* buffer);
+// The same for a UTF-16 text: kEntryTextSize units are copied into buffer,
+// which always ends with a zero afterwards.
+Result ReadEntryTextWide(platform::IWindowMessaging& messaging, platform::WindowHandle window, int index,
+                         std::intptr_t request, char16_t* buffer);
 
 }  // namespace player

@@ -18,8 +18,8 @@ struct PlayerSnapshot {
     kPresent,
   };
   Player player = Player::kNone;
-  // "1. title", "2. title", ...: the entries read before the first that
-  // could not be read.
+  // "1. title", "2. title", ... (UTF-8): the entries read before the first
+  // that could not be read.
   std::vector<std::string> lines;
   int playlistLength = 0;  // what the player says; the box is emptied when its count differs
   int current = -1;        // the player's current entry
@@ -29,7 +29,8 @@ struct PlayerSnapshot {
   int positionMs = -1;  // for the time display
 };
 
-// The three controls of the player toolbar, as the snapshot sees them.
+// The three controls of the player toolbar, as the snapshot sees them: the
+// box's entries are whole texts (UTF-8), the time display's code page 932.
 class IPlayerToolBarView {
  public:
   virtual ~IPlayerToolBarView() = default;

@@ -5,6 +5,7 @@
 #include "base/PathTools.h"
 #include "base/TextField.h"
 #include "base/results/PlayerResults.h"
+#include "platform/CodePage.h"
 
 using namespace player;
 
@@ -71,7 +72,7 @@ Result CScmpxControl::ReadEntryFile(int index, char* buffer) {
 Result CScmpxControl::ReadEntryName(int index, std::string* name) {
   char buffer[kEntryTextSize];
   const Result read = ReadEntryFile(index, buffer);
-  if (read == kResultOk) *name = FileTitle(buffer);
+  if (read == kResultOk) *name = platform::Cp932ToUtf8(FileTitle(buffer));
   return read;
 }
 

@@ -83,9 +83,16 @@ Result CWinampControl::ReadEntryTitle(int index, char* buffer) {
 }
 
 Result CWinampControl::ReadEntryName(int index, std::string* name) {
+  if (const Result guard = Guard(); Failed(guard)) return guard;
+  if (Version() >= kWinampFirstWideVersion) {
+    char16_t wide[kEntryTextSize];
+    const Result read = ReadEntryTextWide(messaging_, window_, index, kRequestEntryTitleWide, wide);
+    if (read == kResultOk) *name = platform::Utf16ToUtf8(wide);
+    return read;
+  }
   char buffer[kEntryTextSize];
-  const Result read = ReadEntryTitle(index, buffer);
-  if (read == kResultOk) *name = buffer;
+  const Result read = ReadEntryText(messaging_, window_, index, kRequestEntryTitle, buffer);
+  if (read == kResultOk) *name = platform::Cp932ToUtf8(buffer);
   return read;
 }
 

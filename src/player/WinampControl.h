@@ -27,7 +27,8 @@ class CWinampControl : public CPlayerChannel {
   Result JumpToTime(int milliseconds) override;
   // The entry's title into buffer, which holds player::kEntryTextSize bytes.
   Result ReadEntryTitle(int index, char* buffer);
-  // The title as it is.
+  // The title, read in UTF-16 (request 213) from version 5.3 on, else as
+  // the code page 932 one.
   Result ReadEntryName(int index, std::string* name) override;
 
   // Stop, then clear; play once files were added.

@@ -55,23 +55,39 @@ std::string LineBreakPathsMessage(const std::vector<std::string>& paths) {
   return text;
 }
 
-Result WriteM3U(CRefTable& table, const char* path, bool playableOnly, bool countAsPlayed, M3uText text) {
-  if (table.IsEmpty()) return kRefFileEmpty;
+namespace {
+
+// The lines WriteM3U writes; each written item's reference goes to written
+// when given, each path left out for its line break to refused.
+std::string Lines(const CRefTable& table, bool playableOnly, M3uText text, std::vector<const ItemRef*>* written,
+                  std::vector<std::string>* refused) {
   std::string lines;
-  std::vector<const ItemRef*> written;
-  std::vector<std::string> refused;
   // A path with a line break would be read as two lines, each naming no
   // file: it is left out, and the user told which.
   EachWritten(table, playableOnly, [&](const ItemRef& ref, const CMediaItem& item) {
     const std::string line = LineOf(item, text);
     if (HasLineBreak(line)) {
-      refused.emplace_back(FieldText(item.record.fullPath, sizeof item.record.fullPath));
+      refused->emplace_back(FieldText(item.record.fullPath, sizeof item.record.fullPath));
       return;
     }
     lines += line;
     lines += "\r\n";
-    written.push_back(&ref);
+    if (written) written->push_back(&ref);
   });
+  return lines;
+}
+
+}  // namespace
+
+std::string M3uLines(const CRefTable& table, M3uText text, std::vector<std::string>* refused) {
+  return Lines(table, false, text, nullptr, refused);
+}
+
+Result WriteM3U(CRefTable& table, const char* path, bool playableOnly, bool countAsPlayed, M3uText text) {
+  if (table.IsEmpty()) return kRefFileEmpty;
+  std::vector<const ItemRef*> written;
+  std::vector<std::string> refused;
+  const std::string lines = Lines(table, playableOnly, text, &written, &refused);
 
   const int cause = platform::ReplaceFileContents(path, lines.data(), lines.size());
   if (cause != platform::kFileOk) {

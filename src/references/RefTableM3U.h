@@ -29,6 +29,10 @@ enum class M3uText {
 Result WriteM3U(CRefTable& table, const char* path, bool playableOnly, bool countAsPlayed,
                 M3uText text = M3uText::kCp932);
 
+// The lines WriteM3U would write for every item, for a writer of its own;
+// the paths left out for their line breaks go to refused.
+std::string M3uLines(const CRefTable& table, M3uText text, std::vector<std::string>* refused);
+
 // Whether a path holds a CR or LF, which no playlist line can.
 bool HasLineBreak(std::string_view path);
 // The warning that names the paths left out of a playlist for their line

@@ -5,6 +5,7 @@
 #include "base/TextField.h"
 #include "catalogue/MediaList.h"
 #include "catalogue/RefTable.h"
+#include "platform/CodePage.h"
 
 NodeKind MediaClassOfList(std::uint32_t listFlags) {
   if (listFlags & ListFlag::kFixed) return MEDIA_FIXED;
@@ -114,4 +115,16 @@ NodeColors ColorsOf(const std::uint32_t (&colors)[12], NodeKind kind, bool unche
 void CMediaTreeNode::SetLabel(const char* text, std::size_t length) {
   CopyText(label, sizeof label, std::string_view(text, length));
   emptyLabel = label[0] == '\0';
+  wholeLabel.clear();
+}
+
+void CMediaTreeNode::SetWholeLabel(std::string_view utf8) {
+  std::string narrow;
+  const bool fits = platform::Utf8ToCp932Fits(utf8, &narrow);
+  SetLabel(narrow.data(), narrow.size());
+  if (!fits && !emptyLabel) wholeLabel = std::string(utf8);
+}
+
+std::string CMediaTreeNode::ShownWholeLabel() const {
+  return wholeLabel.empty() ? platform::Cp932ToUtf8(shownLabel()) : wholeLabel;
 }

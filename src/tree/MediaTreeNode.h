@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 class CMediaList;
@@ -94,8 +96,15 @@ class CMediaTreeNode {
   // Sets the label (cut after its last whole character); an empty text
   // shows " No Entry" and sets emptyLabel.
   void SetLabel(const char* text, std::size_t length);
-  // The text the item shows.
+  // Sets the label from a whole text (UTF-8, any script): label gets its
+  // code page 932 form (the system's fallback where code page 932 lacks a
+  // character), cut like SetLabel, and wholeLabel the text where it does
+  // not fit.
+  void SetWholeLabel(std::string_view utf8);
+  // The text the item's label stands for (code page 932), and as it shows
+  // (UTF-8): the whole label where there is one.
   const char* shownLabel() const { return emptyLabel ? kNoEntryLabel : label; }
+  std::string ShownWholeLabel() const;
   // Group nodes: whether some item of the group still waits for the
   // presence check, read from the items. An item loses the mark only while
   // its group stands (what sets it again rebuilds the groups), so the walk
@@ -108,6 +117,9 @@ class CMediaTreeNode {
   void* parentItem = nullptr;  // the parent's item; none for the root
   NodeKind kind = NODE_ROOT;
   char label[kLabelSize] = {};
+  // The label whole (UTF-8) where label holds its code page 932 fallback;
+  // empty when label is all of it. Whoever sets label sets this too.
+  std::string wholeLabel;
   CMediaList* mediaList = nullptr;  // the list shown (a group: its list), not owned
   CRefTable* groupItems = nullptr;  // group nodes: the key map's table, not owned
   bool emptyLabel = false;

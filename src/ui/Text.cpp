@@ -17,34 +17,34 @@ std::wstring PromptPart(const std::wstring& prompt, bool tooltip) {
   return tooltip ? prompt.substr(cut + 1) : prompt.substr(0, cut);
 }
 
-std::string WindowText(HWND hwnd) {
+std::wstring WideOfUtf8(std::string_view utf8) {
+  const std::u16string wide = platform::Utf8ToUtf16(utf8);
+  return std::wstring(wide.begin(), wide.end());
+}
+
+std::string Utf8OfWide(std::wstring_view wide) {
+  return platform::Utf16ToUtf8(std::u16string(wide.begin(), wide.end()));
+}
+
+namespace {
+
+std::wstring WideWindowText(HWND hwnd) {
   const int length = GetWindowTextLengthW(hwnd);
   std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
   GetWindowTextW(hwnd, text.data(), length + 1);
   text.resize(wcslen(text.c_str()));
-  return Narrow(text.c_str());
+  return text;
 }
+
+}  // namespace
+
+std::string WindowText(HWND hwnd) { return Narrow(WideWindowText(hwnd).c_str()); }
 
 void SetWindowText(HWND hwnd, const std::string& text) { SetWindowTextW(hwnd, Wide(text.c_str()).c_str()); }
 
-std::wstring WideOfUtf8(const std::string& utf8Text) {
-  const std::u16string wide = platform::Utf8ToUtf16(utf8Text);
-  return std::wstring(wide.begin(), wide.end());
-}
+std::string WholeWindowText(HWND hwnd) { return Utf8OfWide(WideWindowText(hwnd)); }
 
-std::string Utf8OfWide(const wchar_t* text) {
-  const std::wstring_view view(text ? text : L"");
-  return platform::Utf16ToUtf8(std::u16string(view.begin(), view.end()));
-}
-
-std::string WholeWindowText(HWND hwnd) {
-  const int length = GetWindowTextLengthW(hwnd);
-  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  GetWindowTextW(hwnd, text.data(), length + 1);
-  return Utf8OfWide(text.c_str());
-}
-
-void SetWholeWindowText(HWND hwnd, const std::string& utf8Text) { SetWindowTextW(hwnd, WideOfUtf8(utf8Text).c_str()); }
+void SetWholeWindowText(HWND hwnd, const std::string& utf8) { SetWindowTextW(hwnd, WideOfUtf8(utf8).c_str()); }
 
 platform::MessageAnswer ShowMessage(platform::MessageKind kind, const std::string& text) {
   return platform::ShowMessage(kind, text);

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 
 #include "platform/UserMessages.h"
 #include "platform/win/WinText.h"
@@ -19,15 +20,16 @@ inline std::string LoadText(UINT id) { return Narrow(LoadWide(id).c_str()); }
 // The part of a prompt before "\n" (status bar) or after it (tooltip).
 std::wstring PromptPart(const std::wstring& prompt, bool tooltip);
 
+// A whole text (UTF-8, any script) for the W APIs, and back.
+std::wstring WideOfUtf8(std::string_view utf8);
+std::string Utf8OfWide(std::wstring_view wide);
+
 // A window's text as code page 932, and setting it from code page 932.
 std::string WindowText(HWND hwnd);
 void SetWindowText(HWND hwnd, const std::string& text);
-// The same whole (UTF-8), for texts of any script.
+// The same as whole texts (UTF-8).
 std::string WholeWindowText(HWND hwnd);
-void SetWholeWindowText(HWND hwnd, const std::string& utf8Text);
-// A whole text (UTF-8) for the W APIs, and back.
-std::wstring WideOfUtf8(const std::string& utf8Text);
-std::string Utf8OfWide(const wchar_t* text);
+void SetWholeWindowText(HWND hwnd, const std::string& utf8);
 
 // Every message box of the program goes through the platform's message
 // seam, so that tests see each text and answer each question.

@@ -183,6 +183,10 @@ TEST_F(CatalogueCommandsTest, FailuresTakeOneFormOnStandardError) {
       {"settings",
        {"set", "tempFolder", HostJoin("none")},
        "velmodex-cli settings: " + HostJoin("none") + ": no such folder; tempFolder is left as it was"},
+      {"settings",
+       {"set", "winampPath", HostJoin("Temp")},
+       "velmodex-cli settings: " + HostJoin("Temp") +
+           ": no program to play with; winampPath is left as it was (a folder)"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(RunWords(*FindCommand(c.command), c.args, &out), kExitFailed) << c.command;
@@ -204,7 +208,7 @@ TEST_F(CatalogueCommandsTest, AUsageErrorPointsToTheCommandsHelp) {
     CommandArgs args;
     const char* problem;
   } cases[] = {
-      {"search", {"band", "--field", "9"}, "--field needs 0 to 7"},
+      {"search", {"band", "--field", "9"}, kSearchFieldProblem},
       {"dump", {}, "no media list file given"},
       {"settings", {"set", "tempFolder"}, "set takes a NAME and a VALUE (settings set lists the names)"},
       {"settings", {"set", "bogus", "1"}, "no setting bogus can be set (settings set lists the names)"},

@@ -54,6 +54,8 @@ TEST_F(ItemCommandsTest, M3uOfAListOrOfASearch) {
             home_.Join("music\\a.mp3") + "\r\n" + home_.Join("music\\disc\\b.mp3") + "\r\n");
   ASSERT_EQ(Run(RunM3u, {"artist.m3u", "--field", "2", "--search", "solo"}, &out), kExitOk) << errors_;
   EXPECT_EQ(home_.ReadFile("artist.m3u"), home_.Join("music\\c.mp3") + "\r\n");
+  ASSERT_EQ(Run(RunM3u, {"named.m3u", "--field=artist", "--search=solo"}, &out), kExitOk) << errors_;
+  EXPECT_EQ(home_.ReadFile("named.m3u"), home_.Join("music\\c.mp3") + "\r\n");
 
   // Nothing found: the writer's failure, with the program's message.
   EXPECT_EQ(Run(RunM3u, {"none.m3u", "--search", "nowhere"}, &out), kExitFailed);
@@ -84,6 +86,8 @@ TEST_F(ItemCommandsTest, FavouritesWithTheSettingsCountOrTheOnesGiven) {
   EXPECT_TRUE(Has(out, "\"Night\"")) << out;
   ASSERT_EQ(Run(RunFavourites, {"--weeks", "1", "--count", "2"}, &out), kExitOk) << errors_;
   EXPECT_EQ(Lines(out), 2) << out;
+  ASSERT_EQ(Run(RunFavourites, {"--weeks=1", "--count=2"}, &out), kExitOk) << errors_;
+  EXPECT_EQ(Lines(out), 2) << out;
   ASSERT_EQ(Run(RunFavourites, {"--count", "0"}, &out), kExitOk) << errors_;
   EXPECT_EQ(out, "");
 
@@ -102,6 +106,7 @@ TEST_F(ItemCommandsTest, FavouritesWithTheSettingsCountOrTheOnesGiven) {
                                                            {"--days", "1", "--weeks", "1"},
                                                            {"--count", "-1"},
                                                            {"--count"},
+                                                           {"--count="},
                                                            {"extra"}})
     EXPECT_EQ(Run(RunFavourites, wrong, &out), kExitUsage) << wrong.front();
 }
@@ -156,6 +161,57 @@ TEST_F(ItemCommandsTest, PlayFailuresShowTheProgramsMessage) {
   EXPECT_EQ(Run(RunPlay, {}, &out), kExitUsage);
   EXPECT_EQ(Run(RunPlay, {"a.MLF", "b.MLF"}, &out), kExitUsage);
   EXPECT_EQ(Run(RunPlay, {"--search", "x", "--replace"}, &out), kExitUsage);
+}
+
+TEST_F(ItemCommandsTest, PlayRefusesAPlayerTheHostCannotStart) {
+  home_.WriteFile("player.exe", "MZ");
+  CSystemData settings;
+  settings.record.playerWord = 2;  // another program with the M3U file
+  struct Case {
+    std::string program, cause;
+  };
+  std::vector<Case> cases = {{"music", "a folder"}, {"none.exe", "no such file"}};
+#ifndef _WIN32
+  cases.push_back({"player.exe", "not executable"});
+#endif
+  std::string out;
+  for (const Case& c : cases) {
+    CopyText(settings.record.otherPlayerM3uPath, 260, home_.Join(c.program));
+    ASSERT_EQ(settings.Save(), 0);
+    EXPECT_EQ(Run(RunPlay, {"--search", "band"}, &out), kExitFailed) << c.program;
+    EXPECT_EQ(errors_,
+              "velmodex-cli play: " + HostJoin(c.program) + u8": ﾌﾟﾚｰﾔの起動に失敗しました。 (" + c.cause + ")\n");
+    EXPECT_EQ(out, "");
+  }
+  EXPECT_FALSE(fs::exists(home_.hostPath() + "/Temp/Temp_m3u.m3u")) << "refused before the playlist";
+  CMediaItemList items;
+  ASSERT_EQ(items.Load(list_.c_str()), kResultOk);
+  for (ItemPosition at = items.GetHeadPosition(); !items.IsEnd(at); ++at) EXPECT_EQ(at->record.playCount, 0u);
+}
+
+TEST_F(ItemCommandsTest, PlayWithHostPathsHandsTheHostsPlaylistOver) {
+  std::string out;
+#ifdef _WIN32
+  EXPECT_EQ(Run(RunPlay, {"--search", "band", "--host-paths"}, &out), kExitUsage)
+      << "the host's paths are the program's";
+#else
+  home_.WriteFile("player", "#!/bin/sh\nexit 0\n");
+  fs::permissions(home_.hostPath() + "/player", fs::perms::owner_exec, fs::perm_options::add);
+  CSystemData settings;
+  settings.record.playerWord = 2;  // another program with the M3U file
+  CopyText(settings.record.otherPlayerM3uPath, 260, home_.Join("player"));
+  ASSERT_EQ(settings.Save(), 0);
+  ASSERT_EQ(Run(RunPlay, {"--search", "band", "--host-paths"}, &out), kExitOk) << errors_;
+  EXPECT_EQ(home_.ReadFile("Temp\\Temp_m3u.m3u8"),
+            home_.hostPath() + "/music/disc/b.mp3\n" + home_.hostPath() + "/music/a.mp3\n");
+  EXPECT_FALSE(fs::exists(home_.hostPath() + "/Temp/Temp_m3u.m3u"));
+  CMediaItemList items;
+  ASSERT_EQ(items.Load(list_.c_str()), kResultOk);
+  for (ItemPosition at = items.GetHeadPosition(); !items.IsEnd(at); ++at) {
+    const std::string name(FieldText(at->record.fileName, sizeof at->record.fileName));
+    EXPECT_EQ(at->record.playCount, name == "c" ? 0u : 1u) << name;
+  }
+#endif
 }
 
 }  // namespace

@@ -129,6 +129,38 @@ TEST(ListColumnsTest, LongPathIsCutOnAWholeCharacter) {
   EXPECT_EQ(CellText(item.record, ColumnType::kTitle, 3), "表");
 }
 
+// A cell shows an item's whole text where the item keeps one for the
+// column's field; every other cell (numbers, codes, texts code page 932
+// holds) is its code page 932 text, and CellText stays the fallback.
+TEST(ListColumnsTest, KeptCellTextsAreThoseOfTheWholeFieldsOnly) {
+  CMediaItem item = fixtures::MakeItem(1);
+  const std::string title = u8"Jóga", artist = u8"아이유", path = u8"D:\\Björk\\Jóga.mp3";
+  item.SetWholeText(WholeField::kTitle, title);
+  item.SetWholeText(WholeField::kArtist, artist);
+  item.SetWholeText(WholeField::kFullPath, path);
+  CopyText(item.record.album, sizeof item.record.album, "表ソ能");
+  std::string whole;
+  EXPECT_TRUE(KeptCellText(item, ColumnType::kTitle, &whole));
+  EXPECT_EQ(whole, title);
+  EXPECT_TRUE(KeptCellText(item, ColumnType::kArtist, &whole));
+  EXPECT_EQ(whole, artist);
+  EXPECT_TRUE(KeptCellText(item, ColumnType::kFullPath, &whole));
+  EXPECT_EQ(whole, path);
+  // The path follows its medium's drive letter.
+  item.record.fullPath[0] = 'E';
+  EXPECT_TRUE(KeptCellText(item, ColumnType::kFullPath, &whole));
+  EXPECT_EQ(whole[0], 'E');
+  for (const int type : {ColumnType::kAlbum, ColumnType::kTrackNumber, ColumnType::kBitRate, ColumnType::kGenre,
+                         ColumnType::kComment, ColumnType::kFormat}) {
+    SCOPED_TRACE(type);
+    EXPECT_FALSE(KeptCellText(item, type, &whole));
+  }
+  EXPECT_EQ(CellText(item.record, ColumnType::kTitle), FieldText(item.record.title, sizeof item.record.title));
+  EXPECT_EQ(WholeCellText(item, ColumnType::kTitle), title);
+  // An item without whole texts keeps none.
+  EXPECT_FALSE(KeptCellText(fixtures::MakeItem(2), ColumnType::kTitle, &whole));
+}
+
 TEST(ListColumnsTest, CaptionsOfTheTypes) {
   EXPECT_STREQ(ColumnCaption(ColumnType::kTitle), "ﾄﾗｯｸ名");
   EXPECT_STREQ(ColumnCaption(ColumnType::kBitRate), "ﾋﾞｯﾄﾚｰﾄ[bps]");

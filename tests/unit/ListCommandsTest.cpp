@@ -6,6 +6,10 @@
 #include <filesystem>
 #include <iterator>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "Catalogue.h"
 #include "Commands.h"
 #include "base/TextField.h"
@@ -54,6 +58,7 @@ TEST_F(ListCommandsTest, AFailedExportLeavesThePreviousFileAsItWas) {
   } cases[] = {
       {"an unknown field after a good one", {list_, "out.csv", "--fields", "3,99"}, kExitUsage},
       {"a negative field", {list_, "out.csv", "--fields", "-1"}, kExitUsage},
+      {"the host path in the program's CSV", {list_, "out.csv", "--fields", "title,host_path"}, kExitUsage},
       {"a list that is not there", {home_.hostPath() + "/Temp/none.MLF", "out.csv", "--fields", "3"}, kExitFailed},
   };
   for (const auto& c : cases) {
@@ -63,6 +68,68 @@ TEST_F(ListCommandsTest, AFailedExportLeavesThePreviousFileAsItWas) {
   EXPECT_FALSE(fs::exists(home_.hostPath() + "/new.csv"));
   EXPECT_EQ(Run(RunCsv, {list_, "new.csv", "--fields", "3,99"}, &out), kExitUsage);
   EXPECT_FALSE(fs::exists(home_.hostPath() + "/new.csv")) << "nothing is written for a refused export";
+}
+
+// csv and m3u write where the user points them: only a regular file is
+// replaced, and what it was (its permissions, the link that led to it) stays.
+TEST_F(ListCommandsTest, ExportsReplaceOnlyARegularFileTheUserMayWrite) {
+  const struct {
+    const char* what;
+    CommandFunction command;
+    CommandArgs args;  // the output path is put first for m3u, second for csv
+  } exports[] = {{"csv", RunCsv, {list_, "--fields", "3"}}, {"m3u", RunM3u, {list_}}};
+  const std::string old = "old text\n";
+  for (const auto& e : exports) {
+    const auto run = [&](const std::string& target, std::string* out) {
+      CommandArgs args = e.args;
+      args.insert(e.command == RunCsv ? args.begin() + 1 : args.begin(), target);
+      return Run(e.command, args, out);
+    };
+    std::string out;
+    // Read-only: refused in one line, the file kept.
+    home_.WriteFile("locked.txt", old);
+    fs::permissions(home_.hostPath() + "/locked.txt",
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    EXPECT_EQ(run("locked.txt", &out), kExitFailed) << e.what;
+    EXPECT_EQ(home_.ReadFile("locked.txt"), old) << e.what;
+    EXPECT_NE(errors_.find("locked.txt"), std::string::npos) << e.what << errors_;
+    EXPECT_NE(errors_.find("read-only"), std::string::npos) << e.what << errors_;
+    EXPECT_EQ(Lines(errors_), 1) << e.what << errors_;
+    fs::permissions(home_.hostPath() + "/locked.txt", fs::perms::owner_write, fs::perm_options::add);
+    fs::remove(home_.hostPath() + "/locked.txt");
+
+    // "-": standard output, no file of that name.
+    ASSERT_EQ(run("-", &out), kExitOk) << e.what << errors_;
+    EXPECT_NE(out.find(e.command == RunCsv ? "\"Rain\"" : "c.mp3"), std::string::npos) << e.what << out;
+    EXPECT_FALSE(fs::exists(home_.hostPath() + "/-")) << e.what;
+#ifndef _WIN32
+    // A link: its target gets the text, the link stays a link.
+    home_.WriteFile("real.txt", old);
+    fs::create_symlink("real.txt", home_.hostPath() + "/link.txt");
+    ASSERT_EQ(run("link.txt", &out), kExitOk) << e.what << errors_;
+    EXPECT_TRUE(fs::is_symlink(home_.hostPath() + "/link.txt")) << e.what;
+    EXPECT_NE(home_.ReadFile("real.txt"), old) << e.what;
+    fs::remove(home_.hostPath() + "/link.txt");
+
+    // The permissions stay.
+    fs::permissions(home_.hostPath() + "/real.txt", fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_EQ(run("real.txt", &out), kExitOk) << e.what << errors_;
+    EXPECT_EQ(fs::status(home_.hostPath() + "/real.txt").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write)
+        << e.what;
+    fs::remove(home_.hostPath() + "/real.txt");
+
+    // A FIFO (as a device) is never replaced by a file.
+    const std::string fifo = home_.hostPath() + "/pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    EXPECT_EQ(run("pipe", &out), kExitFailed) << e.what;
+    EXPECT_TRUE(fs::is_fifo(fifo)) << e.what;
+    EXPECT_NE(errors_.find("not a regular file"), std::string::npos) << e.what << errors_;
+    EXPECT_EQ(Lines(errors_), 1) << e.what << errors_;
+    fs::remove(fifo);
+#endif
+  }
 }
 
 TEST_F(ListCommandsTest, ARecheckKeepsThePlayDataOfTheFilesItReadsAgain) {
@@ -127,7 +194,15 @@ TEST_F(ListCommandsTest, CsvFieldsDefaultsHeaderStandardOutputAndUtf8) {
     }
   }
   ASSERT_EQ(items.Save(home_.Join("Temp\\rain.MLF").c_str()), kResultOk);
+  CMediaItem& rain = *items.GetHeadPosition();
+  CopyText(rain.record.title, sizeof rain.record.title, "say \"hi\", ok");
+  ASSERT_EQ(items.Save(home_.Join("Temp\\quote.MLF").c_str()), kResultOk);
   const std::string path = home_.Join("music\\c.mp3");
+  const std::string hostPath = HostJoin("music/c.mp3");
+  // A text as the RFC 4180 lines hold it.
+  const auto InCsv = [](const std::string& text) {
+    return text.find_first_of(",\"") == std::string::npos ? text : "\"" + text + "\"";
+  };
   const struct {
     const char* what;
     CommandArgs args;
@@ -138,7 +213,16 @@ TEST_F(ListCommandsTest, CsvFieldsDefaultsHeaderStandardOutputAndUtf8) {
       {"a header",
        {"rain", "-", "--header", "--fields", "title,bitrate"},
        "\"title\",\"bitrate\",\r\n\"\x89\x4A\",128,\r\n"},
-      {"UTF-8", {"--utf8", "rain", "-", "--fields", "title"}, "\"\xE9\x9B\xA8\",\r\n"},
+      {"UTF-8", {"--utf8", "rain", "-", "--fields", "title"}, "\xE9\x9B\xA8\r\n"},
+      // RFC 4180: commas between fields only, a text quoted where it needs
+      // it, its quotes doubled; the host path last by default.
+      {"UTF-8 quoted where needed",
+       {"--utf8", "quote", "-", "--fields", "title,track,artist", "--header"},
+       "title,track,artist\r\n\"say \"\"hi\"\", ok\",1,Solo\r\n"},
+      {"UTF-8 default fields",
+       {"--utf8", "rain", "-"},
+       "\xE9\x9B\xA8,Solo,,1,,2001,0," + InCsv(path) + "," + InCsv(hostPath) + "\r\n"},
+      {"UTF-8 host path", {"--utf8", "rain", "-", "--fields", "host_path"}, InCsv(hostPath) + "\r\n"},
   };
   std::string out;
   for (const auto& c : cases) {

@@ -69,6 +69,26 @@ TEST(MediaTreeNode, LongLabelIsCutOnAWholeCharacter) {
   EXPECT_EQ(std::string(node.label), std::string(254, 'a'));
 }
 
+// A whole label code page 932 lacks is kept beside its fallback and shown;
+// one it holds is the label alone, and SetLabel drops a whole label.
+TEST(MediaTreeNode, AWholeLabelIsKeptBesideItsFallbackOnlyWhereItDoesNotFit) {
+  const std::string korean = u8"아이유", japanese = u8"宇多田ヒカル";
+  CMediaTreeNode node;
+  node.SetWholeLabel(korean);
+  EXPECT_EQ(node.wholeLabel, korean);
+  EXPECT_EQ(node.ShownWholeLabel(), korean);
+  EXPECT_STRNE(node.label, "");
+  node.SetWholeLabel(japanese);
+  EXPECT_EQ(node.wholeLabel, "");
+  EXPECT_STREQ(node.label, "宇多田ヒカル");
+  EXPECT_EQ(node.ShownWholeLabel(), japanese);
+  node.SetWholeLabel(korean);
+  node.SetLabel("Album", 5);
+  EXPECT_EQ(node.ShownWholeLabel(), "Album");
+  node.SetWholeLabel("");
+  EXPECT_EQ(node.ShownWholeLabel(), " No Entry");
+}
+
 TEST(MediaTreeNode, ColoursUnplayableFirstThenBeforeSearch) {
   const std::uint32_t colors[12] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
   struct Case {

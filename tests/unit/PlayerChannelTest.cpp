@@ -206,23 +206,45 @@ TEST_F(PlayerChannelTest, OnlyWinampIsBroughtForward) {
   EXPECT_EQ(fake.calls.size(), calls);
 }
 
-TEST_F(PlayerChannelTest, EntryNamesAreWinampsTitlesAndScmpxsFileNames) {
+// UTF-16LE bytes of a text, as a player's memory holds it.
+std::string Utf16Bytes(const std::u16string& text) {
+  std::string bytes;
+  for (const char16_t unit : text) {
+    bytes.push_back(static_cast<char>(unit & 0xFF));
+    bytes.push_back(static_cast<char>(unit >> 8));
+  }
+  return bytes;
+}
+
+TEST_F(PlayerChannelTest, EntryNamesAreWinampsTitlesAndScmpxsFileNamesInUtf8) {
   const std::uintptr_t address = 0x00402000;
-  answer = [&](const Message& m) { return m.wParam == 0 ? static_cast<std::intptr_t>(address) : 0; };
+  std::intptr_t version = 0;
+  answer = [&](const Message& m) -> std::intptr_t {
+    if (m.lParam == player::kRequestVersion) return version;
+    return m.wParam == 0 ? static_cast<std::intptr_t>(address) : 0;
+  };
   const struct {
     const Player* player;
-    std::string text;  // what the player holds for entry 0
+    std::intptr_t version;  // Winamp's answer
+    std::string text;       // what the player holds for entry 0
     std::string name;
     std::intptr_t request;
   } cases[] = {
-      {&kWinamp, "Artist - Title.x", "Artist - Title.x", 212},
+      {&kWinamp, 0, "Artist - Title.x", "Artist - Title.x", 212},
+      {&kWinamp, 0x5029, "\x95\x5C \xB1", u8"\u8868 \uff71", 212},
+      // From 5.3 the title is read in UTF-16, whole.
+      {&kWinamp, 0x5030, Utf16Bytes(u"Bj\u00f6rk \ud55c\uad6d \U0001F3B5"), u8"Bj\u00f6rk \ud55c\uad6d \U0001F3B5",
+       213},
+      {&kWinamp, 0x5066, Utf16Bytes(u"\u8868"), u8"\u8868", 213},
       // 表 ends in the backslash byte: it is no folder separator.
-      {&kScmpx, "D:\\\x89\xb9\x8a\x79\\\x95\x5C.mp3", "\x95\x5C", 211},
-      {&kScmpx, "C:\\music\\track.01.mp3", "track.01", 211},
+      {&kScmpx, 0, "D:\\\x89\xb9\x8a\x79\\\x95\x5C.mp3", u8"\u8868", 211},
+      {&kScmpx, 0x5066, "C:\\music\\track.01.mp3", "track.01", 211},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    version = c.version;
     std::unique_ptr<IPlayerChannel> channel = Found(*c.player);
-    fake.MapMemory(77, address, c.text + std::string(300, '\0'));
+    fake.MapMemory(77, address, c.text + std::string(600, '\0'));
     std::string name = "unchanged";
     EXPECT_EQ(channel->ReadEntryName(0, &name), kResultOk);
     EXPECT_EQ(name, c.name);
@@ -231,6 +253,27 @@ TEST_F(PlayerChannelTest, EntryNamesAreWinampsTitlesAndScmpxsFileNames) {
     EXPECT_EQ(channel->ReadEntryName(1, &name), kPlayerNullEntry);
     EXPECT_EQ(name, "unchanged");
   }
+}
+
+// A wide title without its zero in the 260 units copied ends there.
+TEST_F(PlayerChannelTest, AWideTitleEndsWithinTheCopy) {
+  const std::uintptr_t address = 0x00402000;
+  answer = [&](const Message& m) -> std::intptr_t {
+    if (m.lParam == player::kRequestVersion) return 0x5066;
+    return static_cast<std::intptr_t>(address);
+  };
+  std::unique_ptr<IPlayerChannel> channel = Found(kWinamp);
+  fake.MapMemory(77, address, Utf16Bytes(std::u16string(400, u'\u00e9')));
+  std::string name;
+  ASSERT_EQ(channel->ReadEntryName(0, &name), kResultOk);
+  std::string expected;
+  for (std::size_t i = 0; i + 1 < player::kEntryTextSize; ++i) expected += u8"\u00e9";
+  EXPECT_EQ(name, expected);
+  // A copy that fails leaves the name alone.
+  fake.MapMemory(77, address, Utf16Bytes(u"short"));
+  name = "unchanged";
+  EXPECT_EQ(channel->ReadEntryName(0, &name), kPlayerCannotReadProcess);
+  EXPECT_EQ(name, "unchanged");
 }
 
 }  // namespace

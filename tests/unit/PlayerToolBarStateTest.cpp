@@ -141,7 +141,8 @@ TEST_F(PlayerToolBarState, ScmpxEntriesAreFileNamesWithoutFolderAndExtension) {
   // 表 and ソ end in the backslash byte 0x5C.
   scmpx.SetPlaylist({"C:\\music\\Song One.mp3", "D:\\\x95\x5C\\\x83\x5C\x83\x93\x83\x4F.mp3", "E:\\x\\noext"});
   Refresh(PlayerWord::kKindScmpx);
-  EXPECT_EQ(controls.box, (std::vector<std::string>{"1. Song One", "2. \x83\x5C\x83\x93\x83\x4F", "3. noext"}));
+  // The box's lines are whole texts, whatever the player gave.
+  EXPECT_EQ(controls.box, (std::vector<std::string>{"1. Song One", u8"2. \u30bd\u30f3\u30b0", "3. noext"}));
   EXPECT_EQ(controls.selection, 0);
 }
 

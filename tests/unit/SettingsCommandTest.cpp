@@ -91,11 +91,32 @@ TEST_F(SettingsCommandTest, TheSettingsFileComesFromTheOptionOrTheVariable) {
   EXPECT_TRUE(Has(errors_, "other.ini: no such settings file (named by --settings)")) << errors_;
 }
 
+// The defaults play through the .m3u association, which wins over the
+// player's kind: choosing a kind is enough to play with it.
+TEST_F(SettingsCommandTest, APlayerKindTakesEffectAlone) {
+  std::string out;
+  ASSERT_EQ(Run(RunSettings, {"init"}, &out), kExitOk) << errors_;
+  CSystemData before;
+  ASSERT_EQ(before.Load(), 0);
+  ASSERT_NE(before.record.playerWord & PlayerWord::kUseM3uAssociation, 0u) << "the defaults' association";
+  ASSERT_EQ(Run(RunSettings, {"set", "playerKind", "other-file"}, &out), kExitOk) << errors_;
+  CSystemData after;
+  ASSERT_EQ(after.Load(), 0);
+  EXPECT_EQ(after.record.playerWord & PlayerWord::kUseM3uAssociation, 0u);
+  EXPECT_EQ(after.record.playerWord & PlayerWord::kKindMask, PlayerWord::kKindOtherFile);
+  EXPECT_EQ(after.record.playerWord & ~(PlayerWord::kKindMask | PlayerWord::kUseM3uAssociation),
+            before.record.playerWord & ~(PlayerWord::kKindMask | PlayerWord::kUseM3uAssociation))
+      << "the other bits stay";
+}
+
 TEST_F(SettingsCommandTest, SetChecksEachValueAndChangesOnlyItsField) {
   std::string made;
   ASSERT_EQ(Run(RunSettings, {"init"}, &made), kExitOk) << errors_;
   fs::create_directories(home_.hostPath() + "/lists");
   home_.WriteFile("player.exe", "MZ");
+  // A player is a program the host can start.
+  fs::permissions(home_.hostPath() + "/player.exe", fs::perms::owner_exec, fs::perm_options::add);
+  home_.WriteFile("data.exe", "MZ");
   const struct {
     const char* name;
     std::string value;
@@ -116,6 +137,11 @@ TEST_F(SettingsCommandTest, SetChecksEachValueAndChangesOnlyItsField) {
       {"mediaListColumns", "", kExitUsage},
       {"otherPlayerM3uPath", home_.hostPath() + "/player.exe", kExitOk},
       {"winampPath", home_.hostPath() + "/none.exe", kExitFailed},
+      {"scmpxPath", home_.hostPath() + "/lists", kExitFailed},
+#ifndef _WIN32
+      {"otherPlayerFilePath", home_.hostPath() + "/data.exe", kExitFailed},
+#endif
+      {"otherPlayerFilePath", home_.hostPath() + "/Velmodex.ini", kExitFailed},
       {"csvFields", "title,artist,16", kExitOk},
       {"csvFields", "title,nosuch", kExitUsage},
       {"csvFields", "end", kExitUsage},

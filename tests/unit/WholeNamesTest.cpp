@@ -177,8 +177,9 @@ TEST_F(WholeNamesTest, CsvInUtf8AndHostPlaylistsCarryTheWholeNamesTheProgramsFor
   std::string out;
   ASSERT_EQ(Run(RunScan, {HostJoin("seven")}, &out), kExitOk) << errors_;
   ASSERT_EQ(Run(RunCsv, {"seven", "-", "--utf8", "--fields", "title,path"}, &out), kExitOk) << errors_;
-  ExpectIn(out, u8"\"Hoppípolla\",");
-  ExpectIn(out, u8"\\아이유 - 좋은 날.mp3\",");
+  ExpectIn(out, u8"Hoppípolla,");
+  ExpectNotIn(out, u8"\"Hoppípolla\"");
+  ExpectIn(out, u8"\\아이유 - 좋은 날.mp3\r\n");
   // The program's CSV: code page 932, each text as the record holds it.
   ASSERT_EQ(Run(RunCsv, {"seven", "-", "--fields", "title"}, &out), kExitOk) << errors_;
   EXPECT_EQ(Lines(out), 7);

@@ -133,6 +133,24 @@ TEST_F(WholeTextFileTest, TheHeadersTitleAndSearchFolderTravelWholeAndAreDropped
   EXPECT_TRUE(back.wholeTitle.text.empty());
 }
 
+// The comment travels whole too, under a number that a reader of the
+// addition's first texts passes over.
+TEST_F(WholeTextFileTest, TheHeadersCommentTravelsWhole) {
+  const std::string comment = u8"아이유의 노래\r\nlive in Reykjavík";
+  list_.SetWholeComment(comment);
+  EXPECT_TRUE(KeptFor(list_.header.comment, sizeof list_.header.comment, list_.wholeComment));
+  ASSERT_EQ(list_.Save(temp_.Join("c.MLF").c_str()), kResultOk);
+  CMediaItemList loaded;
+  ASSERT_EQ(loaded.Load(temp_.Join("c.MLF").c_str()), kResultOk);
+  EXPECT_EQ(loaded.WholeComment(), comment);
+  EXPECT_EQ(std::string(loaded.header.comment), std::string(list_.header.comment));
+  CMediaItemList copy;
+  copy.CopyFrom(loaded);
+  EXPECT_EQ(copy.WholeComment(), comment);
+  loaded.Reset();
+  EXPECT_EQ(loaded.WholeComment(), "");
+}
+
 // A removable medium found in another drive moves every path to that
 // letter: the whole path moves with it and is saved, not dropped.
 TEST_F(WholeTextFileTest, AWholePathFollowsItsMediumIntoAnotherDrive) {

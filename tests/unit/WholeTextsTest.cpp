@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/KeptText.h"
 #include "base/TextField.h"
 #include "catalogue/MediaItem.h"
 #include "platform/CodePage.h"
@@ -107,6 +108,33 @@ TEST(WholeTexts, APathThatDoesNotFitGetsAFallbackThatFits) {
   EXPECT_EQ(fallback.substr(0, 9), "C:\\music\\");
   // The fallback is code page 932 text that converts back unchanged.
   EXPECT_TRUE(platform::Utf8FitsCp932(platform::Cp932ToUtf8(fallback))) << fallback;
+}
+
+// A typed text is cut where its code page 932 form ends within the field:
+// a character code page 932 lacks counts as its fallback's bytes, and no
+// character is split.
+TEST(WholeTexts, ATypedTextIsCutWhereItsFallbackEndsInTheField) {
+  struct Case {
+    std::string text;
+    std::size_t limit;
+    std::string cut;
+  };
+  const std::string kana = u8"曲曲曲";  // two bytes each in code page 932
+  const Case cases[] = {
+      {u8"Sigur Rós", 255, u8"Sigur Rós"},
+      {kana, 5, u8"曲曲"},
+      {u8"a아이유", 3, u8"a아이"},    // Hangul: one '?' each
+      {u8"아이유曲", 4, u8"아이유"},  // the two-byte character does not fit behind three
+      {u8"smile 🎵", 6, u8"smile "},   // a character outside the basic plane, not half of one
+      {u8"", 10, u8""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(CutWholeText(c.text, c.limit), c.cut);
+    std::string narrow;
+    platform::Utf8ToCp932Fits(CutWholeText(c.text, c.limit), &narrow);
+    EXPECT_LE(narrow.size(), c.limit);
+  }
 }
 
 }  // namespace

@@ -8,7 +8,8 @@
 // VEL_PLAYER_SHOW=minimised or normal shows the window so. The Winamp
 // double answers its version as 5.66, which takes whole names (copy-data
 // kind 1100, UTF-16); VEL_WINAMP_VERSION (hex, "2095" for 2.95) makes it an
-// older one that ignores them, as such a Winamp would.
+// older one that ignores them, as such a Winamp would. As 5.66 it also
+// gives each entry's title in UTF-16 (WM_USER 213).
 
 #include <windows.h>
 
@@ -32,11 +33,12 @@ constexpr int kTrackSeconds = 180;
 // Entry index whose text address cannot be read: tests of a failed copy.
 constexpr WPARAM kUnreadableEntry = 999;
 
-// Entries are longer than the 260 bytes a reader copies, so that a copy
+// Entries are longer than the 260 units a reader copies, so that a copy
 // from any entry stays inside this process's memory.
 struct Entry {
   char file[320];
   char title[320];
+  wchar_t wideTitle[320];
 };
 Entry entries[64];
 int count = 0;
@@ -66,6 +68,7 @@ void SetTitle(Entry* entry) {
     if (*p == '\\') name = p + 1;
   }
   std::strncpy(entry->title, name, sizeof entry->title - 1);
+  MultiByteToWideChar(932, 0, entry->title, -1, entry->wideTitle, 319);
 }
 
 Entry* NewEntry() {
@@ -101,13 +104,26 @@ void AppendWide(const wchar_t* name, std::size_t length) {
   if (!entry) return;
   WideCharToMultiByte(932, 0, text.c_str(), -1, entry->file, sizeof entry->file - 1, nullptr, nullptr);
   SetTitle(entry);
+  // The wide title is the whole name's, not its code page 932 form's.
+  const std::size_t slash = text.rfind(L'\\');
+  const std::wstring title = slash == std::wstring::npos ? text : text.substr(slash + 1);
+  std::memset(entry->wideTitle, 0, sizeof entry->wideTitle);
+  wcsncpy(entry->wideTitle, title.c_str(), 319);
 }
 #endif
 
-LRESULT EntryAddress(WPARAM index, bool title) {
+enum class Text { kFile, kTitle, kWideTitle };
+
+LRESULT EntryAddress(WPARAM index, Text text) {
   if (index == kUnreadableEntry) return 0x1000;
   if (index >= static_cast<WPARAM>(count)) return 0;
-  return reinterpret_cast<LRESULT>(title ? entries[index].title : entries[index].file);
+  const Entry& entry = entries[index];
+  switch (text) {
+    case Text::kFile: return reinterpret_cast<LRESULT>(entry.file);
+    case Text::kTitle: return reinterpret_cast<LRESULT>(entry.title);
+    case Text::kWideTitle: return reinterpret_cast<LRESULT>(entry.wideTitle);
+  }
+  return 0;
 }
 
 void Transport(WPARAM id) {
@@ -161,11 +177,13 @@ LRESULT Request(WPARAM wParam, LPARAM lParam) {
     case 121:
       if (wParam < static_cast<WPARAM>(count)) current = static_cast<int>(wParam);
       return 0;
-    case 212: return EntryAddress(wParam, true);
+    case 212: return EntryAddress(wParam, Text::kTitle);
+    // An older Winamp does not know the request.
+    case 213: return version >= kFirstWideVersion ? EntryAddress(wParam, Text::kWideTitle) : 0;
 #endif
     case 124: return count;
     case 125: return current;
-    case 211: return EntryAddress(wParam, false);
+    case 211: return EntryAddress(wParam, Text::kFile);
   }
   return 0;
 }

@@ -1,6 +1,6 @@
 #include "catalogue/win/MediaListProperty.h"
 
-#include "base/TextField.h"
+#include "base/KeptText.h"
 #include "res/HelpContext.h"
 #include "res/Resource.h"
 #include "ui/ShellTools.h"
@@ -9,10 +9,6 @@
 namespace {
 
 constexpr const char* kHelpFile = "velmodex.CHM";
-
-std::string Cut(const std::string& text, std::size_t limit) {
-  return text.substr(0, WholeCharacterLength(text, limit));
-}
 
 }  // namespace
 
@@ -25,16 +21,16 @@ bool CMediaListProperty::Exchange(bool toControls) {
     // field's size, the cut on reading back makes it exact.
     SendDlgItemMessageW(dialog, IDE_PROP_TITLE, EM_LIMITTEXT, kTextLimit, 0);
     SendDlgItemMessageW(dialog, IDE_PROP_COMMENT, EM_LIMITTEXT, kTextLimit, 0);
-    ui::SetWindowText(GetDlgItem(dialog, IDE_PROP_TITLE), title);
-    ui::SetWindowText(GetDlgItem(dialog, IDE_PROP_COMMENT), comment);
-    ui::SetWindowText(GetDlgItem(dialog, IDE_PROP_FOLDER), searchFolder);
-    ui::SetWindowText(GetDlgItem(dialog, IDE_PROP_FILE), filePath);
-    ui::SetWindowText(GetDlgItem(dialog, IDE_PROP_IDENTIFIER), identifier);
-    ui::SetWindowText(GetDlgItem(dialog, IDE_PROP_VERSION), version);
+    ui::SetWholeWindowText(GetDlgItem(dialog, IDE_PROP_TITLE), title);
+    ui::SetWholeWindowText(GetDlgItem(dialog, IDE_PROP_COMMENT), comment);
+    ui::SetWholeWindowText(GetDlgItem(dialog, IDE_PROP_FOLDER), searchFolder);
+    ui::SetWholeWindowText(GetDlgItem(dialog, IDE_PROP_FILE), filePath);
+    ui::SetWholeWindowText(GetDlgItem(dialog, IDE_PROP_IDENTIFIER), identifier);
+    ui::SetWholeWindowText(GetDlgItem(dialog, IDE_PROP_VERSION), version);
     return true;
   }
-  title = Cut(ui::WindowText(GetDlgItem(dialog, IDE_PROP_TITLE)), kTextLimit);
-  comment = Cut(ui::WindowText(GetDlgItem(dialog, IDE_PROP_COMMENT)), kTextLimit);
+  title = CutWholeText(ui::WholeWindowText(GetDlgItem(dialog, IDE_PROP_TITLE)), kTextLimit);
+  comment = CutWholeText(ui::WholeWindowText(GetDlgItem(dialog, IDE_PROP_COMMENT)), kTextLimit);
   return true;
 }
 

@@ -365,6 +365,21 @@ std::string CMediaListView::ShownCellText(int row, int column) const {
   return ShownText(CellText(rows_[row].Item().record, TypeOfColumn(column)));
 }
 
+std::wstring CMediaListView::CellWide(const CMediaItem& item, int type, bool* rightAligned) {
+  std::string whole;
+  if (KeptCellText(item, type, &whole)) {
+    // Whole texts are those of text columns, all left-aligned.
+    if (rightAligned) *rightAligned = false;
+    return ui::WideOfUtf8(whole);
+  }
+  return ui::Wide(ShownText(CellText(item.record, type), rightAligned).c_str());
+}
+
+std::wstring CMediaListView::ShownWideCellText(int row, int column) const {
+  if (row < 0 || static_cast<std::size_t>(row) >= rows_.size()) return std::wstring();
+  return CellWide(rows_[row].Item(), TypeOfColumn(column), nullptr);
+}
+
 void CMediaListView::RedrawRow(int row) {
   if (row >= 0 && static_cast<std::size_t>(row) < rows_.size()) SendMessageW(hwnd(), LVM_REDRAWITEMS, row, row);
 }
@@ -459,14 +474,17 @@ void CMediaListView::OnGetDispInfo(NMHDR* header) {
   if (item.iItem < 0 || static_cast<std::size_t>(item.iItem) >= rows_.size()) return;
   if (item.mask & LVIF_IMAGE) item.iImage = RowImage(rows_[item.iItem].Item().record.flags);
   if (!(item.mask & LVIF_TEXT) || !item.pszText || item.cchTextMax <= 0) return;
-  const std::string text = item.iSubItem > 0 ? ShownCellText(item.iItem, item.iSubItem) : std::string();
   const std::size_t room = static_cast<std::size_t>(item.cchTextMax) - 1;
   if (header->code == LVN_GETDISPINFOW) {
-    const std::wstring wide = ui::Wide(text.c_str());
-    const std::size_t length = wide.size() < room ? wide.size() : room;
+    // The W question gets the whole text, the A one its code page 932 form.
+    const std::wstring wide = item.iSubItem > 0 ? ShownWideCellText(item.iItem, item.iSubItem) : std::wstring();
+    std::size_t length = wide.size() < room ? wide.size() : room;
+    // Never half of a surrogate pair.
+    if (length > 0 && length < wide.size() && wide[length - 1] >= 0xD800 && wide[length - 1] < 0xDC00) --length;
     wmemcpy(item.pszText, wide.c_str(), length);
     item.pszText[length] = L'\0';
   } else {
+    const std::string text = item.iSubItem > 0 ? ShownCellText(item.iItem, item.iSubItem) : std::string();
     char* out = reinterpret_cast<char*>(item.pszText);
     const std::size_t length = WholeCharacterLength(text, room);
     text.copy(out, length);
@@ -518,7 +536,8 @@ void CMediaListView::OnButtonDown(LPARAM point) {
 void CMediaListView::OnDrawItem(const DRAWITEMSTRUCT& draw) {
   const int row = static_cast<int>(draw.itemID);
   if (!(draw.itemAction & ODA_DRAWENTIRE) || row < 0 || static_cast<std::size_t>(row) >= rows_.size()) return;
-  const MediaItemRecord& item = rows_[row].Item().record;
+  const CMediaItem& whole = rows_[row].Item();
+  const MediaItemRecord& item = whole.record;
   const bool playable = IsPlayable(item.flags);
   const CellStyle rowStyle = RowStyle(playable, (draw.itemState & ODS_SELECTED) != 0, row == dropRow_);
   const HDC dc = draw.hDC;
@@ -541,7 +560,7 @@ void CMediaListView::OnDrawItem(const DRAWITEMSTRUCT& draw) {
     SelectObject(dc, style.font);
     SetTextColor(dc, style.colors.text);
     bool right = false;
-    const std::wstring text = ui::Wide(ShownText(CellText(item, TypeOfColumn(order[p])), &right).c_str());
+    const std::wstring text = CellWide(whole, TypeOfColumn(order[p]), &right);
     RECT area = {cell.left + kTextInset, cell.top + kTextTop, cell.right - kTextInset, cell.bottom};
     if (area.right > area.left)
       DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area,

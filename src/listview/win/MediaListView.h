@@ -84,8 +84,11 @@ class CMediaListView : public ui::Window {
   // The work list becomes the rows in order with their selected marks.
   void Capture();
 
-  // The text of a cell by control column, as drawn (no alignment mark).
+  // The text of a cell by control column without the alignment mark: its
+  // code page 932 form (what LVM_GETITEMTEXTA reads), and as drawn, whole
+  // (what LVM_GETITEMTEXTW reads).
   std::string ShownCellText(int row, int column) const;
+  std::wstring ShownWideCellText(int row, int column) const;
 
   // Where the view keeps its rows between runs: MLV.RT or PLV.RT in the
   // settings' TEMP folder.
@@ -139,6 +142,9 @@ class CMediaListView : public ui::Window {
   bool OnListNotify(NMHDR* header, LRESULT* result);
   void OnDrawItem(const DRAWITEMSTRUCT& draw);
   void OnGetDispInfo(NMHDR* header);
+  // A cell's text as drawn: the item's whole text where it keeps one for
+  // the column, else CellText without its mark (and whether it had one).
+  static std::wstring CellWide(const CMediaItem& item, int type, bool* rightAligned);
   void OnItemChanged(const NMLISTVIEW& change);
   void NotifyTreeOfSelection();
   void OnButtonDown(LPARAM point);

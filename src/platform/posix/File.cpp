@@ -313,6 +313,55 @@ int MoveFileNoReplace(const char* source, const char* target) {
   return kFileOk;
 }
 
+int ResolveOutputTarget(const char* path, std::string* resolved) {
+  *resolved = path;
+  std::string host;
+  if (const int cause = HostPath(path, &host)) return cause;
+  bool followed = false;
+  // As many links as the system itself follows.
+  for (int links = 0;; ++links) {
+    struct stat st;
+    if (lstat(host.c_str(), &st) != 0) {
+      if (errno != ENOENT) return CauseOfOpen(errno, host);
+      break;  // a new file, or a link to where one is to be made
+    }
+    if (S_ISLNK(st.st_mode)) {
+      if (links >= 40) return kFileBadPath;
+      char target[4096];
+      const ssize_t length = readlink(host.c_str(), target, sizeof target - 1);
+      if (length < 0) return CauseOfOpen(errno, host);
+      const std::string to(target, static_cast<std::size_t>(length));
+      const std::size_t slash = host.find_last_of('/');
+      host = to[0] == '/' || slash == std::string::npos ? to : host.substr(0, slash + 1) + to;
+      followed = true;
+      continue;
+    }
+    if (!S_ISREG(st.st_mode)) return kFileNotRegular;
+    // Mode bits first: the superuser may write any file, but one nobody may
+    // write is kept as it is.
+    if ((st.st_mode & 0222) == 0 || access(host.c_str(), W_OK) != 0) return kFileReadOnly;
+    break;
+  }
+  if (!followed) return kFileOk;
+  if (host[0] != '/') {
+    char cwd[4096];
+    if (!getcwd(cwd, sizeof cwd)) return kFileBadPath;
+    host = std::string(cwd) + "/" + host;
+  }
+  return posix::DriveTable::Instance().ToWindowsPath(host, resolved) ? kFileOk : kFileBadPath;
+}
+
+void CopyFileOwnership(const char* model, const char* path) {
+  std::string from, to;
+  struct stat st;
+  if (HostPath(model, &from) != kFileOk || HostPath(path, &to) != kFileOk || stat(from.c_str(), &st) != 0) return;
+  if (st.st_uid != geteuid() || st.st_gid != getegid()) {
+    // Only the superuser gives a file away; anyone may keep its group.
+    if (::chown(to.c_str(), st.st_uid, st.st_gid) != 0) (void)::chown(to.c_str(), static_cast<uid_t>(-1), st.st_gid);
+  }
+  ::chmod(to.c_str(), st.st_mode & 07777);
+}
+
 int ReadFileStamp(const char* path, FileStamp* stamp) {
   std::string host;
   if (const int cause = HostPath(path, &host)) return cause;

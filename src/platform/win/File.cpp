@@ -285,6 +285,30 @@ int MoveFileNoReplace(const char* source, const char* target) {
   return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? kFileAlreadyExists : CauseOfError(error);
 }
 
+int ResolveOutputTarget(const char* path, std::string* resolved) {
+  *resolved = path;
+  const std::wstring wide = win::Wide(path);
+  const DWORD attributes = GetFileAttributesW(wide.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = GetLastError();
+    // A new file; a device name ("NUL", "COM1") has no attributes either.
+    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) return CauseOfError(error);
+  } else {
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return kFileNotRegular;
+    if (attributes & FILE_ATTRIBUTE_READONLY) return kFileReadOnly;
+  }
+  // A device opens under its name wherever it is asked for.
+  const HANDLE h = CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return kFileOk;
+  const DWORD type = GetFileType(h);
+  CloseHandle(h);
+  return type == FILE_TYPE_DISK ? kFileOk : kFileNotRegular;
+}
+
+// The replace keeps the target's security as the folder gives it.
+void CopyFileOwnership(const char*, const char*) {}
+
 int ReadFileStamp(const char* path, FileStamp* stamp) {
   const HANDLE h = CreateFileW(win::Wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);

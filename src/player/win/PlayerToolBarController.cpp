@@ -23,13 +23,13 @@ class ControlsView : public IPlayerToolBarView {
     if (length < 0) return std::string();
     std::vector<wchar_t> text(static_cast<std::size_t>(length) + 1);
     SendMessageW(box_, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
-    return ui::Narrow(text.data());
+    return ui::Utf8OfWide(text.data());
   }
   void ClearBox() override { SendMessageW(box_, CB_RESETCONTENT, 0, 0); }
   void DeleteBoxEntry(int index) override { SendMessageW(box_, CB_DELETESTRING, static_cast<WPARAM>(index), 0); }
   void InsertBoxEntry(int index, const std::string& line) override {
     SendMessageW(box_, CB_INSERTSTRING, static_cast<WPARAM>(index),
-                 reinterpret_cast<LPARAM>(ui::Wide(line.c_str()).c_str()));
+                 reinterpret_cast<LPARAM>(ui::WideOfUtf8(line).c_str()));
   }
   int BoxSelection() override { return static_cast<int>(SendMessageW(box_, CB_GETCURSEL, 0, 0)); }
   void SelectBoxEntry(int index) override { SendMessageW(box_, CB_SETCURSEL, static_cast<WPARAM>(index), 0); }

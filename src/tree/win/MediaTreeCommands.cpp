@@ -40,8 +40,11 @@ constexpr std::uint32_t kRecheckCleared = 0xFFFF0000;
 // The position of the tree's pop-up in the main menu.
 constexpr int kTreeMenuPosition = 1;
 
-bool Ask(const std::string& question) {
-  return ui::ShowMessage(platform::MessageKind::kQuestion, question) == platform::MessageAnswer::kYes;
+// A question about a node, named as it shows (whole).
+bool Ask(const CMediaTreeNode& node, const char* question) {
+  return ui::ShowWholeMessage(platform::MessageKind::kQuestion,
+                              node.ShownWholeLabel() + platform::Cp932ToUtf8(question)) ==
+         platform::MessageAnswer::kYes;
 }
 void ShowError(const char* text) { ui::ShowMessage(platform::MessageKind::kError, text); }
 void ShowNote(const char* text) { ui::ShowMessage(platform::MessageKind::kInformation, text); }
@@ -88,7 +91,7 @@ void CMediaTreeView::NewMediaFolder() {
       }
     }
   }
-  if (!CreateMediaFolder(name.c_str())) Fatal(kInsertFolderFailed);
+  if (!CreateMediaFolder(platform::Cp932ToUtf8(name))) Fatal(kInsertFolderFailed);
 }
 
 // ---- Modify, recheck
@@ -100,7 +103,7 @@ void CMediaTreeView::Modify(bool forced) {
   CMediaTreeNode* node = SelectedListNode();
   if (!node || IsBusy()) return;
   CMediaList* list = node->mediaList;
-  if (!Ask(node->shownLabel() + std::string(forced ? kForcedModifyQuestion : kModifyQuestion))) return;
+  if (!Ask(*node, forced ? kForcedModifyQuestion : kModifyQuestion)) return;
   // The question let messages through: a job may have started meanwhile.
   if (IsBusy() || !FindListNode(list)) return;
   notifier_.ToBothLists(ViewNotifyCode::kCapture, nullptr);
@@ -160,13 +163,13 @@ void CMediaTreeView::DeleteSelected() {
       ShowNote(kFolderNotEmpty);
       return;
     }
-    if (!Ask(node->shownLabel() + std::string(kDeleteQuestion))) return;
+    if (!Ask(*node, kDeleteQuestion)) return;
     if (Holds(node) && !Child(static_cast<HTREEITEM>(node->item))) DeleteNode(node);
     return;
   }
   if (type != NODE_MEDIA_LIST || !node->mediaList) return;
   CMediaList* list = node->mediaList;
-  if (!Ask(node->shownLabel() + std::string(kDeleteQuestion))) return;
+  if (!Ask(*node, kDeleteQuestion)) return;
   node = FindListNode(list);
   if (!node || IsBusy()) return;
 
@@ -190,20 +193,20 @@ void CMediaTreeView::ShowProperties() {
   CMediaList* list = node->mediaList;
   MediaListHeader& header = list->items.header;
   CMediaListProperty dialog;
-  dialog.title = std::string(FieldText(header.title, sizeof header.title));
-  dialog.comment = std::string(FieldText(header.comment, sizeof header.comment));
-  dialog.searchFolder = std::string(FieldText(header.searchFolder, sizeof header.searchFolder));
-  dialog.filePath = std::string(FieldText(header.savePath, sizeof header.savePath));
-  dialog.identifier = IdentifierText(header.listId);
-  dialog.version = VersionText(header.version);
+  dialog.title = list->items.WholeTitle();
+  dialog.comment = list->items.WholeComment();
+  dialog.searchFolder = list->items.WholeSearchFolder();
+  dialog.filePath = platform::Cp932ToUtf8(FieldText(header.savePath, sizeof header.savePath));
+  dialog.identifier = platform::Cp932ToUtf8(IdentifierText(header.listId));
+  dialog.version = platform::Cp932ToUtf8(VersionText(header.version));
   if (dialog.DoModal(Owner()) != IDOK) return;
   node = FindListNode(list);
   if (!node) return;
-  if (dialog.comment != FieldText(header.comment, sizeof header.comment)) {
-    CopyText(header.comment, sizeof header.comment, dialog.comment);
+  if (dialog.comment != list->items.WholeComment()) {
+    list->items.SetWholeComment(dialog.comment);
     list->items.SetModified();
   }
-  if (dialog.title != FieldText(header.title, sizeof header.title)) Rename(node, dialog.title);
+  if (dialog.title != list->items.WholeTitle()) RenameWhole(node, dialog.title);
 }
 
 void CMediaTreeView::ExportCsv() {
@@ -238,7 +241,7 @@ void CMediaTreeView::ResetCounters() {
   const CMediaTreeNode* node = SelectedListNode();
   if (!node || IsBusy()) return;
   CMediaList* list = node->mediaList;
-  if (!Ask(node->shownLabel() + std::string(kResetQuestion))) return;
+  if (!Ask(*node, kResetQuestion)) return;
   if (!FindListNode(list) || IsBusy()) return;
   list->items.ResetPlayData();
   list->items.SetModified();

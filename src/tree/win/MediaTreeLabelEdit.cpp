@@ -1,7 +1,7 @@
 // Renaming a folder or a list: in place in the control or from the
 // properties dialog.
 
-#include "base/TextField.h"
+#include "base/KeptText.h"
 #include "catalogue/MediaList.h"
 #include "tree/win/MediaTreeView.h"
 #include "ui/Text.h"
@@ -14,31 +14,32 @@ const char* const kNoParent = "変更されたｱｲﾃﾑの親ｱｲﾃﾑを�
 void ShowError(const char* text) { ui::ShowMessage(platform::MessageKind::kError, text); }
 void ShowNote(const char* text) { ui::ShowMessage(platform::MessageKind::kInformation, text); }
 
-std::string Cut(const std::string& text, std::size_t limit) {
-  return text.substr(0, WholeCharacterLength(text, limit));
-}
-
 }  // namespace
 
 bool CMediaTreeView::Rename(CMediaTreeNode* node, const std::string& typed) {
+  return RenameWhole(node, platform::Cp932ToUtf8(typed));
+}
+
+bool CMediaTreeView::RenameWhole(CMediaTreeNode* node, const std::string& typed) {
   if (!node || !node->item) return false;
   const NodeKind type = NodeType(node->kind);
   if (type != NODE_MEDIA_FOLDER && type != NODE_MEDIA_LIST) return false;
-  const std::string text = Cut(typed, type == NODE_MEDIA_FOLDER ? kFolderNameLimit : kTitleLimit);
+  const std::string text = CutWholeText(typed, type == NODE_MEDIA_FOLDER ? kFolderNameLimit : kTitleLimit);
   if (text.empty()) return false;
   if (type == NODE_MEDIA_FOLDER) {
     // The folder finds itself too: the same name again is refused.
-    if (FindMediaFolder(text.c_str())) {
+    if (FindWholeMediaFolder(text)) {
       ShowNote(kSameFolderName);
       return false;
     }
-    node->SetLabel(text.data(), text.size());
+    node->SetWholeLabel(text);
   } else {
     // A recheck's copy-back would undo the new title.
     if (!node->mediaList || IsBusy()) return false;
-    node->SetLabel(text.data(), text.size());
-    CopyText(node->mediaList->items.header.title, sizeof node->mediaList->items.header.title, text);
-    node->mediaList->items.SetModified();
+    CMediaItemList& items = node->mediaList->items;
+    items.SetWholeTitle(text);
+    node->SetWholeLabel(text);
+    items.SetModified();
   }
   UpdateItem(*node);
   const HTREEITEM parent = TreeView_GetParent(hwnd(), static_cast<HTREEITEM>(node->item));
@@ -63,5 +64,5 @@ bool CMediaTreeView::OnBeginLabelEdit(const NMTVDISPINFOW& info) {
 
 void CMediaTreeView::OnEndLabelEdit(const NMTVDISPINFOW& info) {
   if (!info.item.pszText) return;  // cancelled
-  Rename(NodeOf(info.item.hItem), ui::Narrow(info.item.pszText));
+  RenameWhole(NodeOf(info.item.hItem), ui::Utf8OfWide(info.item.pszText));
 }

@@ -25,6 +25,18 @@ constexpr COLORREF kImageMask = RGB(255, 0, 0);
 
 void ShowError(const char* text) { ui::ShowMessage(platform::MessageKind::kError, text); }
 
+// The item text of a node: its whole label where it has one.
+std::wstring LabelWide(const CMediaTreeNode& node) {
+  return node.wholeLabel.empty() ? ui::Wide(node.shownLabel()) : ui::WideOfUtf8(node.wholeLabel);
+}
+
+// A media-list node's label: the list's title, whole where it keeps one.
+void SetListLabel(CMediaTreeNode* node, const CMediaItemList& items) {
+  const std::string_view title = FieldText(items.header.title, sizeof items.header.title);
+  node->SetLabel(title.data(), title.size());
+  if (items.KeepsWholeTitle() && !node->emptyLabel) node->wholeLabel = items.wholeTitle.text;
+}
+
 int CALLBACK CompareChildren(LPARAM a, LPARAM b, LPARAM) {
   const auto* first = reinterpret_cast<const CMediaTreeNode*>(a);
   const auto* second = reinterpret_cast<const CMediaTreeNode*>(b);
@@ -94,7 +106,7 @@ bool CMediaTreeView::IsExpanded(HTREEITEM item) const {
 }
 
 HTREEITEM CMediaTreeView::Insert(CMediaTreeNode* node, HTREEITEM parent, HTREEITEM after) {
-  const std::wstring text = ui::Wide(node->shownLabel());
+  const std::wstring text = LabelWide(*node);
   const NodeImages images = ImagesOf(node->kind);
   TVINSERTSTRUCTW insert = {};
   insert.hParent = parent;
@@ -128,19 +140,25 @@ HTREEITEM CMediaTreeView::SortedPlace(HTREEITEM parent, const CMediaTreeNode& no
 }
 
 CMediaTreeNode* CMediaTreeView::FindMediaFolder(const char* name) const {
+  return FindWholeMediaFolder(platform::Cp932ToUtf8(name));
+}
+
+CMediaTreeNode* CMediaTreeView::FindWholeMediaFolder(const std::string& wholeName) const {
+  // By the whole names: two names that code page 932 gives one fallback
+  // ("???") are two folders.
   for (HTREEITEM child = Child(rootItem()); child; child = Next(child)) {
     const CMediaTreeNode* node = NodeOf(child);
-    if (node && NodeType(node->kind) == NODE_MEDIA_FOLDER && std::strcmp(node->label, name) == 0) {
+    if (node && NodeType(node->kind) == NODE_MEDIA_FOLDER && node->ShownWholeLabel() == wholeName) {
       return const_cast<CMediaTreeNode*>(node);
     }
   }
   return nullptr;
 }
 
-CMediaTreeNode* CMediaTreeView::CreateMediaFolder(const char* name) {
+CMediaTreeNode* CMediaTreeView::CreateMediaFolder(const std::string& wholeName) {
   auto node = std::make_unique<CMediaTreeNode>();
   node->kind = NODE_MEDIA_FOLDER;
-  node->SetLabel(name, std::strlen(name));
+  node->SetWholeLabel(wholeName);
   if (!Insert(node.get(), rootItem(), SortedPlace(rootItem(), *node))) return nullptr;
   nodes_.push_back(std::move(node));
   return nodes_.back().get();
@@ -150,8 +168,7 @@ CMediaTreeNode* CMediaTreeView::CreateMediaListNode(HTREEITEM parent, CMediaList
   auto node = std::make_unique<CMediaTreeNode>();
   node->kind = kind;
   node->mediaList = list;
-  const std::string_view title = FieldText(list->items.header.title, sizeof list->items.header.title);
-  node->SetLabel(title.data(), title.size());
+  SetListLabel(node.get(), list->items);
   if (!Insert(node.get(), parent, SortedPlace(parent, *node))) return nullptr;
   nodes_.push_back(std::move(node));
   return nodes_.back().get();
@@ -190,6 +207,7 @@ CMediaTreeNode* CMediaTreeView::CreateMediaItems(CMediaTreeNode* node, NodeKind 
     CMediaTreeNode& group = node->groups[i];
     group.kind = entry.kind;
     group.SetLabel(entry.label.data(), entry.label.size());
+    if (!group.emptyLabel) group.wholeLabel = std::string(entry.wholeLabel);
     group.mediaList = node->mediaList;
     group.groupItems = entry.table;
     if (!Insert(&group, item, TVI_LAST)) {
@@ -237,7 +255,7 @@ bool CMediaTreeView::Holds(const CMediaTreeNode* node) const {
 }
 
 void CMediaTreeView::UpdateItem(const CMediaTreeNode& node) {
-  const std::wstring text = ui::Wide(node.shownLabel());
+  const std::wstring text = LabelWide(node);
   const NodeImages images = ImagesOf(node.kind);
   TVITEMW data = {};
   data.mask = TVIF_HANDLE | TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
@@ -279,8 +297,7 @@ CMediaTreeNode* CMediaTreeView::RebuildListNode(CMediaTreeNode* node) {
   // selection on the node.
   Suppress suppress(*this);
   node->kind = kind;
-  const std::string_view title = FieldText(list->items.header.title, sizeof list->items.header.title);
-  node->SetLabel(title.data(), title.size());
+  SetListLabel(node, list->items);
   UpdateItem(*node);
   CreateMediaItems(node, mode);
   return node;
@@ -298,8 +315,8 @@ LRESULT CMediaTreeView::PlaceMediaList(CMediaList* list) {
   const PlacementDecision decision = model_.Decide(list->items.header.listId);
   HTREEITEM parent = rootItem();
   if (decision.inFolder) {
-    CMediaTreeNode* folder = FindMediaFolder(decision.folderName.c_str());
-    if (!folder) folder = CreateMediaFolder(decision.folderName.c_str());
+    CMediaTreeNode* folder = FindWholeMediaFolder(decision.wholeFolderName);
+    if (!folder) folder = CreateMediaFolder(decision.wholeFolderName);
     if (!folder) {
       Fatal(kInsertFolderFailed);
       return ViewNotifyAnswer::kFailed;
@@ -477,11 +494,9 @@ void CMediaTreeView::WalkForSave(HTREEITEM parent, std::vector<TreePlacement>* r
     records->push_back(CMediaTree::MakeRecord(node->shownLabel(), parentNode->shownLabel(), NodeType(parentNode->kind),
                                               GroupMode(node->groups.front().kind), items.header.listId,
                                               IsExpanded(child), selected == child, selectedChild));
-    // A label that is the list's title fallback goes with its whole title.
-    const bool titled =
-        std::string_view(node->shownLabel()) == FieldText(items.header.title, sizeof items.header.title);
-    texts->push_back(
-        CMediaTree::MakeTexts(records->back(), titled ? items.WholeTitle() : std::string(), std::string()));
+    // Labels that hold fallbacks go with their whole texts: the list's
+    // title, its folder's name.
+    texts->push_back(CMediaTree::MakeTexts(records->back(), node->wholeLabel, parentNode->wholeLabel));
   }
 }
 
@@ -595,9 +610,7 @@ bool CMediaTreeView::OnReflected(UINT message, WPARAM, LPARAM lParam, LRESULT* r
       if (tip->pszText && tip->cchTextMax > 0) tip->pszText[0] = L'\0';
       if (node && NodeType(node->kind) == NODE_MEDIA_LIST && node->mediaList &&
           (settings_.record.optionFlags & OptionFlag::kTreeCommentTips) && tip->pszText && tip->cchTextMax > 0) {
-        const std::string_view comment =
-            FieldText(node->mediaList->items.header.comment, sizeof node->mediaList->items.header.comment);
-        const std::wstring text = ui::Wide(std::string(comment).c_str());
+        const std::wstring text = ui::WideOfUtf8(node->mediaList->items.WholeComment());
         const std::size_t length = std::min<std::size_t>(text.size(), static_cast<std::size_t>(tip->cchTextMax - 1));
         std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(length), tip->pszText);
         tip->pszText[length] = L'\0';

@@ -56,7 +56,9 @@ class CMediaTreeView : public ui::Window {
   // Rebuilds the groups of a media-list node for mode; the last group
   // node, or nullptr (no list, an unknown mode, no group, a failure).
   CMediaTreeNode* CreateMediaItems(CMediaTreeNode* listNode, NodeKind mode);
+  // The media folder of a name (code page 932, or whole: UTF-8).
   CMediaTreeNode* FindMediaFolder(const char* name) const;
+  CMediaTreeNode* FindWholeMediaFolder(const std::string& wholeName) const;
   // The media-list node that shows list; nullptr when none does.
   CMediaTreeNode* FindListNode(const CMediaList* list) const;
 
@@ -64,9 +66,11 @@ class CMediaTreeView : public ui::Window {
   // below target when target is the root or a media folder other than the
   // node's own parent. Answers whether it moved.
   bool DropListNode(CMediaTreeNode* dragged, HTREEITEM target);
-  // A label edit's new text (code page 932) for a media folder or a media
-  // list: answers whether the node took it.
+  // A label edit's new text for a media folder or a media list, code page
+  // 932 or whole (UTF-8, any script): answers whether the node took it. A
+  // list keeps a title code page 932 cannot hold whole beside its fallback.
   bool Rename(CMediaTreeNode* node, const std::string& text);
+  bool RenameWhole(CMediaTreeNode* node, const std::string& utf8);
 
   // What the user may type: a title or a comment fills a 256-byte field; a
   // folder name lives only in Tree.DAT's 128-byte records.
@@ -96,7 +100,7 @@ class CMediaTreeView : public ui::Window {
   // The sibling after which node goes among parent's children in sibling
   // order (TVI_FIRST when before all).
   HTREEITEM SortedPlace(HTREEITEM parent, const CMediaTreeNode& node) const;
-  CMediaTreeNode* CreateMediaFolder(const char* name);
+  CMediaTreeNode* CreateMediaFolder(const std::string& wholeName);
   CMediaTreeNode* CreateMediaListNode(HTREEITEM parent, CMediaList* list, NodeKind kind);
   void Fatal(const char* message);
 

@@ -6,6 +6,8 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <shlobj.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -253,6 +255,21 @@ inline std::vector<std::string> CloseAnswering(Program& program, HWND frame, int
   }
   EXPECT_TRUE(program.Ended(0));
   return texts;
+}
+
+// Chooses folder (its tree item named name) in the program's folder
+// browser from outside, as a user would, and presses OK.
+inline bool ChooseFolder(HWND browser, const std::wstring& folder, const std::string& name) {
+  RemoteMemory memory(browser);
+  if (!memory.ok() || !memory.Write(folder.c_str(), (folder.size() + 1) * sizeof(wchar_t))) return false;
+  HWND tree = FindWindowExW(browser, nullptr, WC_TREEVIEWW, nullptr);
+  if (!WaitUntil([&] {
+        SendMessageW(browser, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(memory.StructAddress()));
+        return TreeItemText(tree, TreeSelection(tree)) == name;
+      }))
+    return false;
+  PostMessageW(browser, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(browser, IDOK)));
+  return true;
 }
 
 // ---- Shared steps of a user

@@ -208,25 +208,29 @@ bool RemoteMemory::Read(void* local, std::size_t bytes) const {
   return block_ && bytes <= kStructBytes && ReadProcessMemory(process_, block_, local, bytes, &done) && done == bytes;
 }
 
-std::string RemoteMemory::ReadText() const {
+std::wstring RemoteMemory::ReadWide() const {
   std::wstring text(kTextChars, L'\0');
   SIZE_T done = 0;
   if (!block_ || !ReadProcessMemory(process_, TextAddress(), text.data(), kTextChars * sizeof(wchar_t), &done))
-    return std::string();
+    return std::wstring();
   text.back() = L'\0';
-  return Narrow(text.c_str());
+  text.resize(wcslen(text.c_str()));
+  return text;
 }
 
+std::string RemoteMemory::ReadText() const { return Narrow(ReadWide().c_str()); }
+
 std::string RemoteMemory::ReadWholeText() const {
-  std::wstring text(kTextChars, L'\0');
+  const std::wstring wide = ReadWide();
+  return platform::Utf16ToUtf8(std::u16string(wide.begin(), wide.end()));
+}
+
+std::string RemoteMemory::ReadNarrowText() const {
+  std::string text(kTextChars, '\0');
   SIZE_T done = 0;
-  if (!block_ || !ReadProcessMemory(process_, TextAddress(), text.data(), kTextChars * sizeof(wchar_t), &done))
-    return std::string();
-  text.back() = L'\0';
-  const int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  std::string out(n > 0 ? n - 1 : 0, '\0');
-  if (n > 1) WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, &out[0], n, nullptr, nullptr);
-  return out;
+  if (!block_ || !ReadProcessMemory(process_, TextAddress(), text.data(), kTextChars, &done)) return std::string();
+  text.back() = '\0';
+  return text.c_str();
 }
 
 bool RemoteMemory::ClearText() {
@@ -243,7 +247,7 @@ LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return static_cast<LRESULT>(result);
 }
 
-std::string TreeText(RemoteMemory& memory, HWND tree, HTREEITEM item) {
+std::string TreeText(RemoteMemory& memory, HWND tree, HTREEITEM item, bool whole = false) {
   TVITEMW query = {};
   query.mask = TVIF_TEXT | TVIF_HANDLE;
   query.hItem = item;
@@ -251,7 +255,7 @@ std::string TreeText(RemoteMemory& memory, HWND tree, HTREEITEM item) {
   query.cchTextMax = static_cast<int>(RemoteMemory::kTextChars);
   if (!memory.ClearText() || !memory.Write(&query, sizeof(query))) return std::string();
   if (!Send(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(memory.StructAddress()))) return std::string();
-  return memory.ReadText();
+  return whole ? memory.ReadWholeText() : memory.ReadText();
 }
 
 void CollectTree(RemoteMemory& memory, HWND tree, HTREEITEM first, int depth, std::vector<TreeItem>* items) {
@@ -280,6 +284,11 @@ std::string TreeItemText(HWND tree, HTREEITEM item) {
   return memory.ok() ? TreeText(memory, tree, item) : std::string();
 }
 
+std::string WholeTreeItemText(HWND tree, HTREEITEM item) {
+  RemoteMemory memory(tree);
+  return memory.ok() ? TreeText(memory, tree, item, true) : std::string();
+}
+
 HTREEITEM TreeSelection(HWND tree) { return reinterpret_cast<HTREEITEM>(Send(tree, TVM_GETNEXTITEM, TVGN_CARET, 0)); }
 
 int ListItemCount(HWND list) { return static_cast<int>(Send(list, LVM_GETITEMCOUNT, 0, 0)); }
@@ -291,14 +300,22 @@ int ListColumnCount(HWND list) {
 
 namespace {
 
-std::string CellText(RemoteMemory& memory, HWND list, int row, int column) {
+enum class CellForm { kCp932OfWide, kWhole, kNarrow };
+
+std::string CellText(RemoteMemory& memory, HWND list, int row, int column, CellForm form = CellForm::kCp932OfWide) {
+  // LVITEMA and LVITEMW differ only in the text pointer's type.
   LVITEMW query = {};
   query.iSubItem = column;
   query.pszText = memory.TextAddress();
   query.cchTextMax = static_cast<int>(RemoteMemory::kTextChars);
   if (!memory.ClearText() || !memory.Write(&query, sizeof(query))) return std::string();
-  Send(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(memory.StructAddress()));
-  return memory.ReadText();
+  Send(list, form == CellForm::kNarrow ? LVM_GETITEMTEXTA : LVM_GETITEMTEXTW, row,
+       reinterpret_cast<LPARAM>(memory.StructAddress()));
+  switch (form) {
+    case CellForm::kWhole: return memory.ReadWholeText();
+    case CellForm::kNarrow: return memory.ReadNarrowText();
+    default: return memory.ReadText();
+  }
 }
 
 }  // namespace
@@ -306,6 +323,16 @@ std::string CellText(RemoteMemory& memory, HWND list, int row, int column) {
 std::string ListCellText(HWND list, int row, int column) {
   RemoteMemory memory(list);
   return memory.ok() ? CellText(memory, list, row, column) : std::string();
+}
+
+std::string WholeListCellText(HWND list, int row, int column) {
+  RemoteMemory memory(list);
+  return memory.ok() ? CellText(memory, list, row, column, CellForm::kWhole) : std::string();
+}
+
+std::string NarrowListCellText(HWND list, int row, int column) {
+  RemoteMemory memory(list);
+  return memory.ok() ? CellText(memory, list, row, column, CellForm::kNarrow) : std::string();
 }
 
 std::vector<std::string> ListRowTexts(HWND list, int row) {

@@ -96,8 +96,10 @@ class RemoteMemory {
   wchar_t* TextAddress() const { return reinterpret_cast<wchar_t*>(static_cast<char*>(block_) + kStructBytes); }
   bool Write(const void* local, std::size_t bytes);
   bool Read(void* local, std::size_t bytes) const;
-  std::string ReadText() const;       // the text buffer as code page 932
-  std::string ReadWholeText() const;  // the text buffer whole (UTF-8)
+  std::wstring ReadWide() const;       // the text buffer as it is
+  std::string ReadText() const;        // the same as code page 932
+  std::string ReadWholeText() const;   // the same whole (UTF-8)
+  std::string ReadNarrowText() const;  // a buffer an A question filled
   bool ClearText();
 
  private:
@@ -114,12 +116,18 @@ struct TreeItem {
 };
 std::vector<TreeItem> TreeItems(HWND tree);
 std::string TreeItemText(HWND tree, HTREEITEM item);
+// The label as TVM_GETITEMW gives it, whole (UTF-8).
+std::string WholeTreeItemText(HWND tree, HTREEITEM item);
 HTREEITEM TreeSelection(HWND tree);
 
 // List view (also a virtual one: its owner answers LVN_GETDISPINFO).
 int ListItemCount(HWND list);
 int ListColumnCount(HWND list);
 std::string ListCellText(HWND list, int row, int column);
+// The cell as LVM_GETITEMTEXTW gives it, whole (UTF-8), and as
+// LVM_GETITEMTEXTA gives it (the system's code page: 932 here).
+std::string WholeListCellText(HWND list, int row, int column);
+std::string NarrowListCellText(HWND list, int row, int column);
 std::vector<std::string> ListRowTexts(HWND list, int row);
 // Rows whose state has LVIS_SELECTED.
 std::vector<int> ListSelectedRows(HWND list);

@@ -70,21 +70,6 @@ std::string Bytes(const Sample& s) {
   return Mp4Sample(tags, true, 44100, 2, 90);
 }
 
-// Chooses folder in the program's folder browser from outside, as the
-// catalogue's window test does.
-bool ChooseFolder(HWND browser, const std::wstring& folder, const std::string& name) {
-  RemoteMemory memory(browser);
-  if (!memory.ok() || !memory.Write(folder.c_str(), (folder.size() + 1) * sizeof(wchar_t))) return false;
-  HWND tree = FindWindowExW(browser, nullptr, WC_TREEVIEWW, nullptr);
-  if (!WaitUntil([&] {
-        SendMessageW(browser, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(memory.StructAddress()));
-        return TreeItemText(tree, TreeSelection(tree)) == name;
-      }))
-    return false;
-  PostMessageW(browser, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(browser, IDOK)));
-  return true;
-}
-
 }  // namespace
 
 TEST(OtherFormats, AFolderOfEachCodingIsCataloguedShownWithItsFormatAndPlayedThroughWinamp) {

@@ -34,6 +34,32 @@ std::string Utf8(const std::wstring& text) {
   return out;
 }
 
+// The file a code page 932 name opens is the same as the one a wide name
+// opens: under Wine a short name can stand for another file of its folder.
+bool SameFile(const std::string& cp932Hex, const std::wstring& wide) {
+  std::string name;
+  for (std::size_t i = 0; i + 1 < cp932Hex.size(); i += 2)
+    name.push_back(static_cast<char>(std::stoi(cp932Hex.substr(i, 2), nullptr, 16)));
+  auto identity = [](HANDLE file, BY_HANDLE_FILE_INFORMATION* info) {
+    const bool read = file != INVALID_HANDLE_VALUE && GetFileInformationByHandle(file, info);
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    return read;
+  };
+  BY_HANDLE_FILE_INFORMATION a, b;
+  return identity(CreateFileA(name.c_str(), 0, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr), &a) &&
+         identity(CreateFileW(wide.c_str(), 0, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr), &b) &&
+         a.nFileIndexLow == b.nFileIndexLow && a.nFileIndexHigh == b.nFileIndexHigh &&
+         a.dwVolumeSerialNumber == b.dwVolumeSerialNumber;
+}
+
+// The hex of the name a line "WORD HEX..." of the double's log gives.
+std::string AddedHex(const std::string& log, const std::string& word) {
+  const std::size_t at = log.find(word + " ");
+  if (at == std::string::npos) return "";
+  const std::size_t start = at + word.size() + 1;
+  return log.substr(start, log.find_first_of(" \r\n", start) - start);
+}
+
 }  // namespace
 
 TEST(PlayWhole, ASongNamedOutsideCodePage932ReachesWinampByAName) {
@@ -51,15 +77,12 @@ TEST(PlayWhole, ASongNamedOutsideCodePage932ReachesWinampByAName) {
   ASSERT_TRUE(WriteBytes(song, Mp3File("Joga", "Bjork", "Homogenic", 1)));
   std::string out;
   ASSERT_EQ(RunCli(folder, L"scan -q \"" + music + L"\"", &out), 0) << out;
-  wchar_t shortForm[MAX_PATH] = {};
-  ASSERT_GT(GetShortPathNameW(song.c_str(), shortForm, MAX_PATH), 0u);
 
   struct Case {
     const wchar_t* version;  // the double's
-    std::string line;        // what its log shows
+    std::string line;        // what its log shows: a whole name, or a code page 932 name
   };
-  for (const Case& c :
-       {Case{L"5066", "addedw " + HexOf(Utf8(song)) + " opens"}, Case{L"2095", "added " + HexOf(Narrow(shortForm))}}) {
+  for (const Case& c : {Case{L"5066", "addedw " + HexOf(Utf8(song)) + " opens"}, Case{L"2095", "added"}}) {
     SCOPED_TRACE(Narrow(c.version));
     SetEnvironmentVariableW(L"VEL_WINAMP_VERSION", c.version);
     DeleteFileW(log.c_str());
@@ -76,7 +99,13 @@ TEST(PlayWhole, ASongNamedOutsideCodePage932ReachesWinampByAName) {
     ASSERT_TRUE(SelectRow(views.list, 0));
     Sleep(200);
     PostMessageW(frame, WM_COMMAND, ID_LIST_PLAY, 0);
-    EXPECT_TRUE(WaitUntil([&] { return ReadBytes(log).find(c.line + "\r\n") != std::string::npos; })) << ReadBytes(log);
+    if (c.line == "added") {
+      EXPECT_TRUE(WaitUntil([&] { return !AddedHex(ReadBytes(log), "added").empty(); })) << ReadBytes(log);
+      EXPECT_TRUE(SameFile(AddedHex(ReadBytes(log), "added"), song)) << ReadBytes(log);
+    } else {
+      EXPECT_TRUE(WaitUntil([&] { return ReadBytes(log).find(c.line + "\r\n") != std::string::npos; }))
+          << ReadBytes(log);
+    }
     EXPECT_EQ(AnswerBoxes(program.Pid(), IDOK, 500), std::vector<std::string>{}) << "nothing refused";
     EXPECT_EQ(CloseAnswering(program, frame), std::vector<std::string>{});
     CloseWinampDoubles();

@@ -124,6 +124,6 @@ TEST(SearchWhole, BjorkTypedFindsBjorkAndTheUtf8CsvHoldsTheWholeTexts) {
       << out;
   EXPECT_EQ(written, ReadBytes(folder + L"\\cli.csv"));
   for (const wholenames::Song& song : songs)
-    EXPECT_NE(written.find("\"" + song.artist + "\",\"" + song.title + "\","), std::string::npos) << song.artist;
+    EXPECT_NE(written.find(song.artist + "," + song.title + "\r\n"), std::string::npos) << song.artist;
   CloseAndWait(program, frame);
 }

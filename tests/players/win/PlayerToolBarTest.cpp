@@ -5,12 +5,14 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "base/results/PlayerResults.h"
+#include "platform/CodePage.h"
 #include "platform/WindowMessaging.h"
 #include "player/PlayerChannel.h"
 #include "player/ScmpxControl.h"
@@ -37,13 +39,14 @@ class ToolBarControls {
                            reinterpret_cast<HMENU>(IDT_PLAYER_TIME), nullptr, nullptr);
   }
   ~ToolBarControls() { DestroyWindow(parent); }
-  std::vector<std::string> Lines() const {
+  // The box's lines as code page 932, or whole (UTF-8).
+  std::vector<std::string> Lines(bool whole = false) const {
     std::vector<std::string> lines;
     const int count = static_cast<int>(SendMessageW(box, CB_GETCOUNT, 0, 0));
     for (int i = 0; i < count; ++i) {
       wchar_t text[400] = {};
       SendMessageW(box, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
-      lines.push_back(ui::Narrow(text));
+      lines.push_back(whole ? ui::Utf8OfWide(text) : ui::Narrow(text));
     }
     return lines;
   }
@@ -126,6 +129,41 @@ TEST_F(WinampToolBar, TheBoxMirrorsThePlaylistAsNumberedTitles) {
   EXPECT_EQ(controls.SliderMax(), 180);
   EXPECT_EQ(controls.SliderPosition(), 65);
   EXPECT_EQ(controls.Time(), "1 : 05");
+}
+
+// A Winamp with whole names (5.66) is asked for its titles in UTF-16 and the
+// box shows them whole; an older one (2.95) is asked for its code page 932
+// titles, which the box shows as they are.
+TEST_F(PlayerToolBar, WinampsTitlesAreWholeWhereItTakesWholeNames) {
+  CloseAllOfClass(L"Winamp v1.x");
+  Choose(PlayerWord::kKindWinamp);
+  const std::string whole = u8"Bj\u00f6rk \ud55c\uad6d \U0001F3B5.mp3";
+  const std::string narrow = platform::Cp932ToUtf8("ｱｲｳ 表.mp3");
+  struct Case {
+    const char* version;  // the double's, hex
+    bool wide;
+  };
+  for (const Case& c : {Case{"5066", true}, Case{"2095", false}}) {
+    SCOPED_TRACE(c.version);
+    const std::string log = temp.Join(std::string("winamp-") + c.version + ".log");
+    PlayerDouble player("winamp_double.exe", log, {std::string("VEL_WINAMP_VERSION=") + c.version});
+    ASSERT_TRUE(player.WaitForWindow(L"Winamp v1.x"));
+    CWinampControl winamp;
+    ASSERT_EQ(winamp.Find(), kResultOk);
+    winamp.AddFile("C:\\music\\ｱｲｳ 表.mp3");
+    EXPECT_EQ(winamp.AddWholeFile({u8"C:\\music\\" + whole}), c.wide ? kResultOk : kPlayerNoSuchCommand);
+    controller.Refresh();
+    std::vector<std::string> lines = {"1. " + narrow};
+    if (c.wide) lines.push_back("2. " + whole);
+    EXPECT_EQ(controls.Lines(true), lines);
+    EXPECT_EQ(controls.Selection(), 0);
+    const std::vector<std::string> sent = ProtocolMessages(log);
+    const auto asked = [&](const char* request) {
+      return std::count(sent.begin(), sent.end(), std::string("msg 0400 w=0 l=") + request) > 0;
+    };
+    EXPECT_EQ(asked("D5"), c.wide) << "request 213, the title in UTF-16";
+    EXPECT_EQ(asked("D4"), !c.wide) << "request 212, the title in code page 932";
+  }
 }
 
 TEST_F(WinampToolBar, ATimedSendIsAnsweredLikeASend) {

@@ -17,6 +17,7 @@
 #include "support/ListFixtures.h"
 #include "support/RecordingMessages.h"
 #include "support/TempFolder.h"
+#include "support/WholeNameFixtures.h"
 #include "support/win/ScreenShot.h"
 #include "ui/Text.h"
 
@@ -491,6 +492,161 @@ TEST_F(MediaListViewTest, RowsAreDrawnInTheirStylesColours) {
   order[2] = 2;
   order[3] = 3;
   SendMessageW(view.hwnd(), LVM_SETCOLUMNORDERARRAY, 12, reinterpret_cast<LPARAM>(order));
+}
+
+// Whole texts named outside the test macros, which would spell them in code
+// page 932.
+const std::string kSmile = u8"smile 🎵";
+const std::string kIuTwo = u8"아이";
+const std::string kUtada = u8"宇多田ヒカル";
+
+// ---- Whole texts
+
+// Items named by the fixture's songs of many scripts: title, artist and the
+// file name whole, album "Album" (code page 932).
+void AddWholeItems(CMediaList* list, CRefTable* table, const std::vector<wholenames::Song>& songs) {
+  int seed = static_cast<int>(list->items.GetCount());
+  for (const wholenames::Song& song : songs) {
+    CMediaItem item = fixtures::MakeItem(seed++);
+    item.SetWholeText(WholeField::kTitle, song.title);
+    item.SetWholeText(WholeField::kArtist, song.artist);
+    const std::string file = song.file.substr(song.file.rfind('/') + 1);
+    item.SetWholeText(WholeField::kFileName, file);
+    CopyText(item.record.album, sizeof item.record.album, "Album");
+    item.record.flags = ItemFlag::kId3v2 | ItemFlag::kReadComplete;
+    list->items.AddTail(item);
+  }
+  table->RemoveAll();
+  list->ReferToAll(table);
+}
+
+std::vector<wholenames::Song> AllSongs() {
+  std::vector<wholenames::Song> songs = wholenames::SevenSongs();
+  for (const wholenames::Song& song : wholenames::MoreScripts()) songs.push_back(song);
+  return songs;
+}
+
+// The default layout's columns: 1 title, 2 artist, 4 album, 10 file name.
+constexpr int kTitleColumn = 1;
+constexpr int kArtistColumn = 2;
+constexpr int kAlbumColumn = 4;
+constexpr int kFileNameColumn = 10;
+
+std::wstring WideText(HWND view, int row, int column, int room = 300) {
+  std::vector<wchar_t> buffer(static_cast<std::size_t>(room) + 1, L'\0');
+  LVITEMW item = {};
+  item.iSubItem = column;
+  item.pszText = buffer.data();
+  item.cchTextMax = room;
+  SendMessageW(view, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+  return buffer.data();
+}
+
+std::string NarrowText(HWND view, int row, int column) {
+  char buffer[300] = {};
+  LVITEMA item = {};
+  item.iSubItem = column;
+  item.pszText = buffer;
+  item.cchTextMax = sizeof buffer;
+  SendMessageA(view, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
+  return buffer;
+}
+
+// The wide question gets what the row shows, whole; the narrow one the code
+// page 932 form the item's fields hold (what a code page 932 reader, the
+// CSV and the list file have).
+TEST_F(MediaListViewTest, CellsAnswerTheirWholeTextsWideAndTheirFallbacksNarrow) {
+  const std::vector<wholenames::Song> songs = AllSongs();
+  AddWholeItems(&list, &table, songs);
+  ShowTable(0);
+  ASSERT_EQ(RowCount(), static_cast<int>(songs.size()));
+  for (int row = 0; row < RowCount(); ++row) {
+    const wholenames::Song& song = songs[static_cast<std::size_t>(row)];
+    SCOPED_TRACE(song.file);
+    const MediaItemRecord& record = view.Rows()[row].Item().record;
+    const std::string file = song.file.substr(song.file.rfind('/') + 1);
+    EXPECT_EQ(WideText(view.hwnd(), row, kTitleColumn), ui::WideOfUtf8(song.title));
+    EXPECT_EQ(WideText(view.hwnd(), row, kArtistColumn), ui::WideOfUtf8(song.artist));
+    EXPECT_EQ(WideText(view.hwnd(), row, kFileNameColumn), ui::WideOfUtf8(file));
+    EXPECT_EQ(WideText(view.hwnd(), row, kAlbumColumn), L"Album");
+    EXPECT_EQ(NarrowText(view.hwnd(), row, kTitleColumn), FieldText(record.title, sizeof record.title));
+    EXPECT_EQ(NarrowText(view.hwnd(), row, kArtistColumn), FieldText(record.artist, sizeof record.artist));
+    EXPECT_EQ(view.ShownCellText(row, kTitleColumn), FieldText(record.title, sizeof record.title));
+  }
+  // A text code page 932 holds is its field: the Japanese song keeps none.
+  EXPECT_EQ(NarrowText(view.hwnd(), 6, kArtistColumn), "宇多田ヒカル");
+  EXPECT_EQ(WideText(view.hwnd(), 6, kArtistColumn), ui::WideOfUtf8(kUtada));
+
+  // A small buffer gets the start of the whole text, never half of a
+  // character outside the basic plane ("smile 🎵": the note is two units).
+  EXPECT_EQ(WideText(view.hwnd(), 10, kTitleColumn, 8), L"smile ");
+  EXPECT_EQ(WideText(view.hwnd(), 10, kTitleColumn, 9), ui::WideOfUtf8(kSmile));
+  EXPECT_EQ(WideText(view.hwnd(), 5, kArtistColumn, 3), ui::WideOfUtf8(kIuTwo));
+}
+
+// The pixels of a cell's text area, read from the window.
+std::vector<COLORREF> CellPixels(HWND view, int row, int column) {
+  RECT cell = {};
+  cell.top = column;
+  cell.left = LVIR_LABEL;
+  SendMessageW(view, LVM_GETSUBITEMRECT, row, reinterpret_cast<LPARAM>(&cell));
+  std::vector<COLORREF> pixels;
+  const HDC dc = GetDC(view);
+  for (int y = cell.top; y < cell.bottom; ++y)
+    for (int x = cell.left; x < cell.right; ++x) pixels.push_back(GetPixel(dc, x, y));
+  ReleaseDC(view, dc);
+  return pixels;
+}
+
+// A row of a whole title is drawn with its whole text, not the fallback its
+// field holds: beside a row whose field holds that same fallback as its own
+// text, the cells differ, while two rows of one code page 932 text are
+// drawn alike.
+TEST_F(MediaListViewTest, WholeTextsAreDrawnInPlaceOfTheirFallbacks) {
+  const std::vector<wholenames::Song> songs = {wholenames::SevenSongs()[0], wholenames::SevenSongs()[5]};
+  AddWholeItems(&list, &table, songs);
+  std::vector<ItemSpec> fallbacks;
+  std::vector<std::string> texts;
+  for (ItemPosition at = list.items.GetHeadPosition(); !list.items.IsEnd(at); ++at)
+    texts.push_back(std::string(FieldText(at->record.title, sizeof at->record.title)));
+  for (const std::string& text : texts)
+    fallbacks.push_back({text.c_str(), "", "Album", 1, ItemFlag::kId3v2 | ItemFlag::kReadComplete});
+  AddItems(fallbacks);
+  ShowTable(0);
+  ASSERT_EQ(RowCount(), 4);
+  ShowWindow(host.hwnd(), SW_SHOW);
+  UpdateWindow(host.hwnd());
+  Pump();
+  // Rows 0 and 1 whole, rows 2 and 3 their fallbacks as code page 932 texts.
+  EXPECT_NE(WideText(view.hwnd(), 0, kTitleColumn), WideText(view.hwnd(), 2, kTitleColumn));
+  EXPECT_NE(CellPixels(view.hwnd(), 0, kTitleColumn), CellPixels(view.hwnd(), 2, kTitleColumn));
+  EXPECT_NE(CellPixels(view.hwnd(), 1, kTitleColumn), CellPixels(view.hwnd(), 3, kTitleColumn));
+  EXPECT_EQ(CellPixels(view.hwnd(), 0, kAlbumColumn), CellPixels(view.hwnd(), 2, kAlbumColumn));
+  ShowWindow(host.hwnd(), SW_HIDE);
+}
+
+// For the eye: every script of the fixture in one list, saved as
+// listview-whole.bmp where VEL_SCREENSHOTS says. Every glyph must show.
+TEST_F(MediaListViewTest, ScreenshotOfMixedScripts) {
+  const char* folderName = std::getenv("VEL_SCREENSHOTS");
+  if (!folderName) GTEST_SKIP() << "VEL_SCREENSHOTS names no folder";
+  CSystemData::SetSystemColors(settings.record.treeColors, settings.record.listColors);
+  DestroyWindow(view.hwnd());
+  CMediaListView shown(settings, collection, doubles.notifier);
+  ASSERT_TRUE(shown.Create(host.hwnd(), 59649));
+  MoveWindow(shown.hwnd(), 0, 0, 940, 320, TRUE);
+  LayoutRecord layout;
+  layout.columns = settings.record.mediaListColumns;
+  SendMessageW(shown.hwnd(), WM_VIEW_NOTIFY, ViewNotifyCode::kSetLayout, reinterpret_cast<LPARAM>(&layout));
+  AddWholeItems(&list, &table, AllSongs());
+  ShowTableRecord record;
+  record.table = &table;
+  SendMessageW(shown.hwnd(), WM_VIEW_NOTIFY, ViewNotifyCode::kShowTable, reinterpret_cast<LPARAM>(&record));
+  ShowWindow(host.hwnd(), SW_SHOW);
+  UpdateWindow(host.hwnd());
+  Pump();
+  EXPECT_TRUE(
+      shots::WriteClientArea(host.hwnd(), ui::Wide((std::string(folderName) + "\\listview-whole.bmp").c_str())));
 }
 
 // For the eye: the view with the system's colours, Japanese texts, every

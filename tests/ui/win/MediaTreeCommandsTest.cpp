@@ -21,6 +21,7 @@
 #include "platform/File.h"
 #include "res/HelpContext.h"
 #include "res/Resource.h"
+#include "support/WholeNameFixtures.h"
 #include "support/win/ScreenShot.h"
 #include "ui/ShellTools.h"
 
@@ -282,6 +283,153 @@ TEST_F(MediaTreeCommandsTest, TypedNamesAreCutToTheirFieldsOnAWholeCharacter) {
   EXPECT_EQ(texts[0], longText.substr(0, 255));  // the list: 1 + 127 characters
   EXPECT_EQ(texts[1], longText.substr(0, 127));  // the folder: what a Tree.DAT record holds
   EXPECT_EQ(FieldText(list.items.header.title, sizeof list.items.header.title), longText.substr(0, 255));
+}
+
+// Whole texts named outside the test macros, which would spell them in code
+// page 932.
+const std::string kSigurRos = u8"Sigur Rós";
+const std::string kMusica = u8"Música";
+const std::string kIu = u8"아이유";
+const std::string kGoodDay = u8"좋은날";
+const std::string kBjorkJoga = u8"Björk – Jóga";
+const std::string kIuSongs = u8"아이유의 노래";
+const std::string kGoodDayLight = u8"좋은 날\r\n光";
+
+// ---- Whole texts
+
+// A list of the seven songs: each item's album its title, its artist,
+// genre and folder its artist, all whole.
+CMediaList& AddWholeList(MediaTreeCommandsTest* test, CMediaListCollection& collection, int id) {
+  (void)test;
+  collection.lists().emplace_back();
+  CMediaList& list = collection.lists().back();
+  fixtures::FillTreeList(&list, "x", ListFlag::kFixed, id, {});
+  list.items.SetWholeTitle(kSigurRos);
+  int seed = id * 1000;
+  for (const wholenames::Song& song : wholenames::SevenSongs()) {
+    CMediaItem item = fixtures::MakeItem(seed++);
+    item.record.listId = ListId(id);
+    item.record.itemId.data1 = static_cast<std::uint32_t>(seed);
+    item.record.itemId.data2 = static_cast<std::uint16_t>(id);
+    item.SetWholeText(WholeField::kAlbum, song.title);
+    item.SetWholeText(WholeField::kArtist, song.artist);
+    item.SetWholeText(WholeField::kGenreName, song.artist);
+    item.SetWholeText(WholeField::kFolderName, song.artist);
+    list.items.AddTail(item);
+  }
+  list.BuildKeyMaps();
+  return list;
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> texts) {
+  std::sort(texts.begin(), texts.end());
+  return texts;
+}
+
+TEST_F(MediaTreeCommandsTest, LabelsOfListsFoldersAndEveryGroupingShowTheirWholeTexts) {
+  CMediaList& list = AddWholeList(this, collection, 1);
+  // Placed in a folder of a whole name, grouped by artist.
+  const TreePlacement record = Record(1, NODE_MEDIA_FOLDER, "M?sica", GROUP_ARTIST, true);
+  const std::vector<PlacementTexts> texts = {CMediaTree::MakeTexts(record, "", kMusica)};
+  folder.WriteFile("Tree.DAT", TreeFileBytes({record}, &texts));
+  StartQuietly();
+  EXPECT_EQ(WholeChildTexts(Root()), std::vector<std::string>{kMusica});
+  const HTREEITEM folderItem = FindWhole(Root(), kMusica);
+  ASSERT_NE(folderItem, nullptr);
+  EXPECT_EQ(WholeChildTexts(folderItem), std::vector<std::string>{kSigurRos});
+  // The code page 932 side keeps the fallbacks.
+  EXPECT_EQ(Text(FindWhole(folderItem, kSigurRos)), FieldText(list.items.header.title, 256));
+
+  std::vector<std::string> artists, albums;
+  for (const wholenames::Song& song : wholenames::SevenSongs()) {
+    if (std::find(artists.begin(), artists.end(), song.artist) == artists.end()) artists.push_back(song.artist);
+    albums.push_back(song.title);
+  }
+  struct Case {
+    int command;
+    std::vector<std::string> labels;
+  };
+  const Case cases[] = {
+      {0, artists}, {ID_TREE_SHOW_ALBUM, albums}, {ID_TREE_SHOW_GENRE, artists}, {ID_TREE_SHOW_FOLDER, artists}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    const HTREEITEM listItem = FindWhole(folderItem, kSigurRos);
+    ASSERT_NE(listItem, nullptr);
+    if (c.command) {
+      Select(listItem);
+      ASSERT_TRUE(Run(c.command));
+    }
+    const HTREEITEM shown = FindWhole(folderItem, kSigurRos);
+    EXPECT_EQ(Sorted(WholeChildTexts(shown)), Sorted(c.labels));
+  }
+  // A question about the list names it as it shows.
+  Select(FindWhole(folderItem, kSigurRos));
+  messages.answers.push_back(MessageAnswer::kNo);
+  Run(ID_TREE_RESET_COUNTERS);
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].whole.substr(0, kSigurRos.size()), kSigurRos);
+}
+
+// A list renamed in place to a title code page 932 cannot hold keeps it
+// across a restart: the list file keeps the whole title beside its
+// fallback, Tree.DAT the whole label; a folder's whole name goes there too.
+TEST_F(MediaTreeCommandsTest, ARenameToAWholeTitleKeepsItAcrossARestart) {
+  CMediaList& list = AddList("b", ListFlag::kFixed, 1, {"x"});
+  StartQuietly();
+  ASSERT_TRUE(Run(ID_TREE_NEW_FOLDER));
+  EXPECT_TRUE(tree->RenameWhole(Node(Find(Root(), kNewFolder)), kMusica));
+  SetFocus(Tree());
+  const HWND edit = TreeView_EditLabel(Tree(), Find(Root(), "b"));
+  ASSERT_NE(edit, nullptr);
+  SetWindowTextW(edit, ui::WideOfUtf8(kSigurRos).c_str());
+  TreeView_EndEditLabelNow(Tree(), FALSE);
+  Pump();
+  EXPECT_EQ(WholeChildTexts(Root()), (std::vector<std::string>{kSigurRos, kMusica}));
+  EXPECT_EQ(list.items.WholeTitle(), kSigurRos);
+  EXPECT_TRUE(list.items.KeepsWholeTitle());
+  EXPECT_NE(FieldText(list.items.header.title, sizeof list.items.header.title), "b");
+  EXPECT_TRUE(list.items.IsModified());
+  EXPECT_TRUE(tree->DropListNode(Node(FindWhole(Root(), kSigurRos)), FindWhole(Root(), kMusica)));
+
+  // The list file and Tree.DAT written as at the end, read back as at the
+  // next start.
+  const std::string path = folder.Join("L.MLF");
+  ASSERT_EQ(list.items.Save(path.c_str()), 0);
+  Stop();
+  std::vector<TreePlacement> records;
+  std::vector<PlacementTexts> kept;
+  ASSERT_EQ(ReadTreeFile(folder.Join("Tree.DAT").c_str(), &records, &kept), 0);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].label.text, kSigurRos);
+  EXPECT_EQ(kept[0].parentLabel.text, kMusica);
+  collection.lists().clear();
+  collection.lists().emplace_back();
+  CMediaList& loaded = collection.lists().back();
+  ASSERT_EQ(loaded.items.Load(path.c_str()), 0);
+  loaded.BuildKeyMaps();
+  EXPECT_EQ(loaded.items.WholeTitle(), kSigurRos);
+  StartQuietly();
+  EXPECT_EQ(WholeChildTexts(Root()), std::vector<std::string>{kMusica});
+  EXPECT_EQ(WholeChildTexts(FindWhole(Root(), kMusica)), std::vector<std::string>{kSigurRos});
+}
+
+// Two folder names that code page 932 turns into one fallback ("???") are
+// two names; the same whole name again is refused.
+TEST_F(MediaTreeCommandsTest, FolderNamesAreComparedWhole) {
+  AddList("L", ListFlag::kFixed, 1, {"a"});
+  StartQuietly();
+  ASSERT_TRUE(Run(ID_TREE_NEW_FOLDER));
+  ASSERT_TRUE(Run(ID_TREE_NEW_FOLDER));
+  const std::vector<HTREEITEM> folders = {Find(Root(), kNewFolder), Find(Root(), std::string(kNewFolder) + "1")};
+  ASSERT_NE(folders[0], nullptr);
+  ASSERT_NE(folders[1], nullptr);
+  EXPECT_TRUE(tree->RenameWhole(Node(folders[0]), kIu));
+  EXPECT_TRUE(tree->RenameWhole(Node(folders[1]), kGoodDay));
+  EXPECT_EQ(Text(folders[0]), Text(folders[1]));  // one fallback
+  EXPECT_EQ(Sorted(WholeChildTexts(Root())), Sorted({"L", kIu, kGoodDay}));
+  EXPECT_TRUE(Shown().empty());
+  EXPECT_FALSE(tree->RenameWhole(Node(FindWhole(Root(), kGoodDay)), kIu));
+  EXPECT_EQ(Shown(), std::vector<std::string>{"同じ名前のﾒﾃﾞｨｱﾌｫﾙﾀﾞが存在します。"});
 }
 
 // ---- Dragging a media list
@@ -662,6 +810,33 @@ TEST_F(MediaListPropertyTest, AChangedCommentAloneMarksTheListButKeepsTheNode) {
   EXPECT_EQ(Find(Root(), "タイトル"), item);
 }
 
+// The dialog shows the list's whole title and comment and takes whole ones
+// back: the list keeps them beside their fallbacks, the node shows the title.
+TEST_F(MediaListPropertyTest, TitleAndCommentAreShownAndTakenWhole) {
+  CMediaList& list = AddDescribedList();
+  list.items.SetWholeTitle(kSigurRos);
+  list.items.SetWholeComment(kIuSongs);
+  StartQuietly();
+  Select(FindWhole(Root(), kSigurRos));
+  std::vector<std::string> seen;
+  DialogDriver driver;
+  driver.Then([&](HWND dialog) {
+    seen = {ui::WholeWindowText(GetDlgItem(dialog, IDE_PROP_TITLE)),
+            ui::WholeWindowText(GetDlgItem(dialog, IDE_PROP_COMMENT))};
+    SaveShot(dialog, "properties-whole.bmp");
+    ui::SetWholeWindowText(GetDlgItem(dialog, IDE_PROP_TITLE), kBjorkJoga);
+    ui::SetWholeWindowText(GetDlgItem(dialog, IDE_PROP_COMMENT), kGoodDayLight);
+    DialogDriver::Press(dialog, IDB_PROP_UPDATE);
+  });
+  Run(ID_TREE_PROPERTIES);
+  EXPECT_TRUE(driver.done());
+  EXPECT_EQ(seen, (std::vector<std::string>{kSigurRos, kIuSongs}));
+  EXPECT_EQ(list.items.WholeTitle(), kBjorkJoga);
+  EXPECT_EQ(list.items.WholeComment(), kGoodDayLight);
+  EXPECT_TRUE(list.items.IsModified());
+  EXPECT_EQ(WholeChildTexts(Root()), std::vector<std::string>{kBjorkJoga});
+}
+
 // ---- CSV export
 
 class CsvExportTest : public MediaTreeCommandsTest {
@@ -869,7 +1044,8 @@ TEST_F(CsvExportTest, TheUtf8ChoiceWritesTheWholeTextsAndIsOffUntilTicked) {
     EXPECT_EQ(folder.ReadFile("out.csv"), expected);
   }
   const std::string utf8 = folder.ReadFile("out.csv");
-  EXPECT_EQ(utf8, "\"" + bjork + "\",\r\n\"" + iu + "\",\r\n");
+  // RFC 4180: a text quoted only where it must be, no separator at the end.
+  EXPECT_EQ(utf8, bjork + "\r\n" + iu + "\r\n");
 }
 
 TEST_F(CsvExportTest, CancelInTheSaveDialogWritesNothingButKeepsTheFieldChoice) {

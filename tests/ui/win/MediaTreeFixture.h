@@ -88,6 +88,27 @@ class MediaTreeViewTest : public testing::Test {
     SendMessageW(Tree(), TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&data));
     return ui::Narrow(buffer);
   }
+  // The label whole, as TVM_GETITEMW answers it (UTF-8).
+  std::string WholeText(HTREEITEM item) const {
+    wchar_t buffer[300] = {};
+    TVITEMW data = {};
+    data.mask = TVIF_TEXT | TVIF_HANDLE;
+    data.hItem = item;
+    data.pszText = buffer;
+    data.cchTextMax = 300;
+    SendMessageW(Tree(), TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&data));
+    return ui::Utf8OfWide(buffer);
+  }
+  std::vector<std::string> WholeChildTexts(HTREEITEM parent) const {
+    std::vector<std::string> texts;
+    for (HTREEITEM item : Children(parent)) texts.push_back(WholeText(item));
+    return texts;
+  }
+  HTREEITEM FindWhole(HTREEITEM parent, const std::string& utf8) const {
+    for (HTREEITEM item : Children(parent))
+      if (WholeText(item) == utf8) return item;
+    return nullptr;
+  }
   int Image(HTREEITEM item) const {
     TVITEMW data = {};
     data.mask = TVIF_IMAGE | TVIF_HANDLE;

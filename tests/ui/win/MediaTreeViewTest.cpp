@@ -472,6 +472,18 @@ TEST_F(MediaTreeViewTest, InfoTipShowsTheListsCommentWhenTheOptionIsOn) {
   EXPECT_EQ(tipOf(listItem), "ﾗｲﾌﾞ録音");
   EXPECT_EQ(tipOf(Children(listItem)[0]), "");
   EXPECT_EQ(tipOf(Root()), "");
+  // A comment code page 932 cannot hold shows whole.
+  const std::string whole = u8"Live in Reykjavík, 아이유";
+  list.items.SetWholeComment(whole);
+  wchar_t buffer[80] = L"stale";
+  NMTVGETINFOTIPW tip = {};
+  tip.hdr = {Tree(), 1, static_cast<UINT>(TVN_GETINFOTIPW)};
+  tip.pszText = buffer;
+  tip.cchTextMax = 80;
+  tip.hItem = listItem;
+  tip.lParam = reinterpret_cast<LPARAM>(tree->NodeOf(listItem));
+  SendMessageW(host.hwnd(), WM_NOTIFY, 1, reinterpret_cast<LPARAM>(&tip));
+  EXPECT_EQ(ui::Utf8OfWide(buffer), whole);
 }
 
 // A control that refuses every insertion from now on.

@@ -62,4 +62,33 @@ TEST_F(ToolWordsTest, TheDriveTableComesAlsoFromTheEnvironment) {
   EXPECT_NE(err.find("VELMODEX_DRIVES"), std::string::npos) << err;
 }
 
+// The global options, and any option's value after "=", wherever a user
+// puts them: before the command or after it.
+TEST_F(ToolWordsTest, GlobalOptionsAndJoinedValuesAfterTheCommand) {
+  WriteMusic();
+  home_.WriteFile("table.txt", "drive C: fixed /\ndrive M: fixed " + home_.hostPath() + "/music\n");
+  std::string err;
+  ASSERT_EQ(RunTool(home_.hostPath(), {"settings", "init", "other.ini"}, "init", &err), kExitOk) << err;
+  {
+    Tool scan(home_.hostPath(), {"scan", "music", "--settings", "other.ini", "--drives=table.txt", "-q"}, "scan");
+    ASSERT_EQ(scan.Wait(), kExitOk) << scan.Err();
+    EXPECT_NE(scan.Out().find("\"folder\": \"M:\\\\\""), std::string::npos) << scan.Out();
+  }
+  {
+    Tool lists(home_.hostPath(), {"lists", "--settings=other.ini"}, "lists");
+    ASSERT_EQ(lists.Wait(), kExitOk) << lists.Err();
+    EXPECT_EQ(Lines(lists.Out()), 1) << lists.Out();
+  }
+  {
+    Tool search(home_.hostPath(), {"search", "--field=artist", "solo", "--settings=other.ini"}, "search");
+    ASSERT_EQ(search.Wait(), kExitOk) << search.Err();
+    EXPECT_EQ(Lines(search.Out()), 1) << search.Out();
+  }
+  // After "--" the words are the command's.
+  EXPECT_EQ(RunTool(home_.hostPath(), {"search", "--settings=other.ini", "--", "--settings"}, "end", &err), kExitOk)
+      << err;
+  EXPECT_EQ(RunTool(home_.hostPath(), {"lists", "--settings"}, "none", &err), kExitUsage);
+  EXPECT_NE(err.find("--settings needs a file"), std::string::npos) << err;
+}
+
 }  // namespace
