@@ -156,7 +156,8 @@ double Median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: bench_engine_floor FOLDER [--cold] [--rounds R] [--threads 1,4,8,16] | --memory | --floor N\n");
+    std::fprintf(
+        stderr, "usage: bench_engine_floor FOLDER [--cold] [--rounds R] [--threads 1,4,8,16] | --memory | --floor N\n");
     return 2;
   }
   const std::string host = fs::absolute(argv[1]).lexically_normal().string();

@@ -115,8 +115,8 @@ class Recheck {
   // a drive whose head seeks, where the walk checks each file in order.
   std::size_t CheckHelpers() const {
     const unsigned processors = platform::UsableProcessors();
-    return std::min<std::size_t>(
-        CReadAhead::HelpersFor(order_.size(), items_.header.volume.driveType, processors), processors);
+    return std::min<std::size_t>(CReadAhead::HelpersFor(order_.size(), items_.header.volume.driveType, processors),
+                                 processors);
   }
 
   // On a helper: reads the item, writes only checked_[i].
@@ -306,9 +306,9 @@ class Recheck {
   const EngineJob* job_ = nullptr;
   PassedOverFiles before_;
   std::vector<JobPath> paths_;
-  std::vector<CMediaItem*> order_;  // the items at the job's start, in list order
-  std::vector<Checked> checked_;    // order_'s files as the helpers found them
-  CWorkAhead* checks_ = nullptr;    // during the item walk
+  std::vector<CMediaItem*> order_;          // the items at the job's start, in list order
+  std::vector<Checked> checked_;            // order_'s files as the helpers found them
+  CWorkAhead* checks_ = nullptr;            // during the item walk
   std::unordered_set<std::string> listed_;  // the path keys of the items kept
   std::int32_t total_ = 0;
   std::int32_t index_ = 0;
