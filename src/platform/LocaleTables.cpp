@@ -5,6 +5,7 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "platform/CodePage.h"
 #include "platform/LocaleMap.h"
@@ -202,10 +203,49 @@ class CharacterTable {
     const std::size_t row = RowOf(lead);
     std::call_once(rowMade_[row], [this, row, lead] {
       rows_[row] = std::make_unique<Mapped[]>(256);  // [0] unused: a lead byte before the end has a follower
-      for (int trail = 1; trail < 256; ++trail)
-        rows_[row][trail] = MapSlowly(flags_, std::string{static_cast<char>(lead), static_cast<char>(trail)});
+      if (!MakeRow(lead, rows_[row].get()))
+        for (int trail = 1; trail < 256; ++trail)
+          rows_[row][trail] = MapSlowly(flags_, std::string{static_cast<char>(lead), static_cast<char>(trail)});
     });
     return rows_[row][trail];
+  }
+
+  // A row as MapSlowly gives it, in one conversion each way for the whole
+  // row instead of two for each pair: each pair decodes to one UTF-16 unit,
+  // which maps to one unit or none, which encodes to one character (two
+  // bytes after a lead byte, else one). False, the row unspecified, when
+  // the conversions do not split so.
+  bool MakeRow(unsigned char lead, Mapped* row) const {
+    std::string pairs;
+    pairs.reserve(2 * 255);
+    for (int trail = 1; trail < 256; ++trail) pairs += {static_cast<char>(lead), static_cast<char>(trail)};
+    const std::u16string units = Cp932ToUtf16(pairs);
+    if (units.size() != 255) return false;
+    std::u16string mapped;
+    bool kept[256] = {};
+    for (int trail = 1; trail < 256; ++trail) {
+      const std::u16string one = MapUtf16Portable(flags_, std::u16string_view(&units[trail - 1], 1));
+      if (one.size() > 1) return false;
+      kept[trail] = one.size() == 1;
+      mapped += one;
+    }
+    UseSpacingSoundMarks(&mapped);
+    std::string narrow;
+    if (!Utf16ToCp932(mapped, &narrow)) return false;
+    std::size_t at = 0;
+    for (int trail = 1; trail < 256; ++trail) {
+      Mapped& m = row[trail];
+      m = Mapped{};
+      if (!kept[trail]) continue;
+      if (at >= narrow.size()) return false;
+      const std::size_t length = IsLeadByte(static_cast<unsigned char>(narrow[at])) ? 2 : 1;
+      if (at + length > narrow.size()) return false;
+      m.length = static_cast<std::uint8_t>(length);
+      std::copy(narrow.begin() + static_cast<std::ptrdiff_t>(at),
+                narrow.begin() + static_cast<std::ptrdiff_t>(at + length), m.bytes);
+      at += length;
+    }
+    return at == narrow.size();
   }
 
   const unsigned flags_;
