@@ -6,8 +6,11 @@
 // and the medians are printed with each floor's ratio to the scan.
 //   bench_engine_floor FOLDER [--cold] [--rounds R] [--threads 1,4,8,16]
 //   bench_engine_floor FOLDER --memory
+//   bench_engine_floor FOLDER --floor N
 // --cold drops the page cache (as root) before every run; --memory makes one
-// scan and prints the memory it held beyond its list.
+// scan and prints the memory it held beyond its list; --floor runs the floor
+// once on N threads and prints its checksum, a process to time against
+// `velmodex-cli scan FOLDER` as a whole.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -153,12 +156,14 @@ double Median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: bench_engine_floor FOLDER [--cold] [--rounds R] [--threads 1,4,8,16] | --memory\n");
+    std::fprintf(
+        stderr, "usage: bench_engine_floor FOLDER [--cold] [--rounds R] [--threads 1,4,8,16] | --memory | --floor N\n");
     return 2;
   }
   const std::string host = fs::absolute(argv[1]).lexically_normal().string();
   bool cold = false, memory = false;
   int rounds = 5;
+  unsigned floorOnly = 0;
   std::vector<unsigned> counts{1, 4, 8, 16};
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -166,6 +171,8 @@ int main(int argc, char** argv) {
       cold = true;
     } else if (arg == "--memory") {
       memory = true;
+    } else if (arg == "--floor" && i + 1 < argc) {
+      floorOnly = static_cast<unsigned>(std::stoul(argv[++i]));
     } else if (arg == "--rounds" && i + 1 < argc) {
       rounds = std::stoi(argv[++i]);
     } else if (arg == "--threads" && i + 1 < argc) {
@@ -173,6 +180,10 @@ int main(int argc, char** argv) {
       std::stringstream list(argv[++i]);
       for (std::string n; std::getline(list, n, ',');) counts.push_back(static_cast<unsigned>(std::stoul(n)));
     }
+  }
+  if (floorOnly > 0) {
+    std::printf("%llu\n", static_cast<unsigned long long>(Floor(host, floorOnly) % 1000));
+    return 0;
   }
   const fs::path store = fs::temp_directory_path() / ("velmo-floor-store-" + std::to_string(::getpid()));
   fs::create_directories(store);

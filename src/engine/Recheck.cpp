@@ -1,6 +1,8 @@
 #include "engine/Recheck.h"
 
 #include <algorithm>
+#include <memory>
+#include <new>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -14,8 +16,11 @@
 #include "engine/FileTool.h"
 #include "engine/JobSteps.h"
 #include "engine/MediumLocation.h"
+#include "engine/ReadAhead.h"
+#include "engine/WorkAhead.h"
 #include "platform/CodePage.h"
 #include "platform/File.h"
+#include "platform/Processors.h"
 
 namespace {
 
@@ -66,6 +71,12 @@ class Recheck {
         !(folder.whole.empty() ? platform::FolderExists(folder.path.c_str()) : platform::FolderExists(folder.whole)))
       return FailJob(job, kRecheckNoIdList, "ｱｲﾃﾑIDﾘｽﾄの取得に失敗しました。");
 
+    // The items' time checks, and the reads of the files that changed, go on
+    // helper threads beside the walk; the item walk takes them in order.
+    PrepareChecks();
+    CWorkAhead checks(order_.size(), CheckHelpers(), [this](std::size_t i) { Check(i); });
+    checks_ = &checks;
+
     job.Notify(EngineEvent::kResearchStarted);
     const Result found = FindAudioFiles(job, tool, folder, &paths_, before_);
     if (found != kResultOk) return found;
@@ -73,6 +84,7 @@ class Recheck {
     job.Notify(EngineEvent::kRecheckFilesFound, 0, total_);
 
     Result result = WalkItems();
+    checks_ = nullptr;
     if (result == kResultOk) result = ReadNewFiles();
     if (result != kResultOk) return result;
 
@@ -81,6 +93,48 @@ class Recheck {
   }
 
  private:
+  // An item's file as a helper found it ahead of the item walk: its time
+  // check and, when the file is to be read again, that read.
+  struct Checked {
+    bool worked = false;  // false: the walk checks it itself
+    Result time = 0;
+    Result read = 0;
+    int cause = 0;
+    std::unique_ptr<CMediaItem> item;  // the read, when one was made
+  };
+
+  void PrepareChecks() {
+    order_.clear();
+    order_.reserve(items_.GetCount());
+    for (ItemPosition position = items_.GetHeadPosition(); !items_.IsEnd(position);)
+      order_.push_back(&items_.GetNext(position));
+    checked_ = std::vector<Checked>(order_.size());
+  }
+
+  // As many helpers as the creation scan reads with from the cache; none on
+  // a drive whose head seeks, where the walk checks each file in order.
+  std::size_t CheckHelpers() const {
+    const unsigned processors = platform::UsableProcessors();
+    return std::min<std::size_t>(CReadAhead::HelpersFor(order_.size(), items_.header.volume.driveType, processors),
+                                 processors);
+  }
+
+  // On a helper: reads the item, writes only checked_[i].
+  void Check(std::size_t i) {
+    Checked& checked = checked_[i];
+    const CMediaItem& item = *order_[i];
+    try {
+      checked.time = CheckFileTime(item);
+      if (checked.time != kResultOk && checked.time != kFileTimeUnreadable) {
+        checked.item = std::make_unique<CMediaItem>();
+        checked.read = ReadJobFile(read_, items_.header, JobPath::Of(item), checked.item.get(), &checked.cause);
+      }
+      checked.worked = true;
+    } catch (const std::bad_alloc&) {
+      checked.item.reset();  // the walk checks and reads it itself
+    }
+  }
+
   int Report(int event, Result code, int cause, const JobPath& path, const CMediaItem* item) {
     return ReportFile(*job_, event, code, cause, total_, index_, path, item);
   }
@@ -93,14 +147,20 @@ class Recheck {
     const MediaListHeader& header = items_.header;
     index_ = 0;
     listed_.reserve(items_.GetCount());
-    for (ItemPosition position = items_.GetHeadPosition(); !items_.IsEnd(position);) {
+    std::size_t taken = 0;
+    for (ItemPosition position = items_.GetHeadPosition(); !items_.IsEnd(position); ++taken) {
       const ItemPosition here = position;
       CMediaItem& item = items_.GetNext(position);
+      checks_->Take(taken);
+      Checked& checked = checked_[taken];
       item.record.listId = header.listId;
       const std::string path(FieldText(item.record.fullPath, sizeof item.record.fullPath));
       bool removed = false;
+      // The helper's check and read serve the first round; a retry checks
+      // and reads again here.
+      bool ahead = checked.worked;
       for (;;) {
-        const Result c = CheckFileTime(item);
+        const Result c = ahead ? checked.time : CheckFileTime(item);
         if (c == kFileTimeUnreadable) {
           job_->log->Add(kFileTimeUnreadable, path, "ﾌｧｲﾙが存在しないため、ﾘｽﾄから削除しました。");
           items_.RemoveAt(here);
@@ -115,9 +175,18 @@ class Recheck {
           const bool changed = c == kFileTimeDiffers;
           if (changed) job_->log->Add(kFileTimeDiffers, path, "ﾌｧｲﾙ時間が不整合です。TAG情報を再取得します。");
           int cause = 0;
-          const Result d = ReadScratch(JobPath::Of(item), &cause);
+          Result d;
+          CMediaItem* read = &scratch_;
+          if (ahead && checked.item) {
+            d = checked.read;
+            cause = checked.cause;
+            read = checked.item.get();
+          } else {
+            d = ReadScratch(JobPath::Of(item), &cause);
+          }
+          ahead = false;
           if (job_->progress) {
-            const int answer = Report(EngineEvent::kItemReread, d, cause, JobPath::Of(item), &scratch_);
+            const int answer = Report(EngineEvent::kItemReread, d, cause, JobPath::Of(item), read);
             if (answer == EngineAnswer::kRetry) continue;  // check the time again, read again
             if (answer == EngineAnswer::kCancel) {
               job_->log->Add(kJobCancelled, "", "ﾕｰｻﾞｰによって強制終了しました。");
@@ -144,11 +213,15 @@ class Recheck {
           // The item keeps its id and its play data; the rest is the new
           // read's.
           NoteContentChange(&item);
-          KeepIdentity(item, &scratch_);
-          item = scratch_;
+          KeepIdentity(item, read);
+          if (read == &scratch_)
+            item = scratch_;
+          else
+            item = std::move(*read);
         }
         break;
       }
+      checked.item.reset();
       if (!removed) listed_.insert(JobPath::Of(item).Key());
       ++index_;
     }
@@ -173,15 +246,25 @@ class Recheck {
     if (paths_.empty()) return kResultOk;
     job_->log->Add(kResultOk, "", "以前検索されたﾌｫﾙﾀﾞに、新規MP3ﾌｧｲﾙがありました、追加読み込みします。");
     job_->Notify(EngineEvent::kNewFilesFollow, 0, total_);
-    for (const JobPath& file : paths_) {
+    // Read ahead on helper threads as the creation scan reads, reported in
+    // walk order.
+    CReadAhead ahead(read_, items_.header.listId, items_.header.volume);
+    for (JobPath& file : paths_) ahead.Add(std::move(file));
+    ahead.Close();
+    const std::size_t files = ahead.Count();
+    ItemContainer node;  // the item taken last, until it moves into the list
+    for (std::size_t taken = 0; taken < files; ++taken) {
+      const JobPath& file = ahead.Path(taken);
       const std::string& path = file.path;
       int cause = 0;
-      Result c = ReadScratch(file, &cause);
+      Result c = ahead.Take(taken, &node, &cause);
+      if (node.empty()) return kResultOutOfMemory;
+      CMediaItem& item = node.front();
       bool append = Succeeded(c);
       if (job_->progress) {
         int answer;
-        while ((answer = Report(EngineEvent::kNewFileRead, c, cause, file, &scratch_)) == EngineAnswer::kRetry)
-          c = ReadScratch(file, &cause);
+        while ((answer = Report(EngineEvent::kNewFileRead, c, cause, file, &item)) == EngineAnswer::kRetry)
+          c = ReadJobFile(read_, items_.header, file, &item, &cause);
         if (answer == EngineAnswer::kCancel) {
           job_->log->Add(kJobCancelled, path, "ﾕｰｻﾞｰによって強制終了しました。");
           return kJobCancelled;
@@ -200,9 +283,11 @@ class Recheck {
         append = true;
       }
       // A new file's item is this program's addition, in no file yet.
-      scratch_.mergeBase = CMediaItem::MergeBase{};
-      if (append && Failed(AppendItem(items_, scratch_))) return kResultOutOfMemory;
-      if (!append) PassOverRead(file, c, cause);
+      item.mergeBase = CMediaItem::MergeBase{};
+      if (append)
+        items_.MoveToTail(node);
+      else
+        PassOverRead(file, c, cause);
       ++index_;
     }
     return kResultOk;
@@ -221,6 +306,9 @@ class Recheck {
   const EngineJob* job_ = nullptr;
   PassedOverFiles before_;
   std::vector<JobPath> paths_;
+  std::vector<CMediaItem*> order_;          // the items at the job's start, in list order
+  std::vector<Checked> checked_;            // order_'s files as the helpers found them
+  CWorkAhead* checks_ = nullptr;            // during the item walk
   std::unordered_set<std::string> listed_;  // the path keys of the items kept
   std::int32_t total_ = 0;
   std::int32_t index_ = 0;

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
-#include <vector>
+#include <string>
 
 #include "platform/CodePage.h"
 #include "platform/LocaleMap.h"
@@ -154,21 +154,19 @@ Mapped MapSlowly(unsigned flags, std::string_view text) {
 
 // The mapping works character by character, except that a half-width kana
 // joins a following voiced or semi-voiced mark; so every character's result
-// is worked out once, through UTF-16, and texts are mapped by table.
+// is worked out once, through UTF-16, and texts are mapped by table. Each
+// lead byte's row of pairs is worked out when a text first uses it: a text
+// touches a few rows of the sixty, and a process that maps only ASCII texts
+// (most paths and tags) none, so its start does not pay for the whole code
+// page.
 class CharacterTable {
  public:
-  explicit CharacterTable(unsigned flags) : single_(256), pair_(0x10000), kana_(0x40 * 2) {
+  explicit CharacterTable(unsigned flags) : flags_(flags), joins_((flags & kMapFullWidth) != 0) {
     for (int b = 1; b < 256; ++b) single_[b] = MapSlowly(flags, std::string(1, static_cast<char>(b)));
-    for (int lead = 0x81; lead <= 0xFC; ++lead) {
-      if (!IsLeadByte(static_cast<unsigned char>(lead))) continue;
-      for (int trail = 1; trail < 256; ++trail)
-        pair_[lead << 8 | trail] = MapSlowly(flags, std::string{static_cast<char>(lead), static_cast<char>(trail)});
-    }
     for (int kana = 0xA1; kana <= 0xDF; ++kana)
       for (int mark = 0; mark < 2; ++mark)
         kana_[(kana - 0xA0) * 2 + mark] =
             MapSlowly(flags, std::string{static_cast<char>(kana), static_cast<char>(0xDE + mark)});
-    joins_ = (flags & kMapFullWidth) != 0;
   }
 
   bool Map(std::string_view src, char* dst, std::size_t size, std::size_t* length) const {
@@ -178,7 +176,7 @@ class CharacterTable {
       const unsigned char next = i + 1 < src.size() ? static_cast<unsigned char>(src[i + 1]) : 0;
       const Mapped* m;
       if (IsLeadByte(c) && next != 0) {
-        m = &pair_[c << 8 | next];
+        m = &Pair(c, next);
         i += 2;
       } else if (joins_ && c >= 0xA1 && c <= 0xDF && (next == 0xDE || next == 0xDF)) {
         m = &kana_[(c - 0xA0) * 2 + (next - 0xDE)];
@@ -198,8 +196,64 @@ class CharacterTable {
   }
 
  private:
-  std::vector<Mapped> single_, pair_, kana_;
-  bool joins_ = false;
+  static constexpr std::size_t kRows = (0x9F - 0x81 + 1) + (0xFC - 0xE0 + 1);
+  static std::size_t RowOf(unsigned char lead) { return lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + (0x9F - 0x81 + 1); }
+
+  const Mapped& Pair(unsigned char lead, unsigned char trail) const {
+    const std::size_t row = RowOf(lead);
+    std::call_once(rowMade_[row], [this, row, lead] {
+      rows_[row] = std::make_unique<Mapped[]>(256);  // [0] unused: a lead byte before the end has a follower
+      if (!MakeRow(lead, rows_[row].get()))
+        for (int trail = 1; trail < 256; ++trail)
+          rows_[row][trail] = MapSlowly(flags_, std::string{static_cast<char>(lead), static_cast<char>(trail)});
+    });
+    return rows_[row][trail];
+  }
+
+  // A row as MapSlowly gives it, in one conversion each way for the whole
+  // row instead of two for each pair: each pair decodes to one UTF-16 unit,
+  // which maps to one unit or none, which encodes to one character (two
+  // bytes after a lead byte, else one). False, the row unspecified, when
+  // the conversions do not split so.
+  bool MakeRow(unsigned char lead, Mapped* row) const {
+    std::string pairs;
+    pairs.reserve(2 * 255);
+    for (int trail = 1; trail < 256; ++trail) pairs += {static_cast<char>(lead), static_cast<char>(trail)};
+    const std::u16string units = Cp932ToUtf16(pairs);
+    if (units.size() != 255) return false;
+    std::u16string mapped;
+    bool kept[256] = {};
+    for (int trail = 1; trail < 256; ++trail) {
+      const std::u16string one = MapUtf16Portable(flags_, std::u16string_view(&units[trail - 1], 1));
+      if (one.size() > 1) return false;
+      kept[trail] = one.size() == 1;
+      mapped += one;
+    }
+    UseSpacingSoundMarks(&mapped);
+    std::string narrow;
+    if (!Utf16ToCp932(mapped, &narrow)) return false;
+    std::size_t at = 0;
+    for (int trail = 1; trail < 256; ++trail) {
+      Mapped& m = row[trail];
+      m = Mapped{};
+      if (!kept[trail]) continue;
+      if (at >= narrow.size()) return false;
+      const std::size_t length = IsLeadByte(static_cast<unsigned char>(narrow[at])) ? 2 : 1;
+      if (at + length > narrow.size()) return false;
+      m.length = static_cast<std::uint8_t>(length);
+      std::copy(narrow.begin() + static_cast<std::ptrdiff_t>(at),
+                narrow.begin() + static_cast<std::ptrdiff_t>(at + length), m.bytes);
+      at += length;
+    }
+    return at == narrow.size();
+  }
+
+  const unsigned flags_;
+  const bool joins_;
+  Mapped single_[256];
+  Mapped kana_[0x40 * 2];
+  mutable std::unique_ptr<Mapped[]> rows_[kRows];
+  mutable std::once_flag rowMade_[kRows];
 };
 
 }  // namespace

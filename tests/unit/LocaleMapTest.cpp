@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include "platform/CodePage.h"
+#include "platform/LocaleTables.h"
+
 namespace {
 
 struct MapCase {
@@ -91,6 +94,27 @@ TEST(LocaleMap, MatchesTheJapaneseSystemLocale) {
     ASSERT_TRUE(platform::MapText(c.flags, c.input, out, sizeof out, &length)) << Hex(c.input);
     EXPECT_EQ(Hex(std::string(out, length)), Hex(c.expected)) << "input " << Hex(c.input) << " flags " << c.flags;
     EXPECT_EQ(out[length], '\0');
+  }
+}
+
+// The tables make a lead byte's row of pairs in one conversion each way;
+// each pair must map as it does alone through UTF-16, for each option
+// alone and all three, in rows of letters, kana, symbols and gaps.
+TEST(LocaleMap, EveryPairOfTheTablesMapsAsItDoesAlone) {
+  for (const unsigned flags : {kUpper, kFull, kNoSym, kFull | kUpper | kNoSym}) {
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+      if (!platform::IsLeadByte(static_cast<unsigned char>(lead))) continue;
+      for (int trail = 1; trail < 0x100; ++trail) {
+        const std::string pair{static_cast<char>(lead), static_cast<char>(trail)};
+        char table[16], alone[16];
+        std::size_t tableLength = 99, aloneLength = 99;
+        ASSERT_TRUE(platform::MapTextPortable(flags, pair, table, sizeof table, &tableLength)) << Hex(pair);
+        ASSERT_TRUE(platform::StoreMapped(platform::MapUtf16Portable(flags, platform::Cp932ToUtf16(pair)), alone,
+                                          sizeof alone, &aloneLength));
+        ASSERT_EQ(Hex(std::string(table, tableLength)), Hex(std::string(alone, aloneLength)))
+            << "pair " << Hex(pair) << " flags " << flags;
+      }
+    }
   }
 }
 

@@ -5,8 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
 
 #include "base/TextField.h"
 #include "base/results/EngineResults.h"
@@ -17,6 +22,7 @@
 #include "engine/CreationScan.h"
 #include "engine/EngineJob.h"
 #include "platform/Event.h"
+#include "platform/Processors.h"
 #include "support/AudioFixtures.h"
 #include "support/FieldString.h"
 #include "support/FormatBytes.h"
@@ -261,6 +267,127 @@ TEST_F(RecheckTest, ForcedModifyReadsEveryFileAgain) {
   // Files whose time did not change are read without a word in the log.
   ASSERT_EQ(working_.errorLog.entries().size(), 1u);
   EXPECT_EQ(Text(working_.errorLog.entries()[0].message, 256), "-処理終了-");
+}
+
+// A list long enough for the time checks and the reads to run on helper
+// threads: every item is reported in list order with its own index and
+// path, the changed ones with their new texts, the removed ones with
+// nothing, and the new files follow in the walk's order, each appended as
+// reported; the reads ran side by side.
+TEST(RecheckAhead, ManyFilesKeepTheListsOrderAndTheirReports) {
+  TempFolder temp;
+  constexpr int kFiles = 300, kNew = 80;
+  auto name = [](const char* stem, int i) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%s%03d.mp3", stem, i);
+    return std::string(text);
+  };
+  for (int i = 0; i < kFiles; ++i) temp.WriteFile(name("f", i), Mp3File("Title " + std::to_string(i)));
+  CMediaList source;
+  ASSERT_TRUE(ScanFolder(source, temp.path()));
+  ASSERT_EQ(source.items.GetCount(), static_cast<std::size_t>(kFiles));
+  std::vector<std::string> paths;
+  std::vector<platform::Guid> ids;
+  for (ItemPosition p = source.items.GetHeadPosition(); !source.items.IsEnd(p);) {
+    const CMediaItem& item = source.items.GetNext(p);
+    paths.push_back(Text(item.record.fullPath, 260));
+    ids.push_back(item.record.itemId);
+  }
+  // Changed: every seventh file (new title, new time); removed: every
+  // eleventh that did not change.
+  auto host = [&](const std::string& path) { return temp.hostPath() + "/" + path.substr(temp.path().size() + 1); };
+  std::map<std::string, std::string> changed;
+  std::set<std::string> removed;
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string& path = paths[static_cast<std::size_t>(i)];
+    if (i % 7 == 3) {
+      changed[path] = "Changed " + std::to_string(i);
+      std::ofstream(host(path), std::ios::binary | std::ios::trunc) << Mp3File(changed[path]);
+      fs::last_write_time(host(path), fs::last_write_time(host(path)) + std::chrono::seconds(10));
+    } else if (i % 11 == 5) {
+      removed.insert(path);
+      fs::remove(host(path));
+    }
+  }
+  fs::create_directories(temp.hostPath() + "/new");
+  for (int i = 0; i < kNew; ++i) temp.WriteFile("new\\" + name("n", i), Mp3File("New " + std::to_string(i)));
+
+  CMediaList working;
+  working.CopyFrom(source);
+  TroubleReader trouble;
+  trouble.delay = std::chrono::microseconds(2000);  // reads that last, so that helpers overlap
+  ScriptedListener progress;
+  platform::Event ended;
+  ASSERT_TRUE(StartRecheck(working, &progress, nullptr, &ended, trouble.Reader()));
+  ASSERT_TRUE(ended.Wait(60000));
+  JobOf(working).worker.Join();
+  ASSERT_EQ(JobOf(working).result, kResultOk);
+
+  // The item walk: one event per kept item, in list order, index by index.
+  std::vector<std::string> expected;
+  std::vector<int> expectedCodes;
+  for (const std::string& path : paths) {
+    if (removed.count(path)) continue;
+    expected.push_back(path);
+    expectedCodes.push_back(changed.count(path) ? EngineEvent::kItemReread : EngineEvent::kItemUnchanged);
+  }
+  std::vector<std::string> walked, fresh;
+  std::vector<int> walkedCodes;
+  std::int32_t index = 0;
+  bool inOrder = true;
+  for (const ScriptedListener::Seen& seen : progress.events) {
+    if (seen.code != EngineEvent::kItemUnchanged && seen.code != EngineEvent::kItemReread &&
+        seen.code != EngineEvent::kNewFileRead)
+      continue;
+    if (seen.code == EngineEvent::kNewFileRead) {
+      fresh.push_back(seen.text);
+      const int number = std::stoi(seen.text.substr(seen.text.size() - 7, 3));
+      EXPECT_EQ(Text(seen.item.record.title, 128), "New " + std::to_string(number)) << seen.text;
+    } else {
+      ASSERT_TRUE(fresh.empty()) << "the new files come after every item";
+      walked.push_back(seen.text);
+      walkedCodes.push_back(seen.code);
+      ASSERT_TRUE(seen.hasItem);
+      if (seen.code == EngineEvent::kItemReread) {
+        EXPECT_EQ(seen.recordCode, 0) << seen.text;
+        EXPECT_EQ(Text(seen.item.record.title, 128), changed[seen.text]) << "the report shows the new read";
+      }
+    }
+    // Removed items count too, without an event of their own.
+    while (index < kFiles && removed.count(paths[static_cast<std::size_t>(index)])) ++index;
+    inOrder = inOrder && seen.index == index;
+    ++index;
+  }
+  EXPECT_TRUE(inOrder) << "every report carries the next index";
+  EXPECT_EQ(walked, expected);
+  EXPECT_EQ(walkedCodes, expectedCodes);
+  ASSERT_EQ(fresh.size(), static_cast<std::size_t>(kNew));
+  std::vector<std::string> sortedFresh = fresh;
+  std::sort(sortedFresh.begin(), sortedFresh.end());
+  EXPECT_EQ(sortedFresh.front(), temp.Join("new\\n000.mp3"));
+
+  // The list: the kept items in their order, re-read ones with their new
+  // texts and their ids, then the new files as reported.
+  std::vector<std::string> listed;
+  std::size_t at = 0;
+  for (ItemPosition p = working.items.GetHeadPosition(); !working.items.IsEnd(p); ++at) {
+    const CMediaItem& item = working.items.GetNext(p);
+    const std::string path = Text(item.record.fullPath, 260);
+    listed.push_back(path);
+    if (changed.count(path)) {
+      EXPECT_EQ(Text(item.record.title, 128), changed[path]);
+      const auto where = std::find(paths.begin(), paths.end(), path) - paths.begin();
+      EXPECT_EQ(item.record.itemId, ids[static_cast<std::size_t>(where)]) << "a re-read keeps its id";
+    }
+  }
+  std::vector<std::string> whole = expected;
+  whole.insert(whole.end(), fresh.begin(), fresh.end());
+  EXPECT_EQ(listed, whole);
+  EXPECT_EQ(working.items.header.itemCount, whole.size());
+  for (const auto& each : changed) EXPECT_EQ(trouble.ReadsOf(each.first), 1) << "read once: " << each.first;
+  if (platform::UsableProcessors() >= 2) {
+    EXPECT_GE(trouble.MostAtOnce(), 2) << "the reads ran side by side";
+  }
 }
 
 // What tells a re-read from a kept item: the stored title differs from the
