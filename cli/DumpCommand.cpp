@@ -32,7 +32,7 @@ int RunDump(const CommandArgs& args) {
   Json head = Json::Object();
   head.Add("kind", Json::String("header"));
   AddPath(&head, "path", file);
-  head.Add("result", ResultJson(kResultOk)).Add("header", ListHeaderJson(list.header));
+  head.Add("result", ResultJson(kResultOk)).Add("header", ListHeaderJson(list));
   std::string out = head.DumpLine();
   ItemOrigin origin;
   origin.list = &list;

@@ -17,15 +17,16 @@ Json VolumeJson(const VolumeRecord& v) {
   return out;
 }
 
-Json ListHeaderJson(const MediaListHeader& h) {
+Json ListHeaderJson(const CMediaItemList& list) {
+  const MediaListHeader& h = list.header;
   char version[16];
   std::snprintf(version, sizeof version, "%d.%03d", static_cast<int>(h.version >> 16),
                 static_cast<int>(h.version & 0xFF));
   Json out = Json::Object();
-  out.Add("title", FieldJson(h.title, sizeof h.title))
-      .Add("comment", FieldJson(h.comment, sizeof h.comment))
+  out.Add("title", Json::String(list.WholeTitle()))
+      .Add("comment", Json::String(list.WholeComment()))
       .Add("save_path", FieldJson(h.savePath, sizeof h.savePath))
-      .Add("search_folder", FieldJson(h.searchFolder, sizeof h.searchFolder))
+      .Add("search_folder", Json::String(list.WholeSearchFolder()))
       .Add("flags", HexJson(h.listFlags))
       .Add("version", Json::String(version))
       .Add("item_count", Json::Number(h.itemCount))

@@ -7,8 +7,9 @@
 #include "catalogue/MediaItemList.h"
 
 Json VolumeJson(const VolumeRecord& volume);
-// The header of a media list: texts, flags, version, ids and volume.
-Json ListHeaderJson(const MediaListHeader& header);
+// The header of a media list: texts (the whole ones), flags, version, ids
+// and volume.
+Json ListHeaderJson(const CMediaItemList& list);
 
 // A result code as "0x%08x".
 Json ResultJson(std::int32_t result);
