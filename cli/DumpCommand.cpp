@@ -16,9 +16,9 @@ constexpr const char* kName = "dump";
 
 }  // namespace
 
-// dump FILE.MLF: the load result and header on the first line ("kind":
-// "header"), then the record of each item ("kind": "item"). A file the program refuses gets the program's own message and a
-// non-zero exit.
+// dump FILE.MLF: the load result and header on the first line (its "kind"
+// is "header"), then the record of each item. A file the program refuses
+// gets the program's own message and a non-zero exit.
 int RunDump(const CommandArgs& args) {
   std::string hostFile;
   int exitCode;

@@ -72,9 +72,10 @@ TEST(InspectCommand, EveryFileGetsItsLineWithTheKeysInOrder) {
   ASSERT_EQ(lines.size(), args.size());
 
   // The record of every command that prints items, with how the file was read.
-  const std::string keys = "kind list path host_path flags title artist album year comment genre track genre_code "
-                           "mpeg format file_name folder_name item_id list_id play_count last_played "
-                           "last_played_raw last_write last_write_raw volume_label volume_serial read";
+  const std::string keys =
+      "kind list path host_path flags title artist album year comment genre track genre_code "
+      "mpeg format file_name folder_name item_id list_id play_count last_played "
+      "last_played_raw last_write last_write_raw volume_label volume_serial read";
   const std::string readKeys = "result file_cause id3v1 id3v2 riff mpeg_result format_result";
   for (std::size_t i = 0; i < lines.size(); ++i) {
     EXPECT_EQ(Joined(JsonKeys(lines[i])), keys) << lines[i];

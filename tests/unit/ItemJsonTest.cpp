@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Commands.h"
 #include "platform/Clock.h"
 #include "support/JsonMembers.h"
 
@@ -58,10 +59,10 @@ TEST(ItemJson, TheRecordHasEveryKeyInItsOrderOnOneLine) {
   const std::string line = ItemRecordJson(item, origin).DumpLine();
   EXPECT_EQ(line.find('\n'), line.size() - 1);
   const std::vector<std::string> keys = {
-      "kind",       "list",       "path",        "host_path",       "flags",      "title",
-      "artist",     "album",      "year",        "comment",         "genre",      "track",
-      "genre_code", "mpeg",       "format",      "file_name",       "folder_name", "item_id",
-      "list_id",    "play_count", "last_played", "last_played_raw", "last_write", "last_write_raw",
+      "kind",         "list",          "path",        "host_path",       "flags",       "title",
+      "artist",       "album",         "year",        "comment",         "genre",       "track",
+      "genre_code",   "mpeg",          "format",      "file_name",       "folder_name", "item_id",
+      "list_id",      "play_count",    "last_played", "last_played_raw", "last_write",  "last_write_raw",
       "volume_label", "volume_serial", "read"};
   EXPECT_EQ(JsonKeys(line), keys) << line;
   // Nothing of a list, no path, no time: nulls, and the file as it was named.
@@ -76,6 +77,28 @@ TEST(ItemJson, TheRecordHasEveryKeyInItsOrderOnOneLine) {
   EXPECT_EQ(JsonValue(line, "last_write_raw"), "0");
   EXPECT_EQ(JsonValue(line, "mpeg").find("{\"flags\": \"0x80000000\""), 0u) << line;
   EXPECT_NE(JsonValue(line, "mpeg").find("\"bitrate\": 128"), std::string::npos) << line;
+}
+
+// The keys --help lists are the record's, in its order.
+TEST(ItemJson, TheHelpNamesTheRecordsKeys) {
+  const std::string text = ItemRecordText();
+  const std::size_t start = text.find(":\n") + 2, end = text.find("\n  times");
+  ASSERT_LT(start, end) << text;
+  // The words outside parentheses.
+  std::vector<std::string> named;
+  std::string word;
+  int depth = 0;
+  for (std::size_t i = start; i <= end; ++i) {
+    const char c = text[i];
+    depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+    if (depth == 0 && ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) {
+      word += c;
+    } else if (!word.empty()) {
+      named.push_back(word);
+      word.clear();
+    }
+  }
+  EXPECT_EQ(named, JsonKeys(ItemRecordJson(CMediaItem()).DumpLine())) << text;
 }
 
 TEST(ItemJson, TimesAreIsoInUtcAndTheRawValueStaysBeside) {
@@ -108,7 +131,8 @@ TEST(ItemJson, TimesAcrossTheCalendar) {
       {INT64_MAX, "null"},
       {INT64_MIN, "null"},
   };
-  for (const Case& c : unixCases) EXPECT_EQ(UnixTimeJson(c.seconds).DumpLine(), std::string(c.json) + "\n") << c.seconds;
+  for (const Case& c : unixCases)
+    EXPECT_EQ(UnixTimeJson(c.seconds).DumpLine(), std::string(c.json) + "\n") << c.seconds;
 
   struct FileCase {
     std::uint64_t units;
@@ -120,7 +144,8 @@ TEST(ItemJson, TimesAcrossTheCalendar) {
       {platform::kFileTimeUnixEpoch - 1, "\"1969-12-31T23:59:59Z\""},
       {UINT64_MAX, "null"},  // past the year 9999
   };
-  for (const FileCase& c : fileCases) EXPECT_EQ(FileTimeJson(c.units).DumpLine(), std::string(c.json) + "\n") << c.units;
+  for (const FileCase& c : fileCases)
+    EXPECT_EQ(FileTimeJson(c.units).DumpLine(), std::string(c.json) + "\n") << c.units;
 }
 
 // The whole rate and the channel count of another coding, whose 16-bit

@@ -157,8 +157,8 @@ TEST_F(ListCommandsTest, ARecheckKeepsThePlayDataOfTheFilesItReadsAgain) {
 
 TEST_F(ListCommandsTest, AListIsNamedByAnyPathItsFileNameOrItsTitle) {
   std::string out;
-  const std::string head = "{" + JsonPair("kind", "header") + ", " + JsonPair("path", home_.Join("Temp\\music.MLF")) + ", " +
-                           JsonPair("host_path", HostJoin("Temp/music.MLF")) + ", ";
+  const std::string head = "{" + JsonPair("kind", "header") + ", " + JsonPair("path", home_.Join("Temp\\music.MLF")) +
+                           ", " + JsonPair("host_path", HostJoin("Temp/music.MLF")) + ", ";
   for (const std::string& word : {home_.Join("Temp\\music.MLF"), list_, std::string("Temp/music.MLF"),
                                   std::string("music.MLF"), std::string("music")}) {
     ASSERT_EQ(Run(RunDump, {word}, &out), kExitOk) << word << ": " << errors_;
