@@ -51,8 +51,9 @@ Json IsoTime(std::int64_t seconds) {
   }
   days += kDaysTo1970;
   if (days < 0 || days >= kDaysTo10000) return Json::Null();
-  // 400 years are 146097 days; in them a century is 36524 days but the
-  // last, which ends on a leap day; a century's 4 years are 1461 days.
+  // 400 years are 146097 days: three centuries of 36524 days, then one
+  // that ends on a leap day. Four years are 1461 days, the last four of
+  // those three centuries one less (their fourth year is not a leap year).
   std::int64_t year = 1 + 400 * (days / 146097);
   days %= 146097;
   const std::int64_t centuries = days / 36524 < 3 ? days / 36524 : 3;
@@ -116,8 +117,9 @@ Json UnixTimeJson(std::int64_t seconds) { return seconds == 0 ? Json::Null() : I
 Json FileTimeJson(std::uint64_t fileTime) {
   if (fileTime == 0) return Json::Null();
   // Whole seconds from 1601, then from 1970.
-  const std::int64_t kFrom1601 = static_cast<std::int64_t>(platform::kFileTimeUnixEpoch / 10000000);
-  return IsoTime(static_cast<std::int64_t>(fileTime / 10000000) - kFrom1601);
+  constexpr std::int64_t kUnitsPerSecond = 10000000;
+  constexpr std::int64_t kSeconds1601To1970 = static_cast<std::int64_t>(platform::kFileTimeUnixEpoch) / kUnitsPerSecond;
+  return IsoTime(static_cast<std::int64_t>(fileTime / kUnitsPerSecond) - kSeconds1601To1970);
 }
 
 Json ItemRecordJson(const CMediaItem& item, const ItemOrigin& origin) {
