@@ -21,9 +21,12 @@ constexpr Command kCommands[] = {
      "TEMP folder, saying where (--force: over an existing file); set changes one field of the tool's settings file, "
      "checked (settings set alone lists the names); no command but init makes a settings file",
      RunSettings},
-    {"dump", "LIST", "show a media list file: its load result and header, then one line per item", RunDump},
+    {"dump", "LIST",
+     "show a media list file: its load result and header (\"kind\": \"header\"), then the record of each item", RunDump,
+     nullptr, true},
     {"refs", "FILE.rt", "show a reference list file: its load result, then one line per reference", RunRefs},
-    {"inspect", "FILE...", "read each audio file as a scan would and print one JSON line per file", RunInspect},
+    {"inspect", "FILE...", "read each audio file as a scan would and print its item record, with how it was read",
+     RunInspect, nullptr, true},
     {"scan", "FOLDER [--again] [-q]",
      "scan FOLDER into a new media list in the TEMP folder of the settings (-q: no progress bar; Ctrl+C "
      "cancels); a folder already catalogued is refused, pointing to recheck, unless --again",
@@ -36,9 +39,9 @@ constexpr Command kCommands[] = {
     {"check", "LIST",
      "presence check of a media list: its missing and changed files (exit status 3 when files are missing)", RunCheck},
     {"search", "TEXT [--field FIELD]",
-     "search every media list (in every field, or the one --field names); finding nothing is no failure (exit "
-     "status 0, no lines)",
-     RunSearch, kFieldDetails},
+     "search every media list (in every field, or the one --field names) and print the record of each item found; "
+     "finding nothing is no failure (exit status 0, no lines)",
+     RunSearch, kFieldDetails, true},
     {"csv", "LIST OUT.csv [--fields title,artist,...] [--header] [--utf8]",
      "write the items of a media list as the program's CSV lines (code page 932, CR LF; OUT - is standard "
      "output; only a regular file its user may write is replaced, through a link, keeping its mode); "
@@ -57,7 +60,9 @@ constexpr Command kCommands[] = {
      RunM3u, kFieldDetails},
     {"old", "FILE.MFL...", "read version 1.5 cache files and report each one's result and record count", RunOld},
     {"favourites", "[--count N] [--days N | --weeks N | --months N]",
-     "the most played items of every media list (count and time window: the settings', or these)", RunFavourites},
+     "the records of the most played items of every media list, most played first (count and time window: the "
+     "settings', or these)",
+     RunFavourites, nullptr, true},
     {"play", "(LIST | --search TEXT [--field FIELD]) [--add] [--host-paths]",
      "hand the playable items to the configured player (--add: append to its playlist); counts the plays; a player "
      "program the host cannot start is refused; --host-paths (posix): the temporary playlist as m3u --host-paths "
@@ -164,7 +169,20 @@ const char* ToolClosingText() {
   return "A LIST is a media list file (a program or host path, a file name in the TEMP folder) or a\n"
          "list's title. An option's value may follow it as --option=value; the global options may also\n"
          "come after the command. -- ends the options. Exit status: 0 done, 1 refused or failed, 2 the\n"
-         "command line was not understood, 3 check found missing files, 130 cancelled by Ctrl+C.\n";
+         "command line was not understood, 3 check found missing files, 130 cancelled by Ctrl+C.\n"
+         "dump, search, favourites and inspect print one item record a line (their --help lists its keys).\n";
+}
+
+const char* ItemRecordText() {
+  return "item record (one JSON line per item, these keys in this order in every command):\n"
+         "  kind (\"item\"), list (its list's title; null for inspect), path, host_path, flags, title,\n"
+         "  artist, album, year, comment, genre, track, genre_code, mpeg (the stream: flags, version,\n"
+         "  layer, channel_mode, bitrate, sampling_rate, channels, mode_ext, emphasis, stream_length,\n"
+         "  playing_time), format, file_name, folder_name, item_id, list_id, play_count, last_played,\n"
+         "  last_played_raw (seconds since 1970), last_write, last_write_raw (100 ns units since 1601),\n"
+         "  volume_label, volume_serial, read (inspect: result, file_cause, id3v1, id3v2, riff,\n"
+         "  mpeg_result, format_result; null for a stored item)\n"
+         "  times in ISO 8601, UTC (\"2026-05-01T12:00:00Z\"); a time never set and an id of none are null\n";
 }
 
 void PrintUsage(std::FILE* out) {
@@ -184,6 +202,7 @@ int CommandUsage(const char* name, const std::string& problem) {
     if (command) {
       std::printf("usage: velmodex-cli %s %s\n  %s\n", command->name, command->synopsis, command->summary);
       if (command->details) std::printf("%s", command->details);
+      if (command->printsItems) std::printf("%s", ItemRecordText());
     }
     return kExitOk;
   }

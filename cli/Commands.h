@@ -17,6 +17,7 @@ struct Command {
   const char* summary;
   CommandFunction run;
   const char* details = nullptr;  // more lines of its --help
+  bool printsItems = false;       // its --help ends with the item record's keys
 };
 
 // Exit codes shared by every subcommand.
@@ -111,6 +112,8 @@ void PrintUsage(std::FILE* out);
 const Command* CommandTable(std::size_t* count);
 std::string ToolOptionsText();
 const char* ToolClosingText();
+// The keys of the item record, for the commands that print items.
+const char* ItemRecordText();
 
 int RunSettings(const CommandArgs& args);
 int RunDump(const CommandArgs& args);

@@ -16,9 +16,9 @@ constexpr const char* kName = "dump";
 
 }  // namespace
 
-// dump FILE.MLF: the load result and header on the first line, then one line
-// per item. A file the program refuses gets the program's own message and a
-// non-zero exit.
+// dump FILE.MLF: the load result and header on the first line (its "kind"
+// is "header"), then the record of each item. A file the program refuses
+// gets the program's own message and a non-zero exit.
 int RunDump(const CommandArgs& args) {
   std::string hostFile;
   int exitCode;
@@ -30,11 +30,14 @@ int RunDump(const CommandArgs& args) {
   CMediaItemList& list = media.items;
 
   Json head = Json::Object();
+  head.Add("kind", Json::String("header"));
   AddPath(&head, "path", file);
-  head.Add("result", ResultJson(kResultOk)).Add("header", ListHeaderJson(list.header));
+  head.Add("result", ResultJson(kResultOk)).Add("header", ListHeaderJson(list));
   std::string out = head.DumpLine();
+  ItemOrigin origin;
+  origin.list = &list;
   for (ItemPosition at = list.GetHeadPosition(); !list.IsEnd(at);) {
-    out += StoredItemJson(list.GetNext(at)).DumpLine();
+    out += ItemRecordJson(list.GetNext(at), origin).DumpLine();
     if (out.size() > 1 << 16) {
       if (!WriteOut(out)) return kExitFailed;
       out.clear();

@@ -5,13 +5,11 @@
 #include "Catalogue.h"
 #include "Commands.h"
 #include "ConsoleMessages.h"
+#include "ItemJson.h"
 #include "ItemSource.h"
-#include "Json.h"
-#include "ListJson.h"
 #include "Output.h"
 #include "catalogue/MediaListCollection.h"
 #include "platform/Clock.h"
-#include "platform/CodePage.h"
 #include "references/Favourites.h"
 
 namespace {
@@ -26,21 +24,12 @@ bool ParseNumber(const std::string& text, long long low, long long high, long lo
   return *end == '\0' && *value >= low && *value <= high;
 }
 
-// "2026-12-18 16:19:36" in local time; null for an item never played.
-Json TimeJson(std::int64_t unixTime) {
-  platform::CivilTime t;
-  if (unixTime == 0 || !platform::ToLocalTime(unixTime, &t)) return Json::Null();
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
-  return Json::String(text);
-}
-
 }  // namespace
 
 // favourites [--count N] [--days N | --weeks N | --months N]: the most played
 // items of every media list of the TEMP folder, as the favourites search
 // finds them with the settings' count and time condition, or the ones
-// given here; one JSON line per item, most played first.
+// given here; the record of each item, most played first.
 int RunFavourites(const CommandArgs& args) {
   long long count = -1, span = 0;
   std::int32_t condition = -1;
@@ -83,13 +72,9 @@ int RunFavourites(const CommandArgs& args) {
   if (!LoadTempLists(temp, &collection)) return kExitFailed;
   const CRefTable& found = FindFavourites(collection, MakeFavouritesRequest(r, platform::CurrentUnixTime()));
   for (const ItemRef& ref : found) {
-    const CMediaItem& item = ref.list->items.GetAt(ref.position);
-    Json line = FoundItemJson(ref.list->items.header, item);
-    line.Add("play_count", Json::Number(item.record.playCount))
-        .Add("last_played", Json::Number(item.record.lastPlayed))
-        .Add("last_played_time", TimeJson(item.record.lastPlayed));
-    const std::string text = line.DumpLine();
-    WriteOut(text);
+    ItemOrigin origin;
+    origin.list = &ref.list->items;
+    WriteOut(ItemRecordJson(ref.list->items.GetAt(ref.position), origin).DumpLine());
   }
   return kExitOk;
 }

@@ -5,6 +5,7 @@
 #include "Host.h"
 #include "ItemJson.h"
 #include "Output.h"
+#include "base/TextField.h"
 #include "base/results/MediaFileResults.h"
 #include "platform/CodePage.h"
 #include "platform/FileCause.h"
@@ -14,12 +15,27 @@ namespace {
 
 constexpr const char* kName = "inspect";
 
+// How a file was read: the result, the cause of a file error (null for
+// another result), each reader's result.
+Json ReadJson(const CMediaFileReader& reader, Result result) {
+  Json read = Json::Object();
+  read.Add("result", HexJson(static_cast<std::uint32_t>(result)))
+      .Add("file_cause", result == kMediaFileError ? Json::Number(reader.errorCause) : Json::Null())
+      .Add("id3v1", HexJson(static_cast<std::uint32_t>(reader.id3v1Result)))
+      .Add("id3v2", HexJson(static_cast<std::uint32_t>(reader.id3v2Result)))
+      .Add("riff", HexJson(static_cast<std::uint32_t>(reader.riffResult)))
+      .Add("mpeg_result", HexJson(static_cast<std::uint32_t>(reader.mpegResult)))
+      .Add("format_result", HexJson(static_cast<std::uint32_t>(reader.formatResult)));
+  return read;
+}
+
 }  // namespace
 
-// inspect FILE...: reads each file as a scan would and prints one JSON line
-// per file; FLAC, Ogg and MP4 files are read as such, whatever the
-// settings' option for the scans. A bad file gets its line like any other; the exit status tells
-// whether every file was read completely.
+// inspect FILE...: reads each file as a scan would and prints its item
+// record, with how it was read under "read"; FLAC, Ogg and MP4 files are
+// read as such, whatever the settings' option for the scans. A bad file gets
+// its line like any other; the exit status tells whether every file was read
+// completely.
 int RunInspect(const CommandArgs& args) {
   std::vector<std::string> files;
   CommandWords words(kName, args);
@@ -53,22 +69,14 @@ int RunInspect(const CommandArgs& args) {
       else
         ReportFailure(hostFile, "read in part", ReadResultWords(result));
     }
-    Json line = Json::Object();
-    line.Add("path", Json::String(hostFile));
-    line.Add("result", HexJson(static_cast<std::uint32_t>(result)));
-    if (result == kMediaFileError) line.Add("file_cause", Json::Number(reader.errorCause));
-    AddItemTags(&line, item);
-    line.Add("id3v1", HexJson(static_cast<std::uint32_t>(reader.id3v1Result)));
-    line.Add("id3v2", HexJson(static_cast<std::uint32_t>(reader.id3v2Result)));
-    line.Add("riff", HexJson(static_cast<std::uint32_t>(reader.riffResult)));
-    line.Add("mpeg_result", HexJson(static_cast<std::uint32_t>(reader.mpegResult)));
-    line.Add("format", Json::String(readers::FormatName(item.record)));
-    line.Add("format_result", HexJson(static_cast<std::uint32_t>(reader.formatResult)));
-    line.Add("channels", Json::Number(item.record.streamFacts.channels));
-    line.Add("sampling_rate_hz", Json::Number(item.record.streamFacts.SamplingRateHz()));
-    AddItemNames(&line, item);
-    const std::string text = line.DumpLine();
-    WriteOut(text);
+    // Read alone, the file belongs to no list: the id the reader made is none.
+    item.record.itemId = platform::Guid{};
+    // A file that could not be opened still has the path it was looked for at.
+    if (item.record.fullPath[0] == '\0') CopyText(item.record.fullPath, sizeof item.record.fullPath, path);
+    ItemOrigin origin;
+    origin.hostFile = hostFile;
+    origin.read = ReadJson(reader, result);
+    WriteOut(ItemRecordJson(item, origin).DumpLine());
   }
   return status;
 }

@@ -4,14 +4,13 @@
 #include "Catalogue.h"
 #include "Commands.h"
 #include "ConsoleMessages.h"
-#include "Json.h"
-#include "ListJson.h"
+#include "ItemJson.h"
 #include "Output.h"
 #include "catalogue/MediaListCollection.h"
 
 // search TEXT [--field FIELD]: the collection's search over every media list
 // of the TEMP folder, at the key maps' level, for the whole text (accents
-// fold: "cafe" finds "Café"); one JSON line per item found.
+// fold: "cafe" finds "Café"); the record of each item found, one line each.
 int RunSearch(const CommandArgs& args) {
   std::string text;
   bool haveText = false;
@@ -49,9 +48,9 @@ int RunSearch(const CommandArgs& args) {
   collection.Search(request, &found);
   for (std::size_t i = 0; i < found.GetCount(); ++i) {
     const ItemRef& ref = found[i];
-    const CMediaItem& item = ref.list->items.GetAt(ref.position);
-    const std::string out = FoundItemJson(ref.list->items.header, item).DumpLine();
-    WriteOut(out);
+    ItemOrigin origin;
+    origin.list = &ref.list->items;
+    WriteOut(ItemRecordJson(ref.list->items.GetAt(ref.position), origin).DumpLine());
   }
   return kExitOk;
 }

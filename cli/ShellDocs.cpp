@@ -247,6 +247,7 @@ std::string ManPage() {
     if (commands[i].details) out += ".nf\n" + Roff(commands[i].details) + ".fi\n";
   }
   out += ".SH DESCRIPTION\n" + Roff(ToolClosingText());
+  out += ".SH ITEM RECORD\n.nf\n" + Roff(ItemRecordText()) + ".fi\n";
   out +=
       ".SH ENVIRONMENT\n"
       ".TP\n.B VELMODEX_SETTINGS\nthe settings file, where no \\-\\-settings is given\n"

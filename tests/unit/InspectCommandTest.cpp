@@ -10,6 +10,7 @@
 #include "platform/FileCause.h"
 #include "support/AudioBytes.h"
 #include "support/FormatBytes.h"
+#include "support/JsonMembers.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -23,6 +24,31 @@ std::vector<std::string> Lines(const std::string& text) {
     at = end == std::string::npos ? text.size() : end + 1;
   }
   return lines;
+}
+
+std::string Joined(const std::vector<std::string>& words) {
+  std::string out;
+  for (const std::string& word : words) out += (out.empty() ? "" : " ") + word;
+  return out;
+}
+
+// A text as a JSON string holds it (its backslashes doubled).
+std::string InJson(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '\\') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+// The host's own name of a file named with forward slashes.
+std::string HostName(std::string name) {
+#ifdef _WIN32
+  for (char& c : name)
+    if (c == '/') c = '\\';
+#endif
+  return name;
 }
 
 TEST(InspectCommand, EveryFileGetsItsLineWithTheKeysInOrder) {
@@ -45,24 +71,38 @@ TEST(InspectCommand, EveryFileGetsItsLineWithTheKeysInOrder) {
   EXPECT_EQ(status, kExitFailed);  // not every file could be read completely
   ASSERT_EQ(lines.size(), args.size());
 
-  const char* keys[] = {"path",  "result",  "flags", "title",       "artist",     "album",
-                        "year",  "comment", "genre", "track",       "genre_code", "mpeg",
-                        "id3v1", "id3v2",   "riff",  "mpeg_result", "file_name",  "folder_name"};
-  for (const std::string& line : lines) {
-    std::size_t at = 0;
-    for (const char* key : keys) {
-      const std::size_t found = line.find("\"" + std::string(key) + "\": ", at);
-      ASSERT_NE(found, std::string::npos) << key << " in " << line;
-      at = found;
-    }
+  // The record of every command that prints items, with how the file was read.
+  const std::string keys =
+      "kind list path host_path flags title artist album year comment genre track genre_code "
+      "mpeg format file_name folder_name item_id list_id play_count last_played "
+      "last_played_raw last_write last_write_raw volume_label volume_serial read";
+  const std::string readKeys = "result file_cause id3v1 id3v2 riff mpeg_result format_result";
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(Joined(JsonKeys(lines[i])), keys) << lines[i];
+    EXPECT_EQ(Joined(JsonKeys(JsonValue(lines[i], "read"))), readKeys) << lines[i];
+    // Found or not, the file is named as the host names it.
+    EXPECT_EQ(JsonValue(lines[i], "host_path"), "\"" + InJson(HostName(args[i])) + "\"") << lines[i];
+    // Read alone, a file is in no list and was never played.
+    for (const char* key : {"list", "item_id", "list_id", "last_played"})
+      EXPECT_EQ(JsonValue(lines[i], key), "null") << key << " in " << lines[i];
   }
-  EXPECT_NE(lines[0].find("\"result\": \"0x00000000\""), std::string::npos);
-  EXPECT_NE(lines[0].find("\"title\": \"\xE6\x97\xA5\xE6\x9C\xAC\""), std::string::npos);  // 日本 in UTF-8
-  EXPECT_NE(lines[0].find("\"mpeg\": {\"flags\": \"0x00000000\", \"version\": 1, \"layer\": 1"), std::string::npos);
-  EXPECT_NE(lines[0].find("\"genre_code\": -1"), std::string::npos);
-  EXPECT_NE(lines[1].find("\"result\": \"0x80010802\""), std::string::npos);
-  EXPECT_NE(lines[1].find("\"mpeg_result\": \"0x80010401\""), std::string::npos);
-  EXPECT_NE(lines[4].find("\"result\": \"0x80010800\""), std::string::npos);
+  const std::string read0 = JsonValue(lines[0], "read");
+  EXPECT_EQ(JsonValue(read0, "result"), "\"0x00000000\"") << read0;
+  EXPECT_EQ(JsonValue(read0, "file_cause"), "null") << read0;
+  EXPECT_EQ(JsonValue(lines[0], "title"), "\"\xE6\x97\xA5\xE6\x9C\xAC\"");  // 日本 in UTF-8
+  EXPECT_EQ(JsonValue(lines[0], "mpeg").find("{\"flags\": \"0x00000000\", \"version\": 1, \"layer\": 1"), 0u)
+      << lines[0];
+  EXPECT_EQ(JsonValue(lines[0], "genre_code"), "-1");
+  EXPECT_EQ(JsonValue(lines[0], "file_name"), "\"good\"");
+  // The file's own time, in both forms.
+  EXPECT_EQ(JsonValue(lines[0], "last_write").size(), std::string("\"2026-05-01T12:00:00Z\"").size()) << lines[0];
+  EXPECT_NE(JsonValue(lines[0], "last_write_raw"), "0") << lines[0];
+  EXPECT_EQ(JsonValue(JsonValue(lines[1], "read"), "result"), "\"0x80010802\"") << lines[1];
+  EXPECT_EQ(JsonValue(JsonValue(lines[1], "read"), "mpeg_result"), "\"0x80010401\"") << lines[1];
+  const std::string read4 = JsonValue(lines[4], "read");
+  EXPECT_EQ(JsonValue(read4, "result"), "\"0x80010800\"") << read4;
+  EXPECT_EQ(JsonValue(read4, "file_cause"), std::to_string(platform::kFileNotFound)) << read4;
+  EXPECT_EQ(JsonValue(lines[4], "last_write"), "null") << lines[4];
 }
 
 // A name with a character code page 932 lacks (here é and an emoji) is not
@@ -76,7 +116,10 @@ TEST(InspectCommand, ANameOutsideTheCodePageHasACauseOfItsOwn) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(RunInspect({temp.hostPath() + "/" + name}), kExitFailed);
     const std::string line = testing::internal::GetCapturedStdout();
-    EXPECT_NE(line.find("\"result\": \"0x80010800\", \"file_cause\": 15,"), std::string::npos) << line;
+    EXPECT_NE(line.find("\"read\": {\"result\": \"0x80010800\", \"file_cause\": 15,"), std::string::npos) << line;
+    // No program path names it; the host's is the one given.
+    EXPECT_EQ(JsonValue(line, "path"), "null") << line;
+    EXPECT_EQ(JsonValue(line, "host_path"), "\"" + InJson(temp.hostPath() + "/" + name) + "\"") << line;
   }
   EXPECT_NE(FileErrorText("caf?.mp3", platform::kFileNameNotRepresentable).find("ｺｰﾄﾞﾍﾟｰｼﾞ932で表せない"),
             std::string::npos);
@@ -97,10 +140,10 @@ TEST(InspectCommand, ReadsFlacOggAndMp4FilesAsSuch) {
   const std::vector<std::string> lines = Lines(testing::internal::GetCapturedStdout());
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_NE(lines[0].find("\"title\": \"f\""), std::string::npos) << lines[0];
-  EXPECT_NE(lines[0].find("\"format\": \"FLAC\", \"format_result\": \"0x00000000\", \"channels\": 2, "
-                          "\"sampling_rate_hz\": 96000"),
-            std::string::npos)
+  EXPECT_EQ(JsonValue(lines[0], "format"), "\"FLAC\"") << lines[0];
+  EXPECT_NE(JsonValue(lines[0], "mpeg").find("\"sampling_rate\": 96000, \"channels\": 2"), std::string::npos)
       << lines[0];
+  EXPECT_EQ(JsonValue(JsonValue(lines[0], "read"), "format_result"), "\"0x00000000\"") << lines[0];
   EXPECT_NE(lines[1].find("\"format\": \"Opus\""), std::string::npos) << lines[1];
 }
 

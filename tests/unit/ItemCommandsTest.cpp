@@ -2,6 +2,8 @@
 // their own with the lists of a scan in its TEMP folder.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 
@@ -11,6 +13,7 @@
 #include "platform/Clock.h"
 #include "settings/SystemData.h"
 #include "support/CommandTest.h"
+#include "support/JsonMembers.h"
 
 namespace fs = std::filesystem;
 
@@ -78,8 +81,9 @@ TEST_F(ItemCommandsTest, FavouritesWithTheSettingsCountOrTheOnesGiven) {
   ASSERT_EQ(Lines(out), 3) << "the default count of 10, no window:\n" << out;
   EXPECT_LT(out.find("\"Night\""), out.find("\"Blue Sky\"")) << out;
   EXPECT_LT(out.find("\"Blue Sky\""), out.find("\"Rain\"")) << out;
-  EXPECT_TRUE(Has(out, "\"play_count\": 7, \"last_played\": " + std::to_string(now - 47 * 3600))) << out;
-  EXPECT_TRUE(Has(out, "\"last_played_time\": \"")) << out;
+  const std::string night = out.substr(0, out.find('\n'));
+  EXPECT_EQ(JsonValue(night, "play_count"), "7") << night;
+  EXPECT_EQ(JsonValue(night, "last_played_raw"), std::to_string(now - 47 * 3600)) << night;
 
   ASSERT_EQ(Run(RunFavourites, {"--days", "2"}, &out), kExitOk) << errors_;
   EXPECT_EQ(Lines(out), 1) << out;
@@ -109,6 +113,61 @@ TEST_F(ItemCommandsTest, FavouritesWithTheSettingsCountOrTheOnesGiven) {
                                                            {"--count="},
                                                            {"extra"}})
     EXPECT_EQ(Run(RunFavourites, wrong, &out), kExitUsage) << wrong.front();
+}
+
+// dump, search, favourites and inspect give one item the one record: the
+// same keys in the same order, the same values for what the file says.
+TEST_F(ItemCommandsTest, EveryCommandGivesAnItemTheSameRecord) {
+  SetPlays({{"a", {3, 1777636800}}});
+  std::string dump, search, favourites, inspect;
+  ASSERT_EQ(Run(RunDump, {"music"}, &dump), kExitOk) << errors_;
+  ASSERT_EQ(Run(RunSearch, {"Blue Sky", "--field", "title"}, &search), kExitOk) << errors_;
+  ASSERT_EQ(Run(RunFavourites, {"--count", "1"}, &favourites), kExitOk) << errors_;
+  ASSERT_EQ(Run(RunInspect, {HostJoin("music/a.mp3")}, &inspect), kExitOk) << errors_;
+
+  // Dump's first line is its header, marked as such; every other is an item.
+  std::vector<std::string> dumpLines;
+  for (std::size_t at = 0; at < dump.size(); at = dump.find('\n', at) + 1)
+    dumpLines.push_back(dump.substr(at, dump.find('\n', at) - at));
+  ASSERT_EQ(dumpLines.size(), 4u) << dump;
+  EXPECT_EQ(JsonValue(dumpLines[0], "kind"), "\"header\"") << dumpLines[0];
+  std::string dumped;
+  for (std::size_t i = 1; i < dumpLines.size(); ++i) {
+    EXPECT_EQ(JsonValue(dumpLines[i], "kind"), "\"item\"") << dumpLines[i];
+    if (JsonValue(dumpLines[i], "title") == "\"Blue Sky\"") dumped = dumpLines[i];
+  }
+  ASSERT_FALSE(dumped.empty()) << dump;
+  ASSERT_EQ(Lines(search), 1) << search;
+  ASSERT_EQ(Lines(favourites), 1) << favourites;
+  const std::string stored[] = {dumped, search.substr(0, search.size() - 1),
+                                favourites.substr(0, favourites.size() - 1)};
+  const std::string read = inspect.substr(0, inspect.size() - 1);
+
+  const std::vector<std::string> keys = JsonKeys(dumped);
+  ASSERT_EQ(keys.size(), 27u) << dumped;
+  for (const std::string& line : stored) EXPECT_EQ(JsonMembers(line), JsonMembers(dumped)) << line;
+  EXPECT_EQ(JsonKeys(read), keys) << read;
+  for (const char* key : {"kind", "path", "host_path", "title", "artist", "album", "mpeg", "format", "file_name",
+                          "folder_name", "last_write", "last_write_raw"})
+    EXPECT_EQ(JsonValue(read, key), JsonValue(dumped, key)) << key;
+
+  EXPECT_EQ(JsonValue(dumped, "list"), "\"music\"") << dumped;
+  EXPECT_EQ(JsonValue(dumped, "host_path"), "\"" + InJson(HostJoin("music/a.mp3")) + "\"") << dumped;
+  EXPECT_EQ(JsonValue(dumped, "last_played"), "\"2026-05-01T12:00:00Z\"") << dumped;
+  EXPECT_EQ(JsonValue(dumped, "last_played_raw"), "1777636800") << dumped;
+  EXPECT_EQ(JsonValue(dumped, "read"), "null") << dumped;
+  EXPECT_EQ(JsonValue(read, "list"), "null") << read;
+  EXPECT_EQ(JsonValue(read, "last_played"), "null") << read;
+  // The file's time (written just now) as ISO 8601 in UTC, and in file time units.
+  const std::string written = JsonValue(dumped, "last_write");
+  ASSERT_EQ(written.size(), 22u) << dumped;
+  for (std::size_t i = 1; i < 21; ++i) {
+    const char c = "\"0000-00-00T00:00:00Z\""[i];
+    EXPECT_TRUE(c == '0' ? std::isdigit(static_cast<unsigned char>(written[i])) != 0 : written[i] == c) << written;
+  }
+  const long long units = std::stoll(JsonValue(dumped, "last_write_raw"));
+  const long long seconds = (units - static_cast<long long>(platform::kFileTimeUnixEpoch)) / 10000000;
+  EXPECT_LT(std::llabs(seconds - platform::CurrentUnixTime()), 600) << units;
 }
 
 TEST_F(ItemCommandsTest, APlayThatReachedNoPlayerCountsNothing) {

@@ -157,8 +157,8 @@ TEST_F(ListCommandsTest, ARecheckKeepsThePlayDataOfTheFilesItReadsAgain) {
 
 TEST_F(ListCommandsTest, AListIsNamedByAnyPathItsFileNameOrItsTitle) {
   std::string out;
-  const std::string head = "{" + JsonPair("path", home_.Join("Temp\\music.MLF")) + ", " +
-                           JsonPair("host_path", HostJoin("Temp/music.MLF")) + ", ";
+  const std::string head = "{" + JsonPair("kind", "header") + ", " + JsonPair("path", home_.Join("Temp\\music.MLF")) +
+                           ", " + JsonPair("host_path", HostJoin("Temp/music.MLF")) + ", ";
   for (const std::string& word : {home_.Join("Temp\\music.MLF"), list_, std::string("Temp/music.MLF"),
                                   std::string("music.MLF"), std::string("music")}) {
     ASSERT_EQ(Run(RunDump, {word}, &out), kExitOk) << word << ": " << errors_;
@@ -170,7 +170,8 @@ TEST_F(ListCommandsTest, AListIsNamedByAnyPathItsFileNameOrItsTitle) {
   CopyText(items.header.title, sizeof items.header.title, "Road Songs");
   ASSERT_EQ(items.Save(home_.Join("Temp\\road.MLF").c_str()), kResultOk);
   ASSERT_EQ(Run(RunDump, {"Road Songs"}, &out), kExitOk) << errors_;
-  EXPECT_EQ(out.substr(0, out.find(',')), "{" + JsonPair("path", home_.Join("Temp\\road.MLF")));
+  EXPECT_EQ(out.substr(0, out.find(", \"host_path\"")),
+            "{" + JsonPair("kind", "header") + ", " + JsonPair("path", home_.Join("Temp\\road.MLF")));
   // Two lists of one title: neither is taken.
   ASSERT_EQ(items.Save(home_.Join("Temp\\road2.MLF").c_str()), kResultOk);
   EXPECT_EQ(Run(RunDump, {"Road Songs"}, &out), kExitFailed);

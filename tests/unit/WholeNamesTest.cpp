@@ -149,6 +149,12 @@ TEST_F(WholeNamesTest, AFolderOfAnyNameIsScannedByItsWholePathAndItsListIsFoundB
 
   // Found by its whole title; every item's path lies below the whole folder.
   ASSERT_EQ(Run(RunDump, {folder}, &out), kExitOk) << errors_;
+  ExpectIn(out, u8"\"header\": {\"title\": \"Sigur Rós\", \"comment\": \"\", ");
+  ExpectIn(out, "\"search_folder\": \"" + wholeFolder + "\"");
+  EXPECT_EQ(Lines(out), 8) << out;
+  const std::string itemStart = u8"{\"kind\": \"item\", \"list\": \"Sigur Rós\", ";
+  for (std::size_t at = out.find('\n') + 1; at < out.size(); at = out.find('\n', at) + 1)
+    EXPECT_EQ(out.compare(at, itemStart.size(), itemStart), 0) << out.substr(at, out.find('\n', at) - at);
   ExpectIn(out, u8"\"title\": \"Hoppípolla\"");
   ExpectIn(out, "\"path\": \"" + wholeFolder + InJson(u8"\\Beyoncé - Halo.mp3") + "\"");
   ExpectIn(out, u8"\"folder_name\": \"Sigur Rós\"");
