@@ -38,7 +38,7 @@ TEST_F(MainFrameCommandsTest, ANewListFromAScannedFolderIsStoredUnderAUniqueName
   CopyText(settings.record.lastCreationFolder, sizeof settings.record.lastCreationFolder, "C:\\前回");
   auto frame = Open();
   FrameBrowserDouble browser;
-  browser.answer = {true, true, library.music.path()};
+  browser.answer = {true, true, {platform::Cp932ToUtf8(library.music.path())}};
   frame->told.clear();
 
   for (int scan = 0; scan < 2; ++scan) {
@@ -47,8 +47,8 @@ TEST_F(MainFrameCommandsTest, ANewListFromAScannedFolderIsStoredUnderAUniqueName
     ASSERT_TRUE(PumpUntil([&] { return !frame->IsBusy(); }));
   }
   EXPECT_EQ(browser.owners[0], frame->hwnd());
-  EXPECT_EQ(browser.starts[0], "C:\\前回");
-  EXPECT_EQ(browser.starts[1], library.music.path());
+  EXPECT_EQ(browser.starts[0], platform::Cp932ToUtf8("C:\\前回"));
+  EXPECT_EQ(browser.starts[1], platform::Cp932ToUtf8(library.music.path()));
   EXPECT_EQ(std::string(FieldText(settings.record.lastCreationFolder, 260)), library.music.path());
   EXPECT_TRUE(messages.shown.empty());
 
@@ -96,7 +96,7 @@ TEST_F(MainFrameCommandsTest, TheWaitingProgressDialogStaysAboveTheFrameAndComes
   auto frame = Open();
   FrameBrowserDouble browser;
   const std::string gone = library.music.Join("gone");
-  browser.answer = {true, true, gone};
+  browser.answer = {true, true, {platform::Cp932ToUtf8(gone)}};
   messages.shown.clear();
   const HWND main = frame->hwnd();
   WNDCLASSW actionsClass{};
@@ -160,7 +160,7 @@ TEST_F(MainFrameCommandsTest, ANewListThatCannotBeSavedStaysModifiedAndSaysSo) {
   CopyText(settings.record.tempFolder, sizeof settings.record.tempFolder, library.temp.Join("blocked"));
   auto frame = Open();
   FrameBrowserDouble browser;
-  browser.answer = {true, true, library.music.path()};
+  browser.answer = {true, true, {platform::Cp932ToUtf8(library.music.path())}};
   messages.shown.clear();
   Command(*frame, ID_TREE_NEW_LIST);
   ASSERT_TRUE(PumpUntil([&] { return frame->Collection().lists().size() == 1 && !frame->IsBusy(); }));
@@ -174,12 +174,12 @@ TEST_F(MainFrameCommandsTest, ANewListThatCannotBeSavedStaysModifiedAndSaysSo) {
 TEST_F(MainFrameCommandsTest, TheFolderBrowserThatDoesNotStartIsReportedAndACancelDoesNothing) {
   auto frame = Open();
   FrameBrowserDouble browser;
-  browser.answer = {false, false, ""};
+  browser.answer = {false, false, {}};
   Command(*frame, ID_TREE_NEW_LIST);
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].text, "ﾌｫﾙﾀﾞﾌﾞﾗｳｻﾞの起動に失敗しました。");
   EXPECT_EQ(messages.shown[0].kind, platform::MessageKind::kError);
-  browser.answer = {true, false, ""};
+  browser.answer = {true, false, {}};
   Command(*frame, ID_TREE_NEW_LIST);
   EXPECT_EQ(messages.shown.size(), 1u);
   EXPECT_FALSE(frame->IsBusy());
@@ -427,7 +427,7 @@ TEST_F(MainFrameCommandsTest, ANewListWhoseNameTurnsOutTakenIsStoredUnderTheNext
   ASSERT_EQ(platform::CreateFolder(library.temp.Join(name + ".MLF").c_str()), platform::kFileOk);
   auto frame = Open();
   FrameBrowserDouble browser;
-  browser.answer = {true, true, library.music.path()};
+  browser.answer = {true, true, {platform::Cp932ToUtf8(library.music.path())}};
   messages.shown.clear();
   Command(*frame, ID_TREE_NEW_LIST);
   ASSERT_TRUE(PumpUntil([&] { return frame->Collection().lists().size() == 1 && !frame->IsBusy(); }));

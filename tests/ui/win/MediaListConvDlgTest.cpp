@@ -91,8 +91,8 @@ TEST_F(MediaListConvTest, ReadsEveryListedFileAndReportsEachFailure) {
   folder.WriteFile("old.MFL", CacheFile("3.00"));
   folder.WriteFile("list.MFL", "TDLE" + std::string(1156, '\0'));
   folder.WriteFile("notes.txt", CacheFile("3.63"));
-  browser.Choose(folder.path());
-  browser.Choose("D:\\変換後");
+  browser.Choose(Whole(folder.path()));
+  browser.Choose(Whole("D:\\変換後"));
 
   std::vector<std::string> rows;
   std::string destination;
@@ -121,7 +121,7 @@ TEST_F(MediaListConvTest, ReadsEveryListedFileAndReportsEachFailure) {
                                               folder.Join("old.MFL"), folder.Join("下\\c.MFL")}));
   EXPECT_EQ(dialog.files, rows);
   EXPECT_EQ(destination, "D:\\変換後");
-  EXPECT_EQ(dialog.destination, "D:\\変換後");
+  EXPECT_EQ(dialog.destination, platform::Cp932ToUtf8("D:\\変換後"));
   EXPECT_EQ(width, 600);
   EXPECT_EQ(heading, "ﾌｧｲﾙ名");
 
@@ -138,8 +138,8 @@ TEST_F(MediaListConvTest, RowsOfASecondFolderFollowTheFirst) {
   TempFolder other;
   folder.WriteFile("one.MFL", CacheFile("3.63"));
   other.WriteFile("two.MFL", CacheFile("3.63"));
-  browser.Choose(folder.path());
-  browser.Choose(other.path());
+  browser.Choose(Whole(folder.path()));
+  browser.Choose(Whole(other.path()));
   std::vector<std::string> rows;
   EXPECT_EQ(Run({Click(IDB_CONV_ADD_FOLDER), Click(IDB_CONV_ADD_FOLDER), Click(IDB_CONV_ADD_FOLDER),
                  [&] { rows = Rows(); }, Click(IDCANCEL)}),
@@ -151,7 +151,7 @@ TEST_F(MediaListConvTest, RowsOfASecondFolderFollowTheFirst) {
 
 TEST_F(MediaListConvTest, AFolderWithoutListsAddsNoRowsAndConvertSaysNothingWasRead) {
   folder.WriteFile("a.mp3", "ID3");
-  browser.Choose(folder.path());
+  browser.Choose(Whole(folder.path()));
   std::vector<std::string> rows = {"not looked at"};
   EXPECT_EQ(Run({Click(IDB_CONV_ADD_FOLDER), [&] { rows = Rows(); }, Click(IDOK)}), IDOK);
   EXPECT_TRUE(rows.empty());
