@@ -72,6 +72,34 @@ TEST_F(MainFrameCommandsTest, ANewListFromAScannedFolderIsStoredUnderAUniqueName
   EXPECT_EQ(frame->WorkingList().items.GetCount(), 0u);
 }
 
+// A folder whose name code page 932 lacks, chosen in the browser, is walked
+// by its whole path, and the browser opens there next time.
+TEST_F(MainFrameCommandsTest, ANewListFromAFolderOfAnyNameScansItByItsWholePath) {
+  const std::string folder = platform::Cp932ToUtf8(library.music.path()) + u8"\\Sigur Rós";
+  ASSERT_TRUE(CreateDirectoryW(platform::win::WideOfWhole({folder}).c_str(), nullptr));
+  const std::string song = Mp3File("一", "奏者", "盤");
+  const HANDLE file = CreateFileW(platform::win::WideOfWhole({folder + u8"\\Hoppípolla.mp3"}).c_str(), GENERIC_WRITE,
+                                  0, nullptr, CREATE_NEW, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  WriteFile(file, song.data(), static_cast<DWORD>(song.size()), &written, nullptr);
+  CloseHandle(file);
+  auto frame = Open();
+  FrameBrowserDouble browser;
+  browser.answer = {true, true, {folder}};
+  Command(*frame, ID_TREE_NEW_LIST);
+  ASSERT_TRUE(PumpUntil([&] { return frame->Collection().lists().size() == 1 && !frame->IsBusy(); }));
+  const CMediaList& list = frame->Collection().lists().front();
+  EXPECT_EQ(list.items.GetCount(), 1u);
+  EXPECT_EQ(list.items.WholeSearchFolder(), folder);
+  EXPECT_EQ(settings.WholePath(SettingsPath::kLastCreationFolder), folder);
+  EXPECT_TRUE(messages.shown.empty());
+  Command(*frame, ID_TREE_NEW_LIST);
+  ASSERT_TRUE(PumpUntil([&] { return !frame->IsBusy(); }));
+  ASSERT_EQ(browser.starts.size(), 2u);
+  EXPECT_EQ(browser.starts[1], folder);
+}
+
 // Whether window a lies above window b.
 static bool Above(HWND a, HWND b) {
   for (HWND w = GetWindow(b, GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV))

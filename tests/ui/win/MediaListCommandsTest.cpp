@@ -361,6 +361,44 @@ TEST_F(MediaListCommandsTest, M3uExportAsksForAFileAndWritesTheSelectedRows) {
   EXPECT_EQ(messages.shown.size(), 1u);
 }
 
+// The playlist file itself may have any name: written by it, and its UTF-8
+// form's name is the whole name with "8".
+TEST_F(MediaListCommandsTest, M3uExportWritesAFileOfAnyNameByItsWholeName) {
+  CRefTable rows = Items(0, 0, 2);
+  Show(view, rows);
+  Select(view, 0);
+  const std::string folder = platform::Cp932ToUtf8(temp.path());
+  const std::string named = folder + u8"\\Björk.m3u";
+  tools.fileDialogs.answers.push_back({named});
+  view.OnCommandRouted(ID_LIST_M3U_EXPORT);
+  EXPECT_TRUE(messages.shown.empty());
+  std::string expected = "D:\\music\\Album\\track1.mp3\r\n";
+  auto read = [](const std::string& path) {
+    std::string bytes(4096, '\0');
+    DWORD done = 0;
+    const HANDLE file = CreateFileW(platform::win::WideOfWhole({path}).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return std::string("(none)");
+    ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr);
+    CloseHandle(file);
+    bytes.resize(done);
+    return bytes;
+  };
+  EXPECT_EQ(read(named), expected);
+
+  const std::string gone = folder + u8"\\\ud55c\uad6d.mp3";  // no short form: the UTF-8 question
+  rows[1].position->SetWholeText(WholeField::kFullPath, gone);
+  Select(view, 1);
+  messages.answers.push_back(platform::MessageAnswer::kYes);
+  tools.fileDialogs.answers.push_back({named});
+  view.OnCommandRouted(ID_LIST_M3U_EXPORT);
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_NE(messages.shown[0].whole.find(named + "8"), std::string::npos) << messages.shown[0].whole;
+  EXPECT_EQ(read(named + "8"), expected + gone + "\r\n");
+  DeleteFileW(platform::win::WideOfWhole({named}).c_str());
+  DeleteFileW(platform::win::WideOfWhole({named + "8"}).c_str());
+}
+
 // A whole path goes into the code page 932 file by its short form; one
 // without a short form (no such file here) gets the question, whose Yes
 // writes the UTF-8 .m3u8 beside the chosen name and whose No writes nothing.

@@ -71,8 +71,10 @@ class PlayListBaseViewTest : public ::testing::Test {
     return entries;
   }
   int Selection() { return static_cast<int>(SendMessageW(Combo(), CB_GETCURSEL, 0, 0)); }
+  // A code page 932 path, as the notice's whole one.
   void AddHistory(const std::string& path) {
-    doubles.notifier.ToPlayListCombo(ViewNotifyCode::kAddHistory, reinterpret_cast<LPARAM>(path.c_str()));
+    const std::string whole = platform::Cp932ToUtf8(path);
+    doubles.notifier.ToPlayListCombo(ViewNotifyCode::kAddHistory, reinterpret_cast<LPARAM>(whole.c_str()));
   }
   // The user picks entry index, as the control tells its parent.
   void Choose(int index) {

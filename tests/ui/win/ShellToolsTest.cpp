@@ -178,7 +178,7 @@ TEST(ShellToolsTest, AChosenPathsCodePage932FormIsItselfOrOneThatOpensTheFile) {
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   CloseHandle(file);
   const std::string narrow = ui::Cp932PathOf({whole});
-  EXPECT_NE(narrow.find(folder.path()), std::string::npos) << narrow;
+  EXPECT_NE(narrow, platform::Utf8ToCp932(whole)) << "not the conversion's look-alike";
   EXPECT_NE(GetFileAttributesW(ui::Wide(narrow.c_str()).c_str()), INVALID_FILE_ATTRIBUTES) << narrow;
   DeleteFileW(platform::win::WideOfWhole({whole}).c_str());
 }
