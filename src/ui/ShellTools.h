@@ -37,7 +37,7 @@ struct FileDialogRequest {
   std::string defaultExtension;  // without the dot
   platform::WholePath initialFolder;
   platform::WholePath fileName;  // initial name
-  bool overwritePrompt = true;  // save dialogs
+  bool overwritePrompt = true;   // save dialogs
 };
 
 class IFileDialogs {

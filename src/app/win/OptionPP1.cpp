@@ -27,8 +27,8 @@ struct Program {
 const Program kPrograms[] = {
     {IDE_OPT_WINAMP, IDB_OPT_WINAMP, SettingsPath::kWinamp, "Winamp.exe",
      "Winamp(Winamp.exe)|winamp.exe|All files(*.*)|*.*||", "Winampを指定してください。"},
-    {IDE_OPT_SCMPX, IDB_OPT_SCMPX, SettingsPath::kScmpx, "SCMPX.exe",
-     "SCMPX(SCMPX.exe)|SCMPX.exe|All files(*.*)|*.*||", "SCMPXを指定してください。"},
+    {IDE_OPT_SCMPX, IDB_OPT_SCMPX, SettingsPath::kScmpx, "SCMPX.exe", "SCMPX(SCMPX.exe)|SCMPX.exe|All files(*.*)|*.*||",
+     "SCMPXを指定してください。"},
     {IDE_OPT_OTHER_M3U, IDB_OPT_OTHER_M3U, SettingsPath::kOtherPlayerM3u, "",
      "Other player(*.exe)|*.exe|All files(*.*)|*.*||", "使用したいﾌﾟﾚｰﾔを指定してください。"},
     {IDE_OPT_OTHER_FILE, IDB_OPT_OTHER_FILE, SettingsPath::kOtherPlayerFile, "",
@@ -45,8 +45,7 @@ const Folder kFolders[] = {
     {IDE_OPT_TEMP_FOLDER, IDB_OPT_TEMP_FOLDER, SettingsPath::kTempFolder, "TEMPﾌｫﾙﾀﾞを選んでください。"},
     {IDE_OPT_PLAYLIST_FOLDER, IDB_OPT_PLAYLIST_FOLDER, SettingsPath::kPlayListSaveFolder,
      "標準のﾌﾟﾚｲﾘｽﾄﾌｫﾙﾀﾞを選んでください。"},
-    {IDE_OPT_M3U_FOLDER, IDB_OPT_M3U_FOLDER, SettingsPath::kM3uSaveFolder,
-     "標準のM3Uﾌｫﾙﾀﾞを選んでください。"},
+    {IDE_OPT_M3U_FOLDER, IDB_OPT_M3U_FOLDER, SettingsPath::kM3uSaveFolder, "標準のM3Uﾌｫﾙﾀﾞを選んでください。"},
 };
 
 }  // namespace

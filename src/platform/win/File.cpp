@@ -277,7 +277,7 @@ namespace {
 // The wide calls behind the code page 932 and the whole forms alike.
 int ReplaceWide(const std::wstring& source, const std::wstring& target) {
   return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ? kFileOk
-                                                                                                          : LastCause();
+                                                                                                         : LastCause();
 }
 
 int MoveNoReplaceWide(const std::wstring& source, const std::wstring& target) {
@@ -324,7 +324,9 @@ bool FileExistsWide(const std::wstring& path) {
 
 }  // namespace
 
-int ReplaceFileWith(const char* source, const char* target) { return ReplaceWide(win::Wide(source), win::Wide(target)); }
+int ReplaceFileWith(const char* source, const char* target) {
+  return ReplaceWide(win::Wide(source), win::Wide(target));
+}
 int ReplaceFileWith(const WholePath& source, const WholePath& target) {
   return ReplaceWide(win::WideOfWhole(source), win::WideOfWhole(target));
 }
@@ -353,9 +355,7 @@ void CopyFileOwnership(const WholePath&, const WholePath&) {}
 int ReadFileStamp(const char* path, FileStamp* stamp) { return ReadFileStampWide(win::Wide(path), stamp); }
 int ReadFileStamp(const WholePath& path, FileStamp* stamp) { return ReadFileStampWide(win::WideOfWhole(path), stamp); }
 
-int RemoveFile(const WholePath& path) {
-  return DeleteFileW(win::WideOfWhole(path).c_str()) ? kFileOk : LastCause();
-}
+int RemoveFile(const WholePath& path) { return DeleteFileW(win::WideOfWhole(path).c_str()) ? kFileOk : LastCause(); }
 int RemoveFile(const char* path) { return DeleteFileW(win::Wide(path).c_str()) ? kFileOk : LastCause(); }
 
 // The writer opened it without FILE_SHARE_DELETE: deleting fails while it is open.

@@ -110,9 +110,7 @@ class TestFrame : public CMainFrame {
     if (silentRecheck) return StartRecheck(WorkingList(), nullptr, nullptr, &JobEvent());
     return CMainFrame::StartRecheckJob();
   }
-  bool StartCreationJob(const JobPath& folder) override {
-    return !refuseJobs && CMainFrame::StartCreationJob(folder);
-  }
+  bool StartCreationJob(const JobPath& folder) override { return !refuseJobs && CMainFrame::StartCreationJob(folder); }
 };
 
 // Keeps a list's job slot busy, as a job running on it would, until it

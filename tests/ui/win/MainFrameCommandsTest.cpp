@@ -78,8 +78,8 @@ TEST_F(MainFrameCommandsTest, ANewListFromAFolderOfAnyNameScansItByItsWholePath)
   const std::string folder = platform::Cp932ToUtf8(library.music.path()) + u8"\\Sigur Rós";
   ASSERT_TRUE(CreateDirectoryW(platform::win::WideOfWhole({folder}).c_str(), nullptr));
   const std::string song = Mp3File("一", "奏者", "盤");
-  const HANDLE file = CreateFileW(platform::win::WideOfWhole({folder + u8"\\Hoppípolla.mp3"}).c_str(), GENERIC_WRITE,
-                                  0, nullptr, CREATE_NEW, 0, nullptr);
+  const HANDLE file = CreateFileW(platform::win::WideOfWhole({folder + u8"\\Hoppípolla.mp3"}).c_str(), GENERIC_WRITE, 0,
+                                  nullptr, CREATE_NEW, 0, nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   DWORD written = 0;
   WriteFile(file, song.data(), static_cast<DWORD>(song.size()), &written, nullptr);

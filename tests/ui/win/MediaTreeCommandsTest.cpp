@@ -1110,8 +1110,9 @@ TEST_F(CsvExportTest, AFileOfAnyNameIsWrittenByItsWholeName) {
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, "成功しました。");
     std::string expected;
-    ASSERT_EQ(CsvText(list, settings.record.csvFields, &expected, c.utf8 ? CsvTexts::kWholeUtf8 : CsvTexts::kCodePage932),
-              kResultOk);
+    ASSERT_EQ(
+        CsvText(list, settings.record.csvFields, &expected, c.utf8 ? CsvTexts::kWholeUtf8 : CsvTexts::kCodePage932),
+        kResultOk);
     EXPECT_EQ(ReadWholeFile(path), expected);
     if (c.folder != base) {
       EXPECT_EQ(WholeNamesIn(c.folder), std::vector<std::string>{c.name}) << "no temporary file left";

@@ -137,8 +137,8 @@ TEST(ShellToolsTest, FileDialogsAnswerTheWholePathAndPutTheCurrentFolderBack) {
     }
     const std::string chosen = folder + "\\" + c.name;
     if (!c.save) {
-      const HANDLE file = CreateFileW(platform::win::WideOfWhole({chosen}).c_str(), GENERIC_WRITE, 0, nullptr,
-                                      CREATE_NEW, 0, nullptr);
+      const HANDLE file =
+          CreateFileW(platform::win::WideOfWhole({chosen}).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
       ASSERT_NE(file, INVALID_HANDLE_VALUE);
       CloseHandle(file);
     }
