@@ -6,6 +6,7 @@
 
 #include "base/ParallelWork.h"
 #include "base/TextField.h"
+#include "platform/CodePage.h"
 #include "readers/MediaFileReader.h"
 
 namespace {
@@ -54,6 +55,12 @@ class ReaderPool {
 };
 
 }  // namespace
+
+JobPath JobPath::OfWhole(const platform::WholePath& path) {
+  std::string cp932;
+  if (platform::Utf8ToCp932Fits(path.text, &cp932)) return JobPath(cp932);
+  return JobPath(platform::PathFallbackCp932(path.text), path);
+}
 
 JobPath JobPath::Of(const CMediaItem& item) {
   std::string path(FieldText(item.record.fullPath, sizeof item.record.fullPath));

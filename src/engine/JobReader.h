@@ -21,6 +21,10 @@ struct JobPath {
   JobPath(std::string cp932, platform::WholePath wholePath) : path(std::move(cp932)), whole(std::move(wholePath)) {}
   // The path of an item: its whole one where it keeps one.
   static JobPath Of(const CMediaItem& item);
+  // A path by its whole name (a folder or file the user chose): the code
+  // page 932 path where code page 932 holds it, else its fallback
+  // (PathFallbackCp932) with the whole path.
+  static JobPath OfWhole(const platform::WholePath& path);
   // What tells two files apart: never the same for two files, whatever
   // their fallbacks.
   std::string Key() const { return whole.empty() ? path : "\x01" + whole.text; }

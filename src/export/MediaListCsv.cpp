@@ -80,7 +80,10 @@ void PutField(LineWriter* line, std::int32_t code, const CMediaItem& item, int l
 
 }  // namespace
 
-Result WriteCSV(CMediaList& list, const char* path, const std::int32_t* slots, CsvTexts texts) {
+namespace {
+
+template <typename Path>
+Result WriteCsvTo(CMediaList& list, const Path& path, const std::int32_t* slots, CsvTexts texts) {
   std::string text;
   const Result result = CsvText(list, slots, &text, texts);
   if (result == kCsvNoItems) return result;
@@ -90,6 +93,16 @@ Result WriteCSV(CMediaList& list, const char* path, const std::int32_t* slots, C
     return kListFileError;
   }
   return result;
+}
+
+}  // namespace
+
+Result WriteCSV(CMediaList& list, const char* path, const std::int32_t* slots, CsvTexts texts) {
+  return WriteCsvTo(list, std::string(path), slots, texts);
+}
+
+Result WriteCSV(CMediaList& list, const platform::WholePath& path, const std::int32_t* slots, CsvTexts texts) {
+  return WriteCsvTo(list, path, slots, texts);
 }
 
 std::string CsvLine(const std::vector<std::string>& fields) {

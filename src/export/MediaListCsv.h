@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/Result.h"
+#include "platform/WholePath.h"
 
 class CMediaList;
 
@@ -22,6 +23,9 @@ enum class CsvTexts { kCodePage932, kWholeUtf8 };
 // last file error; an existing file is left whole).
 constexpr std::size_t kCsvSlotCount = 18;
 Result WriteCSV(CMediaList& list, const char* path, const std::int32_t* slots, CsvTexts texts = CsvTexts::kCodePage932);
+// The same to a file named by its whole path.
+Result WriteCSV(CMediaList& list, const platform::WholePath& path, const std::int32_t* slots,
+                CsvTexts texts = CsvTexts::kCodePage932);
 class CMediaItem;
 // A field of the UTF-8 lines only, which no settings slot holds: the item's
 // path as its host names it, which the caller's function gives.

@@ -84,12 +84,16 @@ class File {
 int QueryLastWriteTime(const char* path, std::uint64_t* fileTime);
 int QueryLastWriteTime(const WholePath& path, std::uint64_t* fileTime);
 
+// The calls below that take a WholePath do the same by the whole path.
+
 // Replaces target by source (both in one folder) in one step, so that the
 // target is always either the old or the new complete file.
 int ReplaceFileWith(const char* source, const char* target);
+int ReplaceFileWith(const WholePath& source, const WholePath& target);
 // Puts source (in target's folder) at target only when no file is there:
 // kFileAlreadyExists, and source stays, when one is.
 int MoveFileNoReplace(const char* source, const char* target);
+int MoveFileNoReplace(const WholePath& source, const WholePath& target);
 // Where a replace of a file the user named (an export's output) is to put
 // the new file: *resolved gets path, or, where path is a symbolic link, the
 // file it leads to, so that the link stays. kFileOk also where no file is
@@ -97,14 +101,18 @@ int MoveFileNoReplace(const char* source, const char* target);
 // replace may take the place of; kFileReadOnly for a file its user may not
 // write (a rename could still replace it).
 int ResolveOutputTarget(const char* path, std::string* resolved);
+int ResolveOutputTarget(const WholePath& path, WholePath* resolved);
 // Gives the file at path the permissions and owner of the file at model, as
 // far as the system lets this user; where the system keeps neither in the
 // file's place (Windows), nothing. Failures are not answered: the new file
 // then has what its writer gives it.
 void CopyFileOwnership(const char* model, const char* path);
+void CopyFileOwnership(const WholePath& model, const WholePath& path);
 // The stamp of the file at path; kFileNotFound when there is none.
 int ReadFileStamp(const char* path, FileStamp* stamp);
+int ReadFileStamp(const WholePath& path, FileStamp* stamp);
 int RemoveFile(const char* path);
+int RemoveFile(const WholePath& path);
 // Removes the file unless a writer still has it open as kCreateNew leaves it
 // (kFileSharingViolation then): on Windows its writer shares no deletion, on
 // posix it holds a lock on it.
@@ -113,5 +121,6 @@ int CreateFolder(const char* path);
 bool FolderExists(const char* path);
 bool FolderExists(const WholePath& path);
 bool FileExists(const char* path);
+bool FileExists(const WholePath& path);
 
 }  // namespace platform

@@ -20,8 +20,9 @@ constexpr char kSuffix[] = ".tmp";
 constexpr std::size_t kDigits = 4;
 
 // The target's folder with its backslash ("" for a bare name); a trail byte
-// 0x5C of a double-byte character is no backslash.
-std::string FolderOf(const std::string& target) {
+// 0x5C of a double-byte character is no backslash (UTF-8 has none).
+std::string FolderOf(const std::string& target, bool utf8 = false) {
+  if (utf8) return target.substr(0, target.find_last_of("\\:") + 1);
   std::size_t end = 0;
   for (std::size_t i = 0; i < target.size(); ++i) {
     if (target[i] == '\\' || target[i] == ':') end = i + 1;
@@ -42,6 +43,11 @@ std::string TemporaryName(const std::string& folder) {
 }  // namespace
 
 ReplacingFile::ReplacingFile(std::string target) : target_(std::move(target)) {}
+
+ReplacingFile::ReplacingFile(const WholePath& target) {
+  whole_ = !Utf8ToCp932Fits(target.text, &target_);
+  if (whole_) target_ = target.text;
+}
 
 ReplacingFile::~ReplacingFile() { Abandon(); }
 
@@ -92,17 +98,21 @@ void RemoveStaleTemporaryFiles(const std::string& folder) {
 
 int ReplacingFile::Open() {
   Abandon();
-  if (userFile_) {
+  if (userFile_ && whole_) {
+    WholePath resolved;
+    if (const int cause = ResolveOutputTarget(WholePath{target_}, &resolved)) return cause;
+    target_ = resolved.text;
+  } else if (userFile_) {
     std::string resolved;
     if (const int cause = ResolveOutputTarget(target_.c_str(), &resolved)) return cause;
     target_ = resolved;
   }
-  const std::string folder = FolderOf(target_);
+  const std::string folder = FolderOf(target_, whole_);
   int cause = kFileAlreadyExists;
   // A name another writer (or a killed one) holds is passed over.
   for (int tries = 0; tries < 256 && cause == kFileAlreadyExists; ++tries) {
     temporary_ = TemporaryName(folder);
-    cause = file_.Open(temporary_.c_str(), File::kCreateNew);
+    cause = OnPath(temporary_, [this](const auto& path) { return file_.Open(path, File::kCreateNew); });
   }
   open_ = cause == kFileOk;
   return cause;
@@ -117,44 +127,59 @@ int ReplacingFile::Commit() {
   int cause = file_.Flush();
   const int closeCause = file_.Close();
   if (cause == kFileOk) cause = closeCause;
-  if (cause == kFileOk && userFile_ && FileExists(target_.c_str()))
-    CopyFileOwnership(target_.c_str(), temporary_.c_str());
+  if (cause == kFileOk && userFile_ && OnPath(target_, [](const auto& path) { return FileExists(path); }))
+    OnPaths(target_, temporary_, [](const auto& model, const auto& path) { CopyFileOwnership(model, path); });
   if (cause == kFileOk) cause = PutInPlace();
   if (cause != kFileOk) {
-    RemoveFile(temporary_.c_str());
+    OnPath(temporary_, [](const auto& path) { return RemoveFile(path); });
   }
   open_ = false;
   return cause;
 }
 
 int ReplacingFile::PutInPlace() {
-  if (expect_ == Expect::kNoFile) return MoveFileNoReplace(temporary_.c_str(), target_.c_str());
+  const auto moveNoReplace = [](const auto& source, const auto& target) { return MoveFileNoReplace(source, target); };
+  if (expect_ == Expect::kNoFile) return OnPaths(temporary_, target_, moveNoReplace);
   if (expect_ == Expect::kStamp) {
     // As late as can be, so that a writer between this and the replace is
     // all that could slip through.
     FileStamp now;
-    const int cause = ReadFileStamp(target_.c_str(), &now);
-    if (cause == kFileNotFound) return MoveFileNoReplace(temporary_.c_str(), target_.c_str());
+    const int cause = OnPath(target_, [&now](const auto& path) { return ReadFileStamp(path, &now); });
+    if (cause == kFileNotFound) return OnPaths(temporary_, target_, moveNoReplace);
     if (cause != kFileOk) return cause;
     if (now != stamp_) return kFileChangedSinceRead;
   }
+  if (whole_) return ReplaceFileWith(WholePath{temporary_}, WholePath{target_});
   return replaceStep(temporary_.c_str(), target_.c_str());
 }
 
 void ReplacingFile::Abandon() {
   if (!open_) return;
   file_.Close();
-  RemoveFile(temporary_.c_str());
+  OnPath(temporary_, [](const auto& path) { return RemoveFile(path); });
   open_ = false;
 }
 
-int ReplaceFileContents(const std::string& target, const void* buffer, std::size_t size, FileOwner owner) {
-  ReplacingFile file(target);
+namespace {
+
+int WriteWhole(ReplacingFile& file, const void* buffer, std::size_t size, FileOwner owner) {
   if (owner == FileOwner::kUser) file.ForUserFile();
   int cause = file.Open();
   if (cause == kFileOk) cause = file.Write(buffer, size);
   if (cause == kFileOk) cause = file.Commit();
   return cause;
+}
+
+}  // namespace
+
+int ReplaceFileContents(const std::string& target, const void* buffer, std::size_t size, FileOwner owner) {
+  ReplacingFile file(target);
+  return WriteWhole(file, buffer, size, owner);
+}
+
+int ReplaceFileContents(const WholePath& target, const void* buffer, std::size_t size, FileOwner owner) {
+  ReplacingFile file(target);
+  return WriteWhole(file, buffer, size, owner);
 }
 
 }  // namespace platform

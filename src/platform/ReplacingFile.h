@@ -16,6 +16,10 @@ namespace platform {
 class ReplacingFile {
  public:
   explicit ReplacingFile(std::string target);
+  // A target by its whole path: one code page 932 holds is the code page 932
+  // target above; another is written, replaced and cleaned up by its whole
+  // path throughout (temporaryPath and targetPath are then UTF-8).
+  explicit ReplacingFile(const WholePath& target);
   ~ReplacingFile();
   ReplacingFile(const ReplacingFile&) = delete;
   ReplacingFile& operator=(const ReplacingFile&) = delete;
@@ -53,7 +57,18 @@ class ReplacingFile {
   enum class Expect { kAnyFile, kNoFile, kStamp };
   int PutInPlace();
 
+  // The path calls on a path of this file, by the form its paths have.
+  template <typename Call>
+  auto OnPath(const std::string& path, Call call) const {
+    return whole_ ? call(WholePath{path}) : call(path.c_str());
+  }
+  template <typename Call>
+  auto OnPaths(const std::string& first, const std::string& second, Call call) const {
+    return whole_ ? call(WholePath{first}, WholePath{second}) : call(first.c_str(), second.c_str());
+  }
+
   Expect expect_ = Expect::kAnyFile;
+  bool whole_ = false;  // the paths are whole paths (UTF-8)
   FileStamp stamp_;
   std::string target_;
   std::string temporary_;
@@ -63,7 +78,8 @@ class ReplacingFile {
 };
 
 // The step that puts the written file in the target's place (ReplaceFileWith);
-// tests put a failing one here to see what a failed replace leaves.
+// tests put a failing one here to see what a failed replace leaves. A
+// target by a whole path code page 932 lacks is replaced by ReplaceFileWith.
 using ReplaceStep = int (*)(const char* source, const char* target);
 extern ReplaceStep replaceStep;
 
@@ -84,6 +100,8 @@ enum class FileOwner { kProgram, kUser };
 // The whole of a file in one go through a ReplacingFile: kFileOk, or the
 // cause of the step that failed (the target then stays as it was).
 int ReplaceFileContents(const std::string& target, const void* buffer, std::size_t size,
+                        FileOwner owner = FileOwner::kProgram);
+int ReplaceFileContents(const WholePath& target, const void* buffer, std::size_t size,
                         FileOwner owner = FileOwner::kProgram);
 
 }  // namespace platform

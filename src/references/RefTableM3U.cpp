@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "base/TextField.h"
@@ -10,6 +11,7 @@
 #include "catalogue/FileErrorReport.h"
 #include "catalogue/MediaList.h"
 #include "catalogue/RefTable.h"
+#include "platform/CodePage.h"
 #include "platform/ReplacingFile.h"
 #include "platform/UserMessages.h"
 #include "platform/WholePath.h"
@@ -83,7 +85,12 @@ std::string M3uLines(const CRefTable& table, M3uText text, std::vector<std::stri
   return Lines(table, false, text, nullptr, refused);
 }
 
-Result WriteM3U(CRefTable& table, const char* path, bool playableOnly, bool countAsPlayed, M3uText text) {
+namespace {
+
+// The file of WriteM3U by either form of its path; a failure is told with
+// the path as the user chose it.
+template <typename Path>
+Result WriteM3uTo(CRefTable& table, const Path& path, bool playableOnly, bool countAsPlayed, M3uText text) {
   if (table.IsEmpty()) return kRefFileEmpty;
   std::vector<const ItemRef*> written;
   std::vector<std::string> refused;
@@ -92,7 +99,12 @@ Result WriteM3U(CRefTable& table, const char* path, bool playableOnly, bool coun
   const int cause = platform::ReplaceFileContents(path, lines.data(), lines.size());
   if (cause != platform::kFileOk) {
     table.errorCause = cause;
-    ReportFileError(path, cause);
+    if constexpr (std::is_same_v<Path, platform::WholePath>) {
+      platform::ShowWholeMessage(platform::MessageKind::kError,
+                                 path.text + platform::Cp932ToUtf8(FileErrorText(std::string(), cause)));
+    } else {
+      ReportFileError(path, cause);
+    }
     return kRefFileError;
   }
   if (!refused.empty()) platform::ShowMessage(platform::MessageKind::kWarning, LineBreakPathsMessage(refused));
@@ -104,6 +116,17 @@ Result WriteM3U(CRefTable& table, const char* path, bool playableOnly, bool coun
     }
   }
   return written.empty() ? kRefNothingWritten : kResultOk;
+}
+
+}  // namespace
+
+Result WriteM3U(CRefTable& table, const char* path, bool playableOnly, bool countAsPlayed, M3uText text) {
+  return WriteM3uTo(table, std::string(path), playableOnly, countAsPlayed, text);
+}
+
+Result WriteM3U(CRefTable& table, const platform::WholePath& path, bool playableOnly, bool countAsPlayed,
+                M3uText text) {
+  return WriteM3uTo(table, path, playableOnly, countAsPlayed, text);
 }
 
 bool M3uHasWholePaths(const CRefTable& table, bool playableOnly) {

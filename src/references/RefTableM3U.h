@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/Result.h"
+#include "platform/WholePath.h"
 
 class CRefTable;
 
@@ -27,6 +28,10 @@ enum class M3uText {
 // played and its list modified once the file is in place. A failed write
 // leaves an existing file whole.
 Result WriteM3U(CRefTable& table, const char* path, bool playableOnly, bool countAsPlayed,
+                M3uText text = M3uText::kCp932);
+// The same to a file named by its whole path (one code page 932 holds is
+// written as by the code page 932 path).
+Result WriteM3U(CRefTable& table, const platform::WholePath& path, bool playableOnly, bool countAsPlayed,
                 M3uText text = M3uText::kCp932);
 
 // The lines WriteM3U would write for every item, for a writer of its own;

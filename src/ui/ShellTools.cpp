@@ -38,9 +38,9 @@ int CALLBACK BrowseCallback(HWND hwnd, UINT message, LPARAM, LPARAM data) {
 
 class ShellFolderBrowser : public IFolderBrowser {
  public:
-  BrowseResult Browse(HWND owner, const std::string& title, const std::string& start) override {
+  BrowseResult Browse(HWND owner, const std::string& title, const platform::WholePath& start) override {
     BrowseStart state;
-    state.folder = Wide(start.c_str());
+    state.folder = platform::win::WideOfWhole(start);
     state.caption = Wide(caption.c_str());
     const std::wstring shownPrompt = Wide(title.empty() ? prompt.c_str() : title.c_str());
     wchar_t display[MAX_PATH] = {};
@@ -61,7 +61,7 @@ class ShellFolderBrowser : public IFolderBrowser {
       wchar_t path[MAX_PATH] = {};
       if (SHGetPathFromIDListW(chosen, path)) {
         result.chosen = true;
-        result.folder = Narrow(path);
+        result.folder = platform::WholePath{Utf8OfWide(path)};
       }
       CoTaskMemFree(chosen);
     }
@@ -77,7 +77,7 @@ class ShellFolderBrowser : public IFolderBrowser {
 
 class CommonFileDialogs : public IFileDialogs {
  public:
-  std::string Run(HWND owner, const FileDialogRequest& request) override {
+  platform::WholePath Run(HWND owner, const FileDialogRequest& request) override {
     // "name|*.ext|...||" becomes the NUL-separated list; '|' is replaced
     // after the conversion, since in code page 932 it may be a trail byte.
     std::wstring filter = Wide(request.filter.c_str());
@@ -87,8 +87,8 @@ class CommonFileDialogs : public IFileDialogs {
     filter.append(2, L'\0');
     const std::wstring title = Wide(request.title.c_str());
     const std::wstring extension = Wide(request.defaultExtension.c_str());
-    const std::wstring folder = Wide(request.initialFolder.c_str());
-    std::wstring file = Wide(request.fileName.c_str());
+    const std::wstring folder = platform::win::WideOfWhole(request.initialFolder);
+    std::wstring file = platform::win::WideOfWhole(request.fileName);
     file.resize(std::max<std::size_t>(file.size() + 1, 1024), L'\0');
 
     OPENFILENAMEW dialog = {};
@@ -110,7 +110,7 @@ class CommonFileDialogs : public IFileDialogs {
     current.resize(GetCurrentDirectoryW(length, current.data()));
     const BOOL ok = request.save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
     if (!current.empty()) SetCurrentDirectoryW(current.c_str());
-    return ok ? Narrow(file.c_str()) : std::string();
+    return ok ? platform::WholePath{Utf8OfWide(file.c_str())} : platform::WholePath();
   }
 };
 
@@ -291,5 +291,14 @@ void SetHelp(IHelp* help) { Tools().help = help ? help : &g_help; }
 void SetHelpPages(HelpPageFunction pageOf) { g_helpPages = pageOf; }
 void SetClipboard(IClipboard* clipboard) { Tools().clipboard = clipboard ? clipboard : &g_clipboard; }
 void SetFileDrag(IFileDrag* drag) { Tools().fileDrag = drag ? drag : &g_fileDrag; }
+
+std::string Cp932PathOf(const platform::WholePath& path) {
+  std::string narrow;
+  return platform::Utf8ToCp932Fits(path.text, &narrow) ? narrow : platform::PathFallbackCp932(path.text);
+}
+
+platform::WholePath WholePathOf(const std::string& cp932Path) {
+  return platform::WholePath{platform::Cp932ToUtf8(cp932Path)};
+}
 
 }  // namespace ui

@@ -11,12 +11,14 @@ namespace ui {
 
 // The shell's dialogs and services the views use, behind one small
 // interface each, so in-process tests answer a folder browser or a file
-// dialog without a real one. Paths and texts are code page 932.
+// dialog without a real one. The program's texts (titles, prompts,
+// filters) are code page 932; the paths are whole paths (UTF-8), so that a
+// folder or file of any name can be chosen.
 
 struct BrowseResult {
   bool started = false;  // false: the browser could not be started
   bool chosen = false;   // false: the user cancelled
-  std::string folder;
+  platform::WholePath folder;
 };
 
 class IFolderBrowser {
@@ -25,7 +27,7 @@ class IFolderBrowser {
   // The shell's folder browser (new-style dialog, flag 0x40) owned by owner,
   // opened at start, with title as its prompt (an empty title: the
   // program's prompt, see SetFolderBrowserTexts).
-  virtual BrowseResult Browse(HWND owner, const std::string& title, const std::string& start) = 0;
+  virtual BrowseResult Browse(HWND owner, const std::string& title, const platform::WholePath& start) = 0;
 };
 
 struct FileDialogRequest {
@@ -33,9 +35,9 @@ struct FileDialogRequest {
   std::string title;
   std::string filter;            // "name|*.ext|...|" as the framework writes it
   std::string defaultExtension;  // without the dot
-  std::string initialFolder;
-  std::string fileName;         // initial name
-  bool overwritePrompt = true;  // save dialogs
+  platform::WholePath initialFolder;
+  platform::WholePath fileName;  // initial name
+  bool overwritePrompt = true;   // save dialogs
 };
 
 class IFileDialogs {
@@ -43,7 +45,7 @@ class IFileDialogs {
   virtual ~IFileDialogs() = default;
   // Answers the chosen path, empty when cancelled. The current folder is the
   // same afterwards as before (Tree.DAT is read and written by bare name).
-  virtual std::string Run(HWND owner, const FileDialogRequest& request) = 0;
+  virtual platform::WholePath Run(HWND owner, const FileDialogRequest& request) = 0;
 };
 
 class IColorDialog {
@@ -116,5 +118,13 @@ using HelpPageFunction = const char* (*)(unsigned long context);
 void SetHelpPages(HelpPageFunction pageOf);
 void SetClipboard(IClipboard* clipboard);
 void SetFileDrag(IFileDrag* drag);
+
+// The code page 932 path a caller stores or opens for a chosen whole path:
+// the path itself where code page 932 holds it, as before; otherwise its
+// short form where the volume has one, else the system's conversion
+// (PathFallbackCp932).
+std::string Cp932PathOf(const platform::WholePath& path);
+// The whole path of a code page 932 one.
+platform::WholePath WholePathOf(const std::string& cp932Path);
 
 }  // namespace ui

@@ -38,7 +38,7 @@ constexpr int kRebuildColumns = 14;  // list views: (any)
 constexpr int kSaveLayout = 15;      // list views: (any)
 constexpr int kCapture = 16;         // list views: (any)
 constexpr int kLoadFile = 17;        // playlist list: TextRecord (the path)
-constexpr int kAddHistory = 18;      // playlist combo: lParam = const char* path
+constexpr int kAddHistory = 18;      // playlist combo: lParam = const char* path, whole (UTF-8)
 constexpr int kForcedRecheck = 19;   // frame: ItemsRecord (the list to recheck)
 constexpr int kIsBusy = 20;          // frame: (0); answers kBusy while a job runs
 constexpr int kContextMenu = 21;     // frame: ContextMenuRecord

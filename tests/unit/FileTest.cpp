@@ -10,6 +10,7 @@
 
 #include "engine/FileQueries.h"
 #include "platform/Clock.h"
+#include "platform/CodePage.h"
 #include "platform/ReplacingFile.h"
 #include "support/TempFolder.h"
 
@@ -210,6 +211,31 @@ TEST_F(FileTest, ReplacingFileCommitPutsTheNewFileInPlace) {
   ASSERT_EQ(fresh.Commit(), platform::kFileOk);
   EXPECT_EQ(temp_.ReadFile("fresh.mlf"), "f");
   EXPECT_EQ(Listing(), (std::set<std::string>{"fresh.mlf", "list.mlf"}));
+}
+
+// A target named by a whole path code page 932 lacks (its folder's name too)
+// is written, replaced and cleaned up by that name; one code page 932 holds
+// goes the code page 932 way, its temporary file named so.
+TEST_F(FileTest, AWholeTargetIsWrittenAndReplacedByItsWholeName) {
+  const std::string folder = u8"Sigur Rós", name = u8"Björk.csv";
+  ASSERT_TRUE(fs::create_directory(Host(folder)));
+  const platform::WholePath target{platform::Cp932ToUtf8(temp_.path()) + "\\" + folder + "\\" + name};
+  for (const std::string text : {"old", "new!"}) {
+    ASSERT_EQ(platform::ReplaceFileContents(target, text.data(), text.size(), platform::FileOwner::kUser),
+              platform::kFileOk);
+    File file;
+    ASSERT_EQ(file.Open(target, File::kRead), platform::kFileOk);
+    std::string read(text.size(), '\0');
+    ASSERT_EQ(file.ReadExact(read.data(), read.size()), platform::kFileOk);
+    EXPECT_EQ(read, text);
+  }
+  const std::set<std::string> listed = {folder, folder + "/" + name};
+  EXPECT_EQ(Listing(), listed);
+
+  platform::ReplacingFile fits(platform::WholePath{platform::Cp932ToUtf8(Path("曲.csv"))});
+  ASSERT_EQ(fits.Open(), platform::kFileOk);
+  EXPECT_EQ(fits.temporaryPath().rfind(temp_.path() + "\\", 0), 0u);
+  EXPECT_EQ(fits.targetPath(), Path("曲.csv"));
 }
 
 // Any path that can be written directly can be replaced: the temporary

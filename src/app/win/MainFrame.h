@@ -14,6 +14,7 @@
 #include "catalogue/MediaListCollection.h"
 #include "catalogue/RefTable.h"
 #include "engine/EngineJob.h"
+#include "engine/JobReader.h"
 #include "engine/win/TagDataBaseEngine.h"
 #include "engine/win/WindowListener.h"
 #include "listview/win/MediaListView.h"
@@ -151,7 +152,7 @@ class CMainFrame : public ui::FrameWindow {
   // when the job did not start. Tests override them to refuse.
   virtual bool StartPresenceCheckJob(CRefTable* items);
   virtual bool StartRecheckJob();
-  virtual bool StartCreationJob(const std::string& folder);
+  virtual bool StartCreationJob(const JobPath& folder);
 
  private:
   bool CreateClient();

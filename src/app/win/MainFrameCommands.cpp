@@ -73,10 +73,9 @@ void CMainFrame::UpdateActiveView() {
 void CMainFrame::NewMediaList() {
   if (IsBusy()) return;
   ui::BrowseResult chosen;
-  SystemDataRecord& record = settings_.record;
   if (ui::IFolderBrowser* browser = ui::Tools().folderBrowser) {
     chosen = browser->Browse(hwnd(), "ﾌｫﾙﾀﾞを選択してください。",
-                             std::string(FieldText(record.lastCreationFolder, sizeof record.lastCreationFolder)));
+                             platform::WholePath{settings_.WholePath(SettingsPath::kLastCreationFolder)});
   }
   if (!chosen.started) {
     ui::ShowMessage(platform::MessageKind::kError, "ﾌｫﾙﾀﾞﾌﾞﾗｳｻﾞの起動に失敗しました。");
@@ -84,9 +83,10 @@ void CMainFrame::NewMediaList() {
   }
   // The browser ran its own loop: a job may have started meanwhile.
   if (!chosen.chosen || IsBusy()) return;
-  CopyText(record.lastCreationFolder, sizeof record.lastCreationFolder, chosen.folder);
+  settings_.SetWholePath(SettingsPath::kLastCreationFolder, chosen.folder.text);
   working_.Clear();
-  if (!OpenProgressDialog() || !StartCreationJob(chosen.folder)) {
+  // A folder code page 932 lacks is walked by its whole path.
+  if (!OpenProgressDialog() || !StartCreationJob(JobPath::OfWhole(chosen.folder))) {
     CloseProgressDialog();
     ui::ShowMessage(platform::MessageKind::kPlain, "ﾒﾃﾞｨｱﾘｽﾄの作成に失敗しました。");
   }

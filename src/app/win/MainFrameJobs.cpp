@@ -162,7 +162,7 @@ bool CMainFrame::StartRecheckJob() {
   return StartRecheck(working_, &progressListener_, nullptr, &jobEvent_, {}, ScansOtherFormats(settings_.record));
 }
 
-bool CMainFrame::StartCreationJob(const std::string& folder) {
+bool CMainFrame::StartCreationJob(const JobPath& folder) {
   return StartCreation(working_, folder, &progressListener_, &frameListener_, {}, ScansOtherFormats(settings_.record));
 }
 

@@ -19,37 +19,34 @@ static_assert(sizeof kPlayerRadios / sizeof kPlayerRadios[0] == kPlayerCount, "o
 // A program path edit, its "..." button and open-file dialog.
 struct Program {
   int edit, button;
-  std::size_t field;  // offset in the settings record
+  SettingsPath field;
   const char* fileName;
   const char* filter;
   const char* title;
 };
 const Program kPrograms[] = {
-    {IDE_OPT_WINAMP, IDB_OPT_WINAMP, offsetof(SystemDataRecord, winampPath), "Winamp.exe",
+    {IDE_OPT_WINAMP, IDB_OPT_WINAMP, SettingsPath::kWinamp, "Winamp.exe",
      "Winamp(Winamp.exe)|winamp.exe|All files(*.*)|*.*||", "Winampを指定してください。"},
-    {IDE_OPT_SCMPX, IDB_OPT_SCMPX, offsetof(SystemDataRecord, scmpxPath), "SCMPX.exe",
-     "SCMPX(SCMPX.exe)|SCMPX.exe|All files(*.*)|*.*||", "SCMPXを指定してください。"},
-    {IDE_OPT_OTHER_M3U, IDB_OPT_OTHER_M3U, offsetof(SystemDataRecord, otherPlayerM3uPath), "",
+    {IDE_OPT_SCMPX, IDB_OPT_SCMPX, SettingsPath::kScmpx, "SCMPX.exe", "SCMPX(SCMPX.exe)|SCMPX.exe|All files(*.*)|*.*||",
+     "SCMPXを指定してください。"},
+    {IDE_OPT_OTHER_M3U, IDB_OPT_OTHER_M3U, SettingsPath::kOtherPlayerM3u, "",
      "Other player(*.exe)|*.exe|All files(*.*)|*.*||", "使用したいﾌﾟﾚｰﾔを指定してください。"},
-    {IDE_OPT_OTHER_FILE, IDB_OPT_OTHER_FILE, offsetof(SystemDataRecord, otherPlayerFilePath), "",
+    {IDE_OPT_OTHER_FILE, IDB_OPT_OTHER_FILE, SettingsPath::kOtherPlayerFile, "",
      "Other player(*.exe)|*.exe|All files(*.*)|*.*||", "使用したいﾌﾟﾚｰﾔを指定してください。"},
 };
 
 // A folder edit, its "..." button and the browser's title.
 struct Folder {
   int edit, button;
-  std::size_t field;
+  SettingsPath field;
   const char* title;
 };
 const Folder kFolders[] = {
-    {IDE_OPT_TEMP_FOLDER, IDB_OPT_TEMP_FOLDER, offsetof(SystemDataRecord, tempFolder), "TEMPﾌｫﾙﾀﾞを選んでください。"},
-    {IDE_OPT_PLAYLIST_FOLDER, IDB_OPT_PLAYLIST_FOLDER, offsetof(SystemDataRecord, playListSaveFolder),
+    {IDE_OPT_TEMP_FOLDER, IDB_OPT_TEMP_FOLDER, SettingsPath::kTempFolder, "TEMPﾌｫﾙﾀﾞを選んでください。"},
+    {IDE_OPT_PLAYLIST_FOLDER, IDB_OPT_PLAYLIST_FOLDER, SettingsPath::kPlayListSaveFolder,
      "標準のﾌﾟﾚｲﾘｽﾄﾌｫﾙﾀﾞを選んでください。"},
-    {IDE_OPT_M3U_FOLDER, IDB_OPT_M3U_FOLDER, offsetof(SystemDataRecord, m3uSaveFolder),
-     "標準のM3Uﾌｫﾙﾀﾞを選んでください。"},
+    {IDE_OPT_M3U_FOLDER, IDB_OPT_M3U_FOLDER, SettingsPath::kM3uSaveFolder, "標準のM3Uﾌｫﾙﾀﾞを選んでください。"},
 };
-
-char* PathField(SystemDataRecord* record, std::size_t offset) { return reinterpret_cast<char*>(record) + offset; }
 
 }  // namespace
 
@@ -81,10 +78,9 @@ void COptionPP1::EnablePlayers(bool on) {
 bool COptionPP1::Exchange(bool toControls) {
   SystemDataRecord* r = settings_;
   if (toControls) {
-    for (const Folder& folder : kFolders)
-      SetItemText(folder.edit, std::string(FieldText(PathField(r, folder.field), SystemDataRecord::kPathSize)));
-    for (const Program& program : kPrograms)
-      SetItemText(program.edit, std::string(FieldText(PathField(r, program.field), SystemDataRecord::kPathSize)));
+    // Whole: a folder or program of any name shows, and stays, as it is.
+    for (const Folder& folder : kFolders) SetWholeItemText(folder.edit, sheet_.settings.WholePath(folder.field));
+    for (const Program& program : kPrograms) SetWholeItemText(program.edit, sheet_.settings.WholePath(program.field));
     Check(IDX_OPT_SINGLE_INSTANCE, r->optionFlags & OptionFlag::kSingleInstance);
     Check(IDX_OPT_PLAYER_TOOLBAR, r->optionFlags & OptionFlag::kPlayerToolbar);
     Check(IDX_OPT_OTHER_FORMATS, ScansOtherFormats(*r));
@@ -97,13 +93,14 @@ bool COptionPP1::Exchange(bool toControls) {
   }
 
   // A path that does not fit its field is refused rather than cut: a cut
-  // path names another folder or program.
+  // path names another folder or program; so is one whose code page 932
+  // form (its fallback) would be.
   std::string paths[3 + kPlayerCount];
   int n = 0;
-  for (const Folder& folder : kFolders) paths[n++] = ItemText(folder.edit);
-  for (const Program& program : kPrograms) paths[n++] = ItemText(program.edit);
+  for (const Folder& folder : kFolders) paths[n++] = WholeItemText(folder.edit);
+  for (const Program& program : kPrograms) paths[n++] = WholeItemText(program.edit);
   for (int i = 0; i < n; ++i) {
-    if (paths[i].size() >= SystemDataRecord::kPathSize) {
+    if (ui::Cp932PathOf(platform::WholePath{paths[i]}).size() >= SystemDataRecord::kPathSize) {
       ui::ShowMessage(platform::MessageKind::kError, ui::LoadText(IDS_OPT_PATH_TOO_LONG));
       const int id = i < 3 ? kFolders[i].edit : kPrograms[i - 3].edit;
       SetFocus(GetDlgItem(hwnd(), id));
@@ -111,9 +108,8 @@ bool COptionPP1::Exchange(bool toControls) {
     }
   }
   n = 0;
-  for (const Folder& folder : kFolders) CopyText(PathField(r, folder.field), SystemDataRecord::kPathSize, paths[n++]);
-  for (const Program& program : kPrograms)
-    CopyText(PathField(r, program.field), SystemDataRecord::kPathSize, paths[n++]);
+  for (const Folder& folder : kFolders) sheet_.settings.SetWholePath(folder.field, paths[n++]);
+  for (const Program& program : kPrograms) sheet_.settings.SetWholePath(program.field, paths[n++]);
   SetFlag(OptionFlag::kSingleInstance, IsChecked(IDX_OPT_SINGLE_INSTANCE));
   SetFlag(OptionFlag::kPlayerToolbar, IsChecked(IDX_OPT_PLAYER_TOOLBAR));
   SetScansOtherFormats(r, IsChecked(IDX_OPT_OTHER_FORMATS));
@@ -127,11 +123,12 @@ bool COptionPP1::Exchange(bool toControls) {
   return true;
 }
 
-void COptionPP1::BrowseFolder(int editId, const char* title, char* field) {
-  const ui::BrowseResult result = ui::Tools().folderBrowser->Browse(hwnd(), title, ItemText(editId));
-  if (!result.chosen || result.folder.size() >= SystemDataRecord::kPathSize) return;
-  SetItemText(editId, result.folder);
-  CopyText(field, SystemDataRecord::kPathSize, result.folder);
+void COptionPP1::BrowseFolder(int editId, const char* title, SettingsPath field) {
+  const ui::BrowseResult result =
+      ui::Tools().folderBrowser->Browse(hwnd(), title, platform::WholePath{WholeItemText(editId)});
+  if (!result.chosen || ui::Cp932PathOf(result.folder).size() >= SystemDataRecord::kPathSize) return;
+  SetWholeItemText(editId, result.folder.text);
+  sheet_.settings.SetWholePath(field, result.folder.text);
 }
 
 void COptionPP1::ChooseProgram(int buttonId) {
@@ -141,11 +138,11 @@ void COptionPP1::ChooseProgram(int buttonId) {
     request.title = program.title;
     request.filter = program.filter;
     request.defaultExtension = "exe";
-    request.fileName = program.fileName;
-    const std::string path = ui::Tools().fileDialogs->Run(hwnd(), request);
-    if (path.empty() || path.size() >= SystemDataRecord::kPathSize) return;
-    SetItemText(program.edit, path);
-    CopyText(PathField(settings_, program.field), SystemDataRecord::kPathSize, path);
+    request.fileName = ui::WholePathOf(program.fileName);
+    const platform::WholePath path = ui::Tools().fileDialogs->Run(hwnd(), request);
+    if (path.empty() || ui::Cp932PathOf(path).size() >= SystemDataRecord::kPathSize) return;
+    SetWholeItemText(program.edit, path.text);
+    sheet_.settings.SetWholePath(program.field, path.text);
     return;
   }
 }
@@ -158,7 +155,7 @@ bool COptionPP1::OnCommand(int id, int code, HWND /*control*/) {
   }
   for (const Folder& folder : kFolders) {
     if (folder.button == id) {
-      BrowseFolder(folder.edit, folder.title, PathField(settings_, folder.field));
+      BrowseFolder(folder.edit, folder.title, folder.field);
       return true;
     }
   }

@@ -2,7 +2,9 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "res/HelpContext.h"
 #include "res/Resource.h"
@@ -45,6 +47,12 @@ void COptionPage::Enable(int id, bool on) { EnableWindow(GetDlgItem(hwnd(), id),
 std::string COptionPage::ItemText(int id) const { return ui::WindowText(GetDlgItem(hwnd(), id)); }
 
 void COptionPage::SetItemText(int id, const std::string& text) { ui::SetWindowText(GetDlgItem(hwnd(), id), text); }
+
+std::string COptionPage::WholeItemText(int id) const { return ui::WholeWindowText(GetDlgItem(hwnd(), id)); }
+
+void COptionPage::SetWholeItemText(int id, const std::string& text) {
+  ui::SetWholeWindowText(GetDlgItem(hwnd(), id), text);
+}
 
 int COptionPage::CheckedRadio(const int* ids, int count) const {
   for (int i = 0; i < count; ++i) {
@@ -117,6 +125,8 @@ bool RunOptions(HWND owner, CSystemData& settings, const CViewNotifier& notifier
   if (!sheet.DoModal(owner)) return false;
   const std::uint32_t changes = CSystemData::CompareSettings(settings, sheet.settings);
   settings.record = sheet.settings.record;
+  // Page 1 keeps its folders and programs whole beside their fields.
+  std::copy(std::begin(sheet.settings.wholePaths), std::end(sheet.settings.wholePaths), settings.wholePaths);
   // The bits of the two colour blocks (0x800 and 0x1000 of their masks).
   constexpr std::uint32_t kColorBits = 0x800 | 0x1000;
   if (changes & kColorBits) ui::ShowMessage(platform::MessageKind::kInformation, ui::LoadText(IDS_OPT_COLOR_RESTART));

@@ -35,6 +35,9 @@ class COptionPage : public ui::PropertyPage {
   void Enable(int id, bool on);
   std::string ItemText(int id) const;
   void SetItemText(int id, const std::string& text);
+  // The same as whole texts (UTF-8).
+  std::string WholeItemText(int id) const;
+  void SetWholeItemText(int id, const std::string& text);
   // The index of the checked radio among ids (count of them), -1 for none.
   int CheckedRadio(const int* ids, int count) const;
   void CheckRadio(const int* ids, int count, int index);
@@ -60,7 +63,7 @@ class COptionPP1 : public COptionPage {
 
  private:
   void EnablePlayers(bool on);
-  void BrowseFolder(int editId, const char* title, char* field);
+  void BrowseFolder(int editId, const char* title, SettingsPath field);
   void ChooseProgram(int buttonId);
 };
 

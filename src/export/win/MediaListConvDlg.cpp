@@ -29,16 +29,16 @@ bool CMediaListConvDlg::OnInitDialog() {
   SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
   std::vector<std::string> given;
   given.swap(files);
-  for (const std::string& path : given) AddRow(path);
+  for (const std::string& path : given) AddRow(JobPath(path));
   return true;
 }
 
 bool CMediaListConvDlg::Exchange(bool toControls) {
   const HWND edit = GetDlgItem(hwnd(), IDE_CONV_DESTINATION);
   if (toControls) {
-    ui::SetWindowText(edit, destination);
+    ui::SetWholeWindowText(edit, destination);
   } else {
-    destination = ui::WindowText(edit);
+    destination = ui::WholeWindowText(edit);
   }
   return true;
 }
@@ -51,31 +51,35 @@ LRESULT CMediaListConvDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
   return ui::Dialog::OnMessage(message, wParam, lParam);
 }
 
-void CMediaListConvDlg::AddRow(const std::string& path) {
+// The row shows the whole name; the file is read by its code page 932 path
+// (for a name code page 932 lacks, its short form).
+void CMediaListConvDlg::AddRow(const JobPath& path) {
   const HWND list = GetDlgItem(hwnd(), IDL_CONV_FILES);
-  std::wstring text = ui::Wide(path.c_str());
+  std::wstring text = path.whole.empty() ? ui::Wide(path.path.c_str()) : platform::win::WideOfWhole(path.whole);
   LVITEMW item = {};
   item.mask = LVIF_TEXT;
   item.iItem = static_cast<int>(files.size());
   item.pszText = text.data();
   SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
-  files.push_back(path);
+  files.push_back(path.path);
 }
 
 void CMediaListConvDlg::AddFolder() {
-  const ui::BrowseResult result = ui::Tools().folderBrowser->Browse(hwnd(), std::string(), std::string());
+  const ui::BrowseResult result = ui::Tools().folderBrowser->Browse(hwnd(), std::string(), platform::WholePath());
   if (!result.chosen) return;
   CFileTool tool;
   tool.Create();
-  std::vector<std::string> found;
-  tool.WalkFiles(result.folder.c_str(), "MFL", &found);
-  for (const std::string& path : found) AddRow(path);
+  // A folder of any name is walked by its whole path.
+  std::vector<std::vector<JobPath>> found;
+  tool.WalkFiles(JobPath::OfWhole(result.folder), {"MFL"}, &found);
+  for (const JobPath& path : found[0]) AddRow(path);
 }
 
 void CMediaListConvDlg::ChooseDestination() {
   const HWND edit = GetDlgItem(hwnd(), IDE_CONV_DESTINATION);
-  const ui::BrowseResult result = ui::Tools().folderBrowser->Browse(hwnd(), std::string(), ui::WindowText(edit));
-  if (result.chosen) ui::SetWindowText(edit, result.folder);
+  const ui::BrowseResult result =
+      ui::Tools().folderBrowser->Browse(hwnd(), std::string(), platform::WholePath{ui::WholeWindowText(edit)});
+  if (result.chosen) ui::SetWholeWindowText(edit, result.folder.text);
 }
 
 bool CMediaListConvDlg::OnCommand(int id, int code, HWND control) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/JobReader.h"
 #include "ui/Dialog.h"
 
 // The old media list conversion: the user collects version 1.5 cache files
@@ -15,8 +16,8 @@ class CMediaListConvDlg : public ui::Dialog {
  public:
   CMediaListConvDlg();
 
-  std::vector<std::string> files;  // the rows of the file list, in order
-  std::string destination;         // edit 1031
+  std::vector<std::string> files;  // the rows of the file list, in order (code page 932 paths)
+  std::string destination;         // edit 1031, whole (UTF-8)
   int filesRead = 0;               // after "変換": the files read without a failure
 
  protected:
@@ -27,7 +28,7 @@ class CMediaListConvDlg : public ui::Dialog {
   void OnOK() override;
 
  private:
-  void AddRow(const std::string& path);
+  void AddRow(const JobPath& path);
   void AddFolder();
   void ChooseDestination();
 };

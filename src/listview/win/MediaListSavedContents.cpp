@@ -26,7 +26,8 @@ const char* const kM3uFilter = "M3U files(*.m3u)|*.m3u|All files(*.*)|*.*||";
 const char* const kNoCp932NameQuestion = "次のﾌｧｲﾙはM3Uﾌｧｲﾙに書ける名前(ｺｰﾄﾞﾍﾟｰｼﾞ932の名前か短い名前)がありません。";
 const char* const kWriteM3u8Question = "\nに UTF-8 の M3U8 ﾌｧｲﾙとして書き出しますか?";
 
-// The UTF-8 playlist's name: ".m3u" becomes ".m3u8", another name gets it.
+// The UTF-8 playlist's name: ".m3u" becomes ".m3u8", another name gets it
+// (whole paths: UTF-8 has no trail bytes to mistake for the letters).
 std::string M3u8PathOf(const std::string& path) {
   const std::size_t n = path.size();
   if (n >= 4 && path[n - 4] == '.' && (path[n - 3] | 0x20) == 'm' && path[n - 2] == '3' && (path[n - 1] | 0x20) == 'u')
@@ -48,18 +49,18 @@ bool FileExists(const std::string& path) {
 
 // Asks for a file through the shell's dialog, starting in folder with the
 // name pattern "*.<pattern>"; empty when the user cancels.
-std::string AskForFile(HWND owner, bool save, const char* title, const char* filter, const char* extension,
-                       const char* pattern, const std::string& folder) {
+platform::WholePath AskForFile(HWND owner, bool save, const char* title, const char* filter, const char* extension,
+                               const char* pattern, const std::string& folder) {
   ui::FileDialogRequest request;
   request.save = save;
   request.title = title;
   request.filter = filter;
   request.defaultExtension = extension;
-  request.fileName = std::string("*.") + pattern;
-  request.initialFolder = folder;
+  request.fileName = platform::WholePath{std::string("*.") + pattern};
+  request.initialFolder = platform::WholePath{folder};
   request.overwritePrompt = save;
   ui::IFileDialogs* dialogs = ui::Tools().fileDialogs;
-  return dialogs ? dialogs->Run(owner, request) : std::string();
+  return dialogs ? dialogs->Run(owner, request) : platform::WholePath();
 }
 
 }  // namespace
@@ -127,39 +128,44 @@ void CMediaListView::StoreSavedContents() {
   workList_.SaveFile(path.c_str());
 }
 
+// The reference files go by their code page 932 paths: a name code page
+// 932 lacks by its short form (see ui::Cp932PathOf).
 void CMediaListView::SaveList() {
-  const std::string path = AskForFile(hwnd(), true, "ﾒﾃﾞｨｱﾘｽﾄの保存", kReferenceFilter, "RT", "rt",
-                                      std::string(FieldText(settings_.record.playListSaveFolder)));
-  if (path.empty()) return;
+  const platform::WholePath chosen = AskForFile(hwnd(), true, "ﾒﾃﾞｨｱﾘｽﾄの保存", kReferenceFilter, "RT", "rt",
+                                                settings_.WholePath(SettingsPath::kPlayListSaveFolder));
+  if (chosen.empty()) return;
+  const std::string path = ui::Cp932PathOf(chosen);
   Capture();
   workList_.SaveFile(path.c_str());
 }
 
 void CMediaListView::LoadList() {
-  const std::string path = AskForFile(hwnd(), false, "ﾒﾃﾞｨｱﾘｽﾄの読み込み", kReferenceFilter, "RT", "rt",
-                                      std::string(FieldText(settings_.record.playListSaveFolder)));
-  if (path.empty()) return;
+  const platform::WholePath chosen = AskForFile(hwnd(), false, "ﾒﾃﾞｨｱﾘｽﾄの読み込み", kReferenceFilter, "RT", "rt",
+                                                settings_.WholePath(SettingsPath::kPlayListSaveFolder));
+  if (chosen.empty()) return;
+  const std::string path = ui::Cp932PathOf(chosen);
   if (LoadReferenceFile(path) == ViewNotifyAnswer::kDone)
-    notifier_.ToPlayListCombo(ViewNotifyCode::kAddHistory, reinterpret_cast<LPARAM>(path.c_str()));
+    notifier_.ToPlayListCombo(ViewNotifyCode::kAddHistory, reinterpret_cast<LPARAM>(chosen.text.c_str()));
 }
 
 // Code page 932 as always, a whole path by its short form. A path without
 // one would name no file there: the user may have the UTF-8 form instead,
-// beside the chosen name, or nothing.
+// beside the chosen name, or nothing. The playlist itself, of any name, is
+// written by its whole path.
 void CMediaListView::ExportM3u() {
-  std::string path = AskForFile(hwnd(), true, "M3U書き出し", kM3uFilter, "m3u", "m3u",
-                                std::string(FieldText(settings_.record.m3uSaveFolder)));
+  platform::WholePath path = AskForFile(hwnd(), true, "M3U書き出し", kM3uFilter, "m3u", "m3u",
+                                        settings_.WholePath(SettingsPath::kM3uSaveFolder));
   if (path.empty()) return;
   TakeRows(SelectedIndices(), false);
   M3uText text = M3uText::kCp932;
   if (const std::vector<std::string> lacking = M3uPathsWithoutCp932Form(workList_, false); !lacking.empty()) {
-    const std::string utf8Path = M3u8PathOf(path);
+    const platform::WholePath utf8Path{M3u8PathOf(path.text)};
     const std::string question = platform::Cp932ToUtf8(kNoCp932NameQuestion) + FileNameLines(lacking) + "\n\n" +
-                                 platform::Cp932ToUtf8(utf8Path + kWriteM3u8Question);
+                                 utf8Path.text + platform::Cp932ToUtf8(kWriteM3u8Question);
     if (ui::ShowWholeMessage(platform::MessageKind::kQuestion, question) != platform::MessageAnswer::kYes) return;
     path = utf8Path;
     text = M3uText::kWholeUtf8;
   }
-  if (Failed(WriteM3U(workList_, path.c_str(), false, false, text)))
-    ui::ShowMessage(platform::MessageKind::kPlain, path + kM3uFailedMessage);
+  if (Failed(WriteM3U(workList_, path, false, false, text)))
+    ui::ShowWholeMessage(platform::MessageKind::kPlain, path.text + platform::Cp932ToUtf8(kM3uFailedMessage));
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/Clock.h"
+#include "platform/CodePage.h"
 #include "platform/posix/DriveTable.h"
 
 namespace platform {
@@ -286,20 +287,25 @@ bool IsFolder(const Path& path) {
 int QueryLastWriteTime(const char* path, std::uint64_t* fileTime) { return QueryTime(path, fileTime); }
 int QueryLastWriteTime(const WholePath& path, std::uint64_t* fileTime) { return QueryTime(path, fileTime); }
 
-int ReplaceFileWith(const char* source, const char* target) {
+namespace {
+
+template <typename Path>
+int ReplaceHost(const Path& source, const Path& target) {
   std::string from, to;
   if (const int cause = HostPath(source, &from)) return cause;
   if (const int cause = HostPath(target, &to)) return cause;
   return ::rename(from.c_str(), to.c_str()) == 0 ? kFileOk : CauseOfOpen(errno, to);
 }
 
-int RemoveFile(const char* path) {
+template <typename Path>
+int RemoveHost(const Path& path) {
   std::string host;
   if (const int cause = HostPath(path, &host)) return cause;
   return ::unlink(host.c_str()) == 0 ? kFileOk : CauseOfOpen(errno, host);
 }
 
-int MoveFileNoReplace(const char* source, const char* target) {
+template <typename Path>
+int MoveNoReplaceHost(const Path& source, const Path& target) {
   std::string from, to;
   if (const int cause = HostPath(source, &from)) return cause;
   if (const int cause = HostPath(target, &to)) return cause;
@@ -313,11 +319,13 @@ int MoveFileNoReplace(const char* source, const char* target) {
   return kFileOk;
 }
 
-int ResolveOutputTarget(const char* path, std::string* resolved) {
-  *resolved = path;
-  std::string host;
+// *host gets the host path of the file a replace of path is to put in
+// place (absolute where a link led there); *followed says whether one did.
+template <typename Path>
+int ResolveHost(const Path& path, std::string* hostPath, bool* followed) {
+  std::string& host = *hostPath;
+  *followed = false;
   if (const int cause = HostPath(path, &host)) return cause;
-  bool followed = false;
   // As many links as the system itself follows.
   for (int links = 0;; ++links) {
     struct stat st;
@@ -333,7 +341,7 @@ int ResolveOutputTarget(const char* path, std::string* resolved) {
       const std::string to(target, static_cast<std::size_t>(length));
       const std::size_t slash = host.find_last_of('/');
       host = to[0] == '/' || slash == std::string::npos ? to : host.substr(0, slash + 1) + to;
-      followed = true;
+      *followed = true;
       continue;
     }
     if (!S_ISREG(st.st_mode)) return kFileNotRegular;
@@ -342,16 +350,16 @@ int ResolveOutputTarget(const char* path, std::string* resolved) {
     if ((st.st_mode & 0222) == 0 || access(host.c_str(), W_OK) != 0) return kFileReadOnly;
     break;
   }
-  if (!followed) return kFileOk;
-  if (host[0] != '/') {
+  if (*followed && host[0] != '/') {
     char cwd[4096];
     if (!getcwd(cwd, sizeof cwd)) return kFileBadPath;
     host = std::string(cwd) + "/" + host;
   }
-  return posix::DriveTable::Instance().ToWindowsPath(host, resolved) ? kFileOk : kFileBadPath;
+  return kFileOk;
 }
 
-void CopyFileOwnership(const char* model, const char* path) {
+template <typename Path>
+void CopyOwnershipHost(const Path& model, const Path& path) {
   std::string from, to;
   struct stat st;
   if (HostPath(model, &from) != kFileOk || HostPath(path, &to) != kFileOk || stat(from.c_str(), &st) != 0) return;
@@ -362,7 +370,8 @@ void CopyFileOwnership(const char* model, const char* path) {
   ::chmod(to.c_str(), st.st_mode & 07777);
 }
 
-int ReadFileStamp(const char* path, FileStamp* stamp) {
+template <typename Path>
+int ReadStampHost(const Path& path, FileStamp* stamp) {
   std::string host;
   if (const int cause = HostPath(path, &host)) return cause;
   struct stat st;
@@ -370,6 +379,41 @@ int ReadFileStamp(const char* path, FileStamp* stamp) {
   *stamp = StampOf(st);
   return kFileOk;
 }
+
+}  // namespace
+
+int ReplaceFileWith(const char* source, const char* target) { return ReplaceHost(source, target); }
+int ReplaceFileWith(const WholePath& source, const WholePath& target) { return ReplaceHost(source, target); }
+int RemoveFile(const char* path) { return RemoveHost(path); }
+int RemoveFile(const WholePath& path) { return RemoveHost(path); }
+int MoveFileNoReplace(const char* source, const char* target) { return MoveNoReplaceHost(source, target); }
+int MoveFileNoReplace(const WholePath& source, const WholePath& target) { return MoveNoReplaceHost(source, target); }
+
+int ResolveOutputTarget(const char* path, std::string* resolved) {
+  *resolved = path;
+  std::string host;
+  bool followed = false;
+  if (const int cause = ResolveHost(path, &host, &followed)) return cause;
+  if (!followed) return kFileOk;
+  return posix::DriveTable::Instance().ToWindowsPath(host, resolved) ? kFileOk : kFileBadPath;
+}
+
+int ResolveOutputTarget(const WholePath& path, WholePath* resolved) {
+  *resolved = path;
+  std::string host;
+  bool followed = false;
+  if (const int cause = ResolveHost(path, &host, &followed)) return cause;
+  if (!followed) return kFileOk;
+  std::string windows, whole;
+  if (!posix::DriveTable::Instance().ToWindowsPath(host, &windows, &whole)) return kFileBadPath;
+  resolved->text = whole.empty() ? Cp932ToUtf8(windows) : whole;
+  return kFileOk;
+}
+
+void CopyFileOwnership(const char* model, const char* path) { CopyOwnershipHost(model, path); }
+void CopyFileOwnership(const WholePath& model, const WholePath& path) { CopyOwnershipHost(model, path); }
+int ReadFileStamp(const char* path, FileStamp* stamp) { return ReadStampHost(path, stamp); }
+int ReadFileStamp(const WholePath& path, FileStamp* stamp) { return ReadStampHost(path, stamp); }
 
 int RemoveUnusedFile(const char* path) {
   std::string host;
@@ -391,10 +435,18 @@ int CreateFolder(const char* path) {
 bool FolderExists(const char* path) { return IsFolder(path); }
 bool FolderExists(const WholePath& path) { return IsFolder(path); }
 
-bool FileExists(const char* path) {
+namespace {
+
+template <typename Path>
+bool FileExistsHost(const Path& path) {
   std::string host;
   struct stat st;
   return HostPath(path, &host) == kFileOk && stat(host.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
+
+}  // namespace
+
+bool FileExists(const char* path) { return FileExistsHost(path); }
+bool FileExists(const WholePath& path) { return FileExistsHost(path); }
 
 }  // namespace platform

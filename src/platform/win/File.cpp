@@ -272,22 +272,21 @@ int QueryLastWriteTime(const WholePath& path, std::uint64_t* fileTime) {
   return QueryLastWriteTimeWide(win::WideOfWhole(path), fileTime);
 }
 
-int ReplaceFileWith(const char* source, const char* target) {
-  return MoveFileExW(win::Wide(source).c_str(), win::Wide(target).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
-             ? kFileOk
-             : LastCause();
+namespace {
+
+// The wide calls behind the code page 932 and the whole forms alike.
+int ReplaceWide(const std::wstring& source, const std::wstring& target) {
+  return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ? kFileOk
+                                                                                                         : LastCause();
 }
 
-int MoveFileNoReplace(const char* source, const char* target) {
-  if (MoveFileExW(win::Wide(source).c_str(), win::Wide(target).c_str(), MOVEFILE_WRITE_THROUGH)) return kFileOk;
+int MoveNoReplaceWide(const std::wstring& source, const std::wstring& target) {
+  if (MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) return kFileOk;
   const DWORD error = GetLastError();
   return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? kFileAlreadyExists : CauseOfError(error);
 }
 
-int ResolveOutputTarget(const char* path, std::string* resolved) {
-  *resolved = path;
-  const std::wstring wide = win::Wide(path);
+int ResolveOutputTargetWide(const std::wstring& wide) {
   const DWORD attributes = GetFileAttributesW(wide.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD error = GetLastError();
@@ -306,12 +305,9 @@ int ResolveOutputTarget(const char* path, std::string* resolved) {
   return type == FILE_TYPE_DISK ? kFileOk : kFileNotRegular;
 }
 
-// The replace keeps the target's security as the folder gives it.
-void CopyFileOwnership(const char*, const char*) {}
-
-int ReadFileStamp(const char* path, FileStamp* stamp) {
-  const HANDLE h = CreateFileW(win::Wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+int ReadFileStampWide(const std::wstring& path, FileStamp* stamp) {
+  const HANDLE h = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return LastCause();
   BY_HANDLE_FILE_INFORMATION info;
   const bool read = GetFileInformationByHandle(h, &info) != 0;
@@ -321,6 +317,45 @@ int ReadFileStamp(const char* path, FileStamp* stamp) {
   return cause;
 }
 
+bool FileExistsWide(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+}  // namespace
+
+int ReplaceFileWith(const char* source, const char* target) {
+  return ReplaceWide(win::Wide(source), win::Wide(target));
+}
+int ReplaceFileWith(const WholePath& source, const WholePath& target) {
+  return ReplaceWide(win::WideOfWhole(source), win::WideOfWhole(target));
+}
+
+int MoveFileNoReplace(const char* source, const char* target) {
+  return MoveNoReplaceWide(win::Wide(source), win::Wide(target));
+}
+int MoveFileNoReplace(const WholePath& source, const WholePath& target) {
+  return MoveNoReplaceWide(win::WideOfWhole(source), win::WideOfWhole(target));
+}
+
+// Windows keeps no links a replace must keep: the target is the path itself.
+int ResolveOutputTarget(const char* path, std::string* resolved) {
+  *resolved = path;
+  return ResolveOutputTargetWide(win::Wide(path));
+}
+int ResolveOutputTarget(const WholePath& path, WholePath* resolved) {
+  *resolved = path;
+  return ResolveOutputTargetWide(win::WideOfWhole(path));
+}
+
+// The replace keeps the target's security as the folder gives it.
+void CopyFileOwnership(const char*, const char*) {}
+void CopyFileOwnership(const WholePath&, const WholePath&) {}
+
+int ReadFileStamp(const char* path, FileStamp* stamp) { return ReadFileStampWide(win::Wide(path), stamp); }
+int ReadFileStamp(const WholePath& path, FileStamp* stamp) { return ReadFileStampWide(win::WideOfWhole(path), stamp); }
+
+int RemoveFile(const WholePath& path) { return DeleteFileW(win::WideOfWhole(path).c_str()) ? kFileOk : LastCause(); }
 int RemoveFile(const char* path) { return DeleteFileW(win::Wide(path).c_str()) ? kFileOk : LastCause(); }
 
 // The writer opened it without FILE_SHARE_DELETE: deleting fails while it is open.
@@ -340,9 +375,7 @@ bool FolderExists(const WholePath& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool FileExists(const char* path) {
-  const DWORD attributes = GetFileAttributesW(win::Wide(path).c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
+bool FileExists(const char* path) { return FileExistsWide(win::Wide(path)); }
+bool FileExists(const WholePath& path) { return FileExistsWide(win::WideOfWhole(path)); }
 
 }  // namespace platform

@@ -57,7 +57,7 @@ LRESULT CPlayListComboBox::OnViewNotify(int code, LPARAM value) {
       ShowHistory();
       break;
     case ViewNotifyCode::kAddHistory:
-      if (value) Add(platform::Cp932ToUtf8(reinterpret_cast<const char*>(value)), true);
+      if (value) Add(reinterpret_cast<const char*>(value), true);
       break;
   }
   return ViewNotifyAnswer::kDone;
@@ -87,16 +87,18 @@ void CPlayListComboBox::OpenFile() {
   request.title = "ﾒﾃﾞｨｱﾘｽﾄの読み込み";
   request.filter = "Medialist files(*.rt)|*.rt|All files(*.*)|*.*||";
   request.defaultExtension = "rt";
-  request.fileName = "*.rt";
-  const SystemDataRecord& record = settings_.record;
-  request.initialFolder = std::string(FieldText(record.playListSaveFolder, sizeof record.playListSaveFolder));
-  const std::string path = dialogs->Run(GetParent(hwnd()), request);
-  if (path.empty()) return;
+  request.fileName = platform::WholePath{"*.rt"};
+  request.initialFolder = platform::WholePath{settings_.WholePath(SettingsPath::kPlayListSaveFolder)};
+  const platform::WholePath chosen = dialogs->Run(GetParent(hwnd()), request);
+  if (chosen.empty()) return;
+  // Loaded by its code page 932 path (a name code page 932 lacks by its
+  // short form), kept whole in the history.
+  const std::string path = ui::Cp932PathOf(chosen);
   TextRecord load{0, path.c_str()};
   const LRESULT answer = notifier_.ToPlayList(ViewNotifyCode::kLoadFile, &load);
   if (answer == ViewNotifyAnswer::kFailed) return;
   // A busy list loaded nothing: the file is kept for later, unselected.
-  Add(platform::Cp932ToUtf8(path), answer != ViewNotifyAnswer::kBusy);
+  Add(chosen.text, answer != ViewNotifyAnswer::kBusy);
 }
 
 LRESULT CPlayListComboBox::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -227,12 +227,13 @@ void CMediaTreeView::ExportCsv() {
   request.filter = kCsvFilter;
   request.defaultExtension = "csv";
   request.overwritePrompt = true;
-  const std::string path = files->Run(Owner(), request);
+  // A file of any name: written by its whole path.
+  const platform::WholePath path = files->Run(Owner(), request);
   if (path.empty()) return;
   // The dialogs let messages through: the list must still be there and
   // idle.
   if (!FindListNode(list) || IsBusy()) return;
-  const Result result = WriteCSV(*list, path.c_str(), slots, dialog.texts);
+  const Result result = WriteCSV(*list, path, slots, dialog.texts);
   ui::ShowMessage(result == kResultOk ? platform::MessageKind::kInformation : platform::MessageKind::kPlain,
                   CsvResultMessage(result));
 }

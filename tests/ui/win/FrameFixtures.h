@@ -110,9 +110,7 @@ class TestFrame : public CMainFrame {
     if (silentRecheck) return StartRecheck(WorkingList(), nullptr, nullptr, &JobEvent());
     return CMainFrame::StartRecheckJob();
   }
-  bool StartCreationJob(const std::string& folder) override {
-    return !refuseJobs && CMainFrame::StartCreationJob(folder);
-  }
+  bool StartCreationJob(const JobPath& folder) override { return !refuseJobs && CMainFrame::StartCreationJob(folder); }
 };
 
 // Keeps a list's job slot busy, as a job running on it would, until it
@@ -141,15 +139,15 @@ class FrameBrowserDouble : public ui::IFolderBrowser {
  public:
   FrameBrowserDouble() { ui::SetFolderBrowser(this); }
   ~FrameBrowserDouble() override { ui::SetFolderBrowser(nullptr); }
-  ui::BrowseResult Browse(HWND owner, const std::string& title, const std::string& start) override {
+  ui::BrowseResult Browse(HWND owner, const std::string& title, const platform::WholePath& start) override {
     owners.push_back(owner);
-    starts.push_back(start);
+    starts.push_back(start.text);
     (void)title;
     return answer;
   }
   ui::BrowseResult answer;
   std::vector<HWND> owners;
-  std::vector<std::string> starts;
+  std::vector<std::string> starts;  // whole (UTF-8)
 };
 
 class FrameHelpDouble : public ui::IHelp {

@@ -38,7 +38,7 @@ TEST_F(MainFrameCommandsTest, ANewListFromAScannedFolderIsStoredUnderAUniqueName
   CopyText(settings.record.lastCreationFolder, sizeof settings.record.lastCreationFolder, "C:\\前回");
   auto frame = Open();
   FrameBrowserDouble browser;
-  browser.answer = {true, true, library.music.path()};
+  browser.answer = {true, true, {platform::Cp932ToUtf8(library.music.path())}};
   frame->told.clear();
 
   for (int scan = 0; scan < 2; ++scan) {
@@ -47,8 +47,8 @@ TEST_F(MainFrameCommandsTest, ANewListFromAScannedFolderIsStoredUnderAUniqueName
     ASSERT_TRUE(PumpUntil([&] { return !frame->IsBusy(); }));
   }
   EXPECT_EQ(browser.owners[0], frame->hwnd());
-  EXPECT_EQ(browser.starts[0], "C:\\前回");
-  EXPECT_EQ(browser.starts[1], library.music.path());
+  EXPECT_EQ(browser.starts[0], platform::Cp932ToUtf8("C:\\前回"));
+  EXPECT_EQ(browser.starts[1], platform::Cp932ToUtf8(library.music.path()));
   EXPECT_EQ(std::string(FieldText(settings.record.lastCreationFolder, 260)), library.music.path());
   EXPECT_TRUE(messages.shown.empty());
 
@@ -70,6 +70,34 @@ TEST_F(MainFrameCommandsTest, ANewListFromAScannedFolderIsStoredUnderAUniqueName
   EXPECT_TRUE(platform::FileExists(library.temp.Join(name + ".MLF").c_str()));
   EXPECT_TRUE(platform::FileExists(library.temp.Join(name + "_%001%.MLF").c_str()));
   EXPECT_EQ(frame->WorkingList().items.GetCount(), 0u);
+}
+
+// A folder whose name code page 932 lacks, chosen in the browser, is walked
+// by its whole path, and the browser opens there next time.
+TEST_F(MainFrameCommandsTest, ANewListFromAFolderOfAnyNameScansItByItsWholePath) {
+  const std::string folder = platform::Cp932ToUtf8(library.music.path()) + u8"\\Sigur Rós";
+  ASSERT_TRUE(CreateDirectoryW(platform::win::WideOfWhole({folder}).c_str(), nullptr));
+  const std::string song = Mp3File("一", "奏者", "盤");
+  const HANDLE file = CreateFileW(platform::win::WideOfWhole({folder + u8"\\Hoppípolla.mp3"}).c_str(), GENERIC_WRITE, 0,
+                                  nullptr, CREATE_NEW, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  WriteFile(file, song.data(), static_cast<DWORD>(song.size()), &written, nullptr);
+  CloseHandle(file);
+  auto frame = Open();
+  FrameBrowserDouble browser;
+  browser.answer = {true, true, {folder}};
+  Command(*frame, ID_TREE_NEW_LIST);
+  ASSERT_TRUE(PumpUntil([&] { return frame->Collection().lists().size() == 1 && !frame->IsBusy(); }));
+  const CMediaList& list = frame->Collection().lists().front();
+  EXPECT_EQ(list.items.GetCount(), 1u);
+  EXPECT_EQ(list.items.WholeSearchFolder(), folder);
+  EXPECT_EQ(settings.WholePath(SettingsPath::kLastCreationFolder), folder);
+  EXPECT_TRUE(messages.shown.empty());
+  Command(*frame, ID_TREE_NEW_LIST);
+  ASSERT_TRUE(PumpUntil([&] { return !frame->IsBusy(); }));
+  ASSERT_EQ(browser.starts.size(), 2u);
+  EXPECT_EQ(browser.starts[1], folder);
 }
 
 // Whether window a lies above window b.
@@ -96,7 +124,7 @@ TEST_F(MainFrameCommandsTest, TheWaitingProgressDialogStaysAboveTheFrameAndComes
   auto frame = Open();
   FrameBrowserDouble browser;
   const std::string gone = library.music.Join("gone");
-  browser.answer = {true, true, gone};
+  browser.answer = {true, true, {platform::Cp932ToUtf8(gone)}};
   messages.shown.clear();
   const HWND main = frame->hwnd();
   WNDCLASSW actionsClass{};
@@ -160,7 +188,7 @@ TEST_F(MainFrameCommandsTest, ANewListThatCannotBeSavedStaysModifiedAndSaysSo) {
   CopyText(settings.record.tempFolder, sizeof settings.record.tempFolder, library.temp.Join("blocked"));
   auto frame = Open();
   FrameBrowserDouble browser;
-  browser.answer = {true, true, library.music.path()};
+  browser.answer = {true, true, {platform::Cp932ToUtf8(library.music.path())}};
   messages.shown.clear();
   Command(*frame, ID_TREE_NEW_LIST);
   ASSERT_TRUE(PumpUntil([&] { return frame->Collection().lists().size() == 1 && !frame->IsBusy(); }));
@@ -174,12 +202,12 @@ TEST_F(MainFrameCommandsTest, ANewListThatCannotBeSavedStaysModifiedAndSaysSo) {
 TEST_F(MainFrameCommandsTest, TheFolderBrowserThatDoesNotStartIsReportedAndACancelDoesNothing) {
   auto frame = Open();
   FrameBrowserDouble browser;
-  browser.answer = {false, false, ""};
+  browser.answer = {false, false, {}};
   Command(*frame, ID_TREE_NEW_LIST);
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].text, "ﾌｫﾙﾀﾞﾌﾞﾗｳｻﾞの起動に失敗しました。");
   EXPECT_EQ(messages.shown[0].kind, platform::MessageKind::kError);
-  browser.answer = {true, false, ""};
+  browser.answer = {true, false, {}};
   Command(*frame, ID_TREE_NEW_LIST);
   EXPECT_EQ(messages.shown.size(), 1u);
   EXPECT_FALSE(frame->IsBusy());
@@ -427,7 +455,7 @@ TEST_F(MainFrameCommandsTest, ANewListWhoseNameTurnsOutTakenIsStoredUnderTheNext
   ASSERT_EQ(platform::CreateFolder(library.temp.Join(name + ".MLF").c_str()), platform::kFileOk);
   auto frame = Open();
   FrameBrowserDouble browser;
-  browser.answer = {true, true, library.music.path()};
+  browser.answer = {true, true, {platform::Cp932ToUtf8(library.music.path())}};
   messages.shown.clear();
   Command(*frame, ID_TREE_NEW_LIST);
   ASSERT_TRUE(PumpUntil([&] { return frame->Collection().lists().size() == 1 && !frame->IsBusy(); }));

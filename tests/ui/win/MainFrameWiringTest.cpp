@@ -15,6 +15,7 @@
 #include "FrameFixtures.h"
 #include "UiTest.h"
 #include "base/TextField.h"
+#include "platform/CodePage.h"
 #include "res/Resource.h"
 #include "support/RecordingMessages.h"
 #include "support/TempFolder.h"
@@ -187,8 +188,10 @@ TEST_F(MainFrameWiringTest, AHistoryEntryChosenWhileAJobRunsStaysInTheBox) {
   CMainFrame& main = Open();
   CPlayListBaseView& pane = *main.PlayListPane();
   const HWND combo = pane.Combo().hwnd();
-  for (const std::string& path : {gone, good, other})
-    main.Notifier().ToPlayListCombo(ViewNotifyCode::kAddHistory, reinterpret_cast<LPARAM>(path.c_str()));
+  for (const std::string& path : {gone, good, other}) {
+    const std::string whole = platform::Cp932ToUtf8(path);
+    main.Notifier().ToPlayListCombo(ViewNotifyCode::kAddHistory, reinterpret_cast<LPARAM>(whole.c_str()));
+  }
   auto choose = [&](const std::string& path) {
     SendMessageW(combo, CB_SETCURSEL, pane.Combo().History().IndexOf(path), 0);
     SendMessageW(pane.hwnd(), WM_COMMAND, MAKEWPARAM(CPlayListBaseView::kComboId, CBN_SELCHANGE),

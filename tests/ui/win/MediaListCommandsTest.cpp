@@ -336,7 +336,7 @@ TEST_F(MediaListCommandsTest, M3uExportAsksForAFileAndWritesTheSelectedRows) {
   Show(view, rows);
   const std::string path = temp.Join("out.m3u");
   // No selection: the message after the dialog, no file.
-  tools.fileDialogs.answers.push_back(path);
+  tools.fileDialogs.answers.push_back(Whole(path));
   view.OnCommandRouted(ID_LIST_M3U_EXPORT);
   ASSERT_EQ(tools.fileDialogs.requests.size(), 1u);
   const ui::FileDialogRequest& request = tools.fileDialogs.requests[0];
@@ -344,21 +344,59 @@ TEST_F(MediaListCommandsTest, M3uExportAsksForAFileAndWritesTheSelectedRows) {
   EXPECT_EQ(request.title, "M3U書き出し");
   EXPECT_EQ(request.filter, "M3U files(*.m3u)|*.m3u|All files(*.*)|*.*||");
   EXPECT_EQ(request.defaultExtension, "m3u");
-  EXPECT_EQ(request.fileName, "*.m3u");
-  EXPECT_EQ(request.initialFolder, "C:\\m3u");
+  EXPECT_EQ(request.fileName.text, platform::Cp932ToUtf8("*.m3u"));
+  EXPECT_EQ(request.initialFolder.text, platform::Cp932ToUtf8("C:\\m3u"));
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].text, path + "\nM3Uﾌｧｲﾙの作成に失敗しました。");
   EXPECT_EQ(GetFileAttributesW(ui::Wide(path.c_str()).c_str()), INVALID_FILE_ATTRIBUTES);
 
   Select(view, 3);
   Select(view, 1);
-  tools.fileDialogs.answers.push_back(path);
+  tools.fileDialogs.answers.push_back(Whole(path));
   view.OnCommandRouted(ID_LIST_M3U_EXPORT);
   EXPECT_EQ(temp.ReadFile("out.m3u"), "D:\\music\\Album\\track2.mp3\r\nD:\\music\\Album\\track4.mp3\r\n");
   EXPECT_EQ(rows[1].position->record.playCount, 4u);  // not counted
   // Cancelled: nothing.
   view.OnCommandRouted(ID_LIST_M3U_EXPORT);
   EXPECT_EQ(messages.shown.size(), 1u);
+}
+
+// The playlist file itself may have any name: written by it, and its UTF-8
+// form's name is the whole name with "8".
+TEST_F(MediaListCommandsTest, M3uExportWritesAFileOfAnyNameByItsWholeName) {
+  CRefTable rows = Items(0, 0, 2);
+  Show(view, rows);
+  Select(view, 0);
+  const std::string folder = platform::Cp932ToUtf8(temp.path());
+  const std::string named = folder + u8"\\Björk.m3u";
+  tools.fileDialogs.answers.push_back({named});
+  view.OnCommandRouted(ID_LIST_M3U_EXPORT);
+  EXPECT_TRUE(messages.shown.empty());
+  std::string expected = "D:\\music\\Album\\track1.mp3\r\n";
+  auto read = [](const std::string& path) {
+    std::string bytes(4096, '\0');
+    DWORD done = 0;
+    const HANDLE file = CreateFileW(platform::win::WideOfWhole({path}).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return std::string("(none)");
+    ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr);
+    CloseHandle(file);
+    bytes.resize(done);
+    return bytes;
+  };
+  EXPECT_EQ(read(named), expected);
+
+  const std::string gone = folder + u8"\\\ud55c\uad6d.mp3";  // no short form: the UTF-8 question
+  rows[1].position->SetWholeText(WholeField::kFullPath, gone);
+  Select(view, 1);
+  messages.answers.push_back(platform::MessageAnswer::kYes);
+  tools.fileDialogs.answers.push_back({named});
+  view.OnCommandRouted(ID_LIST_M3U_EXPORT);
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_NE(messages.shown[0].whole.find(named + "8"), std::string::npos) << messages.shown[0].whole;
+  EXPECT_EQ(read(named + "8"), expected + gone + "\r\n");
+  DeleteFileW(platform::win::WideOfWhole({named}).c_str());
+  DeleteFileW(platform::win::WideOfWhole({named + "8"}).c_str());
 }
 
 // A whole path goes into the code page 932 file by its short form; one
@@ -377,7 +415,7 @@ TEST_F(MediaListCommandsTest, M3uExportOfWholePathsByShortFormOrAsUtf8) {
   ASSERT_TRUE(platform::ShortPathCp932(there, &shortPath));
   Show(view, rows);
   Select(view, 0);
-  tools.fileDialogs.answers.push_back(temp.Join("short.m3u"));
+  tools.fileDialogs.answers.push_back(Whole(temp.Join("short.m3u")));
   view.OnCommandRouted(ID_LIST_M3U_EXPORT);
   EXPECT_TRUE(messages.shown.empty());
   EXPECT_EQ(temp.ReadFile("short.m3u"), shortPath + "\r\n");
@@ -388,7 +426,7 @@ TEST_F(MediaListCommandsTest, M3uExportOfWholePathsByShortFormOrAsUtf8) {
   for (const platform::MessageAnswer answer : {platform::MessageAnswer::kNo, platform::MessageAnswer::kYes}) {
     messages.shown.clear();
     messages.answers.push_back(answer);
-    tools.fileDialogs.answers.push_back(temp.Join("both.M3U"));
+    tools.fileDialogs.answers.push_back(Whole(temp.Join("both.M3U")));
     view.OnCommandRouted(ID_LIST_M3U_EXPORT);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].kind, platform::MessageKind::kQuestion);
@@ -828,19 +866,19 @@ TEST_F(MediaListCommandsTest, ReferenceFilesAreSavedAndLoadedInThePlaylistOnly) 
   EXPECT_FALSE(Enabled(view, ID_LIST_LOAD));
   ASSERT_TRUE(Enabled(partner, ID_LIST_SAVE));
   const std::string path = temp.Join("mine.rt");
-  tools.fileDialogs.answers.push_back(path);
+  tools.fileDialogs.answers.push_back(Whole(path));
   partner.OnCommandRouted(ID_LIST_SAVE);
   ASSERT_EQ(tools.fileDialogs.requests.size(), 1u);
   EXPECT_EQ(tools.fileDialogs.requests[0].title, "ﾒﾃﾞｨｱﾘｽﾄの保存");
   EXPECT_EQ(tools.fileDialogs.requests[0].filter, "Medialist files(*.rt)|*.rt|All files(*.*)|*.*||");
   EXPECT_EQ(tools.fileDialogs.requests[0].defaultExtension, "RT");
-  EXPECT_EQ(tools.fileDialogs.requests[0].fileName, "*.rt");
-  EXPECT_EQ(tools.fileDialogs.requests[0].initialFolder, "C:\\lists");
+  EXPECT_EQ(tools.fileDialogs.requests[0].fileName.text, platform::Cp932ToUtf8("*.rt"));
+  EXPECT_EQ(tools.fileDialogs.requests[0].initialFolder.text, platform::Cp932ToUtf8("C:\\lists"));
   EXPECT_TRUE(tools.fileDialogs.requests[0].save);
   EXPECT_EQ(temp.ReadFile("mine.rt").size(), 38u + 2 * 36u);
 
   Show(partner, Items(1));
-  tools.fileDialogs.answers.push_back(path);
+  tools.fileDialogs.answers.push_back(Whole(path));
   partner.OnCommandRouted(ID_LIST_LOAD);
   EXPECT_EQ(tools.fileDialogs.requests[1].title, "ﾒﾃﾞｨｱﾘｽﾄの読み込み");
   EXPECT_FALSE(tools.fileDialogs.requests[1].save);
@@ -862,7 +900,7 @@ TEST_F(MediaListCommandsTest, AnEmptyReferenceFileLoadsAsAnEmptyView) {
 
   Show(next, Items(1));
   ASSERT_FALSE(next.Rows().empty());
-  tools.fileDialogs.answers.push_back(temp.Join("PLV.RT"));
+  tools.fileDialogs.answers.push_back(Whole(temp.Join("PLV.RT")));
   next.OnCommandRouted(ID_LIST_LOAD);
   EXPECT_TRUE(next.Rows().empty());
   ASSERT_EQ(doubles.combo.notices.size(), 1u);

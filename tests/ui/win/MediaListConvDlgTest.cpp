@@ -91,8 +91,8 @@ TEST_F(MediaListConvTest, ReadsEveryListedFileAndReportsEachFailure) {
   folder.WriteFile("old.MFL", CacheFile("3.00"));
   folder.WriteFile("list.MFL", "TDLE" + std::string(1156, '\0'));
   folder.WriteFile("notes.txt", CacheFile("3.63"));
-  browser.Choose(folder.path());
-  browser.Choose("D:\\変換後");
+  browser.Choose(Whole(folder.path()));
+  browser.Choose(Whole("D:\\変換後"));
 
   std::vector<std::string> rows;
   std::string destination;
@@ -121,7 +121,7 @@ TEST_F(MediaListConvTest, ReadsEveryListedFileAndReportsEachFailure) {
                                               folder.Join("old.MFL"), folder.Join("下\\c.MFL")}));
   EXPECT_EQ(dialog.files, rows);
   EXPECT_EQ(destination, "D:\\変換後");
-  EXPECT_EQ(dialog.destination, "D:\\変換後");
+  EXPECT_EQ(dialog.destination, platform::Cp932ToUtf8("D:\\変換後"));
   EXPECT_EQ(width, 600);
   EXPECT_EQ(heading, "ﾌｧｲﾙ名");
 
@@ -134,12 +134,49 @@ TEST_F(MediaListConvTest, ReadsEveryListedFileAndReportsEachFailure) {
   EXPECT_EQ(dialog.filesRead, 3);
 }
 
+// A folder, and a file in it, whose names code page 932 lacks: the row shows
+// the file whole, the file is read, and a destination of any name is kept
+// whole.
+TEST_F(MediaListConvTest, AFolderOfAnyNameIsWalkedAndItsFilesShownWhole) {
+  const std::string whole = platform::Cp932ToUtf8(folder.path()) + u8"\\Sigur Rós";
+  ASSERT_TRUE(CreateDirectoryW(platform::win::WideOfWhole({whole}).c_str(), nullptr));
+  const std::string file = whole + u8"\\Björk.MFL", bytes = CacheFile("3.63");
+  const HANDLE handle =
+      CreateFileW(platform::win::WideOfWhole({file}).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+  ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  CloseHandle(handle);
+  const std::string destination = u8"D:\\아이유";
+  browser.Choose({whole});
+  browser.Choose({destination});
+  std::string row, shownDestination;
+  auto look = [&] {
+    const HWND list = GetDlgItem(FindDialog(), IDL_CONV_FILES);
+    wchar_t text[MAX_PATH] = {};
+    LVITEMW item = {};
+    item.pszText = text;
+    item.cchTextMax = MAX_PATH;
+    SendMessageW(list, LVM_GETITEMTEXTW, 0, reinterpret_cast<LPARAM>(&item));
+    row = ui::Utf8OfWide(text);
+    shownDestination = ui::WholeWindowText(GetDlgItem(FindDialog(), IDE_CONV_DESTINATION));
+  };
+  EXPECT_EQ(Run({Click(IDB_CONV_ADD_FOLDER), Click(IDB_CONV_DESTINATION), look, Click(IDOK)}), IDOK);
+  EXPECT_EQ(row, file);
+  EXPECT_EQ(shownDestination, destination);
+  EXPECT_EQ(dialog.destination, destination);
+  EXPECT_EQ(browser.calls[1].start.text, "");
+  EXPECT_EQ(dialog.filesRead, 1);
+  DeleteFileW(platform::win::WideOfWhole({file}).c_str());
+  RemoveDirectoryW(platform::win::WideOfWhole({whole}).c_str());
+}
+
 TEST_F(MediaListConvTest, RowsOfASecondFolderFollowTheFirst) {
   TempFolder other;
   folder.WriteFile("one.MFL", CacheFile("3.63"));
   other.WriteFile("two.MFL", CacheFile("3.63"));
-  browser.Choose(folder.path());
-  browser.Choose(other.path());
+  browser.Choose(Whole(folder.path()));
+  browser.Choose(Whole(other.path()));
   std::vector<std::string> rows;
   EXPECT_EQ(Run({Click(IDB_CONV_ADD_FOLDER), Click(IDB_CONV_ADD_FOLDER), Click(IDB_CONV_ADD_FOLDER),
                  [&] { rows = Rows(); }, Click(IDCANCEL)}),
@@ -151,7 +188,7 @@ TEST_F(MediaListConvTest, RowsOfASecondFolderFollowTheFirst) {
 
 TEST_F(MediaListConvTest, AFolderWithoutListsAddsNoRowsAndConvertSaysNothingWasRead) {
   folder.WriteFile("a.mp3", "ID3");
-  browser.Choose(folder.path());
+  browser.Choose(Whole(folder.path()));
   std::vector<std::string> rows = {"not looked at"};
   EXPECT_EQ(Run({Click(IDB_CONV_ADD_FOLDER), [&] { rows = Rows(); }, Click(IDOK)}), IDOK);
   EXPECT_TRUE(rows.empty());

@@ -978,7 +978,7 @@ TEST_F(CsvExportTest, ExportWritesWhatTheWriterWritesWithTheChosenFields) {
   Select(Children(Find(Root(), "L"))[0]);
   EXPECT_FALSE(State(ID_TREE_CSV_EXPORT).enabled);  // a group is not a list
   Select(Find(Root(), "L"));
-  saveDialog.answers = {folder.Join("out.csv")};
+  saveDialog.answers = {Whole(folder.Join("out.csv"))};
   DialogDriver driver;
   driver.Then([](HWND dialog) {
     Choose(dialog, 1, CsvField::kNumber);
@@ -996,8 +996,8 @@ TEST_F(CsvExportTest, ExportWritesWhatTheWriterWritesWithTheChosenFields) {
   EXPECT_EQ(request.title, "CSV形式でﾘｽﾄの一覧を出力します。");
   EXPECT_EQ(request.filter, "CSV files(*.csv)|*.csv|All files(*.*)|*.*||");
   EXPECT_EQ(request.defaultExtension, "csv");
-  EXPECT_EQ(request.fileName, "");
-  EXPECT_EQ(request.initialFolder, "");
+  EXPECT_TRUE(request.fileName.empty());
+  EXPECT_TRUE(request.initialFolder.empty());
   EXPECT_TRUE(request.overwritePrompt);
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].text, "成功しました。");
@@ -1026,7 +1026,7 @@ TEST_F(CsvExportTest, TheUtf8ChoiceWritesTheWholeTextsAndIsOffUntilTicked) {
   for (const Case c : {Case{false, CsvTexts::kCodePage932}, Case{true, CsvTexts::kWholeUtf8}}) {
     SCOPED_TRACE(c.tick);
     messages.shown.clear();
-    saveDialog.answers = {folder.Join("out.csv")};
+    saveDialog.answers = {Whole(folder.Join("out.csv"))};
     bool shownTicked = true;
     DialogDriver driver;
     driver.Then([&](HWND dialog) {
@@ -1046,6 +1046,82 @@ TEST_F(CsvExportTest, TheUtf8ChoiceWritesTheWholeTextsAndIsOffUntilTicked) {
   const std::string utf8 = folder.ReadFile("out.csv");
   // RFC 4180: a text quoted only where it must be, no separator at the end.
   EXPECT_EQ(utf8, bjork + "\r\n" + iu + "\r\n");
+}
+
+// The whole file of a whole path, read through the W API; empty when none.
+std::string ReadWholeFile(const std::string& utf8Path) {
+  const HANDLE file = CreateFileW(platform::win::WideOfWhole({utf8Path}).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                  nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::string();
+  std::string bytes(1 << 16, '\0');
+  DWORD read = 0;
+  ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+  CloseHandle(file);
+  bytes.resize(read);
+  return bytes;
+}
+
+// The names of a folder's entries, whole.
+std::vector<std::string> WholeNamesIn(const std::string& utf8Folder) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAW found;
+  const HANDLE search = FindFirstFileW(platform::win::WideOfWhole({utf8Folder + "\\*"}).c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::wstring name = found.cFileName;
+    if (name != L"." && name != L"..") names.push_back(ui::Utf8OfWide(name));
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  return names;
+}
+
+// A file chosen by a name code page 932 lacks (in a folder whose name it may
+// lack too) is written by that name, in either text form, and nothing else
+// is left beside it; a name code page 932 holds is written as always.
+TEST_F(CsvExportTest, AFileOfAnyNameIsWrittenByItsWholeName) {
+  CMediaList& list = AddList("L", ListFlag::kFixed, 1, {"a", "b"});
+  list.items.GetHeadPosition()->SetWholeText(WholeField::kArtist, u8"Björk");
+  SetSlots({1, 17});
+  StartQuietly();
+  Select(Find(Root(), "L"));
+  const std::string base = platform::Cp932ToUtf8(folder.path());
+  struct Case {
+    std::string folder, name;
+    bool utf8;
+  };
+  const Case cases[] = {{base, u8"曲の表.csv", false},
+                        {base, u8"Björk.csv", false},
+                        {base, u8"Björk 2.csv", true},
+                        {base + u8"\\Sigur Rós", u8"아이유.csv", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages.shown.clear();
+    if (c.folder != base) {
+      ASSERT_TRUE(CreateDirectoryW(platform::win::WideOfWhole({c.folder}).c_str(), nullptr));
+    }
+    const std::string path = c.folder + "\\" + c.name;
+    saveDialog.answers = {platform::WholePath{path}};
+    DialogDriver driver;
+    driver.Then([&](HWND dialog) {
+      if (c.utf8) SendDlgItemMessageW(dialog, IDX_CSV_UTF8, BM_CLICK, 0, 0);
+      DialogDriver::Press(dialog, IDOK);
+    });
+    Run(ID_TREE_CSV_EXPORT);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, "成功しました。");
+    std::string expected;
+    ASSERT_EQ(
+        CsvText(list, settings.record.csvFields, &expected, c.utf8 ? CsvTexts::kWholeUtf8 : CsvTexts::kCodePage932),
+        kResultOk);
+    EXPECT_EQ(ReadWholeFile(path), expected);
+    if (c.folder != base) {
+      EXPECT_EQ(WholeNamesIn(c.folder), std::vector<std::string>{c.name}) << "no temporary file left";
+      DeleteFileW(platform::win::WideOfWhole({path}).c_str());
+      RemoveDirectoryW(platform::win::WideOfWhole({c.folder}).c_str());
+    }
+  }
+  for (const std::string& name : WholeNamesIn(base)) EXPECT_NE(name.rfind("~vel", 0), 0u) << name;
+  for (const Case& c : cases) DeleteFileW(platform::win::WideOfWhole({c.folder + "\\" + c.name}).c_str());
 }
 
 TEST_F(CsvExportTest, CancelInTheSaveDialogWritesNothingButKeepsTheFieldChoice) {
@@ -1072,7 +1148,7 @@ TEST_F(CsvExportTest, WriterFailuresShowTheirMessagesWithoutIcon) {
   SetSlots({3, 17});
   StartQuietly();
   Select(Find(Root(), "L"));
-  saveDialog.answers = {folder.Join("no such folder\\out.csv")};
+  saveDialog.answers = {Whole(folder.Join("no such folder\\out.csv"))};
   DialogDriver driver;
   driver.Then([](HWND dialog) { DialogDriver::Press(dialog, IDOK); });
   Run(ID_TREE_CSV_EXPORT);

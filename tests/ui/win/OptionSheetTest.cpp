@@ -11,8 +11,10 @@
 #include "ShellToolDoubles.h"
 #include "UiTest.h"
 #include "ViewDoubles.h"
+#include "platform/CodePage.h"
 #include "res/Resource.h"
 #include "support/RecordingMessages.h"
+#include "support/TempFolder.h"
 #include "ui/ShellTools.h"
 #include "ui/Text.h"
 #include "views/ViewNotify.h"
@@ -283,8 +285,8 @@ TEST_F(OptionSheetTest, TempFolderChangeIsToldToTakeEffectAtTheNextStart) {
 
 TEST_F(OptionSheetTest, FolderButtonsBrowseAndWriteTheChoiceAtOnce) {
   std::strcpy(settings.record.playListSaveFolder, "C:\\lists");
-  browser.Choose("D:\\ﾌﾟﾚｲﾘｽﾄ");
-  browser.Choose("E:\\temp");
+  browser.Choose(Whole("D:\\ﾌﾟﾚｲﾘｽﾄ"));
+  browser.Choose(Whole("E:\\temp"));
   std::string edit;
   EXPECT_TRUE(Run({Click(0, IDB_OPT_PLAYLIST_FOLDER),
                    [&] { edit = ui::WindowText(GetDlgItem(CurrentPage(), IDE_OPT_PLAYLIST_FOLDER)); },
@@ -294,7 +296,7 @@ TEST_F(OptionSheetTest, FolderButtonsBrowseAndWriteTheChoiceAtOnce) {
   EXPECT_EQ(titles, (std::vector<std::string>{"標準のﾌﾟﾚｲﾘｽﾄﾌｫﾙﾀﾞを選んでください。", "TEMPﾌｫﾙﾀﾞを選んでください。",
                                               "標準のM3Uﾌｫﾙﾀﾞを選んでください。"}));
   ASSERT_EQ(browser.calls.size(), 3u);
-  EXPECT_EQ(browser.calls[0].start, "C:\\lists");
+  EXPECT_EQ(browser.calls[0].start.text, "C:\\lists");
   EXPECT_EQ(edit, "D:\\ﾌﾟﾚｲﾘｽﾄ");
   EXPECT_STREQ(settings.record.playListSaveFolder, "D:\\ﾌﾟﾚｲﾘｽﾄ");
   EXPECT_STREQ(settings.record.tempFolder, "E:\\temp");
@@ -304,24 +306,75 @@ TEST_F(OptionSheetTest, FolderButtonsBrowseAndWriteTheChoiceAtOnce) {
 
 TEST_F(OptionSheetTest, ProgramButtonsOpenTheirFileDialogs) {
   std::strcpy(settings.record.scmpxPath, "C:\\old\\SCMPX.exe");
-  fileDialogs.answers = {"C:\\Program Files\\Winamp\\winamp.exe", "", "D:\\ﾌﾟﾚｰﾔ\\play.exe"};
+  fileDialogs.answers = {Whole("C:\\Program Files\\Winamp\\winamp.exe"), {}, Whole("D:\\ﾌﾟﾚｰﾔ\\play.exe")};
   EXPECT_TRUE(Run({Click(0, IDB_OPT_WINAMP), Click(0, IDB_OPT_SCMPX), Click(0, IDB_OPT_OTHER_FILE), Ok()}));
   ASSERT_EQ(fileDialogs.requests.size(), 3u);
   const ui::FileDialogRequest& winamp = fileDialogs.requests[0];
   EXPECT_FALSE(winamp.save);
   EXPECT_EQ(winamp.title, "Winampを指定してください。");
   EXPECT_EQ(winamp.filter, "Winamp(Winamp.exe)|winamp.exe|All files(*.*)|*.*||");
-  EXPECT_EQ(winamp.fileName, "Winamp.exe");
+  EXPECT_EQ(winamp.fileName.text, "Winamp.exe");
   EXPECT_EQ(winamp.defaultExtension, "exe");
   EXPECT_EQ(fileDialogs.requests[1].filter, "SCMPX(SCMPX.exe)|SCMPX.exe|All files(*.*)|*.*||");
-  EXPECT_EQ(fileDialogs.requests[1].fileName, "SCMPX.exe");
+  EXPECT_EQ(fileDialogs.requests[1].fileName.text, "SCMPX.exe");
   EXPECT_EQ(fileDialogs.requests[2].title, "使用したいﾌﾟﾚｰﾔを指定してください。");
   EXPECT_EQ(fileDialogs.requests[2].filter, "Other player(*.exe)|*.exe|All files(*.*)|*.*||");
-  EXPECT_EQ(fileDialogs.requests[2].fileName, "");
+  EXPECT_TRUE(fileDialogs.requests[2].fileName.empty());
   EXPECT_STREQ(settings.record.winampPath, "C:\\Program Files\\Winamp\\winamp.exe");
   EXPECT_STREQ(settings.record.scmpxPath, "C:\\old\\SCMPX.exe");
   EXPECT_STREQ(settings.record.otherPlayerFilePath, "D:\\ﾌﾟﾚｰﾔ\\play.exe");
   EXPECT_TRUE(messages.shown.empty());
+}
+
+// A program and a folder of names code page 932 lacks, chosen or typed:
+// the edits show them whole, the settings keep them whole beside fields
+// that still open them (the short forms), through a save and a load and a
+// second run of the sheet.
+TEST_F(OptionSheetTest, ProgramsAndFoldersOfAnyNameAreKeptWhole) {
+  TempFolder temp;
+  const std::string folder = platform::Cp932ToUtf8(temp.path()) + u8"\\Sigur Rós";
+  ASSERT_TRUE(CreateDirectoryW(platform::win::WideOfWhole({folder}).c_str(), nullptr));
+  const std::string player = folder + u8"\\Björk.exe";
+  const HANDLE file =
+      CreateFileW(platform::win::WideOfWhole({player}).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  CloseHandle(file);
+  const std::string typed = u8"D:\\아이유\\play.exe";  // no such file: kept whole all the same
+  fileDialogs.answers = {{player}};
+  browser.Choose({folder});
+  std::string shownPlayer, shownFolder;
+  const Step type = [&] { ui::SetWholeWindowText(GetDlgItem(ShowPage(0), IDE_OPT_OTHER_FILE), typed); };
+  EXPECT_TRUE(Run({Click(0, IDB_OPT_WINAMP), Click(0, IDB_OPT_M3U_FOLDER), type,
+                   [&] {
+                     shownPlayer = ui::WholeWindowText(GetDlgItem(CurrentPage(), IDE_OPT_WINAMP));
+                     shownFolder = ui::WholeWindowText(GetDlgItem(CurrentPage(), IDE_OPT_M3U_FOLDER));
+                   },
+                   Ok()}));
+  EXPECT_EQ(shownPlayer, player);
+  EXPECT_EQ(shownFolder, folder);
+  EXPECT_EQ(settings.WholePath(SettingsPath::kWinamp), player);
+  EXPECT_EQ(settings.WholePath(SettingsPath::kM3uSaveFolder), folder);
+  EXPECT_EQ(settings.WholePath(SettingsPath::kOtherPlayerFile), typed);
+  // The field a code page 932 reader takes still opens the program.
+  EXPECT_NE(GetFileAttributesW(ui::Wide(settings.record.winampPath).c_str()), INVALID_FILE_ATTRIBUTES)
+      << settings.record.winampPath;
+  EXPECT_NE(GetFileAttributesW(ui::Wide(settings.record.m3uSaveFolder).c_str()), INVALID_FILE_ATTRIBUTES);
+
+  const std::string ini = temp.Join("Velmodex.ini");
+  ASSERT_EQ(settings.Save(ini.c_str()), 0);
+  CSystemData loaded;
+  ASSERT_EQ(loaded.Load(ini.c_str()), SettingsLoad::kOk);
+  EXPECT_EQ(loaded.WholePath(SettingsPath::kWinamp), player);
+  EXPECT_EQ(loaded.WholePath(SettingsPath::kOtherPlayerFile), typed);
+
+  // Shown whole when the sheet opens again; OK keeps every one.
+  shownPlayer.clear();
+  EXPECT_TRUE(Run({[&] { shownPlayer = ui::WholeWindowText(GetDlgItem(ShowPage(0), IDE_OPT_WINAMP)); }, Ok()}));
+  EXPECT_EQ(shownPlayer, player);
+  EXPECT_EQ(settings.WholePath(SettingsPath::kWinamp), player);
+  EXPECT_EQ(settings.WholePath(SettingsPath::kOtherPlayerFile), typed);
+  DeleteFileW(platform::win::WideOfWhole({player}).c_str());
+  RemoveDirectoryW(platform::win::WideOfWhole({folder}).c_str());
 }
 
 TEST_F(OptionSheetTest, APathLongerThanItsFieldIsRefusedNotCut) {

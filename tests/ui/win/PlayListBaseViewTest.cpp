@@ -71,8 +71,10 @@ class PlayListBaseViewTest : public ::testing::Test {
     return entries;
   }
   int Selection() { return static_cast<int>(SendMessageW(Combo(), CB_GETCURSEL, 0, 0)); }
+  // A code page 932 path, as the notice's whole one.
   void AddHistory(const std::string& path) {
-    doubles.notifier.ToPlayListCombo(ViewNotifyCode::kAddHistory, reinterpret_cast<LPARAM>(path.c_str()));
+    const std::string whole = platform::Cp932ToUtf8(path);
+    doubles.notifier.ToPlayListCombo(ViewNotifyCode::kAddHistory, reinterpret_cast<LPARAM>(whole.c_str()));
   }
   // The user picks entry index, as the control tells its parent.
   void Choose(int index) {
@@ -175,7 +177,7 @@ TEST_F(PlayListBaseViewTest, TheSameEntriesAndSelectionAfterARestart) {
   // Opened while the list is busy: kept at the top, the selection stays on
   // the loaded file, now the second entry.
   loadAnswer = ViewNotifyAnswer::kBusy;
-  tools.fileDialogs.answers.push_back("C:\\later.rt");
+  tools.fileDialogs.answers.push_back(Whole("C:\\later.rt"));
   SendMessageW(Combo(), WM_RBUTTONUP, 0, 0);
   const std::vector<std::string> saved = Entries();
   ASSERT_EQ(saved.size(), 10u);
@@ -220,7 +222,7 @@ TEST_F(PlayListBaseViewTest, AWholePathIsShownWholeAndLoadedByTheNameThatOpensIt
 TEST_F(PlayListBaseViewTest, ARightClickOpensAFileAndKeepsIt) {
   FillWith(2);
   std::strcpy(settings.record.playListSaveFolder, "C:\\保存");
-  tools.fileDialogs.answers.push_back("C:\\new.rt");
+  tools.fileDialogs.answers.push_back(Whole("C:\\new.rt"));
   SendMessageW(Combo(), WM_RBUTTONUP, 0, MAKELPARAM(5, 5));
   ASSERT_EQ(tools.fileDialogs.requests.size(), 1u);
   const ui::FileDialogRequest& request = tools.fileDialogs.requests[0];
@@ -228,8 +230,8 @@ TEST_F(PlayListBaseViewTest, ARightClickOpensAFileAndKeepsIt) {
   EXPECT_EQ(request.title, "ﾒﾃﾞｨｱﾘｽﾄの読み込み");
   EXPECT_EQ(request.filter, "Medialist files(*.rt)|*.rt|All files(*.*)|*.*||");
   EXPECT_EQ(request.defaultExtension, "rt");
-  EXPECT_EQ(request.fileName, "*.rt");
-  EXPECT_EQ(request.initialFolder, "C:\\保存");
+  EXPECT_EQ(request.fileName.text, platform::Cp932ToUtf8("*.rt"));
+  EXPECT_EQ(request.initialFolder.text, platform::Cp932ToUtf8("C:\\保存"));
   EXPECT_EQ(loads, (std::vector<std::string>{"C:\\new.rt"}));
   EXPECT_EQ(Entries(), (std::vector<std::string>{"C:\\new.rt", File(2), File(1)}));
   EXPECT_EQ(Selection(), 0);
@@ -238,7 +240,7 @@ TEST_F(PlayListBaseViewTest, ARightClickOpensAFileAndKeepsIt) {
   SendMessageW(Combo(), WM_RBUTTONUP, 0, 0);
   EXPECT_EQ(loads.size(), 1u);
   loadAnswer = ViewNotifyAnswer::kFailed;
-  tools.fileDialogs.answers.push_back("C:\\broken.rt");
+  tools.fileDialogs.answers.push_back(Whole("C:\\broken.rt"));
   SendMessageW(Combo(), WM_RBUTTONUP, 0, 0);
   EXPECT_EQ(loads.size(), 2u);
   EXPECT_EQ(Entries().size(), 3u);

@@ -13,23 +13,29 @@
 
 // Doubles of the shell tools: each records its calls and answers from a
 // queue the test fills (a default answer when the queue is empty), so a
-// view's command runs without a real dialog.
+// view's command runs without a real dialog. Paths are whole (UTF-8), as
+// the real ones answer them; Whole gives one of a code page 932 path.
+
+inline platform::WholePath Whole(const std::string& cp932Path) {
+  return platform::WholePath{platform::Cp932ToUtf8(cp932Path)};
+}
 
 class FolderBrowserDouble : public ui::IFolderBrowser {
  public:
   struct Call {
     HWND owner;
-    std::string title, start;
+    std::string title;  // code page 932
+    platform::WholePath start;
   };
   std::vector<Call> calls;
   std::deque<ui::BrowseResult> answers;  // empty: started, cancelled
 
   // Queues the choice of folder.
-  void Choose(const std::string& folder) { answers.push_back(ui::BrowseResult{true, true, folder}); }
+  void Choose(const platform::WholePath& folder) { answers.push_back(ui::BrowseResult{true, true, folder}); }
 
-  ui::BrowseResult Browse(HWND owner, const std::string& title, const std::string& start) override {
+  ui::BrowseResult Browse(HWND owner, const std::string& title, const platform::WholePath& start) override {
     calls.push_back(Call{owner, title, start});
-    return Next(answers, ui::BrowseResult{true, false, std::string()});
+    return Next(answers, ui::BrowseResult{true, false, platform::WholePath()});
   }
 
   template <typename T>
@@ -44,11 +50,11 @@ class FolderBrowserDouble : public ui::IFolderBrowser {
 class FileDialogsDouble : public ui::IFileDialogs {
  public:
   std::vector<ui::FileDialogRequest> requests;
-  std::deque<std::string> answers;  // empty: cancelled
+  std::deque<platform::WholePath> answers;  // empty: cancelled
 
-  std::string Run(HWND, const ui::FileDialogRequest& request) override {
+  platform::WholePath Run(HWND, const ui::FileDialogRequest& request) override {
     requests.push_back(request);
-    return FolderBrowserDouble::Next(answers, std::string());
+    return FolderBrowserDouble::Next(answers, platform::WholePath());
   }
 };
 

@@ -89,8 +89,8 @@ std::string CurrentFolder() {
   return ui::Narrow(folder);
 }
 
-// Puts a path into the file name box of an open or save dialog (a combo
-// box cmb13 in the explorer style, else the edit edt1) and presses OK.
+// Puts a whole path into the file name box of an open or save dialog (a
+// combo box cmb13 in the explorer style, else the edit edt1) and presses OK.
 void EnterFileName(HWND dialog, const std::string& path) {
   HWND name = GetDlgItem(dialog, 0x47C);
   if (name) {
@@ -98,7 +98,7 @@ void EnterFileName(HWND dialog, const std::string& path) {
   } else {
     name = GetDlgItem(dialog, 0x480);
   }
-  ui::SetWindowText(name, path);
+  ui::SetWholeWindowText(name, path);
   PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
 }
 
@@ -114,37 +114,73 @@ class CurrentFolderScope {
   std::string saved_;
 };
 
-TEST(ShellToolsTest, FileDialogsPutTheCurrentFolderBack) {
+// A file named in code page 932 and files of names it lacks, existing and
+// new, in a folder whose own name it lacks too: each comes back whole.
+TEST(ShellToolsTest, FileDialogsAnswerTheWholePathAndPutTheCurrentFolderBack) {
   struct Case {
     bool save;
-    const char* name;
+    const char* name;  // UTF-8
+    bool inWholeFolder;
   };
-  const Case cases[] = {{false, "既存の曲.txt"}, {true, "新規リスト.rt"}};
+  const Case cases[] = {{false, u8"既存の曲.txt", false},
+                        {true, u8"新規リスト.rt", false},
+                        {false, u8"Sigur R\u00f3s.txt", false},
+                        {true, u8"Bj\u00f6rk.csv", false},
+                        {true, u8"\ud55c\uad6d.csv", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder home, other;
-    other.WriteFile("既存の曲.txt", "x");
+    std::string folder = platform::Cp932ToUtf8(other.path());
+    if (c.inWholeFolder) {
+      folder += u8"\\Bj\u00f6rk";
+      ASSERT_TRUE(CreateDirectoryW(platform::win::WideOfWhole({folder}).c_str(), nullptr));
+    }
+    const std::string chosen = folder + "\\" + c.name;
+    if (!c.save) {
+      const HANDLE file =
+          CreateFileW(platform::win::WideOfWhole({chosen}).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+      ASSERT_NE(file, INVALID_HANDLE_VALUE);
+      CloseHandle(file);
+    }
     const CurrentFolderScope scope(home.path());
     ui::FileDialogRequest request;
     request.save = c.save;
     request.title = "ﾃｽﾄのﾀﾞｲｱﾛｸﾞ";
     request.filter = "Text files(*.txt)|*.txt|All files(*.*)|*.*||";
-    request.initialFolder = other.path();
-    const std::string chosen = other.Join(c.name);
+    request.initialFolder = {folder};
     DialogDriver driver([&](HWND dialog) { EnterFileName(dialog, chosen); });
-    const std::string answer = ui::Tools().fileDialogs->Run(nullptr, request);
+    const platform::WholePath answer = ui::Tools().fileDialogs->Run(nullptr, request);
     EXPECT_TRUE(driver.answered());
     EXPECT_EQ(driver.caption, request.title);
-    EXPECT_EQ(answer, chosen);
+    EXPECT_EQ(answer.text, chosen);
     EXPECT_EQ(CurrentFolder(), home.path());
+    if (c.inWholeFolder) RemoveDirectoryW(platform::win::WideOfWhole({folder}).c_str());
+    if (!c.save) DeleteFileW(platform::win::WideOfWhole({chosen}).c_str());
   }
 }
 
 TEST(ShellToolsTest, CancelledFileDialogAnswersNothing) {
   ui::FileDialogRequest request;
   DialogDriver driver([](HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0); });
-  EXPECT_EQ(ui::Tools().fileDialogs->Run(nullptr, request), "");
+  EXPECT_TRUE(ui::Tools().fileDialogs->Run(nullptr, request).empty());
   EXPECT_TRUE(driver.answered());
+}
+
+// What a caller stores for a chosen path: the path itself where code page
+// 932 holds it; else a form that still opens the file (its short form).
+TEST(ShellToolsTest, AChosenPathsCodePage932FormIsItselfOrOneThatOpensTheFile) {
+  TempFolder folder;
+  EXPECT_EQ(ui::Cp932PathOf(Whole(folder.Join("曲.csv"))), folder.Join("曲.csv"));
+  EXPECT_EQ(ui::WholePathOf(folder.Join("曲.csv")).text, platform::Cp932ToUtf8(folder.Join("曲.csv")));
+  const std::string whole = platform::Cp932ToUtf8(folder.path()) + u8"\\Bj\u00f6rk.csv";
+  const HANDLE file =
+      CreateFileW(platform::win::WideOfWhole({whole}).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  CloseHandle(file);
+  const std::string narrow = ui::Cp932PathOf({whole});
+  EXPECT_NE(narrow, platform::Utf8ToCp932(whole)) << "not the conversion's look-alike";
+  EXPECT_NE(GetFileAttributesW(ui::Wide(narrow.c_str()).c_str()), INVALID_FILE_ATTRIBUTES) << narrow;
+  DeleteFileW(platform::win::WideOfWhole({whole}).c_str());
 }
 
 // A folder at the root of C: (Wine's browser selects only up to the
@@ -164,20 +200,32 @@ class RootFolder {
 TEST(ShellToolsTest, FolderBrowserOpensAtTheStartFolderAndAnswersThePath) {
   const RootFolder start("ﾌｫﾙﾀﾞ選択表" + std::to_string(GetCurrentProcessId()));
   DialogDriver driver([](HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDOK, 0); });
-  const ui::BrowseResult result = ui::Tools().folderBrowser->Browse(nullptr, "ﾌｫﾙﾀﾞの選択", start.path());
+  const ui::BrowseResult result = ui::Tools().folderBrowser->Browse(nullptr, "ﾌｫﾙﾀﾞの選択", Whole(start.path()));
   EXPECT_TRUE(driver.answered());
   EXPECT_TRUE(result.started);
   EXPECT_TRUE(result.chosen);
-  EXPECT_EQ(result.folder, start.path());
+  EXPECT_EQ(result.folder.text, platform::Cp932ToUtf8(start.path()));
+}
+
+// A folder whose name code page 932 lacks opens and comes back whole.
+TEST(ShellToolsTest, FolderBrowserAnswersAFolderOfAnyNameWhole) {
+  const platform::WholePath start{u8"C:\\Sigur R\u00f3s " + std::to_string(GetCurrentProcessId())};
+  ASSERT_TRUE(CreateDirectoryW(platform::win::WideOfWhole(start).c_str(), nullptr));
+  DialogDriver driver([](HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDOK, 0); });
+  const ui::BrowseResult result = ui::Tools().folderBrowser->Browse(nullptr, "ﾌｫﾙﾀﾞの選択", start);
+  RemoveDirectoryW(platform::win::WideOfWhole(start).c_str());
+  EXPECT_TRUE(driver.answered());
+  EXPECT_TRUE(result.chosen);
+  EXPECT_EQ(result.folder.text, start.text);
 }
 
 TEST(ShellToolsTest, CancelledFolderBrowserWasStartedButChoseNothing) {
   TempFolder start;
   DialogDriver driver([](HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0); });
-  const ui::BrowseResult result = ui::Tools().folderBrowser->Browse(nullptr, "ﾌｫﾙﾀﾞの選択", start.path());
+  const ui::BrowseResult result = ui::Tools().folderBrowser->Browse(nullptr, "ﾌｫﾙﾀﾞの選択", Whole(start.path()));
   EXPECT_TRUE(result.started);
   EXPECT_FALSE(result.chosen);
-  EXPECT_EQ(result.folder, "");
+  EXPECT_TRUE(result.folder.empty());
 }
 
 BOOL CALLBACK CollectTexts(HWND child, LPARAM texts) {
@@ -200,7 +248,7 @@ TEST(ShellToolsTest, FolderBrowserShowsTheProgramsCaptionAndItsPromptWhenGivenNo
       EnumChildWindows(dialog, &CollectTexts, reinterpret_cast<LPARAM>(&texts));
       PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     });
-    EXPECT_TRUE(ui::Tools().folderBrowser->Browse(nullptr, c.title, start.path()).started);
+    EXPECT_TRUE(ui::Tools().folderBrowser->Browse(nullptr, c.title, Whole(start.path())).started);
     EXPECT_EQ(driver.caption, "ﾌｫﾙﾀﾞ選択");
     EXPECT_NE(std::find(texts.begin(), texts.end(), c.prompt), texts.end()) << testing::PrintToString(texts);
   }
@@ -519,16 +567,16 @@ TEST(ShellToolsTest, DoublesStandInAndTheRealToolsComeBack) {
   ui::IFileDialogs* real = ui::Tools().fileDialogs;
   {
     ShellToolDoubles doubles;
-    doubles.fileDialogs.answers.push_back("C:\\a.rt");
+    doubles.fileDialogs.answers.push_back(Whole("C:\\a.rt"));
     ui::FileDialogRequest request;
     request.title = "読み込み";
-    EXPECT_EQ(ui::Tools().fileDialogs->Run(nullptr, request), "C:\\a.rt");
-    EXPECT_EQ(ui::Tools().fileDialogs->Run(nullptr, request), "");
+    EXPECT_EQ(ui::Tools().fileDialogs->Run(nullptr, request).text, "C:\\a.rt");
+    EXPECT_TRUE(ui::Tools().fileDialogs->Run(nullptr, request).empty());
     ASSERT_EQ(doubles.fileDialogs.requests.size(), 2u);
     EXPECT_EQ(doubles.fileDialogs.requests[0].title, "読み込み");
-    doubles.folderBrowser.Choose("C:\\曲");
-    EXPECT_EQ(ui::Tools().folderBrowser->Browse(nullptr, "t", "C:\\").folder, "C:\\曲");
-    EXPECT_FALSE(ui::Tools().folderBrowser->Browse(nullptr, "t", "C:\\").chosen);
+    doubles.folderBrowser.Choose(Whole("C:\\曲"));
+    EXPECT_EQ(ui::Tools().folderBrowser->Browse(nullptr, "t", {"C:\\"}).folder.text, u8"C:\\曲");
+    EXPECT_FALSE(ui::Tools().folderBrowser->Browse(nullptr, "t", {"C:\\"}).chosen);
   }
   EXPECT_EQ(ui::Tools().fileDialogs, real);
 }
