@@ -7,11 +7,12 @@ set -euo pipefail
 packages=(cmake make g++ python3)
 if [ "${1:-all}" != native ]; then
   # fonts-wine has Marlett, the font of the caption buttons that Wine draws;
-  # fonts-nanum the Hangul that the Japanese fonts lack (linked to them in
-  # scripts/wine-env.sh).
+  # fonts-nanum and fonts-wqy-zenhei the Hangul and the Chinese outside JIS
+  # that the Japanese fonts lack (linked to them in scripts/wine-env.sh).
   packages+=(clang clang-format libclang-rt-14-dev googletest
              g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64
-             wine wine64 wine32:i386 fonts-wine xvfb xauth fonts-ipafont-gothic fonts-nanum locales imagemagick
+             wine wine64 wine32:i386 fonts-wine xvfb xauth fonts-ipafont-gothic fonts-nanum
+             fonts-wqy-zenhei locales imagemagick
              fp-utils-3.2.2 python3-chm
              flac vorbis-tools opus-tools)  # the encoders whose files the reader tests read back
 fi

@@ -74,15 +74,18 @@ display_stop() {
 # For the program's windows: Wine draws the title bars itself (there is no
 # window manager on the virtual display), and the Japanese fonts the
 # program asks for are the installed IPA Gothic fonts. IPA Gothic has no
-# Hangul and lacks letters of Greek and Cyrillic: the system's font links
-# give the fonts the glyphs of Nanum Gothic and DejaVu Sans for the
-# characters they lack, as Windows links its fonts to others.
+# Hangul and lacks letters of Greek and Cyrillic and the Chinese
+# characters outside JIS: the system's font links give the fonts the glyphs
+# of Nanum Gothic, DejaVu Sans and WenQuanYi Zen Hei for the characters
+# they lack, as Windows links its fonts to others. (Wine 8 draws no
+# character beyond the first 65,536, such as an emoji, from any font.)
 wine_prepare_gui() {
   local reg="$WINEPREFIX/velmodex-gui.reg"
   # A link is a list of strings (REG_MULTI_SZ) "file,face", then the list's
   # end, in UTF-16 bytes.
   local link face
-  link="hex(7):$(printf 'NanumGothic.ttf,NanumGothic\0DejaVuSans.ttf,DejaVu Sans' | iconv -f UTF-8 -t UTF-16LE |
+  link="hex(7):$(printf 'NanumGothic.ttf,NanumGothic\0DejaVuSans.ttf,DejaVu Sans\0wqy-zenhei.ttc,WenQuanYi Zen Hei' |
+    iconv -f UTF-8 -t UTF-16LE |
     od -An -v -tx1 | tr -s ' \n' ',' | sed 's/^,//; s/,$//'),00,00,00,00"
   {
     printf 'Windows Registry Editor Version 5.00\r\n\r\n'
