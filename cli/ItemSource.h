@@ -12,7 +12,7 @@
 
 // The items a command works on: every item of one media list file (LIST),
 // or what a search of every media list of the TEMP folder finds (--search
-// TEXT [--field N]).
+// TEXT [--field FIELD]).
 class ItemSource {
  public:
   // Takes the word (and the value after it) when it is the option --search

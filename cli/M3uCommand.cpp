@@ -26,7 +26,7 @@ constexpr const char* kName = "m3u";
 
 }  // namespace
 
-// m3u OUT.m3u (LIST | --search TEXT [--field N]): the items of a media list
+// m3u OUT.m3u (LIST | --search TEXT [--field FIELD]): the items of a media list
 // file, or those a search of every list finds, as an M3U playlist, as the
 // list view's export writes it (playable or not, plays not counted); OUT "-"
 // is standard output.

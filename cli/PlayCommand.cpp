@@ -62,9 +62,24 @@ std::string PlayerProgram(const SystemDataRecord& r) {
   return "";
 }
 
+// A play that found no player says which setting mends it, in the tool's
+// own words.
+std::string PlayFailureCause(PlayResult result, const SystemDataRecord& r) {
+  const std::string words = ResultWords(static_cast<unsigned>(result));
+  static const char* const kPathSettings[] = {"winampPath", "scmpxPath", "otherPlayerM3uPath", "otherPlayerFilePath"};
+  if (result == kPlayNoProgramPath)
+    return std::string("no player program is set: velmodex-cli settings set ") +
+           kPathSettings[(r.playerWord & PlayerWord::kKindMask) & 3] + " PROGRAM, " + words;
+  if (result == kPlayAssociationFailed)
+    return "no program opens .m3u files here: velmodex-cli settings set playerKind other-file and "
+           "otherPlayerFilePath PROGRAM (or other-m3u and otherPlayerM3uPath), " +
+           words;
+  return words;
+}
+
 }  // namespace
 
-// play (LIST | --search TEXT [--field N]) [--add] [--host-paths]: hands the
+// play (LIST | --search TEXT [--field FIELD]) [--add] [--host-paths]: hands the
 // playable items to the player of the settings (Velmodex.ini in the current
 // folder, the defaults without one) as the list view's play all does, or
 // adds them to its playlist with --add; --host-paths writes the temporary
@@ -128,7 +143,7 @@ int RunPlay(const CommandArgs& args) {
   // Dispatch counts the items as it hands them over; when no player took
   // them, nothing was played and the lists stay as they were on disk.
   if (Failed(result)) {
-    ReportFailure("", PlayResultMessage(result), ResultWords(static_cast<unsigned>(result)));
+    ReportFailure("", PlayResultMessage(result), PlayFailureCause(result, settings.record));
     return kExitFailed;
   }
   // The player has the items: their plays are saved whatever another

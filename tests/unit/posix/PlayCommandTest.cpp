@@ -119,4 +119,33 @@ TEST_F(PlayCommandTest, TheDefaultsOpenTheM3uFileWithTheDesktopsOpener) {
   EXPECT_EQ(home_.ReadFile("Temp\\Temp_m3u.m3u"), home_.Join("music\\c.mp3") + "\r\n");
 }
 
+// A play that finds no player names the setting that gives it one.
+TEST_F(PlayCommandTest, APlayWithoutAPlayerSaysWhichSettingGivesItOne) {
+  const char* path = std::getenv("PATH");
+  const std::string saved = path ? path : "";
+  fs::create_directories(home_.hostPath() + "/empty");
+  const struct {
+    std::uint32_t playerWord;
+    const char* hint;
+  } cases[] = {
+      {PlayerWord::kKindWinamp, "settings set winampPath PROGRAM"},
+      {PlayerWord::kKindScmpx, "settings set scmpxPath PROGRAM"},
+      {PlayerWord::kKindOtherFile | PlayerWord::kUseM3uAssociation, "settings set playerKind other-file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.hint);
+    CSystemData settings;
+    settings.record.playerWord = c.playerWord;
+    ASSERT_EQ(settings.Save(), 0);
+    // No opener of .m3u files on the path.
+    setenv("PATH", (home_.hostPath() + "/empty").c_str(), 1);
+    std::string out;
+    const int status = Run(RunPlay, {"--search", "rain"}, &out);
+    setenv("PATH", saved.c_str(), 1);
+    EXPECT_EQ(status, kExitFailed);
+    EXPECT_NE(errors_.find(c.hint), std::string::npos) << errors_;
+    EXPECT_EQ(Count(errors_, "\n"), 1) << "one line: " << errors_;
+  }
+}
+
 }  // namespace
