@@ -33,6 +33,23 @@ class IGenreNames {
   virtual bool ApplyGenreName(CMediaItem* item) const = 0;
 };
 
+// What a load tells of its items as they come, for work that goes on
+// beside the reading (a list's key maps, CMediaList::Load). Called on the
+// loading thread.
+class IItemLoadWatcher {
+ public:
+  virtual ~IItemLoadWatcher() = default;
+  // The item at position has joined the list, its record whole; it does
+  // not change before RecordsRead.
+  virtual void Loaded(ItemPosition position) = 0;
+  // Every record is read; the items may change once this returns (their
+  // whole texts, the genre names of the first version), so the watcher is
+  // done with them by then.
+  virtual void RecordsRead() = 0;
+  // Items were changed after RecordsRead.
+  virtual void Changed() = 0;
+};
+
 // The ordered items of one media list with their header.
 class CMediaItemList {
  public:
@@ -96,7 +113,8 @@ class CMediaItemList {
   // leaves the items read before the damage in the list. Lists of the first
   // version were stored before genre names were filled from the genre codes:
   // genres (the user's genre file, absent when it cannot be read) fills them.
-  Result Load(const char* path, const IGenreNames* genres = nullptr);
+  // watcher, when given, hears of each item as it comes.
+  Result Load(const char* path, const IGenreNames* genres = nullptr, IItemLoadWatcher* watcher = nullptr);
   // Reads only the header of a list file into header, for what needs no
   // item (a list of the lists): the checks of Load's start (magic, header
   // size, version), nothing of the records. The items are left empty;

@@ -113,6 +113,14 @@ class CMediaList {
   // The other's items, header and log, then BuildKeyMaps; its result.
   Result CopyFrom(const CMediaList& other);
 
+  // Reads the list file at path into items (CMediaItemList::Load, genres
+  // as there; its result) and, when that succeeds, builds the key maps as
+  // BuildKeyMaps does. A large list's texts are walked on a helper thread
+  // while the file is read, each record soon after it came and still in
+  // the caches; items changed after their records (whole texts, genre
+  // names) are walked again afterwards, as a whole.
+  Result Load(const char* path, const IGenreNames* genres = nullptr);
+
   // A reference to the item at position of this list, as the key maps, the
   // searches and the favourites make them (selected 0).
   ItemRef RefTo(ItemPosition position);

@@ -77,12 +77,11 @@ CMediaList* CMediaListCollection::AddFromFile(const char* path, const IGenreName
   std::list<CMediaList> read;
   try {
     CMediaList& list = read.emplace_back();
-    *loadResult = list.items.Load(path, genres);
+    *loadResult = list.Load(path, genres);
     if (*loadResult != kResultOk) {
       *fileError = list.items.lastFileError;
       return nullptr;
     }
-    list.BuildKeyMaps();
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
