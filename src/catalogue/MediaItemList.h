@@ -33,20 +33,15 @@ class IGenreNames {
   virtual bool ApplyGenreName(CMediaItem* item) const = 0;
 };
 
-// What a load tells of its items as they come, for work that goes on
-// beside the reading (a list's key maps, CMediaList::Load). Called on the
-// loading thread.
+// What a load tells of its items as they come, for work done on each while
+// its record is at hand (a list's key maps, CMediaList::Load).
 class IItemLoadWatcher {
  public:
   virtual ~IItemLoadWatcher() = default;
-  // The item at position has joined the list, its record whole; it does
-  // not change before RecordsRead.
+  // The item at position has joined the list, its record whole.
   virtual void Loaded(ItemPosition position) = 0;
-  // Every record is read; the items may change once this returns (their
-  // whole texts, the genre names of the first version), so the watcher is
-  // done with them by then.
-  virtual void RecordsRead() = 0;
-  // Items were changed after RecordsRead.
+  // Items were changed after every record was read: their whole texts
+  // were applied, or the genre names of the first version filled.
   virtual void Changed() = 0;
 };
 

@@ -1,12 +1,9 @@
 #include "catalogue/MediaList.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <cstring>
-#include <deque>
 #include <iterator>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <tuple>
 #include <utility>
@@ -522,112 +519,46 @@ void CMediaList::Clear() {
 
 namespace {
 
-// Hands the items a load reads, a batch at a time, to a key feed on a
-// helper thread, started once a first batch is full (a small list is
-// walked on the loading thread at the end, as BuildKeyMaps would).
+// Feeds the key maps each item a load reads while its record is still in
+// the caches: a walk after the load would wait for memory at every record.
 class FeedWhileLoading : public IItemLoadWatcher {
  public:
   explicit FeedWhileLoading(CMediaList& list) : feed_(list) {}
-  // A load that ended early (no memory) leaves the helper waiting.
-  ~FeedWhileLoading() override {
-    if (started_) helper_.Stop(mutex_, wake_, done_);
-  }
-  FeedWhileLoading(const FeedWhileLoading&) = delete;
-  FeedWhileLoading& operator=(const FeedWhileLoading&) = delete;
 
   void Loaded(ItemPosition position) override {
-    batch_.push_back(position);
-    if (batch_.size() >= kBatch) Hand();
-  }
-
-  void RecordsRead() override {
-    if (closed_) return;
-    closed_ = true;
-    if (started_) {
-      Hand();
-      helper_.Stop(mutex_, wake_, done_);
-    } else {
-      Walk(batch_);
+    if (failed_) return;
+    try {
+      feed_.Add(position);
+    } catch (const std::bad_alloc&) {
+      failed_ = true;  // the maps are built again afterwards, as a whole
     }
   }
-
   void Changed() override { changed_ = true; }
 
-  // Whether the feed holds every item as it is now: every record was read
-  // into it, nothing failed and nothing changed the items after.
-  bool Whole() const { return closed_ && !failed_ && !changed_; }
+  // Whether the feed holds every item as it is now: nothing failed and
+  // nothing changed the items after their records.
+  bool Whole() const { return !failed_ && !changed_; }
   Result Finish() { return feed_.Finish(); }
 
  private:
-  static constexpr std::size_t kBatch = 256;
-
-  void Hand() {
-    if (!started_ && !tried_) {
-      tried_ = true;
-      started_ = helper_.Start([this] { Run(); });
-    }
-    if (!started_) return;  // walked at the end, on this thread
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      queue_.push_back(std::move(batch_));
-    }
-    wake_.notify_one();
-    batch_.clear();
-  }
-
-  void Run() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    for (;;) {
-      wake_.wait(lock, [this] { return !queue_.empty() || done_; });
-      if (queue_.empty()) return;
-      std::vector<ItemPosition> batch = std::move(queue_.front());
-      queue_.pop_front();
-      lock.unlock();
-      Walk(batch);
-      lock.lock();
-    }
-  }
-
-  // A walk that runs out of memory stops; the maps are then built again as
-  // a whole.
-  void Walk(const std::vector<ItemPosition>& batch) {
-    if (failed_) return;
-    try {
-      for (const ItemPosition position : batch) feed_.Add(position);
-    } catch (const std::bad_alloc&) {
-      failed_ = true;
-    }
-  }
-
   CMediaList::KeyFeed feed_;
-  std::vector<ItemPosition> batch_;
-  bool tried_ = false, started_ = false, closed_ = false, changed_ = false;
-  std::atomic<bool> failed_{false};
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<std::vector<ItemPosition>> queue_;
-  bool done_ = false;      // under mutex_
-  CHelperThreads helper_;  // last: joined before the rest goes
+  bool failed_ = false, changed_ = false;
 };
 
 }  // namespace
 
 Result CMediaList::Load(const char* path, const IGenreNames* genres) {
-  ClearKeyMaps();
-  auto feed = std::make_unique<FeedWhileLoading>(*this);
-  const Result result = items.Load(path, genres, feed.get());
-  feed->RecordsRead();
-  if (result != kResultOk) {
-    feed.reset();  // drops what it stored
-    return result;
-  }
-  if (feed->Whole()) {
-    feed->Finish();
-    return kResultOk;
-  }
-  feed.reset();
-  BuildKeyMaps();
-  return kResultOk;
+  Result result = kResultOk;
+  {
+    FeedWhileLoading feed(*this);
+    result = items.Load(path, genres, &feed);
+    if (result == kResultOk && feed.Whole()) {
+      feed.Finish();
+      return kResultOk;
+    }
+  }  // a feed left unfinished drops what it stored
+  if (result == kResultOk) BuildKeyMaps();
+  return result;
 }
 
 Result CMediaList::CopyFrom(const CMediaList& other) {

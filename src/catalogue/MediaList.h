@@ -115,10 +115,9 @@ class CMediaList {
 
   // Reads the list file at path into items (CMediaItemList::Load, genres
   // as there; its result) and, when that succeeds, builds the key maps as
-  // BuildKeyMaps does. A large list's texts are walked on a helper thread
-  // while the file is read, each record soon after it came and still in
-  // the caches; items changed after their records (whole texts, genre
-  // names) are walked again afterwards, as a whole.
+  // BuildKeyMaps does. Each item's texts are walked as its record comes
+  // in, still in the caches; items changed after their records (whole
+  // texts, genre names) are walked again afterwards, as a whole.
   Result Load(const char* path, const IGenreNames* genres = nullptr);
 
   // A reference to the item at position of this list, as the key maps, the

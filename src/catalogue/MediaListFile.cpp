@@ -851,7 +851,6 @@ Result CMediaItemList::Load(const char* path, const IGenreNames* genres, IItemLo
       ++header.itemCount;
       if (watcher) watcher->Loaded(std::prev(items_.end()));
     }
-    if (watcher) watcher->RecordsRead();
     bool changed = fillGenres;
     std::string rest;
     if (in.ReadRest(&rest) == platform::kFileOk) {

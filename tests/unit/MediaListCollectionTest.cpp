@@ -221,10 +221,11 @@ class CodeGenres : public IGenreNames {
 };
 
 // A list joins the collection as it was read: its key maps are those
-// BuildKeyMaps makes of the same file, whether its texts were walked while
-// the file was read (a large list) or afterwards (a small one; whole texts
-// and the genre names of the first version come after the records, and
-// change them), and refer to the list in the collection.
+// BuildKeyMaps makes of the same file, whether its texts were walked as the
+// records came or afterwards (whole texts and the genre names of the first
+// version come after the records and change them), large enough for the
+// maps to be built side by side or not, and refer to the list in the
+// collection.
 TEST_F(MediaListCollectionTest, ALoadedListHasTheKeyMapsOfItsOwnItems) {
   const struct {
     const char* name;
