@@ -33,6 +33,18 @@ class IGenreNames {
   virtual bool ApplyGenreName(CMediaItem* item) const = 0;
 };
 
+// What a load tells of its items as they come, for work done on each while
+// its record is at hand (a list's key maps, CMediaList::Load).
+class IItemLoadWatcher {
+ public:
+  virtual ~IItemLoadWatcher() = default;
+  // The item at position has joined the list, its record whole.
+  virtual void Loaded(ItemPosition position) = 0;
+  // Items were changed after every record was read: their whole texts
+  // were applied, or the genre names of the first version filled.
+  virtual void Changed() = 0;
+};
+
 // The ordered items of one media list with their header.
 class CMediaItemList {
  public:
@@ -96,7 +108,8 @@ class CMediaItemList {
   // leaves the items read before the damage in the list. Lists of the first
   // version were stored before genre names were filled from the genre codes:
   // genres (the user's genre file, absent when it cannot be read) fills them.
-  Result Load(const char* path, const IGenreNames* genres = nullptr);
+  // watcher, when given, hears of each item as it comes.
+  Result Load(const char* path, const IGenreNames* genres = nullptr, IItemLoadWatcher* watcher = nullptr);
   // Reads only the header of a list file into header, for what needs no
   // item (a list of the lists): the checks of Load's start (magic, header
   // size, version), nothing of the records. The items are left empty;

@@ -517,6 +517,50 @@ void CMediaList::Clear() {
   errorLog.Clear();
 }
 
+namespace {
+
+// Feeds the key maps each item a load reads while its record is still in
+// the caches: a walk after the load would wait for memory at every record.
+class FeedWhileLoading : public IItemLoadWatcher {
+ public:
+  explicit FeedWhileLoading(CMediaList& list) : feed_(list) {}
+
+  void Loaded(ItemPosition position) override {
+    if (failed_) return;
+    try {
+      feed_.Add(position);
+    } catch (const std::bad_alloc&) {
+      failed_ = true;  // the maps are built again afterwards, as a whole
+    }
+  }
+  void Changed() override { changed_ = true; }
+
+  // Whether the feed holds every item as it is now: nothing failed and
+  // nothing changed the items after their records.
+  bool Whole() const { return !failed_ && !changed_; }
+  Result Finish() { return feed_.Finish(); }
+
+ private:
+  CMediaList::KeyFeed feed_;
+  bool failed_ = false, changed_ = false;
+};
+
+}  // namespace
+
+Result CMediaList::Load(const char* path, const IGenreNames* genres) {
+  Result result = kResultOk;
+  {
+    FeedWhileLoading feed(*this);
+    result = items.Load(path, genres, &feed);
+    if (result == kResultOk && feed.Whole()) {
+      feed.Finish();
+      return kResultOk;
+    }
+  }  // a feed left unfinished drops what it stored
+  if (result == kResultOk) BuildKeyMaps();
+  return result;
+}
+
 Result CMediaList::CopyFrom(const CMediaList& other) {
   if (&other == this) return BuildKeyMaps();
   ClearKeyMaps();

@@ -113,6 +113,13 @@ class CMediaList {
   // The other's items, header and log, then BuildKeyMaps; its result.
   Result CopyFrom(const CMediaList& other);
 
+  // Reads the list file at path into items (CMediaItemList::Load, genres
+  // as there; its result) and, when that succeeds, builds the key maps as
+  // BuildKeyMaps does. Each item's texts are walked as its record comes
+  // in, still in the caches; items changed after their records (whole
+  // texts, genre names) are walked again afterwards, as a whole.
+  Result Load(const char* path, const IGenreNames* genres = nullptr);
+
   // A reference to the item at position of this list, as the key maps, the
   // searches and the favourites make them (selected 0).
   ItemRef RefTo(ItemPosition position);

@@ -68,6 +68,27 @@ CMediaList* CMediaListCollection::AddCopy(const CMediaList& list) {
   }
 }
 
+CMediaList* CMediaListCollection::AddFromFile(const char* path, const IGenreNames* genres, Result* loadResult,
+                                              int* fileError) {
+  *loadResult = kResultOk;
+  *fileError = 0;
+  // Read apart and spliced in whole: the node, and with it the list,
+  // never moves, and a file that fails leaves the collection as it was.
+  std::list<CMediaList> read;
+  try {
+    CMediaList& list = read.emplace_back();
+    *loadResult = list.Load(path, genres);
+    if (*loadResult != kResultOk) {
+      *fileError = list.items.lastFileError;
+      return nullptr;
+    }
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  lists_.splice(lists_.end(), read);
+  return &lists_.back();
+}
+
 bool CMediaListCollection::Remove(const CMediaList* list) {
   for (auto it = lists_.begin(); it != lists_.end(); ++it) {
     if (&*it == list) {

@@ -32,6 +32,13 @@ class CMediaListCollection {
 
   // A new list made a copy of list (key maps built); nullptr when no memory.
   CMediaList* AddCopy(const CMediaList& list);
+  // A new list read from the list file at path with its key maps
+  // (CMediaList::Load, genres as there): the list read is the one kept,
+  // not a copy of it, so a large list costs one load and one set of items.
+  // nullptr when it is not added: *loadResult is then Load's result and
+  // *fileError its cause, or kResultOk when no memory was left for the
+  // list.
+  CMediaList* AddFromFile(const char* path, const IGenreNames* genres, Result* loadResult, int* fileError);
   bool Remove(const CMediaList* list);
   // Saves every modified list to its save path, merged with the file where
   // another program changed it since (SaveMerging; conflicts decides what

@@ -786,7 +786,7 @@ Result CMediaItemList::Save(const char* path) {
   return cause == platform::kFileChangedSinceRead ? kListFileChanged : kListFileError;
 }
 
-Result CMediaItemList::Load(const char* path, const IGenreNames* genres) {
+Result CMediaItemList::Load(const char* path, const IGenreNames* genres, IItemLoadWatcher* watcher) {
   Reset();
   try {
     platform::File file;
@@ -849,13 +849,16 @@ Result CMediaItemList::Load(const char* path, const IGenreNames* genres) {
       item.mergeBase = {item.record.playCount, MergeState::kInFile, check.Value()};
       items_.splice(items_.end(), batch, batch.begin());
       ++header.itemCount;
+      if (watcher) watcher->Loaded(std::prev(items_.end()));
     }
+    bool changed = fillGenres;
     std::string rest;
     if (in.ReadRest(&rest) == platform::kFileOk) {
-      ApplyWholeTextAddition(*this, rest);
+      changed = ApplyWholeTextAddition(*this, rest) || changed;
       ApplyPassedOverAddition(rest, &passedOver);
     }
     if (fillGenres) ApplyGenreNames(*genres);
+    if (changed && watcher) watcher->Changed();
     CopyText(header.savePath, sizeof header.savePath, path);
     filePath_ = path;
     fileStamp_ = stamp;

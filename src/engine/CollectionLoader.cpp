@@ -56,20 +56,17 @@ bool LoadAll(CMediaListCollection& collection, const std::string& folder) {
   // Read once for every list of the first version among them.
   CGenreTable genres;
   const bool haveGenres = genres.Load();
-  CMediaList scratch;
   for (const std::string& path : paths) {
-    const Result result = scratch.items.Load(path.c_str(), haveGenres ? &genres : nullptr);
-    if (result == kResultOk) {
-      CMediaList* added = collection.AddCopy(scratch);
-      if (added == nullptr)
-        ReportError(
-            FileMessage("TAGﾃﾞｰﾀﾍﾞｰｽへの追加の際にｴﾗｰが発生しました。以下のﾌｧｲﾙは追加されませんでした。\n%s", path));
-      else
-        Locate(*added, true);  // lists whose medium is gone still load, their items missing
-    } else {
-      ReportError(LoadFailureText(result, path, scratch.items.lastFileError));
-    }
-    scratch.Clear();
+    Result result = kResultOk;
+    int cause = 0;
+    CMediaList* added = collection.AddFromFile(path.c_str(), haveGenres ? &genres : nullptr, &result, &cause);
+    if (added != nullptr)
+      Locate(*added, true);  // lists whose medium is gone still load, their items missing
+    else if (result != kResultOk)
+      ReportError(LoadFailureText(result, path, cause));
+    else
+      ReportError(
+          FileMessage("TAGﾃﾞｰﾀﾍﾞｰｽへの追加の際にｴﾗｰが発生しました。以下のﾌｧｲﾙは追加されませんでした。\n%s", path));
   }
   return true;
 }

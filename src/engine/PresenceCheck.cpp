@@ -1,7 +1,9 @@
 #include "engine/PresenceCheck.h"
 
 #include <string>
+#include <string_view>
 
+#include "base/PathTools.h"
 #include "base/TextField.h"
 #include "base/results/EngineResults.h"
 #include "base/results/FileCheckResults.h"
@@ -9,8 +11,45 @@
 #include "catalogue/RefTable.h"
 #include "engine/FileCheck.h"
 #include "engine/JobSteps.h"
+#include "platform/File.h"
 
 namespace {
+
+// The highest folder found not there, and the last one found there. A
+// medium that is not in its drive, a share that is offline or a folder
+// moved away holds every item below it: each of those is missing without
+// a query of its own. A folder is learnt from a file that could not be read;
+// one that appears meanwhile changes no more than a check a moment earlier
+// would have seen.
+class MissingFolders {
+ public:
+  bool Holds(std::string_view path) const {
+    return !missing_.empty() && path.size() > missing_.size() && path.compare(0, missing_.size(), missing_) == 0;
+  }
+
+  // The file at path could not be read: is its folder there?
+  void Learn(const std::string& path) {
+    const int last = LastBackslash(path.c_str(), path.size());
+    if (last < 0 || path.compare(0, static_cast<std::size_t>(last) + 1, present_) == 0) return;
+    const std::string root = DriveRoot(path.c_str());
+    if (root.empty()) return;
+    std::string folder = path, top;
+    for (int slash = last; slash >= static_cast<int>(root.size());
+         slash = LastBackslash(folder.c_str(), folder.size())) {
+      folder.resize(static_cast<std::size_t>(slash));
+      // A drive's root is its letter with the backslash.
+      if (platform::FolderExists((folder.size() == root.size() ? folder + "\\" : folder).c_str())) {
+        if (top.empty()) present_ = folder + "\\";
+        break;
+      }
+      top = folder;
+    }
+    if (!top.empty()) missing_ = top + "\\";
+  }
+
+ private:
+  std::string missing_, present_;  // each with its last backslash; empty for none
+};
 
 class PresenceCheck {
  public:
@@ -20,7 +59,13 @@ class PresenceCheck {
   Result Check(CMediaItem& item, std::int32_t total) {
     if ((item.record.flags & ItemFlag::kNotChecked) == 0) return kResultOk;
     const std::string path(FieldText(item.record.fullPath, sizeof item.record.fullPath));
-    const Result b = CheckFileTime(item);
+    // A whole path's code page 932 field is only its fallback.
+    const bool whole = item.HasWholeText(WholeField::kFullPath);
+    Result b = kFileTimeUnreadable;
+    if (whole || !missing_.Holds(path)) {
+      b = CheckFileTime(item);
+      if (b == kFileTimeUnreadable && !whole) missing_.Learn(path);
+    }
     if (b == kFileTimeUnreadable) {
       item.record.flags |= ItemFlag::kMissing;
       job_.log->Add(kFileTimeUnreadable, path, "ﾌｧｲﾙが見つかりません。");
@@ -72,6 +117,7 @@ class PresenceCheck {
  private:
   const EngineJob& job_;
   std::int32_t index_ = 0;
+  MissingFolders missing_;
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/ParallelWork.h"
 #include "listview/ListSort.h"
 #include "listview/ListStyles.h"
 
@@ -57,33 +58,76 @@ std::size_t CListRows::RemoveList(const platform::Guid& listId) {
   return before - rows_.size();
 }
 
+namespace {
+
+// Below this many rows a sort is done before threads start.
+constexpr std::size_t kParallelSortFrom = 20000;
+// The key building waits for memory at every record, so more threads than
+// that gain little; the merges halve them at every step.
+constexpr unsigned kSortThreads = 8;
+// How many rows ahead the key building asks for a record's fields.
+constexpr std::size_t kAhead = 8;
+
+}  // namespace
+
 void CListRows::Sort(int type, bool playableFirst) {
-  // Each row's key in its byte form, packed in one buffer: the comparisons
-  // read that and never the items, which lie scattered over the lists'
-  // nodes.
+  // Each row's key in its byte form, packed in one buffer a part: the
+  // comparisons read those and never the items, which lie scattered over
+  // the lists' nodes. The parts (consecutive rows) make their keys and sort
+  // them side by side, a record a few rows ahead asked for while one is
+  // read; then neighbouring parts are merged, the earlier part first among
+  // equals, so the whole stays stable.
   struct Entry {
-    std::size_t offset;
+    const char* key;
     std::uint32_t length;
     std::uint32_t index;
     bool playable;
   };
-  std::string keys;
-  std::vector<Entry> entries;
-  entries.reserve(rows_.size());
-  for (std::size_t i = 0; i < rows_.size(); ++i) {
-    const MediaItemRecord& item = rows_[i].Item().record;
-    const std::size_t offset = keys.size();
-    AppendSortKey(item, type, &keys);
-    entries.push_back(Entry{offset, static_cast<std::uint32_t>(keys.size() - offset), static_cast<std::uint32_t>(i),
-                            IsPlayable(item.flags)});
-  }
-  const char* base = keys.data();
-  std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+  const std::size_t n = rows_.size();
+  const int parts = static_cast<int>(ThreadsFor(n, kParallelSortFrom, kSortThreads));
+  auto from = [&](int p) { return n * static_cast<std::size_t>(p) / static_cast<std::size_t>(parts); };
+  std::vector<std::string> keys(static_cast<std::size_t>(parts));
+  std::vector<Entry> entries(n);
+  auto before = [playableFirst](const Entry& a, const Entry& b) {
     if (playableFirst && a.playable != b.playable) return a.playable;
-    return std::string_view(base + a.offset, a.length) < std::string_view(base + b.offset, b.length);
+    return std::string_view(a.key, a.length) < std::string_view(b.key, b.length);
+  };
+  RunSideBySide(parts, [&](int p) {
+    const std::size_t begin = from(p), end = from(p + 1);
+    std::string& mine = keys[static_cast<std::size_t>(p)];
+    std::vector<std::size_t> offsets(end - begin + 1);
+    for (std::size_t i = begin; i < end; ++i) {
+      if (i + kAhead < end) PrefetchSortKey(rows_[i + kAhead].Item().record, type);
+      const MediaItemRecord& item = rows_[i].Item().record;
+      offsets[i - begin] = mine.size();
+      AppendSortKey(item, type, &mine);
+      entries[i] = Entry{nullptr, 0, static_cast<std::uint32_t>(i), IsPlayable(item.flags)};
+    }
+    offsets[end - begin] = mine.size();
+    // The buffer has stopped growing: the keys stay where they are now.
+    for (std::size_t i = begin; i < end; ++i) {
+      entries[i].key = mine.data() + offsets[i - begin];
+      entries[i].length = static_cast<std::uint32_t>(offsets[i - begin + 1] - offsets[i - begin]);
+    }
+    std::stable_sort(entries.begin() + static_cast<std::ptrdiff_t>(begin),
+                     entries.begin() + static_cast<std::ptrdiff_t>(end), before);
   });
+  std::vector<Entry> merged(n);
+  for (int width = 1; width < parts; width *= 2) {
+    const int pairs = (parts + 2 * width - 1) / (2 * width);
+    RunSideBySide(pairs, [&](int q) {
+      const int a = q * 2 * width;
+      const std::size_t begin = from(a), middle = from(std::min(a + width, parts)),
+                        end = from(std::min(a + 2 * width, parts));
+      std::merge(
+          entries.begin() + static_cast<std::ptrdiff_t>(begin), entries.begin() + static_cast<std::ptrdiff_t>(middle),
+          entries.begin() + static_cast<std::ptrdiff_t>(middle), entries.begin() + static_cast<std::ptrdiff_t>(end),
+          merged.begin() + static_cast<std::ptrdiff_t>(begin), before);
+    });
+    entries.swap(merged);
+  }
   std::vector<ListRow> sorted;
-  sorted.reserve(rows_.size());
+  sorted.reserve(n);
   for (const Entry& entry : entries) sorted.push_back(rows_[entry.index]);
   rows_.swap(sorted);
 }
@@ -99,11 +143,22 @@ void CListRows::Capture(CRefTable* table) const {
 }
 
 void CListHistory::Add(const CRefTable& table) {
-  if (!entries_.empty()) entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(current_) + 1, entries_.end());
   std::vector<Place> entry;
   entry.reserve(table.GetCount());
   for (const ItemRef& ref : table)
     if (ref.list) entry.push_back(Place{ref.position, ref.list});
+  Push(std::move(entry));
+}
+
+void CListHistory::Add(const CListRows& rows) {
+  std::vector<Place> entry;
+  entry.reserve(rows.size());
+  for (const ListRow& row : rows) entry.push_back(Place{row.position, row.list});
+  Push(std::move(entry));
+}
+
+void CListHistory::Push(std::vector<Place> entry) {
+  if (!entries_.empty()) entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(current_) + 1, entries_.end());
   entries_.push_back(std::move(entry));
   current_ = entries_.size() - 1;
 }

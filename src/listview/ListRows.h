@@ -68,6 +68,9 @@ class CListRows {
 class CListHistory {
  public:
   void Add(const CRefTable& table);
+  // The rows as shown, in their order: what Add of their capture keeps,
+  // without reading the items.
+  void Add(const CListRows& rows);
   void Clear();
   // Leaves out of every entry the places in that media list (it is going
   // or was rebuilt), so back and forward never show its freed items.
@@ -87,6 +90,8 @@ class CListHistory {
     CMediaList* list;
   };
   static void ToTable(const std::vector<Place>& entry, CRefTable* table);
+  // Appends entry as the current one, dropping what lay after the current.
+  void Push(std::vector<Place> entry);
 
   std::vector<std::vector<Place>> entries_;
   std::size_t current_ = 0;  // meaningful while entries_ is not empty

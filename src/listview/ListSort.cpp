@@ -1,5 +1,6 @@
 #include "listview/ListSort.h"
 
+#include "base/Prefetch.h"
 #include "base/TextField.h"
 #include "listview/ListColumns.h"
 #include "listview/ListStyles.h"
@@ -75,6 +76,26 @@ std::string_view TextKey(const MediaItemRecord& item, Key key) {
   }
 }
 
+// Where a key's field starts; null for the format, which is made from
+// the stream facts and flags.
+const void* KeyField(const MediaItemRecord& item, Key key) {
+  switch (key) {
+    case kTitle: return item.title;
+    case kFileName: return item.fileName;
+    case kAlbum: return item.album;
+    case kArtist: return item.artist;
+    case kGenre: return item.genreName;
+    case kComment: return item.comment;
+    case kYear: return item.year;
+    case kFullPath: return item.fullPath;
+    case kTrack: return &item.trackNumber;
+    case kBitRate:
+    case kRate:
+    case kTime: return &item.streamFacts;
+    default: return nullptr;
+  }
+}
+
 // Numeric keys as unsigned: no track number (-1) comes after every number.
 bool NumberKey(const MediaItemRecord& item, Key key, std::uint32_t* value) {
   switch (key) {
@@ -138,4 +159,10 @@ void AppendSortKey(const MediaItemRecord& item, int type, std::string* out) {
       out->append(2, '\0');
     }
   }
+}
+
+void PrefetchSortKey(const MediaItemRecord& item, int type) {
+  Prefetch(&item.flags);
+  for (const Key* key = KeysOf(type); *key != kNone; ++key)
+    if (const void* field = KeyField(item, *key)) Prefetch(field);
 }

@@ -29,3 +29,8 @@ int CompareItems(const MediaItemRecord& a, const MediaItemRecord& b, int type, b
 // each number as 4 bytes, high first; nothing for type 0. A sort over these
 // forms, packed together, never reads the scattered records.
 void AppendSortKey(const MediaItemRecord& item, int type, std::string* out);
+
+// Asks for the memory AppendSortKey will read of an item under a type's
+// sort: the start of each key's field, which lie in different cache lines
+// of the record.
+void PrefetchSortKey(const MediaItemRecord& item, int type);

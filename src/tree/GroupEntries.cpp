@@ -2,10 +2,26 @@
 
 #include <algorithm>
 #include <numeric>
+#include <string>
 
+#include "base/Prefetch.h"
 #include "base/TextField.h"
 #include "catalogue/MediaList.h"
 #include "tree/TreeOrder.h"
+
+namespace {
+
+// Where GroupLabelText finds its text, without reading it.
+const char* LabelField(const MediaItemRecord& record, NodeKind mode) {
+  switch (mode) {
+    case GROUP_ARTIST: return record.artist;
+    case GROUP_FOLDER: return record.folderName;
+    case GROUP_GENRE: return record.genreName;
+    default: return record.album;
+  }
+}
+
+}  // namespace
 
 std::vector<GroupEntry> BuildGroups(CMediaList& list, NodeKind mode) {
   std::vector<GroupEntry> groups;
@@ -15,8 +31,21 @@ std::vector<GroupEntry> BuildGroups(CMediaList& list, NodeKind mode) {
   KeyMap& map = list.keyMaps[index];
   groups.reserve(map.size());
   bool anyWhole = false;
-  for (auto& entry : map) {
-    CRefTable& table = entry.second;
+  // Each group reads its first item, somewhere in the list's memory: the
+  // items a few groups on are asked for while one is read, and the tables'
+  // first references a few further.
+  constexpr std::size_t kAhead = 8;
+  const std::size_t count = map.size();
+  auto at = [&](std::size_t i) -> CRefTable& { return map.begin()[i].second; };
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + 2 * kAhead < count && !at(i + 2 * kAhead).IsEmpty()) Prefetch(&at(i + 2 * kAhead)[0]);
+    if (i + kAhead < count && !at(i + kAhead).IsEmpty() && at(i + kAhead)[0].list) {
+      const CMediaItem& ahead = *at(i + kAhead)[0].position;
+      Prefetch(&ahead.record.flags);
+      Prefetch(&ahead.wholeTexts);
+      Prefetch(LabelField(ahead.record, mode));
+    }
+    CRefTable& table = at(i);
     if (table.IsEmpty()) continue;
     GroupEntry group;
     group.table = &table;
@@ -37,10 +66,23 @@ std::vector<GroupEntry> BuildGroups(CMediaList& list, NodeKind mode) {
     groups.push_back(group);
   }
   if (!anyWhole) {
-    std::sort(groups.begin(), groups.end(), [](const GroupEntry& a, const GroupEntry& b) {
-      return GroupLabelBefore(a.label, a.label.empty(), b.label, b.label.empty());
-    });
-    return groups;
+    // Each label's sort key made once, in one buffer.
+    std::string keys;
+    std::vector<std::size_t> offsets;
+    offsets.reserve(groups.size() + 1);
+    for (const GroupEntry& group : groups) {
+      offsets.push_back(keys.size());
+      if (!group.label.empty()) AppendGroupSortKey(group.label, &keys);
+    }
+    offsets.push_back(keys.size());
+    auto key = [&](std::size_t i) { return std::string_view(keys.data() + offsets[i], offsets[i + 1] - offsets[i]); };
+    std::vector<std::size_t> order(groups.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return key(a) < key(b); });
+    std::vector<GroupEntry> sorted;
+    sorted.reserve(groups.size());
+    for (const std::size_t i : order) sorted.push_back(groups[i]);
+    return sorted;
   }
   // Whole labels sort among the others by their characters' codes, made
   // once a group.

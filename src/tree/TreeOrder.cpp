@@ -92,6 +92,19 @@ bool GroupLabelBefore(std::string_view a, bool aEmpty, std::string_view b, bool 
   return CompareLabels(a, b) < 0;
 }
 
+void AppendGroupSortKey(std::string_view label, std::string* out) {
+  auto append = [&](bool foldCase) {
+    for (std::size_t i = 0; i < label.size();) {
+      const unsigned c = foldCase ? FoldCase(NextCharacter(label, &i)) : NextCharacter(label, &i);
+      out->push_back(static_cast<char>(c >> 8));
+      out->push_back(static_cast<char>(c & 0xFF));
+    }
+  };
+  append(true);
+  out->append(2, '\0');
+  append(false);
+}
+
 LabelCodes CodesOfLabel(std::string_view cp932) {
   LabelCodes codes;
   for (std::size_t i = 0; i < cp932.size();) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +26,12 @@ int CompareSiblings(const CMediaTreeNode& a, const CMediaTreeNode& b);
 // The order of a media list's groups: by label without letter case, equal
 // ones by label with it; an empty label (" No Entry") first.
 bool GroupLabelBefore(std::string_view a, bool aEmpty, std::string_view b, bool bEmpty);
+// Appends the bytes of a non-empty label that order byte by byte (a
+// shorter one first) as GroupLabelBefore does, above the empty bytes of an
+// empty label: each folded character code as two bytes, high first, two
+// zero bytes, then each exact code the same way. A sort over these, packed
+// together, decodes no label again.
+void AppendGroupSortKey(std::string_view label, std::string* out);
 
 // The codes by which a group's label sorts, for the groups of a list where
 // some labels are whole texts: a code page 932 label's characters as

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,62 @@ TEST_F(ListRowsTest, SortOfManyRowsMatchesTheComparison) {
   rows.Sort(ColumnType::kAlbum, false);
   for (std::size_t i = 1; i < rows.size(); ++i)
     ASSERT_LE(CompareItems(rows[i - 1].Item().record, rows[i].Item().record, ColumnType::kAlbum, false), 0) << i;
+}
+
+// Enough rows for their keys to be made and sorted in parts side by side:
+// the parts' merges keep the order of equal rows (stable as one sort), the
+// playable ones first where asked, and the rows' marks go with them.
+TEST_F(ListRowsTest, ASortInPartsIsTheStableSortOfTheWhole) {
+  // 26 file names among 30,000 rows, and the file name sort has no other
+  // key: nearly every row has equals.
+  Fill(std::vector<const char*>(30000, "album"));
+  int n = 0;
+  for (ItemPosition at = list.items.GetHeadPosition(); !list.items.IsEnd(at); ++at, ++n) {
+    const std::string name = std::string(n % 2 ? "\x82\x60" : "a") + std::to_string((n * 7919) % 13);
+    CopyText(at->record.fileName, sizeof at->record.fileName, name);
+    if (n % 5 == 0) at->record.flags |= ItemFlag::kMissing;
+  }
+  for (const bool playableFirst : {false, true}) {
+    CListRows rows;
+    rows.Assign(table);
+    for (std::size_t i = 0; i < rows.size(); i += 3) rows[i].selected = true;
+    std::vector<ListRow> expected(rows.begin(), rows.end());
+    std::stable_sort(expected.begin(), expected.end(), [&](const ListRow& a, const ListRow& b) {
+      return CompareItems(a.Item().record, b.Item().record, ColumnType::kFileName, playableFirst) < 0;
+    });
+    rows.Sort(ColumnType::kFileName, playableFirst);
+    ASSERT_EQ(rows.size(), expected.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      ASSERT_EQ(rows[i].position, expected[i].position) << i << (playableFirst ? " playable first" : "");
+      ASSERT_EQ(rows[i].selected, expected[i].selected) << i;
+    }
+  }
+}
+
+// What the history keeps of shown rows: their places in the rows' order,
+// the same as of their capture, and a list that goes leaves them.
+TEST_F(ListRowsTest, HistoryOfShownRowsKeepsTheirOrder) {
+  Fill({"b", "c", "a"});
+  CListRows rows;
+  rows.Assign(table);
+  rows.Sort(ColumnType::kAlbum, false);
+  CListHistory history;
+  history.Add(rows);
+  CRefTable captured, current;
+  rows.Capture(&captured);
+  ASSERT_TRUE(history.Current(&current));
+  ASSERT_EQ(current.GetCount(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(current[i].position, captured[i].position) << i;
+    EXPECT_EQ(current[i].list, &list) << i;
+  }
+  CMediaList other;
+  other.items.AddTail(fixtures::MakeItem(9));
+  CRefTable more;
+  other.ReferToAll(&more);
+  history.Add(more);
+  history.DropList(&list);
+  EXPECT_EQ(history.size(), 1u) << "the entry of its rows alone goes with the list";
 }
 
 TEST_F(ListRowsTest, CaptureGivesReferencesWithTheSelectedMarks) {

@@ -8,9 +8,13 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <map>
+#include <set>
+#include <vector>
 
 #include "base/TextField.h"
 #include "base/results/EngineResults.h"
+#include "base/results/ListFileResults.h"
 #include "base/results/PlayResults.h"
 #include "engine/CollectionLoader.h"
 #include "platform/Drives.h"
@@ -184,6 +188,134 @@ TEST_F(MediaListCollectionTest, LoadAllHandsTheCurrentFoldersGenreFileToListsOfT
     EXPECT_STREQ(list.items.GetAt(list.items.GetHeadPosition()).record.genreName, first ? "Dance" : "")
         << Text(list.items.header.savePath, 260);
   }
+}
+
+// What a list's key maps hold, key by key: the ids of the items of each
+// table in its order. Every reference must name the list and one of its own
+// items (a reference into another list, or into a copy the load made, would
+// go stale when that goes).
+std::map<std::string, std::vector<std::uint32_t>> MapContents(CMediaList& list, int k) {
+  std::set<const CMediaItem*> own;
+  for (ItemPosition at = list.items.GetHeadPosition(); !list.items.IsEnd(at); ++at) own.insert(&*at);
+  std::map<std::string, std::vector<std::uint32_t>> contents;
+  for (const auto& entry : list.keyMaps[k]) {
+    std::vector<std::uint32_t>& ids = contents[std::string(entry.first)];
+    for (const ItemRef& ref : entry.second) {
+      EXPECT_EQ(ref.list, &list);
+      EXPECT_EQ(own.count(&*ref.position), 1u);
+      EXPECT_EQ(ref.itemId, ref.position->record.itemId);
+      ids.push_back(ref.itemId.data1);
+    }
+  }
+  return contents;
+}
+
+// The genre names of codes, as a user's genre file gives them.
+class CodeGenres : public IGenreNames {
+ public:
+  bool ApplyGenreName(CMediaItem* item) const override {
+    if (item->record.genreName[0] != 0) return false;
+    CopyText(item->record.genreName, sizeof item->record.genreName, "Genre " + std::to_string(item->record.genreCode));
+    return true;
+  }
+};
+
+// A list joins the collection as it was read: its key maps are those
+// BuildKeyMaps makes of the same file, whether its texts were walked as the
+// records came or afterwards (whole texts and the genre names of the first
+// version come after the records and change them), large enough for the
+// maps to be built side by side or not, and refer to the list in the
+// collection.
+TEST_F(MediaListCollectionTest, ALoadedListHasTheKeyMapsOfItsOwnItems) {
+  const struct {
+    const char* name;
+    int count;
+    bool whole;
+    bool firstVersion;
+  } cases[] = {
+      {"large", 3000, false, false},
+      {"small", 5, false, false},
+      {"whole texts", 3000, true, false},
+      {"first version", 3000, false, true},
+  };
+  const CodeGenres genres;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    CMediaList made;
+    made.items.header.listId.data1 = 0x51;
+    for (int i = 0; i < c.count; ++i) {
+      CMediaItem item = fixtures::MakeItem(i);
+      item.record.itemId.data1 = static_cast<std::uint32_t>(i) + 1;
+      CopyText(item.record.album, sizeof item.record.album, "Album " + std::to_string(i / 10));
+      CopyText(item.record.comment, sizeof item.record.comment, i % 3 ? "" : "c" + std::to_string(i % 7));
+      item.record.genreCode = i % 5;
+      if (c.firstVersion) item.record.genreName[0] = 0;
+      if (c.whole && i % 7 == 0) item.SetWholeText(WholeField::kTitle, u8"Song \U0001F600 " + std::to_string(i % 4));
+      made.items.AddTail(item);
+    }
+    const std::string path = folder.Join("list.MLF");
+    if (c.firstVersion) {
+      std::string bytes = fixtures::HeaderBytes(made.items, 0x00020000, static_cast<std::uint32_t>(c.count));
+      for (ItemPosition at = made.items.GetHeadPosition(); !made.items.IsEnd(at); ++at)
+        bytes += fixtures::RecordBytes(at->record, 0x00020000);
+      folder.WriteFile("list.MLF", bytes);
+    } else {
+      ASSERT_EQ(made.items.Save(path.c_str()), kResultOk);
+    }
+
+    CMediaList afterwards;
+    ASSERT_EQ(afterwards.items.Load(path.c_str(), &genres), kResultOk);
+    ASSERT_EQ(afterwards.BuildKeyMaps(), kResultOk);
+    CMediaListCollection collection;
+    Result result = -1;
+    int cause = -1;
+    CMediaList* loaded = collection.AddFromFile(path.c_str(), &genres, &result, &cause);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(result, kResultOk);
+    EXPECT_EQ(loaded, &collection.lists().back());
+    ASSERT_EQ(loaded->items.GetCount(), static_cast<std::size_t>(c.count));
+    for (int k = 0; k < CMediaList::kKeyMapCount; ++k)
+      EXPECT_EQ(MapContents(*loaded, k), MapContents(afterwards, k)) << k;
+    if (c.firstVersion) {
+      EXPECT_STREQ(loaded->items.GetHeadPosition()->record.genreName, "Genre 0");
+      EXPECT_EQ(loaded->keyMaps[CMediaList::kGenreNameKey].size(), 5u);
+    }
+    EXPECT_EQ(loaded->items.GetHeadPosition()->HasWholeText(WholeField::kTitle), c.whole);
+  }
+}
+
+// A file that cannot be loaded adds nothing and says why.
+TEST_F(MediaListCollectionTest, AFileThatCannotBeLoadedAddsNoList) {
+  Store("a.MLF");
+  CMediaListCollection collection;
+  Result result = 0;
+  int cause = 0;
+  ASSERT_NE(collection.AddFromFile(temp_.Join("a.MLF").c_str(), nullptr, &result, &cause), nullptr);
+  temp_.WriteFile("b.MLF", temp_.ReadFile("a.MLF").substr(0, 1160 + 100));  // a record cut short
+  EXPECT_EQ(collection.AddFromFile(temp_.Join("b.MLF").c_str(), nullptr, &result, &cause), nullptr);
+  EXPECT_EQ(result, kListFileError);
+  EXPECT_EQ(cause, platform::kFileEndOfFile);
+  EXPECT_EQ(collection.AddFromFile(temp_.Join("none.MLF").c_str(), nullptr, &result, &cause), nullptr);
+  EXPECT_EQ(result, kListFileError);
+  ASSERT_EQ(collection.lists().size(), 1u);
+  EXPECT_EQ(collection.lists().front().items.GetCount(), 3u);
+}
+
+// Deleting a loaded list leaves every other list's maps on its own items.
+TEST_F(MediaListCollectionTest, RemovingALoadedListLeavesTheOthersMapsWhole) {
+  Store("a.MLF");
+  Store("b.MLF");
+  Store("c.MLF");
+  CMediaListCollection collection;
+  ASSERT_TRUE(LoadAll(collection, temp_.path()));
+  ASSERT_EQ(collection.lists().size(), 3u);
+  std::vector<std::map<std::string, std::vector<std::uint32_t>>> before;
+  for (CMediaList& list : collection.lists()) before.push_back(MapContents(list, CMediaList::kTitleKey));
+  EXPECT_TRUE(collection.Remove(&*std::next(collection.lists().begin())));
+  before.erase(before.begin() + 1);
+  std::size_t i = 0;
+  for (CMediaList& list : collection.lists()) EXPECT_EQ(MapContents(list, CMediaList::kTitleKey), before[i++]);
 }
 
 TEST_F(MediaListCollectionTest, LoadAllOfAFolderThatIsNotThereFails) {

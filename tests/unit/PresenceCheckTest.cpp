@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "base/TextField.h"
 #include "base/results/EngineResults.h"
 #include "base/results/FileCheckResults.h"
 #include "catalogue/MediaList.h"
@@ -91,6 +92,44 @@ TEST_F(PresenceCheckTest, MarksMissingAndChangedFilesOfTheListsOwnItems) {
                 {temp_.Join("a.mp3"), "ﾌｧｲﾙが見つかりません。 " + std::to_string(kFileTimeUnreadable)},
                 {temp_.Join("b.mp3"), "ﾌｧｲﾙの最終書き込み時間が一致しません。 " + std::to_string(kFileTimeDiffers)},
                 {"", "-処理終了- 0"}}));
+}
+
+// Every item below a folder that is not there is missing (a medium not in
+// its drive: one query tells for all of them), and only those: a file
+// beside the folder whose name begins like it, and the others of a folder
+// that is there when one of its files is gone, are found as they are.
+TEST_F(PresenceCheckTest, ItemsBelowAFolderThatIsNotThereAreMissingAndOnlyThey) {
+  fs::remove(temp_.hostPath() + "/b.mp3");
+  const std::string gone1 = temp_.Join("a\\one\\1.mp3"), gone2 = temp_.Join("a\\two\\2.mp3"),
+                    gone3 = temp_.Join("a\\one\\3.mp3");
+  CMediaList checked;
+  auto add = [&](const CMediaItem& item, const std::string& path) {
+    CMediaItem copy = item;
+    CopyText(copy.record.fullPath, sizeof copy.record.fullPath, path);
+    checked.items.AddTail(copy);
+  };
+  add(Item(0), gone1);
+  add(Item(0), gone2);
+  add(Item(0), temp_.Join("a.mp3"));
+  add(Item(1), temp_.Join("b.mp3"));
+  add(Item(2), temp_.Join("c.mp3"));
+  add(Item(0), gone3);
+  checked.items.SetItemFlags(ItemFlag::kNotChecked, 0);
+  ScriptedListener progress;
+  ASSERT_EQ(Check(checked, nullptr, &progress), kResultOk);
+  EXPECT_EQ(CodesByFile(progress), (std::map<std::string, Result>{{gone1, kFileTimeUnreadable},
+                                                                  {gone2, kFileTimeUnreadable},
+                                                                  {temp_.Join("a.mp3"), 0},
+                                                                  {temp_.Join("b.mp3"), kFileTimeUnreadable},
+                                                                  {temp_.Join("c.mp3"), 0},
+                                                                  {gone3, kFileTimeUnreadable}}));
+  const bool missing[] = {true, true, false, true, false, true};
+  int n = 0;
+  for (ItemPosition at = checked.items.GetHeadPosition(); !checked.items.IsEnd(at); ++at, ++n) {
+    EXPECT_EQ((at->record.flags & ItemFlag::kMissing) != 0, missing[n]) << n;
+    EXPECT_EQ(at->record.flags & ItemFlag::kNotChecked, 0u) << n;
+  }
+  EXPECT_EQ(checked.errorLog.entries().size(), 5u) << "each missing file logged, then the end";
 }
 
 TEST_F(PresenceCheckTest, ItemsCheckedBeforeArePassedOver) {

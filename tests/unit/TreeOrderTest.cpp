@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -83,6 +84,39 @@ TEST(TreeOrder, SiblingOrderOfRootAndFolders) {
     SCOPED_TRACE(std::string(c.labelA) + " | " + c.labelB);
     EXPECT_EQ(CompareSiblings(Node(c.a, c.labelA), Node(c.b, c.labelB)), c.expected);
   }
+}
+
+// The sort keys of labels order them as the comparison does, pair by pair:
+// letter case and width, prefixes, half-width kana against double-byte
+// characters, a lead byte left alone at the end, the empty label.
+TEST(TreeOrder, GroupSortKeysOrderAsTheLabelComparison) {
+  const std::vector<std::string> labels = {"",
+                                           " ",
+                                           "a",
+                                           "A",
+                                           "ab",
+                                           "aB",
+                                           "abc",
+                                           "ABD",
+                                           "b",
+                                           "\x82\x81",
+                                           "\x82\x60",
+                                           "\xB1",
+                                           "\x82\x81"
+                                           "b",
+                                           "\xB1\xB2",
+                                           "x\x82",
+                                           "x",
+                                           "x ",
+                                           "\x95\x5C"};
+  auto key = [](const std::string& label) {
+    std::string out;
+    if (!label.empty()) AppendGroupSortKey(label, &out);
+    return out;
+  };
+  for (const std::string& a : labels)
+    for (const std::string& b : labels)
+      EXPECT_EQ(key(a) < key(b), GroupLabelBefore(a, a.empty(), b, b.empty())) << "'" << a << "' '" << b << "'";
 }
 
 TEST(TreeOrder, EmptyGroupLabelFirstThenFoldedThenExact) {

@@ -4,11 +4,11 @@
 //   WindowBench run PROGRAM FOLDER FILE.MLF R
 //       starts PROGRAM in FOLDER with the list in its TEMP folder (none for
 //       "-": the start alone) and times,
-//       from outside: the tree reaching its final item count, the list
-//       showing every row of one group (its first showing runs the presence
-//       check, the R repetitions after it do not), and a header-click sort
-//       of them; it reads the process's memory before and after the rows
-//       are shown.
+//       from outside: the tree reaching its final item count and the list
+//       showing every row of one group the first time, with the presence
+//       check (one line), then R repetitions of that showing and of a
+//       header-click sort of the rows (a line each); it reads the process's
+//       memory before and after the rows are shown.
 //   WindowBench check FILE.MLF N    the presence check's file query alone
 // Each mode prints name=value pairs on one line.
 #include <windows.h>
@@ -297,11 +297,14 @@ int Run(const wchar_t* program, const wchar_t* folder, const wchar_t* listFile, 
   if (!showAlbum(false)) return fail("album");
   double firstShow = 0;
   if (!showAll(&firstShow, 900)) return fail("first show");
+  std::printf("window=%.3f placed=%.3f tree_items=%ld first_show=%.3f\n", window, placed, static_cast<long>(count),
+              firstShow);
+  std::fflush(stdout);
   HWND header = reinterpret_cast<HWND>(Send(list, LVM_GETHEADER, 0, 0));
   const int columns = static_cast<int>(Send(header, HDM_GETITEMCOUNT, 0, 0));
   // A click on a header item; the seconds until the first row's text in
-  // that column changes, or -1.
-  auto click = [&](int column) {
+  // that column changes, or -1 after limit seconds.
+  auto click = [&](int column, double limit) {
     if (!Send(header, HDM_GETITEMRECT, column, reinterpret_cast<LPARAM>(remote.block))) return -1.0;
     RECT rect;
     remote.Get(&rect, sizeof rect);
@@ -311,7 +314,7 @@ int Run(const wchar_t* program, const wchar_t* folder, const wchar_t* listFile, 
     PostMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, at);
     PostMessageW(header, WM_LBUTTONUP, 0, at);
     return WaitFor(
-        from, [&] { return CellText(remote, list, 0, column) != first; }, 20);
+        from, [&] { return CellText(remote, list, 0, column) != first; }, limit);
   };
   // Each repetition: back to one album, every row shown again (the
   // initial sort), then the header click.
@@ -326,17 +329,17 @@ int Run(const wchar_t* program, const wchar_t* folder, const wchar_t* listFile, 
     const Memory after = MemoryOf(info.hProcess);
     double sorted = -1;
     if (sortColumn < 0) {
+      // The first column whose click moves another row to the top; a sort
+      // of these rows takes well under a second.
       for (int column = 0; column < columns && sorted < 0; ++column)
-        if ((sorted = click(column)) >= 0) sortColumn = column;
+        if ((sorted = click(column, 3)) >= 0) sortColumn = column;
     } else {
-      sorted = click(sortColumn);
+      sorted = click(sortColumn, 20);
     }
     if (sorted < 0) return fail("sort");
     std::printf(
-        "window=%.3f placed=%.3f tree_items=%ld first_show=%.3f show=%.3f sort=%.3f sort_column=%d "
-        "private_before=%.0f private_after=%.0f ws_before=%.0f ws_after=%.0f\n",
-        window, placed, static_cast<long>(count), firstShow, show, sorted, sortColumn, before.privateBytes,
-        after.privateBytes, before.workingSet, after.workingSet);
+        "show=%.3f sort=%.3f sort_column=%d private_before=%.0f private_after=%.0f ws_before=%.0f ws_after=%.0f\n",
+        show, sorted, sortColumn, before.privateBytes, after.privateBytes, before.workingSet, after.workingSet);
     std::fflush(stdout);
   }
   std::fflush(stdout);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/win/PlayerToolBar.h"
+#include "app/win/StartupLoad.h"
 #include "base/TextField.h"
 #include "base/results/ListFileResults.h"
 #include "catalogue/ListMerge.h"
@@ -190,6 +191,10 @@ bool CMainFrame::CreateMainToolBar() {
 }
 
 bool CMainFrame::OnCreate(CREATESTRUCTW*) {
+  // Every media list of the TEMP folder, loaded while the bars and views
+  // are made.
+  CStartupLoad load;
+  load.Start(std::string(FieldText(settings_.record.tempFolder, sizeof settings_.record.tempFolder)));
   if (!CreateClient()) return false;
   // The program does without the system's warning beep while it runs
   // (not written to the user profile).
@@ -203,8 +208,7 @@ bool CMainFrame::OnCreate(CREATESTRUCTW*) {
   DrawMenuBar(hwnd());
   RecalcLayout();
 
-  // Every media list of the TEMP folder.
-  LoadAll(collection_, std::string(FieldText(settings_.record.tempFolder, sizeof settings_.record.tempFolder)));
+  load.Finish(collection_);
 
   notifier_.SetWindow(CViewNotifier::kFrame, hwnd());
   frameListener_ = CWindowListener(hwnd());

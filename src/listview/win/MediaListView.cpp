@@ -212,9 +212,7 @@ void CMediaListView::Show(const CRefTable& table, bool sort) {
   if (!recordHistory_) return;
   // The history keeps the order shown: back and forward never sort.
   if (sort) {
-    CRefTable shown;
-    rows_.Capture(&shown);
-    history_.Add(shown);
+    history_.Add(rows_);
   } else {
     history_.Add(table);
   }

@@ -9,8 +9,10 @@
 #include "FrameFixtures.h"
 #include "UiTest.h"
 #include "base/TextField.h"
+#include "catalogue/MediaList.h"
 #include "platform/CodePage.h"
 #include "res/Resource.h"
+#include "support/ListFixtures.h"
 #include "support/RecordingMessages.h"
 #include "support/TempFolder.h"
 #include "ui/Text.h"
@@ -402,5 +404,49 @@ TEST_F(MainFrameTest, ThePanesHoldTheViewsAndTheNotifierNamesThem) {
     EXPECT_EQ(frame.ActiveView(), frame.PlayListView());
     DestroyWindow(frame.hwnd());
   }
+  SetCurrentDirectoryW(before);
+}
+
+// The TEMP folder's lists load beside the making of the window: the lists
+// the frame then holds are the ones loaded, their key maps on their own
+// items, each placed in the tree, and what the load reported (a damaged
+// file) is shown once, from the window's thread, before the window is
+// used.
+TEST_F(MainFrameTest, TheListsLoadedAtTheStartAreTheCollectionsWithTheirMapsAndTheirMessages) {
+  TempFolder folder;
+  for (const char* name : {"one", "two"}) {
+    CMediaList list;
+    list.items.header.listFlags = ListFlag::kFixed | ListFlag::kScanned;
+    list.items.header.listId.data1 = name[0];
+    CopyText(list.items.header.title, sizeof list.items.header.title, name);
+    for (int i = 0; i < 300; ++i) list.items.AddTail(fixtures::MakeItem(i));
+    ASSERT_EQ(list.items.Save(folder.Join(std::string(name) + ".MLF").c_str()), 0) << name;
+  }
+  folder.WriteFile("bad.MLF", "TDLE no list");
+  folder.WriteFile("Tree.DAT", std::string(4, '\0'));  // a placement file without records
+  wchar_t before[MAX_PATH] = {};
+  GetCurrentDirectoryW(MAX_PATH, before);
+  ASSERT_TRUE(SetCurrentDirectoryW(WideOf(folder.path()).c_str()));  // its Tree.DAT there
+  CopyText(settings.record.tempFolder, sizeof settings.record.tempFolder, folder.path());
+  RecordingMessages messages;
+  auto frame = std::make_unique<CMainFrame>(settings);
+  ASSERT_TRUE(frame->LoadFrame());
+  Pump();
+  std::string texts;
+  for (const RecordingMessages::Shown& shown : messages.shown) texts += shown.whole + "\n";
+  ASSERT_EQ(messages.shown.size(), 1u) << texts;
+  EXPECT_EQ(messages.shown[0].kind, platform::MessageKind::kError);
+  EXPECT_NE(messages.shown[0].text.find(folder.Join("bad.MLF")), std::string::npos);
+  ASSERT_EQ(frame->Collection().lists().size(), 2u);
+  const HWND tree = frame->TreeView()->hwnd();
+  EXPECT_EQ(SendMessageW(tree, TVM_GETCOUNT, 0, 0), 1 + 2 + 2 * 2) << "the root, two lists, two albums each";
+  for (CMediaList& list : frame->Collection().lists()) {
+    EXPECT_EQ(list.items.GetCount(), 300u);
+    for (int k = 0; k < CMediaList::kKeyMapCount; ++k)
+      for (const auto& entry : list.keyMaps[k])
+        for (const ItemRef& ref : entry.second) ASSERT_EQ(ref.list, &list) << k;
+  }
+  DestroyWindow(frame->hwnd());
+  frame.reset();
   SetCurrentDirectoryW(before);
 }
