@@ -610,20 +610,25 @@ TEST_F(CreationScanManyTest, SeveralReadersAheadKeepTheEventsInWalkOrder) {
 }
 
 TEST_F(CreationScanManyTest, ReadsThatWaitForTheDeviceGetMoreReadersThanProcessors) {
-  // Each read waits as one from a disk would; the processors stay idle.
-  TroubleReader slow;
-  slow.delay = std::chrono::milliseconds(2);
-  ASSERT_EQ(Scan(nullptr, slow.Reader()), kResultOk);
-  EXPECT_EQ(list_.items.GetCount(), static_cast<std::size_t>(kFiles));
-  // From the cache one reader a processor (and the job, which may read a
-  // file no helper has); on a fixed disk up to HelpersFor. Where that is no
-  // more, there is nothing to grow into.
-  const unsigned processors = platform::UsableProcessors();
-  const std::size_t most = CReadAhead::HelpersFor(kFiles, platform::kDriveFixed, processors);
-  if (most > processors + 1)
-    EXPECT_GT(slow.MostAtOnce(), static_cast<int>(processors) + 1) << "of at most " << most;
-  else
-    EXPECT_GT(slow.MostAtOnce(), 1);
+  // Each read waits as one from a disk would; the processors stay idle. A
+  // busy disk or a share answers in milliseconds, a local disk with few
+  // reads in flight in a hundred or two microseconds each.
+  for (const auto delay : {std::chrono::microseconds(2000), std::chrono::microseconds(120)}) {
+    SCOPED_TRACE(delay.count());
+    TroubleReader slow;
+    slow.delay = delay;
+    ASSERT_EQ(Scan(nullptr, slow.Reader()), kResultOk);
+    EXPECT_EQ(list_.items.GetCount(), static_cast<std::size_t>(kFiles));
+    // From the cache one reader a processor (and the job, which may read a
+    // file no helper has); on a fixed disk up to HelpersFor. Where that is
+    // no more, there is nothing to grow into.
+    const unsigned processors = platform::UsableProcessors();
+    const std::size_t most = CReadAhead::HelpersFor(kFiles, platform::kDriveFixed, processors);
+    if (most > processors + 1)
+      EXPECT_GT(slow.MostAtOnce(), static_cast<int>(processors) + 1) << "of at most " << most;
+    else
+      EXPECT_GT(slow.MostAtOnce(), 1);
+  }
 }
 
 TEST_F(CreationScanManyTest, RetrySkipAndCancelWhileSeveralReadersAreAhead) {
