@@ -194,7 +194,7 @@ class CMediaItemList {
 class CMediaItemList::SaveAhead {
  public:
   // folder: where the list will be saved (a code page 932 path).
-  explicit SaveAhead(const std::string& folder);
+  explicit SaveAhead(std::string folder);
   ~SaveAhead();
   SaveAhead(const SaveAhead&) = delete;
   SaveAhead& operator=(const SaveAhead&) = delete;
@@ -205,7 +205,6 @@ class CMediaItemList::SaveAhead {
  private:
   friend class CMediaItemList;
   struct Writer;
-  std::string folder_;              // with its backslash
   std::unique_ptr<Writer> writer_;  // null once failed or spent
   std::size_t count_ = 0;
   std::vector<std::uint32_t> checks_;  // ItemContentCheck of each item written

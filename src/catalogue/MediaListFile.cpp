@@ -813,12 +813,12 @@ struct CMediaItemList::SaveAhead::Writer {
   BufferedWriter out;
 };
 
-CMediaItemList::SaveAhead::SaveAhead(const std::string& folder) : folder_(folder) {
-  if (folder_.empty()) return;
-  AddBackslash(&folder_);
+CMediaItemList::SaveAhead::SaveAhead(std::string folder) {
+  if (folder.empty()) return;
+  AddBackslash(&folder);
   // The temporary file lies in the target's folder; the target is named
   // only at the save, and until then the folder stands for it.
-  writer_ = std::make_unique<Writer>(folder_);
+  writer_ = std::make_unique<Writer>(folder);
   if (writer_->file.Open() != platform::kFileOk) {
     writer_.reset();
     return;
