@@ -101,7 +101,10 @@ int RunScan(const CommandArgs& args) {
   if (hostPath.empty()) hostPath = hostFolder;
   // A folder code page 932 cannot name is walked by its whole path.
   const JobPath root = wholeFolder.empty() ? JobPath(folder) : JobPath(folder, platform::WholePath{wholeFolder});
-  if (!StartCreation(working, root, &listener, &listener, {}, ScansOtherFormats(settings.record))) {
+  // The records go to the TEMP folder as the files are read, where it is
+  // there already; the save below names the file and puts it in place.
+  CMediaItemList::SaveAhead ahead(platform::FolderExists(temp.c_str()) ? temp : std::string());
+  if (!StartCreation(working, root, &listener, &listener, {}, ScansOtherFormats(settings.record), &ahead)) {
     ReportFailure(hostPath, "the scan could not be started", "");
     return kExitFailed;
   }
@@ -142,7 +145,7 @@ int RunScan(const CommandArgs& args) {
   for (int tries = 0; tries < 16; ++tries) {
     path = MakeUniqueFilePath(temp, base, "MLF");
     if (path.empty()) break;
-    saved = working.items.Save(path.c_str());
+    saved = working.items.Save(path.c_str(), &ahead);
     if (saved == kResultOk || working.items.lastFileError != platform::kFileAlreadyExists) break;
   }
   if (path.empty() || Failed(saved)) {

@@ -111,12 +111,15 @@ class GoOn : public IEngineListener {
   void Done(int, const EngineEventRecord&) override {}
 };
 
+// The list is saved as the CLI saves it, its records written as the files
+// are read; saveAs must not be there (a save takes only a free name).
 std::size_t Scan(const std::string& folder, const std::string& saveAs) {
   CMediaList list;
   GoOn listener;
-  if (!StartCreation(list, folder, &listener, &listener)) return 0;
+  CMediaItemList::SaveAhead ahead(saveAs.substr(0, saveAs.rfind('\\')));
+  if (!StartCreation(list, folder, &listener, &listener, {}, false, &ahead)) return 0;
   JobOf(list).worker.Join();
-  list.items.Save(saveAs.c_str());
+  if (list.items.Save(saveAs.c_str(), &ahead) != 0) std::fprintf(stderr, "the list was not saved\n");
   return list.items.GetCount();
 }
 
@@ -208,7 +211,7 @@ int main(int argc, char** argv) {
   std::vector<std::vector<double>> times(modes);
   std::size_t items = 0;
   std::uint64_t check = 0;
-  if (!cold) Floor(host, 1), Scan(folder, saveAs);  // into the page cache
+  if (!cold) Floor(host, 1), Scan(folder, saveAs), fs::remove(store / "bench.MLF");  // into the page cache
   for (int round = 0; round < rounds; ++round) {
     for (std::size_t step = 0; step < modes; ++step) {
       const std::size_t mode = (step + static_cast<std::size_t>(round)) % modes;
@@ -219,6 +222,7 @@ int main(int argc, char** argv) {
       else
         check += Floor(host, counts[mode - 1]);
       times[mode].push_back(Seconds(start));
+      fs::remove(store / "bench.MLF");
     }
   }
   fs::remove_all(store);

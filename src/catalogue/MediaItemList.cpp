@@ -108,12 +108,14 @@ void CMediaItemList::CopyFrom(const CMediaItemList& other) {
   lastFileError = 0;
 }
 
-void CMediaItemList::SetMergeBase() {
+void CMediaItemList::SetMergeBase(const std::vector<std::uint32_t>& checks) {
   // An item as it was read keeps the check it was read with.
+  std::size_t n = 0;
   for (CMediaItem& item : items_) {
     CMediaItem::MergeBase& base = item.mergeBase;
     const bool same = (base.state & MergeState::kInFile) && !(base.state & MergeState::kChangedHere);
-    base = {item.record.playCount, MergeState::kInFile, same ? base.check : ItemContentCheck(item.record)};
+    base = {item.record.playCount, MergeState::kInFile, same ? base.check : checks[n]};
+    ++n;
   }
   mergeBase.title = std::string(FieldText(header.title, sizeof header.title));
   mergeBase.comment = std::string(FieldText(header.comment, sizeof header.comment));

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <iterator>
 #include <list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -104,6 +105,14 @@ class CMediaItemList {
   // cause in lastFileError, reported to the user); on failure the list is
   // unchanged.
   Result Save(const char* path);
+  // The records written while a job appended the items (SaveAhead, below).
+  class SaveAhead;
+  // Save, its records written ahead: where ahead holds every item of the
+  // list, in order, and path lies in ahead's folder, only what follows the
+  // records and the header are written before the commit; otherwise (a
+  // write ahead failed, a list changed in length, another folder, a list of
+  // a removable medium) as Save(path). Either way ahead is spent.
+  Result Save(const char* path, SaveAhead* ahead);
   // Reads a list file; the results of ListFileResults.h. A damaged file
   // leaves the items read before the damage in the list. Lists of the first
   // version were stored before genre names were filled from the genre codes:
@@ -146,9 +155,9 @@ class CMediaItemList {
     std::vector<platform::Guid> removed;
     PassedOverFiles passedOver;
   };
-  // Makes what the list holds now the base of a later merge (after a load
-  // or a save).
-  void SetMergeBase();
+  // Makes what the list holds now the base of a later merge (after a
+  // save): checks holds each item's ItemContentCheck, in list order.
+  void SetMergeBase(const std::vector<std::uint32_t>& checks);
   // Whether the list was read from, or last saved to, path.
   bool IsFileOf(const char* path) const { return !filePath_.empty() && filePath_ == path; }
   // Whether the file the list was read from (or last saved to) is at path
@@ -173,10 +182,43 @@ class CMediaItemList {
 
  private:
   void ApplyDriveLetter(CMediaItem& item) const;
+  // What a save writes behind the records: the whole texts and the files
+  // passed over.
+  std::string MakeSaveRest();
+  // The list's file is now the one saved at path; checks as SetMergeBase
+  // takes them.
+  void Saved(const char* path, const std::vector<std::uint32_t>& checks);
 
   // The file the list was read from or last saved to, as it was then.
   std::string filePath_;
   platform::FileStamp fileStamp_;
 
   ItemContainer items_;
+};
+
+// A list file written while a job appends the items in order (the creation
+// scan): each item's record goes out as the item joins the list, while it is
+// still in the processor's caches and while the job reads on, so that the
+// save after the job writes only the rest and the header, and commits. The
+// records are those of the items as they were added, so nothing may change
+// the items between Add and Save(path, ahead). The file is a temporary file
+// of folder, as ReplacingFile makes it; dropped unsaved, it goes, and a
+// target is put in place only by the save's commit.
+class CMediaItemList::SaveAhead {
+ public:
+  // folder: where the list will be saved (a code page 932 path).
+  explicit SaveAhead(std::string folder);
+  ~SaveAhead();
+  SaveAhead(const SaveAhead&) = delete;
+  SaveAhead& operator=(const SaveAhead&) = delete;
+
+  // The item at position, the list's last, just appended.
+  void Add(CMediaItemList& list, ItemPosition position);
+
+ private:
+  friend class CMediaItemList;
+  struct Writer;
+  std::unique_ptr<Writer> writer_;  // null once failed or spent
+  std::size_t count_ = 0;
+  std::vector<std::uint32_t> checks_;  // ItemContentCheck of each item written
 };

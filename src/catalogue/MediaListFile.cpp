@@ -5,6 +5,7 @@
 #include <cstring>
 #include <deque>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <string>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "base/ParallelWork.h"
+#include "base/PathTools.h"
 #include "base/TextField.h"
 #include "base/results/ItemRecordResults.h"
 #include "base/results/ListFileResults.h"
@@ -224,8 +226,10 @@ class RecordMaker {
   // helpers make the blocks already known and the writer writes them:
   // finding them is a walk over the whole list, a wait for memory at every
   // node. The list holds kHelpFrom items or more.
-  RecordMaker(CMediaItemList& list, unsigned helpers)
-      : list_(list), starts_((list.GetCount() + kItems - 1) / kItems + 1) {
+  // checks: the ItemContentCheck of each item, in list order, made with its
+  // record (SetMergeBase takes them once saved); sized to the list.
+  RecordMaker(CMediaItemList& list, unsigned helpers, std::vector<std::uint32_t>& checks)
+      : list_(list), starts_((list.GetCount() + kItems - 1) / kItems + 1), checks_(checks) {
     if (!finder_.Start([this] { Find(); })) Find();  // no thread: found here first
     for (unsigned i = 0; i < helpers; ++i)
       if (!helpers_.Start([this] { Help(); })) break;  // fewer helpers: Take makes what none has taken
@@ -295,8 +299,12 @@ class RecordMaker {
   void Make(std::size_t index, Block& block) {
     block.bytes.data.clear();
     try {
-      for (ItemPosition at = starts_[index]; at != starts_[index + 1]; ++at)
-        PutItemRecord(block.bytes, list_.GetAt(at).record);
+      std::size_t n = index * kItems;
+      for (ItemPosition at = starts_[index]; at != starts_[index + 1]; ++at) {
+        const MediaItemRecord& record = list_.GetAt(at).record;
+        PutItemRecord(block.bytes, record);
+        checks_[n++] = ItemContentCheck(record);
+      }
     } catch (...) {
       block.failure = std::current_exception();
     }
@@ -325,6 +333,7 @@ class RecordMaker {
 
   CMediaItemList& list_;
   std::vector<ItemPosition> starts_;
+  std::vector<std::uint32_t>& checks_;
   std::size_t published_ = 0;  // starts_ known
   Block blocks_[kAhead];
   std::mutex mutex_;
@@ -750,26 +759,29 @@ Result CMediaItemList::Save(const char* path) {
   CMediaItem* failedItem = nullptr;
   int cause = file.Open();
   if (cause == platform::kFileOk) out.Put(&header, sizeof header);
+  // The merge bases' checks are made with the records, while each item is
+  // at hand: made after the save, in a walk of their own, they cost more
+  // than the records.
+  std::vector<std::uint32_t> checks(items_.size());
   if (const unsigned helpers = RecordMaker::HelpersFor(items_.size()); helpers > 0 && cause == platform::kFileOk) {
-    RecordMaker maker(*this, helpers);
+    RecordMaker maker(*this, helpers, checks);
     for (std::size_t b = 0; cause == platform::kFileOk && b < maker.Blocks(); ++b)
       if ((cause = out.WriteAfter(maker.Take(b)))) failedItem = &maker.LastOf(b);
   } else {
+    std::size_t n = 0;
     for (ItemPosition at = GetHeadPosition(); cause == platform::kFileOk && !IsEnd(at);) {
       CMediaItem& item = GetNext(at);
       PutItemRecord(out, item.record);
+      checks[n++] = ItemContentCheck(item.record);
       if ((cause = out.FlushIfFull())) failedItem = &item;
     }
   }
   // The whole texts and the files passed over go behind the last record,
   // in the same replace.
-  if (cause == platform::kFileOk)
-    cause = out.WriteAfter(MakeWholeTextAddition(*this) + MakePassedOverAddition(passedOver));
+  if (cause == platform::kFileOk) cause = out.WriteAfter(MakeSaveRest());
   if (cause == platform::kFileOk) cause = file.Commit();
   if (cause == platform::kFileOk) {
-    filePath_ = path;
-    if (platform::ReadFileStamp(path, &fileStamp_) != platform::kFileOk) filePath_.clear();
-    SetMergeBase();
+    Saved(path, checks);
     return kResultOk;
   }
 
@@ -784,6 +796,78 @@ Result CMediaItemList::Save(const char* path) {
   // the user's news.
   if (cause != platform::kFileAlreadyExists && cause != platform::kFileChangedSinceRead) ReportFileError(path, cause);
   return cause == platform::kFileChangedSinceRead ? kListFileChanged : kListFileError;
+}
+
+std::string CMediaItemList::MakeSaveRest() { return MakeWholeTextAddition(*this) + MakePassedOverAddition(passedOver); }
+
+void CMediaItemList::Saved(const char* path, const std::vector<std::uint32_t>& checks) {
+  filePath_ = path;
+  if (platform::ReadFileStamp(path, &fileStamp_) != platform::kFileOk) filePath_.clear();
+  SetMergeBase(checks);
+}
+
+// What a save ahead writes into, from the first record to the commit.
+struct CMediaItemList::SaveAhead::Writer {
+  explicit Writer(const std::string& folder) : file(folder), out(file) {}
+  platform::ReplacingFile file;
+  BufferedWriter out;
+};
+
+CMediaItemList::SaveAhead::SaveAhead(std::string folder) {
+  if (folder.empty()) return;
+  AddBackslash(&folder);
+  // The temporary file lies in the target's folder; the target is named
+  // only at the save, and until then the folder stands for it.
+  writer_ = std::make_unique<Writer>(folder);
+  if (writer_->file.Open() != platform::kFileOk) {
+    writer_.reset();
+    return;
+  }
+  // Room for the header, which goes in last, once the count is known.
+  writer_->out.data.assign(sizeof(MediaListHeader), '\0');
+}
+
+CMediaItemList::SaveAhead::~SaveAhead() = default;
+
+void CMediaItemList::SaveAhead::Add(CMediaItemList& list, ItemPosition position) {
+  if (!writer_) return;
+  const MediaItemRecord& record = list.GetAt(position).record;
+  PutItemRecord(writer_->out, record);
+  // The merge base of the saved item, made while it is at hand.
+  checks_.push_back(ItemContentCheck(record));
+  ++count_;
+  if (writer_->out.FlushIfFull() != platform::kFileOk) writer_.reset();  // the save makes them all again
+}
+
+Result CMediaItemList::Save(const char* path, SaveAhead* ahead) {
+  std::unique_ptr<SaveAhead::Writer> writer;
+  if (ahead != nullptr) writer.swap(ahead->writer_);
+  // A list of a removable medium takes the drive letter the medium has at
+  // the save, the records written ahead had that of their reading; a list
+  // saved over its own file checks that file first.
+  if (!writer || ahead->count_ != items_.size() || (header.listFlags & ListFlag::kRemovable) || !filePath_.empty() ||
+      !writer->file.SetTarget(path))
+    return Save(path);
+
+  const MediaListHeader before = header;
+  CopyText(header.savePath, sizeof header.savePath, path);
+  header.listFlags &= ~ListFlag::kClearedBySave;
+  header.itemCount = static_cast<std::uint32_t>(items_.size());
+  platform::ReplacingFile& file = writer->file;
+  file.ExpectNoTarget();
+  int cause = writer->out.WriteAfter(MakeSaveRest());
+  if (cause == platform::kFileOk) cause = file.file().Seek(0, platform::File::kBegin);
+  if (cause == platform::kFileOk) cause = file.Write(&header, sizeof header);
+  if (cause == platform::kFileOk) cause = file.Commit();
+  if (cause == platform::kFileOk) {
+    Saved(path, ahead->checks_);
+    return kResultOk;
+  }
+  // Whatever kept this file from its place (a name taken meanwhile, a full
+  // disk), a save of its own meets and answers as it always has.
+  file.Abandon();
+  header = before;
+  return Save(path);
 }
 
 Result CMediaItemList::Load(const char* path, const IGenreNames* genres, IItemLoadWatcher* watcher) {

@@ -40,7 +40,8 @@ class CreationScan {
  public:
   static constexpr std::size_t kLookAhead = 12;
 
-  CreationScan(CMediaList& list, JobFileReader read) : list_(list), items_(list.items), read_(std::move(read)) {}
+  CreationScan(CMediaList& list, JobFileReader read, CMediaItemList::SaveAhead* save)
+      : list_(list), items_(list.items), read_(std::move(read)), save_(save) {}
 
   Result Run(const EngineJob& job) {
     job_ = &job;
@@ -92,8 +93,11 @@ class CreationScan {
     const std::size_t total = ahead.Count();
     job.Notify(EngineEvent::kFilesFound, 0, static_cast<std::int32_t>(total));
 
-    // The key maps take each item's texts as it comes, while it is at hand.
+    // The key maps take each item's texts as it comes, while it is at hand,
+    // and so do the genre names and the save ahead, in that order (the maps
+    // have keys of the genre names as read).
     CMediaList::KeyFeed keys(list_, total);
+    genres_.Load();
     const Result read = ReadAll(total, ahead, keys);
     if (read != kResultOk) return read;
 
@@ -101,7 +105,6 @@ class CreationScan {
     const Result built = BuildJobKeyMaps(job, list_, EngineEvent::kBuildingKeyMaps, &keys);
     if (built != kResultOk) return built;
     header.listFlags &= ~ListFlag::kNew;
-    ApplyGenreNames(&items_);
     return kResultOk;
   }
 
@@ -123,7 +126,7 @@ class CreationScan {
       if (job_->progress == nullptr) {
         // Without a dialog a file that cannot be read is left out.
         if (Succeeded(h))
-          keys.Add(items_.MoveToTail(node_));
+          Append(keys);
         else
           PassOverRead(file, h, cause, false);
         ++index;
@@ -132,7 +135,7 @@ class CreationScan {
       for (;;) {
         const int answer = ReportFile(*job_, EngineEvent::kFileRead, h, cause, total, index, file, &item);
         if (answer == EngineAnswer::kGoOn) {
-          keys.Add(items_.MoveToTail(node_));
+          Append(keys);
           ++index;
         } else if (answer == EngineAnswer::kCancel) {
           items_.Reset();
@@ -155,6 +158,14 @@ class CreationScan {
     return kResultOk;
   }
 
+  // The item taken last joins the list.
+  void Append(CMediaList::KeyFeed& keys) {
+    const ItemPosition at = items_.MoveToTail(node_);
+    keys.Add(at);
+    genres_.ApplyGenreName(&*at);
+    if (save_ != nullptr) save_->Add(items_, at);
+  }
+
   // A file whose read failed, left out of the list: kept as passed over.
   void PassOverRead(const JobPath& file, Result result, int cause, bool logged) {
     PassedOverFile passed{file.Key(), LastWriteTimeOf(file), result, cause, false};
@@ -165,6 +176,8 @@ class CreationScan {
   CMediaList& list_;
   CMediaItemList& items_;
   JobFileReader read_;
+  CMediaItemList::SaveAhead* const save_;
+  CGenreTable genres_;
   const EngineJob* job_ = nullptr;
   // The item taken last, until it moves into the list (a file skipped or
   // left out leaves its node here for the next).
@@ -174,7 +187,7 @@ class CreationScan {
 }  // namespace
 
 bool StartCreation(CMediaList& list, const JobPath& folder, IEngineListener* progress, IEngineListener* done,
-                   JobFileReader reader, bool otherFormats) {
+                   JobFileReader reader, bool otherFormats, CMediaItemList::SaveAhead* saveAhead) {
   CListJob& slot = JobOf(list);
   if (slot.worker.IsBusy()) return false;
   EngineJob& job = PrepareJob(list, progress, done, nullptr);
@@ -183,8 +196,8 @@ bool StartCreation(CMediaList& list, const JobPath& folder, IEngineListener* pro
   job.otherFormats = otherFormats;
   list.items.Reset();
   if (!reader) reader = MediaFileJobReader(otherFormats);
-  return slot.worker.Start([&list, &slot, reader] {
-    CreationScan scan(list, reader);
+  return slot.worker.Start([&list, &slot, reader, saveAhead] {
+    CreationScan scan(list, reader, saveAhead);
     const Result result = scan.Run(slot.job);
     slot.worker.Finish(slot.job, EngineJobKind::kCreation, result);
   });

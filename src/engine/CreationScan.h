@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "catalogue/MediaItemList.h"
 #include "engine/EngineJob.h"
 #include "engine/JobReader.h"
 
@@ -14,6 +15,9 @@ class CMediaList;
 // thread cannot be started. reader: see JobReader.h (empty: the one-file
 // reader). otherFormats: FLAC, Ogg and MP4 files are found and read too (the
 // starter's settings, ScansOtherFormats); off, the scan finds MP3 and APE
-// files only.
+// files only. saveAhead: the list's records are written there as the items
+// join it, for a save of the list as the job left it (see
+// CMediaItemList::SaveAhead); it must outlive the job.
 bool StartCreation(CMediaList& list, const JobPath& folder, IEngineListener* progress, IEngineListener* done,
-                   JobFileReader reader = {}, bool otherFormats = false);
+                   JobFileReader reader = {}, bool otherFormats = false,
+                   CMediaItemList::SaveAhead* saveAhead = nullptr);

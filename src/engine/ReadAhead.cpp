@@ -24,11 +24,16 @@ constexpr std::size_t kBatch = 32;
 // A helper more than kClaimAhead files ahead of the job claims kClaim at a
 // time.
 constexpr std::size_t kClaimAhead = 256;
-// A helper looks at how long its last kProbe reads took: from the page
-// cache a read takes tens of microseconds, from a disk or a share hundreds
-// or more. Reads that wait for the device are what more helpers help.
-constexpr std::size_t kProbe = 32;
-constexpr auto kSlowRead = std::chrono::microseconds(250);
+// A helper looks at how many of its last kProbe reads took longer than
+// kSlowRead each: from the page cache a read takes a few microseconds to a
+// few tens, from a disk or a share a hundred or more. Reads that wait for
+// the device are what more helpers help. Most of them must be slow, not
+// their sum: a helper that another thread displaced for a while has one
+// slow read, not several, and a sum would count it as a slow device (more
+// helpers on busy processors only take turns).
+constexpr std::size_t kProbe = 8;
+constexpr std::size_t kSlowReadsOfProbe = 6;
+constexpr auto kSlowRead = std::chrono::microseconds(100);
 
 }  // namespace
 
@@ -107,8 +112,7 @@ void CReadAhead::Close() {
 bool CReadAhead::HasWork() const { return next_ < paths_.size() && next_ < taken_ + kWindow; }
 
 void CReadAhead::Help() {
-  std::size_t probed = 0;
-  auto probeStart = std::chrono::steady_clock::now();
+  std::size_t probed = 0, slow = 0;
   for (;;) {
     std::size_t first = 0, count = 0;
     const JobPath* paths[kClaim];
@@ -117,25 +121,16 @@ void CReadAhead::Help() {
       if (probed >= kProbe) {
         // Reads that wait for the device leave the processors idle: another
         // helper keeps one more read in flight.
-        const auto now = std::chrono::steady_clock::now();
-        if (now - probeStart > kProbe * kSlowRead && allowed_ < mostHelpers_) {
+        if (slow >= kSlowReadsOfProbe && allowed_ < mostHelpers_) {
           ++allowed_;
           StartHelpers();
         }
-        probed = 0;
-        probeStart = now;
+        probed = slow = 0;
       }
-      bool waited = false;
       while (!stop_ && !HasWork() && !(closed_ && next_ >= paths_.size())) {
         ++idle_;
         room_.wait(lock);
         --idle_;
-        waited = true;
-      }
-      if (waited) {
-        // Time spent waiting for files says nothing of the reads.
-        probed = 0;
-        probeStart = std::chrono::steady_clock::now();
       }
       if (stop_ || !HasWork()) return;  // stopped, or every file is taken
       // Far ahead of the job a helper claims a run of files: their items then
@@ -154,7 +149,9 @@ void CReadAhead::Help() {
       // takes it only then, and no other helper gets its index before the
       // job has.
       Slot& slot = slots_[index % kWindow];
+      const auto start = std::chrono::steady_clock::now();
       slot.result = ReadInto(*paths[i], slot.node, &slot.cause);
+      if (std::chrono::steady_clock::now() - start > kSlowRead) ++slow;
       slot.ready = true;
       if (wanted_ == index + 1) {
         // The job waits for this file, or is about to: once the lock is

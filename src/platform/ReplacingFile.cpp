@@ -118,6 +118,12 @@ int ReplacingFile::Open() {
   return cause;
 }
 
+bool ReplacingFile::SetTarget(const std::string& target) {
+  if (whole_ || userFile_ || FolderOf(target) != FolderOf(target_)) return false;
+  target_ = target;
+  return true;
+}
+
 int ReplacingFile::Write(const void* buffer, std::size_t size) {
   return open_ ? file_.Write(buffer, size) : kFileGeneric;
 }

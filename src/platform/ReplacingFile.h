@@ -43,6 +43,10 @@ class ReplacingFile {
   // taken for (ResolveOutputTarget's causes), and Commit gives the new file
   // the old one's permissions and owner.
   void ForUserFile() { userFile_ = true; }
+  // The file Commit replaces, named only once the file is being written: a
+  // code page 932 path in the folder of the target given first, where the
+  // temporary file lies. False, changing nothing, for any other.
+  bool SetTarget(const std::string& target);
   // Flushes, closes and replaces the target; on failure the target is kept.
   int Commit();
   // Drops what was written; the target stays as it was.

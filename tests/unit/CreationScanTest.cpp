@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <thread>
@@ -400,6 +402,114 @@ TEST_F(CreationScanManyTest, FilesReadAheadAreReportedAndListedInWalkOrder) {
   }
 }
 
+// The names in a folder of the store.
+std::vector<std::string> FileNames(const TempFolder& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.hostPath()))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The records written as the scan reads are the file a save after it writes:
+// the same bytes (but for the path the header names), the same merge bases,
+// whatever the files skipped and read again; and no other file is left.
+TEST_F(CreationScanManyTest, ASaveAheadWritesWhatASaveAfterTheScanWrites) {
+  TroubleReader trouble;
+  trouble.lockedReads[walk_[40]] = 1;
+  trouble.broken[walk_[250]] = kMediaStreamFailed;
+  ScriptedListener progress;
+  progress.decide = [&](int, const EngineEventRecord& record) {
+    if (record.code == kMediaFileError) return EngineAnswer::kRetry;
+    return Failed(record.code) ? EngineAnswer::kSkip : EngineAnswer::kGoOn;
+  };
+  TempFolder store;
+  CMediaItemList::SaveAhead ahead(store.path());
+  ASSERT_TRUE(StartCreation(list_, temp_.path(), &progress, nullptr, trouble.Reader(), false, &ahead));
+  JobOf(list_).worker.Join();
+  ASSERT_EQ(JobOf(list_).result, kResultOk);
+  ASSERT_EQ(list_.items.GetCount(), static_cast<std::size_t>(kFiles - 1));
+  ASSERT_EQ(list_.items.Save(store.Join("ahead.MLF").c_str(), &ahead), kResultOk);
+  EXPECT_EQ(FileNames(store), (std::vector<std::string>{"ahead.MLF"}));
+  for (ItemPosition p = list_.items.GetHeadPosition(); !list_.items.IsEnd(p);) {
+    const CMediaItem& item = list_.items.GetNext(p);
+    EXPECT_EQ(item.mergeBase.state, MergeState::kInFile);
+    EXPECT_EQ(item.mergeBase.check, ItemContentCheck(item.record));
+  }
+
+  // The same list saved again, the usual way, elsewhere.
+  ASSERT_EQ(list_.items.Save(store.Join("after.MLF").c_str()), kResultOk);
+  std::string ahead_bytes = store.ReadFile("ahead.MLF");
+  const std::string after_bytes = store.ReadFile("after.MLF");
+  ASSERT_EQ(ahead_bytes.size(), after_bytes.size());
+  const std::size_t at = offsetof(MediaListHeader, savePath);
+  ahead_bytes.replace(at, sizeof(MediaListHeader::savePath), after_bytes, at, sizeof(MediaListHeader::savePath));
+  EXPECT_TRUE(ahead_bytes == after_bytes) << "the same file";
+
+  CMediaItemList loaded;
+  ASSERT_EQ(loaded.Load(store.Join("ahead.MLF").c_str()), kResultOk);
+  EXPECT_EQ(loaded.GetCount(), static_cast<std::size_t>(kFiles - 1));
+  EXPECT_EQ(Text(loaded.header.savePath, sizeof loaded.header.savePath), store.Join("ahead.MLF"));
+}
+
+// Whatever the records written ahead cannot stand for, the save writes the
+// usual way: a list changed after the scan, a name already taken (refused as
+// before, the file there kept), a save elsewhere; a scan cancelled or a save
+// ahead never saved leaves nothing behind.
+TEST_F(CreationScanManyTest, ASaveAheadThatCannotServeGivesTheUsualSaveAndLeavesNoFile) {
+  TempFolder store, elsewhere;
+  const auto scan = [&](CMediaItemList::SaveAhead* ahead, IEngineListener* progress) {
+    EXPECT_TRUE(StartCreation(list_, temp_.path(), progress, nullptr, {}, false, ahead));
+    JobOf(list_).worker.Join();
+    return JobOf(list_).result;
+  };
+  {
+    SCOPED_TRACE("an item removed after the scan");
+    CMediaItemList::SaveAhead ahead(store.path());
+    ASSERT_EQ(scan(&ahead, nullptr), kResultOk);
+    list_.items.RemoveAt(list_.items.GetHeadPosition());
+    ASSERT_EQ(list_.items.Save(store.Join("less.MLF").c_str(), &ahead), kResultOk);
+    CMediaItemList loaded;
+    ASSERT_EQ(loaded.Load(store.Join("less.MLF").c_str()), kResultOk);
+    EXPECT_EQ(loaded.GetCount(), static_cast<std::size_t>(kFiles - 1));
+    EXPECT_EQ(FileNames(store), (std::vector<std::string>{"less.MLF"}));
+  }
+  {
+    SCOPED_TRACE("a name taken");
+    store.WriteFile("taken.MLF", "someone else's");
+    CMediaItemList::SaveAhead ahead(store.path());
+    ASSERT_EQ(scan(&ahead, nullptr), kResultOk);
+    EXPECT_EQ(list_.items.Save(store.Join("taken.MLF").c_str(), &ahead), kListFileError);
+    EXPECT_EQ(list_.items.lastFileError, platform::kFileAlreadyExists);
+    EXPECT_EQ(store.ReadFile("taken.MLF"), "someone else's");
+    EXPECT_EQ(FileNames(store), (std::vector<std::string>{"less.MLF", "taken.MLF"}));
+    // The next name, as the tool picks one: written the usual way.
+    ASSERT_EQ(list_.items.Save(store.Join("next.MLF").c_str(), &ahead), kResultOk);
+    CMediaItemList loaded;
+    ASSERT_EQ(loaded.Load(store.Join("next.MLF").c_str()), kResultOk);
+    EXPECT_EQ(loaded.GetCount(), static_cast<std::size_t>(kFiles));
+  }
+  {
+    SCOPED_TRACE("saved in another folder");
+    CMediaItemList::SaveAhead ahead(store.path());
+    ASSERT_EQ(scan(&ahead, nullptr), kResultOk);
+    ASSERT_EQ(list_.items.Save(elsewhere.Join("there.MLF").c_str(), &ahead), kResultOk);
+    EXPECT_EQ(FileNames(elsewhere), (std::vector<std::string>{"there.MLF"}));
+  }
+  {
+    SCOPED_TRACE("cancelled, and never saved");
+    CMediaItemList::SaveAhead cancelled(store.path());
+    ScriptedListener progress;
+    progress.answers[3] = {0, 0, 0, EngineAnswer::kCancel};
+    ASSERT_EQ(scan(&cancelled, &progress), kJobCancelled);
+    {
+      CMediaItemList::SaveAhead unused(store.path());
+      ASSERT_EQ(scan(&unused, nullptr), kResultOk);
+    }
+  }
+  EXPECT_EQ(FileNames(store), (std::vector<std::string>{"less.MLF", "next.MLF", "taken.MLF"}));
+}
+
 TEST_F(CreationScanManyTest, CancelWhileFilesAreReadAhead) {
   ScriptedListener progress;
   progress.answers[3] = {0, 0, 0, 0, 0, EngineAnswer::kCancel};
@@ -500,20 +610,25 @@ TEST_F(CreationScanManyTest, SeveralReadersAheadKeepTheEventsInWalkOrder) {
 }
 
 TEST_F(CreationScanManyTest, ReadsThatWaitForTheDeviceGetMoreReadersThanProcessors) {
-  // Each read waits as one from a disk would; the processors stay idle.
-  TroubleReader slow;
-  slow.delay = std::chrono::milliseconds(2);
-  ASSERT_EQ(Scan(nullptr, slow.Reader()), kResultOk);
-  EXPECT_EQ(list_.items.GetCount(), static_cast<std::size_t>(kFiles));
-  // From the cache one reader a processor (and the job, which may read a
-  // file no helper has); on a fixed disk up to HelpersFor. Where that is no
-  // more, there is nothing to grow into.
-  const unsigned processors = platform::UsableProcessors();
-  const std::size_t most = CReadAhead::HelpersFor(kFiles, platform::kDriveFixed, processors);
-  if (most > processors + 1)
-    EXPECT_GT(slow.MostAtOnce(), static_cast<int>(processors) + 1) << "of at most " << most;
-  else
-    EXPECT_GT(slow.MostAtOnce(), 1);
+  // Each read waits as one from a disk would; the processors stay idle. A
+  // busy disk or a share answers in milliseconds, a local disk with few
+  // reads in flight in a hundred or two microseconds each.
+  for (const auto delay : {std::chrono::microseconds(2000), std::chrono::microseconds(120)}) {
+    SCOPED_TRACE(delay.count());
+    TroubleReader slow;
+    slow.delay = delay;
+    ASSERT_EQ(Scan(nullptr, slow.Reader()), kResultOk);
+    EXPECT_EQ(list_.items.GetCount(), static_cast<std::size_t>(kFiles));
+    // From the cache one reader a processor (and the job, which may read a
+    // file no helper has); on a fixed disk up to HelpersFor. Where that is
+    // no more, there is nothing to grow into.
+    const unsigned processors = platform::UsableProcessors();
+    const std::size_t most = CReadAhead::HelpersFor(kFiles, platform::kDriveFixed, processors);
+    if (most > processors + 1)
+      EXPECT_GT(slow.MostAtOnce(), static_cast<int>(processors) + 1) << "of at most " << most;
+    else
+      EXPECT_GT(slow.MostAtOnce(), 1);
+  }
 }
 
 TEST_F(CreationScanManyTest, RetrySkipAndCancelWhileSeveralReadersAreAhead) {
