@@ -33,8 +33,14 @@ void CWorkAhead::Help() {
     }
     for (std::size_t i = first; i < first + count && !stop_; ++i) {
       work_(i);
-      done_[i].store(true, std::memory_order_release);
-      if (wanted_.load() == i + 1) {
+      // The mark and the job's wish are one store and one load each side
+      // (the job stores wanted_, then loads the mark): both in the single
+      // order of sequentially consistent operations, so at least one side
+      // sees the other's store. With a release store here the load of
+      // wanted_ could pass it, and the job then waits for a mark no one
+      // tells it of.
+      done_[i].store(true, std::memory_order_seq_cst);
+      if (wanted_.load(std::memory_order_seq_cst) == i + 1) {
         // The job waits for this index, or is about to: once the lock is
         // free it waits, or sees the mark before it does.
         { std::lock_guard<std::mutex> lock(mutex_); }
@@ -61,8 +67,8 @@ void CWorkAhead::Take(std::size_t index) {
       work_(index);
       return;
     }
-    wanted_ = index + 1;
-    ready_.wait(lock, [&] { return done_[index].load(std::memory_order_acquire); });
+    wanted_.store(index + 1, std::memory_order_seq_cst);
+    ready_.wait(lock, [&] { return done_[index].load(std::memory_order_seq_cst); });
     wanted_ = 0;
   }
   // The helpers learn how far the job has come every kTakenStep items; idle

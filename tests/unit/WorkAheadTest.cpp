@@ -7,7 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -44,6 +48,39 @@ TEST(WorkAhead, AJobThatEndsEarlyStopsItsHelpersWithinTheWindow) {
   const std::size_t after = worked.load();
   EXPECT_GE(after, 100u);
   EXPECT_LE(after, 100 + CWorkAhead::kWindow) << "no further than the window ahead of the job";
+}
+
+// A job that keeps catching up with its helpers waits for index after
+// index: each time the helper that marks it done must see that it waits, or
+// it must see the mark. A lost wake-up hangs the job; the watch ends the
+// program then, so the test fails instead of hanging the run.
+TEST(WorkAhead, AJobThatCatchesUpWithItsHelpersIsAlwaysWoken) {
+  std::atomic<bool> finished{false};
+  std::thread watch([&] {
+    for (int tenth = 0; tenth < 600 && !finished; ++tenth) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (!finished) {
+      std::fprintf(stderr, "WorkAhead: the job waits for an index that was done\n");
+      std::_Exit(1);
+    }
+  });
+  std::atomic<std::size_t> sum{0};
+  for (int round = 0; round < 40; ++round) {
+    CWorkAhead ahead(20000, 4, [&](std::size_t i) {
+      // About as much work as a file's time check, so that the job, which
+      // does a little of its own, is usually at the helpers' heels.
+      volatile std::size_t x = i;
+      for (int k = 0; k < 400; ++k) x = x * 31 + k;
+      sum += x & 1;
+    });
+    for (std::size_t i = 0; i < 20000; ++i) {
+      ahead.Take(i);
+      volatile std::size_t y = i;
+      for (int k = 0; k < 50; ++k) y = y * 7 + k;
+    }
+  }
+  finished = true;
+  watch.join();
+  EXPECT_GT(sum.load(), 0u);
 }
 
 }  // namespace
