@@ -289,12 +289,27 @@ int QueryLastWriteTime(const WholePath& path, std::uint64_t* fileTime) { return 
 
 namespace {
 
+// A rename lives in its folder: until the folder is on the disk a crash may
+// undo it (a new list gone, a replaced one back to before). The file is in
+// place by then whatever the answer, so a folder that cannot be synced (a
+// file system without it) is not a failure.
+void SyncFolderOf(const std::string& hostPath) {
+  const std::size_t slash = hostPath.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : hostPath.substr(0, slash);
+  const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return;
+  ::fsync(descriptor);
+  ::close(descriptor);
+}
+
 template <typename Path>
 int ReplaceHost(const Path& source, const Path& target) {
   std::string from, to;
   if (const int cause = HostPath(source, &from)) return cause;
   if (const int cause = HostPath(target, &to)) return cause;
-  return ::rename(from.c_str(), to.c_str()) == 0 ? kFileOk : CauseOfOpen(errno, to);
+  if (::rename(from.c_str(), to.c_str()) != 0) return CauseOfOpen(errno, to);
+  SyncFolderOf(to);
+  return kFileOk;
 }
 
 template <typename Path>
@@ -309,13 +324,17 @@ int MoveNoReplaceHost(const Path& source, const Path& target) {
   std::string from, to;
   if (const int cause = HostPath(source, &from)) return cause;
   if (const int cause = HostPath(target, &to)) return cause;
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return kFileOk;
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+    SyncFolderOf(to);
+    return kFileOk;
+  }
   if (errno == EEXIST) return kFileAlreadyExists;
   if (errno != EINVAL && errno != ENOSYS) return CauseOfOpen(errno, to);
   // A file system without the flag: a second name made only where there is
   // none, then the first one dropped.
   if (::link(from.c_str(), to.c_str()) != 0) return errno == EEXIST ? kFileAlreadyExists : CauseOfOpen(errno, to);
   ::unlink(from.c_str());
+  SyncFolderOf(to);
   return kFileOk;
 }
 
