@@ -18,15 +18,6 @@ namespace {
 // How often a save merges with a file that keeps changing before it gives up.
 constexpr int kMostMerges = 8;
 
-struct GuidHash {
-  std::size_t operator()(const platform::Guid& id) const {
-    std::uint64_t low, high;
-    std::memcpy(&low, &id, sizeof low);
-    std::memcpy(&high, reinterpret_cast<const char*>(&id) + sizeof low, sizeof high);
-    return static_cast<std::size_t>((low * 0x9E3779B97F4A7C15ull) ^ high);
-  }
-};
-
 struct TextOf {
   const char* name;
   std::size_t offset;
@@ -128,7 +119,7 @@ Result MergeInto(CMediaItemList& mine, const CListFileScan& theirs, IMergeConfli
 
   // Both sides mostly hold the items in one order: they are paired as they
   // come, and an index by id is made only when the order differs.
-  std::unordered_map<platform::Guid, std::size_t, GuidHash> index;
+  std::unordered_map<platform::Guid, std::size_t, platform::GuidHash> index;
   std::size_t cursor = 0;
   auto find = [&](const platform::Guid& id) -> std::size_t {
     if (cursor < records.size() && records[cursor].itemId == id && !used[cursor]) return cursor++;
@@ -169,7 +160,8 @@ Result MergeInto(CMediaItemList& mine, const CListFileScan& theirs, IMergeConfli
   // The file's items this program never had came from the other program;
   // those it removed stay removed, and stay in its base as long as the file
   // holds them.
-  std::unordered_set<platform::Guid, GuidHash> removed(mine.mergeBase.removed.begin(), mine.mergeBase.removed.end());
+  std::unordered_set<platform::Guid, platform::GuidHash> removed(mine.mergeBase.removed.begin(),
+                                                                 mine.mergeBase.removed.end());
   std::vector<platform::Guid> stillRemoved;
   std::vector<std::size_t> addedThere;
   for (std::size_t i = 0; i < records.size(); ++i) {

@@ -231,15 +231,7 @@ CMediaList* CMediaListCollection::FindList(const platform::Guid& listId) {
 
 namespace {
 
-struct GuidHash {
-  std::size_t operator()(const platform::Guid& id) const {
-    std::uint64_t low, high;
-    std::memcpy(&low, &id, sizeof low);
-    std::memcpy(&high, reinterpret_cast<const char*>(&id) + sizeof low, sizeof high);
-    return static_cast<std::size_t>((low * 0x9E3779B97F4A7C15ull) ^ high);
-  }
-};
-using ItemIndex = std::unordered_map<platform::Guid, ItemPosition, GuidHash>;
+using ItemIndex = std::unordered_map<platform::Guid, ItemPosition, platform::GuidHash>;
 
 // Up to this many references a walk of the list per reference costs less
 // than an index of its items.

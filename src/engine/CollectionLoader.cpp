@@ -38,13 +38,25 @@ std::string UpperName(const std::string& name) {
 
 }  // namespace
 
-bool LoadAll(CMediaListCollection& collection, const std::string& folder) {
+namespace {
+
+// The list files below the folder, by its absolute path; false where there
+// is no such folder (or no walk).
+bool FindListFiles(const std::string& folder, std::string* absolute, std::vector<std::string>* paths) {
   CFileTool tool;
   if (!tool.Create()) return false;
-  const std::string absolute = MakeAbsolute(folder.c_str());
-  if (absolute.empty() || !platform::FolderExists(absolute.c_str())) return false;
+  *absolute = MakeAbsolute(folder.c_str());
+  if (absolute->empty() || !platform::FolderExists(absolute->c_str())) return false;
+  tool.WalkFiles(absolute->c_str(), "MLF", paths);
+  return true;
+}
+
+}  // namespace
+
+bool LoadAll(CMediaListCollection& collection, const std::string& folder) {
+  std::string absolute;
   std::vector<std::string> paths;
-  tool.WalkFiles(absolute.c_str(), "MLF", &paths);
+  if (!FindListFiles(folder, &absolute, &paths)) return false;
   // Saves killed part way leave their temporary files beside their lists.
   std::set<std::string> folders{absolute};
   for (const std::string& path : paths) {
@@ -73,12 +85,9 @@ bool LoadAll(CMediaListCollection& collection, const std::string& folder) {
 
 bool LoadAllHeaders(const std::string& folder, std::vector<MediaListHeader>* headers) {
   headers->clear();
-  CFileTool tool;
-  if (!tool.Create()) return false;
-  const std::string absolute = MakeAbsolute(folder.c_str());
-  if (absolute.empty() || !platform::FolderExists(absolute.c_str())) return false;
+  std::string absolute;
   std::vector<std::string> paths;
-  tool.WalkFiles(absolute.c_str(), "MLF", &paths);
+  if (!FindListFiles(folder, &absolute, &paths)) return false;
   CMediaItemList scratch;
   for (const std::string& path : paths) {
     const Result result = scratch.LoadHeader(path.c_str());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -20,6 +21,16 @@ struct Guid {
   bool operator!=(const Guid& other) const { return !(*this == other); }
 };
 static_assert(sizeof(Guid) == 16, "GUID is stored as 16 bytes");
+
+// For maps and sets keyed by id: the two halves mixed.
+struct GuidHash {
+  std::size_t operator()(const Guid& id) const {
+    std::uint64_t low, high;
+    std::memcpy(&low, &id, sizeof low);
+    std::memcpy(&high, reinterpret_cast<const char*>(&id) + sizeof low, sizeof high);
+    return static_cast<std::size_t>((low * 0x9E3779B97F4A7C15ull) ^ high);
+  }
+};
 
 // Creates a new GUID; false (and *out all zero) when the system has none.
 bool CreateGuid(Guid* out);

@@ -20,6 +20,26 @@ namespace e2e {
 using platform::win::Narrow;
 using platform::win::Wide;
 
+// A wide text in UTF-8, as the tool's output and the catalogue's whole
+// texts hold it.
+inline std::string Utf8(const std::wstring& text) {
+  const int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  std::string out(n > 0 ? n - 1 : 0, '\0');
+  if (n > 1) WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, &out[0], n, nullptr, nullptr);
+  return out;
+}
+
+// Bytes as the player doubles log them: two upper-case hex digits each.
+inline std::string HexOf(const std::string& bytes) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : bytes) {
+    out.push_back(digits[c >> 4]);
+    out.push_back(digits[c & 15]);
+  }
+  return out;
+}
+
 // ---- The program and its folders
 
 // tests/e2e/ and src/app/win/ of one build folder.

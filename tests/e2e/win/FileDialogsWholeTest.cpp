@@ -18,13 +18,6 @@ using namespace e2e;
 
 namespace {
 
-std::string Utf8(const std::wstring& text) {
-  const int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  std::string out(n > 0 ? n - 1 : 0, '\0');
-  if (n > 1) WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, &out[0], n, nullptr, nullptr);
-  return out;
-}
-
 // The dialog of the program other than the one given, once there is one.
 HWND OtherDialog(DWORD pid, HWND besides) {
   HWND found = nullptr;

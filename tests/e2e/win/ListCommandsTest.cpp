@@ -19,16 +19,6 @@ using namespace e2e;
 
 namespace {
 
-std::string HexOf(const std::string& bytes) {
-  static const char digits[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : bytes) {
-    out.push_back(digits[c >> 4]);
-    out.push_back(digits[c & 15]);
-  }
-  return out;
-}
-
 class ListCommands : public testing::Test {
  protected:
   void SetUp() override {

@@ -19,13 +19,6 @@ using namespace e2e;
 
 namespace {
 
-std::string Utf8(const std::wstring& text) {
-  const int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  std::string out(n > 0 ? n - 1 : 0, '\0');
-  if (n > 1) WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, &out[0], n, nullptr, nullptr);
-  return out;
-}
-
 // A cell of another process's list view as LVM_GETITEMTEXTW gives it, whole.
 std::string WholeCell(HWND list, int row, int column) {
   RemoteMemory memory(list);

@@ -21,8 +21,6 @@ using namespace e2e;
 
 namespace {
 
-std::string Utf8(const std::wstring& text) { return platform::Utf16ToUtf8(std::u16string(text.begin(), text.end())); }
-
 // The first tree item whose whole label is utf8.
 HTREEITEM FindWholeTreeItem(HWND tree, const std::string& utf8) {
   for (const TreeItem& item : TreeItems(tree))
